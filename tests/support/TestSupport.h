@@ -1,0 +1,40 @@
+// Helpers shared by the tests: temporary folders and where fixtures live.
+#pragma once
+
+#include <string>
+
+namespace zvtest {
+
+// A fresh folder under the system's temporary directory, removed with its
+// contents when the object goes.
+class TempDir {
+public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // path() + "/" + name
+  std::string file(const std::string& name) const;
+
+private:
+  std::string path_;
+};
+
+// A fixture of the project's own tests/data folder.
+std::string FixturePath(const std::string& relative);
+
+// A file of the shared real-data folder, or "" when that folder is absent
+// (tests that need it then skip).
+std::string SharedDataPath(const std::string& relative);
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& content);
+
+}  // namespace zvtest
+
+// Skips the current test when a shared data file is absent.
+#define ZV_REQUIRE_SHARED_DATA(var, relative)                                  \
+  const std::string var = ::zvtest::SharedDataPath(relative);                  \
+  if (var.empty()) GTEST_SKIP() << "shared data absent: " << (relative)
