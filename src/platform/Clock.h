@@ -1,0 +1,34 @@
+// The monotonic clock every interval check uses, with a hook so tests can
+// drive time instead of waiting.
+#pragma once
+
+#include <cstdint>
+
+// Milliseconds of CLOCK_MONOTONIC truncated to 32 bits: differences stay
+// right across the wrap when computed in unsigned arithmetic.
+unsigned MonotonicClockMS();
+// Microseconds of CLOCK_MONOTONIC.
+uint64_t MonotonicClockUS();
+
+namespace zv {
+
+// A clock source a test installs in place of the system's; nullptr restores it.
+struct ClockSource {
+  virtual ~ClockSource() = default;
+  virtual uint64_t NowUS() = 0;
+};
+void SetClockSource(ClockSource* source);
+
+// A clock that moves only when told to.
+class ManualClock : public ClockSource {
+public:
+  explicit ManualClock(uint64_t startUS = 1000000) : now_(startUS) {}
+  uint64_t NowUS() override { return now_; }
+  void AdvanceMS(uint64_t ms) { now_ += ms * 1000; }
+  void AdvanceUS(uint64_t us) { now_ += us; }
+
+private:
+  uint64_t now_;
+};
+
+}  // namespace zv
