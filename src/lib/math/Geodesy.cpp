@@ -8,7 +8,6 @@
 
 #include "lib/math/Angles.h"
 
-bool earth_model_wgs84 = true;
 
 namespace {
 

@@ -6,7 +6,7 @@
 // The earth model setting (profile key "earth_model_wgs84", factory value
 // true): the WGS84 ellipsoid through GeographicLib, or a sphere of
 // 6,371 km. Read on every call, so a change applies to the next computation.
-// The profile code stores it; it is defined with the code that reads it.
+// Defined with the stored settings (core/Settings.cpp).
 extern bool earth_model_wgs84;
 
 // Distance and initial course from point 1 to point 2; either output may be
