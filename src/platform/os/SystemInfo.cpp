@@ -28,7 +28,10 @@ GetCpuLoad_Singleton::GetCpuLoad_Singleton() { Restart(); }
 void GetCpuLoad_Singleton::Restart() {
   total_tick = total_tick_old = idle = idle_old = del_total_tick = del_idle = 0;
   lastValue = 0;
-  if (ReadSample()) lastValue = MonotonicClockMS();
+  if (!ReadSample()) return;
+  // A first sample has nothing to compare with.
+  del_total_tick = del_idle = 0;
+  lastValue = MonotonicClockMS();
 }
 
 bool GetCpuLoad_Singleton::ReadSample() {
