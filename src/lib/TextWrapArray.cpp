@@ -26,7 +26,7 @@ void TextWrapArray::update(const WidthFunction& width, int MaxWidth, const char*
     } else {
       stop = std::strchr(line, '\r');
       if (stop != nullptr) *stop = '\0';
-      else stop = end;
+      else stop = line + std::strlen(line);
     }
     // Cut at the last space while too wide, the previous cut becoming a
     // space again.

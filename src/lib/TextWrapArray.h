@@ -15,6 +15,7 @@ public:
 
   // Any surface with GetTextWidth(text) measures in its current font.
   template <class Surface>
+    requires requires(Surface& s) { s.GetTextWidth(""); }
   void update(Surface& surface, int MaxWidth, const char* sText) {
     update(WidthFunction([&surface](const char* t) { return static_cast<int>(surface.GetTextWidth(t)); }),
            MaxWidth, sText);
