@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/screen/Color.h"
-#include "platform/screen/Geometry.h"
+#include "platform/PixelTypes.h"
 #include "platform/screen/ImageBuffer.h"
 
 class Font;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/screen/Canvas.h"
-#include "platform/screen/SineTable.h"
+#include "lib/math/SineTable.h"
 
 namespace {
 
@@ -105,8 +105,8 @@ unsigned Canvas::SegmentPoly(RasterPoint* points, int x, int y, int radius, int 
   end &= 4095;
   unsigned n = 0;
   auto add = [&](int i) {
-    const RasterPoint p{x + radius * zvscreen::ISine(i) / 1024,
-                        y - radius * zvscreen::ISine(i + 1024) / 1024};
+    const RasterPoint p{x + radius * ISINETABLE[i & 4095] / 1024,
+                        y - radius * ISINETABLE[(i + 1024) & 4095] / 1024};
     if (n > 0 && points[n - 1] == p) return;
     points[n++] = p;
   };

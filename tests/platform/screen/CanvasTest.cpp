@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lib/math/SineTable.h"
 #include "platform/screen/Canvas.h"
 
 namespace {
@@ -214,6 +215,7 @@ TEST(CanvasPolygon, StarLeavesItsCentreUnfilled) {
 }
 
 TEST(CanvasShapes, RoundRectangleAndInvertAndButton) {
+  InitSineTable();
   TestCanvas t(30, 30);
   t.canvas.brush = Brush(kBlack);
   t.canvas.pen = Pen(Pen::SOLID, 0, kBlack);
@@ -237,6 +239,7 @@ TEST(CanvasShapes, RoundRectangleAndInvertAndButton) {
 }
 
 TEST(CanvasShapes, SegmentPolyWalksSixtyFourIndicesAStep) {
+  InitSineTable();
   RasterPoint pts[80];
   const unsigned n = Canvas::SegmentPoly(pts, 100, 100, 1000, 0, 1024, true);
   ASSERT_EQ(n, 17u);
