@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/DoInit.h"
+#include "ShippedLanguage.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -26,10 +27,9 @@ protected:
     Reset_Single_DoInits(MDI_READLANGUAGEFILE);
   }
   void TearDown() override {
-    ZVUnloadMessage();
-    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
     unsetenv("ZEVARO_DATA");
     unsetenv("ZEVARO_SHARE");
+    LoadShippedEnglish();
   }
   void UserFile(const std::string& name, const std::string& content) {
     WriteWholeFile(user.file("_Language/" + name), content);
@@ -221,8 +221,6 @@ TEST(ShippedLanguage, EveryEnglishEntryLoads) {
   }
   EXPECT_GT(entries, 0);
   EXPECT_EQ(zvtest::ReadWholeFile(user.file("RUNTIME.log")).find("over limit"), std::string::npos);
-  ZVUnloadMessage();
-  Reset_Single_DoInits(MDI_READLANGUAGEFILE);
   unsetenv("ZEVARO_DATA");
   unsetenv("ZEVARO_SHARE");
 }
