@@ -5,6 +5,7 @@
 #include "calc/GlidePolar.h"
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
+#include "core/Units.h"
 #include "draw/MapWindow.h"
 #include "ui/Multimap.h"
 
@@ -35,6 +36,7 @@ bool SmallScreenHidesUnits(int screenSize) {
 void ZVSetFactorySettings() {
   // Units, display and information boxes.
   DisplayTextType = 0;
+  Units::CoordinateFormat = cfDDMMSS;
   AltitudeMode_Config = 0;
   SafetyAltitudeMode = 0;
   DisplayOrientation_Config = 2;
