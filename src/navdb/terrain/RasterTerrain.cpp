@@ -5,7 +5,7 @@
 
 #include "core/DataPath.h"
 #include "core/Globals.h"
-#include "core/Language.h"
+#include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
 #include "ui/ProgressDialog.h"
 

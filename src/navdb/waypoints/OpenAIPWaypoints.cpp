@@ -8,7 +8,7 @@
 #include <strings.h>
 
 #include "core/Globals.h"
-#include "core/Language.h"
+#include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
 #include "lib/TextParse.h"
 #include "lib/UTF8.h"

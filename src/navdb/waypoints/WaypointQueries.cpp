@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/Globals.h"
-#include "core/Language.h"
+#include "core/MsgToken.h"
 #include "dialogs/dlgWaypointOutOfTerrain.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/terrain/RasterTerrain.h"

@@ -7,7 +7,7 @@
 #include "comm/NMEAInfo.h"
 #include "calc/DerivedInfo.h"
 #include "core/Globals.h"
-#include "core/Language.h"
+#include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
 #include "lib/UTF8.h"
 #include "navdb/terrain/RasterTerrain.h"

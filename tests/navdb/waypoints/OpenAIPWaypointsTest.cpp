@@ -5,7 +5,7 @@
 
 #include "WaypointTestSupport.h"
 #include "core/Globals.h"
-#include "core/Language.h"
+#include "core/MsgToken.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "WaypointTestSupport.h"
 #include "core/Globals.h"
-#include "core/Language.h"
+#include "core/MsgToken.h"
 #include "navdb/terrain/RasterTerrain.h"
 #include "navdb/waypoints/WaypointFiles.h"
 #include "navdb/waypoints/WaypointStore.h"
