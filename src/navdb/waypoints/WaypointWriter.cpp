@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/DataPath.h"
+#include "core/FileReplace.h"
 #include "core/Globals.h"
 #include "core/RuntimeLog.h"
 #include "lib/FileSystem.h"
@@ -147,13 +149,14 @@ void WriteWayPointFile(FILE* fp) {
 
 namespace {
 
-// Writes one slot's file through a temporary file beside it, renamed over
-// it only when everything was written.
+// Writes one slot's file whole into memory, then replaces the file with it,
+// so that a failed write leaves the old file as it was.
 bool WriteSlot(int slot, const char* path) {
-  const std::string temp = std::string(path) + ".tmp";
-  FILE* fp = std::fopen(temp.c_str(), "wb");
+  char* data = nullptr;
+  size_t size = 0;
+  FILE* fp = open_memstream(&data, &size);
   if (fp == nullptr) {
-    StartupStore("... Cannot write waypoint file <%s>: %s", temp.c_str(), std::strerror(errno));
+    StartupStore("... Cannot write waypoint file <%s>: %s", path, std::strerror(errno));
     return false;
   }
   WriteWayPointFile(fp);
@@ -162,14 +165,14 @@ bool WriteSlot(int slot, const char* path) {
   } else {
     std::fputs("\r\n", fp);
   }
-  const bool written = !std::ferror(fp);
-  const bool closed = std::fclose(fp) == 0;
-  if (!written || !closed || std::rename(temp.c_str(), path) != 0) {
-    StartupStore("... Cannot write waypoint file <%s>: %s", path, std::strerror(errno));
-    std::remove(temp.c_str());
-    return false;
+  const bool composed = !std::ferror(fp);
+  std::fclose(fp);
+  const bool ok = composed && WriteFileReplacing(path, data, size);
+  std::free(data);
+  if (!ok) {
+    StartupStore("... Cannot write waypoint file <%s>", path);
   }
-  return true;
+  return ok;
 }
 
 }  // namespace

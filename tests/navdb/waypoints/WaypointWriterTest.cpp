@@ -168,15 +168,20 @@ TEST_F(WaypointWriter, AWaypointAddedToASlotIsWritten) {
   EXPECT_STREQ(WayPointList[added].Comment, "line one  line two");
 }
 
-TEST_F(WaypointWriter, FailedWriteLeavesTheFileAsItWas) {
+TEST_F(WaypointWriter, FailedWriteIsReportedAndLeavesNothingBehind) {
   const std::string content = std::string(kCupHeader) + "\"Alpha\",\"A\",DE,4807.500N,00900.000E,500m,1,,,,\r\n";
   WriteWaypointFile("w.cup", content);
   Load("w.cup");
   WayPointList[NUMRESWP].Altitude = 900;
-  // The temporary file cannot be created.
-  std::filesystem::create_directory(WaypointPath("w.cup.tmp"));
+  // Something else took the file's place: it cannot be replaced.
+  std::filesystem::remove(WaypointPath("w.cup"));
+  std::filesystem::create_directory(WaypointPath("w.cup"));
+  zvtest::WriteWholeFile(WaypointPath("w.cup/keep"), content);
   EXPECT_FALSE(WaypointWriteFiles());
-  EXPECT_EQ(zvtest::ReadWholeFile(WaypointPath("w.cup")), content);
+  EXPECT_EQ(zvtest::ReadWholeFile(WaypointPath("w.cup/keep")), content);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.file("_Waypoints")),
+                          std::filesystem::directory_iterator()),
+            1);  // no temporary file left
 }
 
 TEST_F(WaypointWriter, RejectedAndOpenAIPFilesAreNeverWritten) {
