@@ -153,7 +153,7 @@ TEST(ByteStrings, PrefixSuffixStripNormalize) {
   EXPECT_STREQ(out, "STGA");
   CopyASCIIUpper(out, sizeof(out), "z\xC3\xBCrich");
   EXPECT_STREQ(out, "ZRICH");
-  CopyASCII(out, 3, "\xC3\xBCabc");
+  CopyASCII(out, 3, "\xC3\xBC" "abc");
   EXPECT_STREQ(out, "ab");
 
   std::string s = " \t a b \r";
