@@ -69,6 +69,13 @@ void LinuxInputDevice::Read() {
     Close();
     return;
   }
+  if (n == 0) {
+    // A device never ends; a path that does (a plain file of records) would
+    // otherwise stay readable and spin the loop.
+    std::fprintf(stderr, "device has failed or was unplugged <%s>\n", "end of file");
+    Close();
+    return;
+  }
   const std::size_t total = partial_size + static_cast<std::size_t>(n);
   const std::size_t whole = total / kRecord * kRecord;
   for (std::size_t offset = 0; offset < whole; offset += kRecord) {
