@@ -2,6 +2,7 @@
 
 #include "platform/event/EventLoop.h"
 #include "platform/event/EventQueue.h"
+#include "platform/os/CpuLock.h"
 #include "platform/screen/TopCanvas.h"
 
 TopWindow::~TopWindow() {
@@ -41,6 +42,11 @@ void TopWindow::Refresh() {
 
 void TopWindow::Expose() {
   if (screen == nullptr) return;
+  // Paint at the performance frequency; released however painting ends.
+  struct CpuHold {
+    CpuHold() { LockCPU(); }
+    ~CpuHold() { UnlockCPU(); }
+  } hold;
   Canvas canvas = screen->Lock();
   if (canvas.IsDefined()) {
     OnPaint(canvas);
