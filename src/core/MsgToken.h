@@ -1,5 +1,4 @@
-// Language texts by token number.
+// Language texts by token number (core/Language.h).
 #pragma once
 
-// The text of a token; an empty text outside the table. Never null.
-const char* MsgToken(unsigned inumber);
+#include "core/Language.h"

@@ -21,6 +21,7 @@
 static_assert(sizeof(input_event) <= 32, "record buffer too small");
 
 bool LinuxInputDevice::Open(const char* device_path, bool pointer_by_path) {
+  Close();
   // A FIFO is opened for reading and writing: it then never blocks the open
   // and never reports end of file when a writer goes away.
   struct stat st;
