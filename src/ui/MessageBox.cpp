@@ -1,20 +1,13 @@
 #include "ui/MessageBox.h"
 
-#include "core/RuntimeLog.h"
-
-// No dialog yet: the text goes to the run-time log and the answer is the one
-// that changes nothing.
-int MessageBoxX(const char* text, const char* caption, MsgType_t type, bool) {
-  StartupStore(". MessageBox <%s> %s", caption ? caption : "", text ? text : "");
+// Stand-in until the dialog engine is built: nobody to ask, so the first
+// button (OK, yes, abort, retry) is taken.
+int MessageBoxX(const char* /*text*/, const char* /*caption*/, MsgType_t type, bool /*wfullscreen*/) {
   switch (type) {
-    case mbOk:
-      return IdOk;
     case mbYesNo:
-    case mbYesNoCancel:
-      return IdNo;
-    case mbAbortRetryIgnore:
-      return IdAbort;
-    default:
-      return IdCancel;
+    case mbYesNoCancel: return IdYes;
+    case mbAbortRetryIgnore: return IdAbort;
+    case mbRetryCancel: return IdRetry;
+    default: return IdOk;
   }
 }

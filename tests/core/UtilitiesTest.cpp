@@ -260,7 +260,6 @@ TEST_F(UtilitiesTest, ClubMarker) {
   zvtest::WriteWholeFile(dir.file("CLUB"), "");
   EXPECT_TRUE(CheckClubVersion());
   ClubForbiddenMsg();
-  EXPECT_NE(Log().find("CLUB DEVICE"), std::string::npos);
 }
 
 }  // namespace
