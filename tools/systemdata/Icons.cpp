@@ -101,7 +101,7 @@ void Landable(IconPainter& p, bool airport, bool reachable, double size) {
   } else {
     const std::vector<double> diamond{c, 1, size - 1, c, c, size - 1, 1, c};
     if (reachable) p.Polygon(diamond, B);
-    else p.Polygon(diamond, W, 1.6);
+    else p.Polygon(diamond, W, 1.2);
   }
   const uint8_t ink = reachable ? W : B;
   p.Line(c - r * 0.5, c + r * 0.5, c + r * 0.5, c - r * 0.5, 2, ink);
