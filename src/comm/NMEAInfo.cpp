@@ -1,0 +1,3 @@
+#include "comm/NMEAInfo.h"
+
+NMEA_INFO GPS_INFO;
