@@ -1,0 +1,472 @@
+#include "core/GlobalsState.h"
+
+#include <cstring>
+
+#include "core/ProfileDefaults.h"
+#include "core/Settings.h"
+#include "draw/MapWindow.h"
+#include "ui/Multimap.h"
+
+// Definitions are zero; the start values are set by SetStateStartValues, once
+// when the program is loaded and again by Globals_Init.
+
+StartupState_t ProgramStarted;
+bool GlobalRunning;
+unsigned char RUN_MODE;
+bool realexitforced;
+bool WarningHomeDir;
+int MenuTimeOut;
+unsigned ZVHearthBeats;
+bool EngineeringMenu;
+bool DialogActive;
+bool extGPSCONNECT;
+bool DevIsCondor;
+int SelectedDevice;
+int PortMonitorMessages;
+bool EnableSoundModes;
+char strAssetNumber[100];
+bool MenuActive;
+
+char ZEVARO_Version[256];
+char startProfileFile[MAX_PATH];
+char startAircraftFile[MAX_PATH];
+char startPilotFile[MAX_PATH];
+char startDeviceFile[MAX_PATH];
+char defaultProfileFile[MAX_PATH];
+char defaultAircraftFile[MAX_PATH];
+char defaultPilotFile[MAX_PATH];
+char defaultDeviceFile[MAX_PATH];
+
+double SPEEDMODIFY;
+double LIFTMODIFY;
+double TASKSPEEDMODIFY;
+double DISTANCEMODIFY;
+double ALTITUDEMODIFY;
+
+double MACCREADY;
+double BALLAST;
+double BUGS;
+double QNH;
+double QFEAltitudeOffset;
+double TakeOffSpeedThreshold;
+double time_in_flight;
+double time_on_ground;
+bool WasFlying;
+bool TakeOffWayPoint;
+char TAKEOFFWP_Name[100];
+char LANDINGWP_Name[100];
+int Trip_Moving_Time;
+int Trip_Steady_Time;
+double Rotary_Speed;
+double Rotary_Distance;
+double ThLatitude;
+double ThLongitude;
+int NettoSpeed;
+
+double POLAR[3];
+double WEIGHTS[3];
+double POLARV[3];
+double POLARLD[3];
+
+int ActiveTaskPoint;
+int PanTaskEdit;
+int RealActiveWaypoint;
+int ActiveGate;
+bool AATEnabled;
+bool AdvanceArmed;
+double AATTaskLength;
+bool EnableMultipleStartPoints;
+int PGOpenTime;
+int PGCloseTime;
+
+int HomeWaypoint;
+int AirfieldsHomeWaypoint;
+int Alternate1;
+int Alternate2;
+int BestAlternate;
+int ActiveAlternate;
+int SelectedWaypoint;
+int TeamCodeRefWaypoint;
+double WpHome_Lat;
+double WpHome_Lon;
+int RangeLandableNumber;
+int RangeAirportNumber;
+int RangeTurnpointNumber;
+int SortedNumber;
+int CommonNumber;
+int RecentNumber;
+bool NearestDataReady;
+bool CommonDataReady;
+bool RecentDataReady;
+bool ZVForceDoNearest;
+bool ZVForceDoCommon;
+bool ZVForceDoRecent;
+bool ZVForceComPortReset;
+bool ZVDoNotResetComms;
+double LastDoRangeWaypointListTime;
+double LastDoNearest;
+double LastDoCommon;
+double LastDoTraffic;
+double LastDoThermalH;
+int OvertargetMode;
+
+int ZVNumTraffic;
+int ZVNumAirspaces;
+int ZVNumThermals;
+int ZVTargetIndex;
+int ZVTargetType;
+int ZVTime_Real;
+int ZVTime_Ghost;
+int ZVTime_Zombie;
+bool TeamFlarmTracking;
+bool TeammateCodeValid;
+double LastFlarmCommandTime;
+
+double NearestAirspaceHDist;
+double NearestAirspaceVDist;
+char NearestAirspaceName[100];
+char NearestAirspaceVName[100];
+
+int SnailNext;
+int LongSnailNext;
+bool LoggerActive;
+bool IGCWriteLock;
+
+int ScreenSize;
+int ScreenSizeX;
+int ScreenSizeY;
+int ScreenGeometry;
+int ScreenDensity;
+bool ScreenLandscape;
+double Screen0Ratio;
+int ScreenThinSize;
+int TopSize;
+int BottomGeom;
+int BottomSize;
+int GestureSize;
+bool DrawBottom;
+int NumDataOptions;
+int GlideBarOffset;
+bool CommandResolution;
+unsigned short LcdSize;
+int DpiSize;
+int ReferenceDpi;
+unsigned CommandQuantization;
+
+int DisplayOrientation;
+int AltitudeMode;
+short Shading;
+short OutlinedTp;
+short Orbiter;
+int TrailActive;
+int AutoWindMode;
+int AutoMcMode;
+int AutoAdvance;
+bool SonarWarning;
+bool UseTotalEnergy;
+bool EnableNavBaroAltitude;
+short TerrainRamp;
+short BgMapColor;
+bool BgMapColorTextBlack[10];
+bool BlackScreen;
+bool ZVTextBlack;
+bool PGZoomTrigger;
+bool RepeatWindCalc;
+double LastZoomTrigger;
+int ZVVarioSize;
+bool LockModeStatus;
+int GlobalModelType;
+
+bool ExternalTriggerCruise;
+bool ExternalTriggerCircling;
+bool EnableExternalTriggerCruise;
+bool ForceFinalGlide;
+bool BallastTimerActive;
+
+int PDABatteryPercent;
+int PDABatteryTemperature;
+int PDABatteryStatus;
+int PDABatteryFlag;
+
+bool COMPORTCHANGED;
+bool MAPFILECHANGED;
+bool AIRSPACEFILECHANGED;
+bool AIRFIELDFILECHANGED;
+bool WAYPOINTFILECHANGED;
+bool TERRAINFILECHANGED;
+bool TOPOLOGYFILECHANGED;
+bool POLARFILECHANGED;
+bool FONTSCHANGED;
+bool AIRCRAFTTYPECHANGED;
+bool SNAILCHANGED;
+
+double SimTurn;
+double ThermalRadius;
+double SinkRadius;
+double SimNettoVario;
+int Experimental1;
+int Experimental2;
+
+int ZVTopo;
+int ZVWaterThreshold;
+
+namespace {
+
+template <int N>
+void SetText(char (&dest)[N], const char* text) {
+  std::strncpy(dest, text, N - 1);
+  dest[N - 1] = '\0';
+}
+
+void SetStateStartValues() {
+  ProgramStarted = psInitInProgress;
+  GlobalRunning = false;
+  RUN_MODE = RUN_WELCOME;
+  realexitforced = false;
+  WarningHomeDir = false;
+  MenuTimeOut = 0;
+  ZVHearthBeats = 0;
+  EngineeringMenu = false;
+  DialogActive = false;
+  extGPSCONNECT = false;
+  DevIsCondor = false;
+  SelectedDevice = 0;
+  PortMonitorMessages = 0;
+  EnableSoundModes = true;
+  SetText(strAssetNumber, "DUM");
+  MenuActive = false;
+
+  SPEEDMODIFY = 1.944;
+  LIFTMODIFY = 1.944;
+  TASKSPEEDMODIFY = 3.6;
+  DISTANCEMODIFY = 0.00053996;
+  ALTITUDEMODIFY = 3.281;
+
+  MACCREADY = 0;
+  BALLAST = 0;
+  BUGS = 1.0;
+  QNH = 1013.25;
+  QFEAltitudeOffset = 0;
+  GPSAltitudeOffset = 0;
+  TakeOffSpeedThreshold = 0;
+  time_in_flight = 0;
+  time_on_ground = 20;
+  WasFlying = false;
+  TakeOffWayPoint = false;
+  TAKEOFFWP_Name[0] = '\0';
+  LANDINGWP_Name[0] = '\0';
+  Trip_Moving_Time = 0;
+  Trip_Steady_Time = 0;
+  Rotary_Speed = 0;
+  Rotary_Distance = 0;
+  WindCalcSpeed = 0;
+  ThLatitude = 1.0;
+  ThLongitude = 1.0;
+  NettoSpeed = 1000;
+
+  for (double& p : POLAR) p = 0;
+  WEIGHTS[0] = 250;
+  WEIGHTS[1] = 70;
+  WEIGHTS[2] = 100;
+  POLARV[0] = 21;
+  POLARV[1] = 27;
+  POLARV[2] = 40;
+  POLARLD[0] = 33;
+  POLARLD[1] = 30;
+  POLARLD[2] = 20;
+
+  ActiveTaskPoint = -1;
+  PanTaskEdit = -1;
+  RealActiveWaypoint = -1;
+  ActiveGate = -1;
+  AATEnabled = false;
+  AdvanceArmed = false;
+  AATTaskLength = 120;
+  EnableMultipleStartPoints = false;
+  PGOpenTime = 0;
+  PGCloseTime = 86399;
+  FAI28_45Threshold = 500000;
+
+  HomeWaypoint = -1;
+  AirfieldsHomeWaypoint = -1;
+  Alternate1 = -1;
+  Alternate2 = -1;
+  BestAlternate = -1;
+  ActiveAlternate = -1;
+  SelectedWaypoint = -1;
+  TeamCodeRefWaypoint = -1;
+  WpHome_Lat = 0;
+  WpHome_Lon = 0;
+  RangeLandableNumber = 0;
+  RangeAirportNumber = 0;
+  RangeTurnpointNumber = 0;
+  SortedNumber = 0;
+  CommonNumber = 0;
+  RecentNumber = 0;
+  NearestDataReady = false;
+  CommonDataReady = false;
+  RecentDataReady = false;
+  ZVForceDoNearest = false;
+  ZVForceDoCommon = false;
+  ZVForceDoRecent = false;
+  ZVForceComPortReset = false;
+  ZVDoNotResetComms = false;
+  LastDoRangeWaypointListTime = 0;
+  LastDoNearest = 0;
+  LastDoCommon = 0;
+  LastDoTraffic = 0;
+  LastDoThermalH = 0;
+  OvertargetMode = 0;
+
+  ZVNumTraffic = 0;
+  ZVNumAirspaces = 0;
+  ZVNumThermals = 0;
+  ZVTargetIndex = -1;
+  ZVTargetType = 0;
+  ZVTime_Real = 15;
+  ZVTime_Ghost = 60;
+  ZVTime_Zombie = 180;
+  TeamFlarmTracking = false;
+  TeammateCodeValid = false;
+  LastFlarmCommandTime = 0;
+  iFlarmDirection = 0;
+
+  NearestAirspaceHDist = -1;
+  NearestAirspaceVDist = 0;
+  NearestAirspaceName[0] = '\0';
+  NearestAirspaceVName[0] = '\0';
+  AspPermanentChanged = 0;
+
+  SnailNext = 0;
+  LongSnailNext = 0;
+  LoggerActive = false;
+  IGCWriteLock = false;
+
+  ScreenSize = 0;
+  ScreenSizeX = 0;
+  ScreenSizeY = 0;
+  ScreenGeometry = 0;
+  ScreenDensity = 0;
+  ScreenLandscape = false;
+  Screen0Ratio = 1.0;
+  ScreenThinSize = 1;
+  TopSize = 0;
+  BottomGeom = 0;
+  BottomSize = 1;
+  GestureSize = 60;
+  DrawBottom = false;
+  NumDataOptions = 0;
+  GlideBarOffset = 0;
+
+  DisplayOrientation = 0;
+  AltitudeMode = 0;
+  Shading = 1;
+  OutlinedTp = 0;
+  Orbiter = 1;
+  TrailActive = 1;
+  AutoWindMode = 1;
+  AutoMcMode = 3;
+  AutoAdvance = 1;
+  SonarWarning = true;
+  UseTotalEnergy = false;
+  EnableNavBaroAltitude = false;
+  TerrainRamp = 0;
+  MapWindow::EnableTrailDrift = false;
+  BgMapColor = 0;
+  for (int i = 0; i < 10; ++i) BgMapColorTextBlack[i] = i >= 4;
+  BlackScreen = false;
+  ZVTextBlack = false;
+  PGZoomTrigger = false;
+  RepeatWindCalc = false;
+  LastZoomTrigger = 0;
+  ZVVarioSize = 2;
+  LockModeStatus = false;
+  GlobalModelType = 10000;
+  EnableFLARMMap = 0;
+
+  ExternalTriggerCruise = false;
+  ExternalTriggerCircling = false;
+  EnableExternalTriggerCruise = false;
+  ForceFinalGlide = false;
+  BallastTimerActive = false;
+
+  PDABatteryPercent = 100;
+  PDABatteryTemperature = 0;
+  PDABatteryStatus = 0;
+  PDABatteryFlag = 0;
+
+  COMPORTCHANGED = false;
+  MAPFILECHANGED = false;
+  AIRSPACEFILECHANGED = false;
+  AIRFIELDFILECHANGED = false;
+  WAYPOINTFILECHANGED = false;
+  TERRAINFILECHANGED = false;
+  TOPOLOGYFILECHANGED = false;
+  POLARFILECHANGED = false;
+  FONTSCHANGED = false;
+  AIRCRAFTTYPECHANGED = false;
+  SNAILCHANGED = false;
+
+  SimTurn = 0;
+  ThermalRadius = 0;
+  SinkRadius = 0;
+  SimNettoVario = 0;
+  Experimental1 = 0;
+  Experimental2 = 0;
+
+  ZVTopo = 0;
+  ZVWaterThreshold = 0;
+  ZVMaxLabels = 0;
+  for (double* z : {&ZVTopoZoomCat05, &ZVTopoZoomCat10, &ZVTopoZoomCat20, &ZVTopoZoomCat30,
+                    &ZVTopoZoomCat40, &ZVTopoZoomCat50, &ZVTopoZoomCat60, &ZVTopoZoomCat70,
+                    &ZVTopoZoomCat80, &ZVTopoZoomCat90, &ZVTopoZoomCat100, &ZVTopoZoomCat110}) {
+    *z = 0;
+  }
+
+  for (char* f : {szPolarFile, szAirspaceFile, szAdditionalAirspaceFile, szWaypointFile,
+                  szAdditionalWaypointFile, szTerrainFile, szAirfieldFile, szLanguageFile,
+                  szInputFile, szMapFile}) {
+    f[0] = '\0';
+  }
+
+  for (int i = 0; i < NUMDEV; ++i) {
+    dwDeviceName[i][0] = '\0';
+    szPort[i][0] = '\0';
+    szIpAddress[i][0] = '\0';
+    dwSpeedIndex[i] = 2;
+    dwBitIndex[i] = 0;
+    dwIpPort[i] = 23;
+    UseExtSound[i] = false;
+  }
+
+  for (char* t : {AircraftType_Config, AircraftRego_Config, CompetitionClass_Config,
+                  CompetitionID_Config, PilotName_Config, LiveTrackersrv_Config,
+                  LiveTrackerusr_Config, LiveTrackerpwd_Config}) {
+    t[0] = '\0';
+  }
+  LiveTrackerInterval = 0;
+
+  // The reset to factory values leaves these alone.
+  for (int i = 9; i < 14; ++i) InfoType[i] = 0;
+}
+
+// Settings get their factory values as the neutral ones; the reset replaces
+// them again before any use.
+void SetStartValues() {
+  ZVSetFactorySettings();
+  SetStateStartValues();
+  Reset_CustomMenu();
+  Reset_Multimap_Flags();
+  Reset_Multimap_Mode();
+}
+
+// Plain assignments only, so they may run while the program is loaded: code
+// that runs before Startup (and tests) sees the start values too.
+const bool startValuesSet = (SetStartValues(), true);
+
+}  // namespace
+
+void Globals_Init() {
+  SetStartValues();
+  MapWindow::zoom.SwitchMode();
+}

@@ -1,0 +1,57 @@
+// The map's state, a class of static members only. Only the members that the
+// application core sets are here yet; the map display fills in the rest.
+#pragma once
+
+#include "core/Locks.h"
+
+class MapWindow {
+public:
+  class Zoom {
+  public:
+    bool _bMapScale = true;
+    bool _inited = false;
+    bool _autoZoom = false;
+    bool _circleZoom = true;
+    bool _bigZoom = false;
+    double _scale = 0;
+    double _realscale = 0;
+
+    // Selects the scale slot of the current map mode (ignored before Reset).
+    void SwitchMode();
+  };
+
+  // Airspace fill styles of AirspaceFillType.
+  enum EAirspaceFillType {
+    asp_fill_border_only = 0,
+    asp_fill_ablend_full = 1,
+    asp_fill_ablend_borders = 2,
+  };
+
+  static constexpr int AIRSPACECLASSCOUNT = 18;
+
+  static Zoom zoom;
+  static bool EnableTrailDrift;
+  static int GliderScreenPosition;   // percent of the screen height, setting
+  static int GliderScreenPositionY;  // run-time copy
+  static int AirspaceFillType;
+  static unsigned char AirspaceOpacity;
+  // Per airspace type: bit 0 display, bit 1 warnings.
+  static int iAirspaceMode[AIRSPACECLASSCOUNT];
+  // Colour number per airspace type.
+  static int iAirspaceColour[AIRSPACECLASSCOUNT];
+  static bool ForceVisibilityScan;
+
+  static Mutex Surface_Mutex;
+  static Mutex BackBuffer_Mutex;
+
+  // Automatic north-up by scale.
+  static void SetAutoOrientation(bool enable);
+  // Clear / set the draw thread's run flag under LockTerrainDataGraphics.
+  static void SuspendDrawingThread();
+  static void ResumeDrawingThread();
+  static bool IsDrawingThreadSuspended();
+  // Resets the map rectangles and surfaces and wakes the draw thread.
+  static void Initialize();
+  // Marks the map dirty and wakes the draw thread.
+  static void RefreshMap();
+};
