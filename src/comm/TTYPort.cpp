@@ -8,7 +8,7 @@
 
 #include "comm/StatusMessage.h"
 #include "core/RuntimeLog.h"
-#include "platform/KoboSerial.h"
+#include "platform/Kobo.h"
 
 const unsigned long ComSpeeds[8] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 
