@@ -1,0 +1,167 @@
+// Read-only access to ESRI shapefiles (.shp/.shx geometry, .dbf attributes)
+// and their quadtree indexes, as plain C-style records and functions that
+// return 0 or -1. No exceptions, no logging, no locking: callers serialise
+// the use of one handle.
+#pragma once
+
+#include <zzip/zzip.h>
+
+#include <cstdio>
+
+typedef struct {
+  double minx, miny, maxx, maxy;  // x longitude, y latitude
+} rectObj;
+
+typedef struct {
+  double x, y, m;
+} pointObj;
+
+typedef struct {
+  int numpoints;
+  pointObj* point;
+} lineObj;
+
+enum MS_SHAPE_TYPE { MS_SHAPE_POINT = 0, MS_SHAPE_LINE = 1, MS_SHAPE_POLYGON = 2, MS_SHAPE_NULL = 3 };
+
+typedef struct {
+  int numlines;
+  lineObj* line;
+  rectObj bounds;
+  int type;  // MS_SHAPE_TYPE
+  long index;
+  int tileindex;
+  int classindex;
+  char* text;
+  char** values;
+  int numvalues;
+} shapeObj;
+
+// Shape types of the .shp file.
+enum {
+  SHPT_NULL = 0,
+  SHPT_POINT = 1,
+  SHPT_ARC = 3,
+  SHPT_POLYGON = 5,
+  SHPT_MULTIPOINT = 8,
+  SHPT_POINTZ = 11,
+  SHPT_ARCZ = 13,
+  SHPT_POLYGONZ = 15,
+  SHPT_MULTIPOINTZ = 18,
+  SHPT_POINTM = 21,
+  SHPT_ARCM = 23,
+  SHPT_POLYGONM = 25,
+  SHPT_MULTIPOINTM = 28,
+  SHPT_MULTIPATCH = 31,
+};
+
+typedef unsigned char* ms_bitarray;
+
+typedef struct {
+  FILE* fpSHP;  // plain handles: never used
+  FILE* fpSHX;
+  ZZIP_FILE* zfpSHP;
+  ZZIP_FILE* zfpSHX;
+  int nShapeType;
+  int nFileSize;  // as the .shp header says, bytes
+  int nRecords;
+  int nMaxRecords;
+  int* panRecOffset;
+  int* panRecSize;
+  double adBoundsMin[4];
+  double adBoundsMax[4];
+  int bUpdated;
+  int nBufSize;
+  unsigned char* pabyRec;
+  int nPartMax;
+  int* panParts;
+  long nRealFileSize;  // bytes actually in the .shp
+} SHPInfo;
+typedef SHPInfo* SHPHandle;
+
+typedef struct {
+  FILE* fp;  // plain handle: never used
+  ZZIP_FILE* zfp;
+  int nRecords;
+  int nRecordLength;
+  int nHeaderLength;
+  int nFields;
+  int* panFieldOffset;
+  int* panFieldSize;
+  int* panFieldDecimals;
+  char* pachFieldType;
+  char* pszHeader;
+  int nCurrentRecord;
+  int bCurrentRecordModified;
+  char* pszCurrentRecord;
+  int bNoHeader;
+  int bUpdated;
+  char* pszStringField;
+  int nStringFieldLen;
+} DBFInfo;
+typedef DBFInfo* DBFHandle;
+
+typedef enum { FTString = 0, FTInteger = 1, FTDouble = 2, FTInvalid = 3 } DBFFieldType;
+
+typedef struct {
+  char source[1024];
+  SHPHandle hSHP;
+  int type;
+  int numshapes;
+  rectObj bounds;
+  DBFHandle hDBF;
+  void* indexes;
+  int numindexes;
+  int lastshape;
+  ms_bitarray status;
+  rectObj statusbounds;
+} shapefileObj;
+
+// Shapes and rectangles.
+int msRectOverlap(const rectObj* a, const rectObj* b);
+int msRectContained(const rectObj* a, const rectObj* b);
+int msPointInRect(const pointObj* p, const rectObj* rect);
+void msInitShape(shapeObj* shape);
+void msFreeShape(shapeObj* shape);
+void msComputeBounds(shapeObj* shape);
+int msAddLine(shapeObj* shape, const lineObj* line);
+int msCopyShape(const shapeObj* from, shapeObj* to);
+void msRectToPolygon(rectObj rect, shapeObj* poly);
+
+// Bits and memory.
+ms_bitarray msAllocBitArray(int n);
+int msGetBit(const ms_bitarray array, int index);
+void msSetBit(ms_bitarray array, int index, int value);
+void msFree(void* p);
+void msFreeCharArray(char** array, int num_items);
+void* SfRealloc(void* p, size_t size);
+ZZIP_FILE* ppc_fopen(const char* name, const char* mode);
+bool FileExists(const char* name);
+
+// Geometry files.
+SHPHandle msSHPOpen(const char* pszLayer, const char* pszAccess);
+void msSHPClose(SHPHandle hSHP);
+void msSHPGetInfo(SHPHandle hSHP, int* pnEntities, int* pnShapeType);
+void msSHPReadShape(SHPHandle hSHP, int hEntity, shapeObj* shape);
+int msSHPReadPoint(SHPHandle hSHP, int hEntity, pointObj* point);
+int msSHPReadBounds(SHPHandle hSHP, int hEntity, rectObj* padBounds);
+
+// Attribute table.
+DBFHandle msDBFOpen(const char* pszFilename, const char* pszAccess);
+void msDBFClose(DBFHandle psDBF);
+int msDBFGetFieldCount(DBFHandle psDBF);
+int msDBFGetRecordCount(DBFHandle psDBF);
+DBFFieldType msDBFGetFieldInfo(DBFHandle psDBF, int iField, char* pszFieldName, int* pnWidth, int* pnDecimals);
+const char* msDBFReadAttribute(DBFHandle psDBF, int iRecord, int iField);
+const char* msDBFReadStringAttribute(DBFHandle psDBF, int iRecord, int iField);
+int msDBFReadIntegerAttribute(DBFHandle psDBF, int iRecord, int iField);
+double msDBFReadDoubleAttribute(DBFHandle psDBF, int iRecord, int iField);
+int m_strcasecmp(const char* s1, const char* s2);
+int msDBFGetItemIndex(DBFHandle dbffile, const char* name);
+char** msDBFGetItems(DBFHandle dbffile);
+char** msDBFGetValues(DBFHandle dbffile, int record);
+
+// One layer's files together.
+int msSHPOpenFile(shapefileObj* shpfile, const char* mode, const char* filename);
+void msSHPCloseFile(shapefileObj* shpfile);
+// 0: selection made; 1: out of memory; 2: the layer lies wholly outside rect.
+int msSHPWhichShapes(shapefileObj* shpfile, rectObj rect, int debug);

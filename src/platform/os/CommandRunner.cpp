@@ -1,0 +1,115 @@
+#include "platform/os/CommandRunner.h"
+
+#include "core/RuntimeLog.h"
+#include "platform/os/Process.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace zv {
+
+namespace {
+
+std::atomic<CommandRunner*> installedRunner{nullptr};
+
+// In the child: the event loop blocks SIGINT and SIGTERM, the command must not
+// inherit that.
+[[noreturn]] void ExecChild(const char* const* argv) {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execv(argv[0], const_cast<char* const*>(argv));
+  _exit(1);
+}
+
+bool WaitExitedZero(pid_t pid) {
+  int status = 0;
+  pid_t r;
+  do {
+    r = waitpid(pid, &status, 0);
+  } while (r < 0 && errno == EINTR);
+  return r == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+CommandRunner& BuildRunner() {
+#ifdef ZV_EREADER_BUILD
+  static SystemCommandRunner runner;
+#else
+  static LoggingCommandRunner runner;
+#endif
+  return runner;
+}
+
+}  // namespace
+
+std::string CommandLine(const char* const* argv) {
+  std::string line;
+  for (const char* const* a = argv; *a; ++a) {
+    if (a != argv) line += ' ';
+    line += *a;
+  }
+  return line;
+}
+
+bool SystemCommandRunner::Run(const char* const* argv) {
+  pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) ExecChild(argv);
+  return WaitExitedZero(pid);
+}
+
+bool SystemCommandRunner::Start(const char* const* argv) {
+  pid_t pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    pid_t grandchild = fork();
+    if (grandchild == 0) ExecChild(argv);
+    _exit(grandchild < 0 ? 1 : 0);
+  }
+  return WaitExitedZero(pid);
+}
+
+bool LoggingCommandRunner::Run(const char* const* argv) {
+  StartupStore("... command not run: %s\r\n", CommandLine(argv).c_str());
+  return false;
+}
+
+bool LoggingCommandRunner::Start(const char* const* argv) {
+  StartupStore("... command not started: %s\r\n", CommandLine(argv).c_str());
+  return false;
+}
+
+bool RecordingCommandRunner::Answer(const char* const* argv, bool detached) {
+  std::string line = CommandLine(argv);
+  commands_.push_back({line, detached});
+  auto it = statuses_.find(line);
+  if (it == statuses_.end() && argv[0]) it = statuses_.find(argv[0]);
+  return it == statuses_.end() || it->second == 0;
+}
+
+bool RecordingCommandRunner::Run(const char* const* argv) { return Answer(argv, false); }
+
+bool RecordingCommandRunner::Start(const char* const* argv) { return Answer(argv, true); }
+
+std::vector<std::string> RecordingCommandRunner::lines() const {
+  std::vector<std::string> out;
+  for (const auto& c : commands_) out.push_back(c.line);
+  return out;
+}
+
+void SetCommandRunner(CommandRunner* runner) { installedRunner.store(runner); }
+
+CommandRunner& GetCommandRunner() {
+  CommandRunner* r = installedRunner.load();
+  return r ? *r : BuildRunner();
+}
+
+}  // namespace zv
+
+bool Run(const char* const* argv) { return zv::GetCommandRunner().Run(argv); }
+
+bool Start(const char* const* argv) { return zv::GetCommandRunner().Start(argv); }
