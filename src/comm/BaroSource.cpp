@@ -5,6 +5,7 @@
 #include "comm/NMEAInfo.h"
 
 double trackbearingminspeed = 0;
+unsigned LastRMZHB = 0;
 
 bool UpdateBaroSource(NMEA_INFO* pGPS, int kind, DeviceDescriptor_t*, double fAlt) {
   if (!pGPS) return false;

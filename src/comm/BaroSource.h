@@ -21,3 +21,6 @@ bool UpdateBaroSource(NMEA_INFO* pGPS, int kind, DeviceDescriptor_t* d, double f
 // Ground speed (m/s) above which a track is taken from RMC and VTG; set by
 // the connection watchdog, 0 until then.
 extern double trackbearingminspeed;
+
+// Heart beat of the last PGRMZ taken by any parser; 0 when none is recent.
+extern unsigned LastRMZHB;

@@ -10,8 +10,9 @@
 #include "comm/StatusMessage.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
+#include "core/MasterTimeReset.h"
 #include "core/RuntimeLog.h"
-#include "lib/Atmosphere.h"
+#include "lib/math/Atmosphere.h"
 #include "navdb/Geoid.h"
 
 void NMEAParser::_Reset() {

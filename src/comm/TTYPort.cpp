@@ -54,6 +54,19 @@ std::string TTYPort::DevicePath(const std::string& name) {
   return name;
 }
 
+termios TTYPort::LineSettings(unsigned long speed, BitIndex_t bits, int timeoutMs) {
+  termios tio{};
+  tio.c_iflag = IGNBRK | IGNPAR;
+  tio.c_oflag = 0;
+  tio.c_lflag = 0;
+  tio.c_cflag = CREAD | CLOCAL | (bits == bit7E1 ? (CS7 | PARENB) : CS8);
+  cfsetispeed(&tio, SpeedConstant(speed));
+  cfsetospeed(&tio, SpeedConstant(speed));
+  tio.c_cc[VMIN] = 1;
+  tio.c_cc[VTIME] = VTime(timeoutMs);
+  return tio;
+}
+
 bool TTYPort::Initialize() {
   const unsigned port = static_cast<unsigned>(devIdx + 1);
   StartupStore(". ComPort %u Initialize <%s> speed=%u bit=%u", port, GetPortName(), _dwPortSpeed,
@@ -70,15 +83,7 @@ bool TTYPort::Initialize() {
     err = errno ? errno : ENOTTY;
   } else {
     haveOldtio_ = true;
-    tio.c_iflag = IGNBRK | IGNPAR;
-    tio.c_oflag = 0;
-    tio.c_lflag = 0;
-    tio.c_cflag = CREAD | CLOCAL | (_dwPortBit == bit7E1 ? (CS7 | PARENB) : CS8);
-    const speed_t speed = SpeedConstant(_dwPortSpeed);
-    cfsetispeed(&tio, speed);
-    cfsetospeed(&tio, speed);
-    tio.c_cc[VMIN] = 1;
-    tio.c_cc[VTIME] = VTime(_Timeout);
+    tio = LineSettings(_dwPortSpeed, _dwPortBit, _Timeout);
     tcflush(fd, TCIFLUSH);
     if (tcsetattr(fd, TCSANOW, &tio) != 0) err = errno;
   }

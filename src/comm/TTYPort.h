@@ -28,6 +28,8 @@ public:
   // The device path a configured name stands for ("id:X" is
   // "/dev/serial/by-id/X").
   static std::string DevicePath(const std::string& name);
+  // The raw line settings for a speed, a format and a receive time-out.
+  static termios LineSettings(unsigned long speed, BitIndex_t bits, int timeoutMs);
 
 protected:
   unsigned RxThread() override;
