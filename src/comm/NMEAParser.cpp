@@ -220,7 +220,13 @@ bool NMEAParser::RMC(const char*, char** params, size_t, NMEA_INFO* pGPS) {
     if (ReadPosition(params + 2, lat, lon)) {
       pGPS->Latitude = lat;
       pGPS->Longitude = lon;
+    } else {
+      // 0,0 is a receiver without a fix, as in GGA.
+      gpsValid = false;
+      pGPS->NAVWarning = true;
     }
+  }
+  if (gpsValid) {
     pGPS->Speed = ToDouble(params[6]) * KNOTS_TO_MS;
     if (pGPS->Speed > trackbearingminspeed) {
       pGPS->TrackBearing = NormalizeBearing(ToDouble(params[7]));
