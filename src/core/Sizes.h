@@ -1,9 +1,7 @@
 // Buffer sizes shared by the settings and the files that store them.
 #pragma once
 
-#ifndef MAX_PATH
-#define MAX_PATH 260
-#endif
+#include "core/DataPath.h"  // MAX_PATH
 
 // Device slots A to F.
 constexpr int NUMDEV = 6;

@@ -25,3 +25,7 @@ uint64_t MonotonicClockUS() {
 unsigned MonotonicClockMS() {
   return static_cast<unsigned>(MonotonicClockUS() / 1000u);
 }
+
+double MonotonicClockFloat() { return static_cast<double>(MonotonicClockUS()) / 1e6; }
+
+int GetSystemUTCOffset() { return 0; }

@@ -9,6 +9,10 @@
 unsigned MonotonicClockMS();
 // Microseconds of CLOCK_MONOTONIC.
 uint64_t MonotonicClockUS();
+// Seconds of CLOCK_MONOTONIC with their fraction.
+double MonotonicClockFloat();
+// The system's offset from UTC in seconds: the e-reader keeps its clock in UTC.
+int GetSystemUTCOffset();
 
 namespace zv {
 

@@ -152,6 +152,22 @@ TEST_F(EventLoopTest, CancelInsideOnTimerStopsFurtherCalls) {
   EXPECT_FALSE(t.IsActive());
 }
 
+TEST_F(EventLoopTest, APeriodBeyond32BitMicrosecondsDoesNotWrapIntoAShortOne) {
+  Watchdog watchdog(queue);
+  std::vector<std::string> fired;
+  FunctionTimer slow([&] { fired.push_back("slow"); });
+  FunctionTimer probe([&] {
+    fired.push_back("probe");
+    probe.Cancel();
+  });
+  slow.Schedule(5000000);  // 5,000 s; wrapped at 32 bits it would be 705 s
+  clock.AdvanceMS(706000);
+  probe.Schedule(0);
+  RunUntil(loop, [&] { return !fired.empty(); });
+  slow.Cancel();
+  EXPECT_EQ(fired, (std::vector<std::string>{"probe"}));
+}
+
 TEST_F(EventLoopTest, PushFromAnotherThreadWakesABlockedLoop) {
   Watchdog watchdog(queue);
   std::thread other([&] {

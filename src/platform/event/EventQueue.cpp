@@ -142,7 +142,7 @@ void EventQueue::AddTimer(Timer& timer, unsigned ms) {
   bool wake;
   {
     ScopeLock lock(mutex);
-    const uint64_t due = MonotonicClockUS() + static_cast<uint32_t>(ms * 1000u);
+    const uint64_t due = MonotonicClockUS() + uint64_t(ms) * 1000u;
     wake = timers.IsEmpty() || due < timers.EarliestDueUS();
     timers.Add(&timer, due);
   }

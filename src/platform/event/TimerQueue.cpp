@@ -19,9 +19,8 @@ Timer* TimerQueue::Pop(uint64_t now_us) {
   Timer* timer = it->second;
   timers.erase(it);
   if (!timer->IsActive()) return nullptr;
-  // The period in microseconds is formed in 32 bits, as the period limit says.
-  const uint32_t period_us = timer->GetPeriodMS() * 1000u;
-  Add(timer, due + period_us);
+  // In 64 bits: a long period must not wrap into a short one.
+  Add(timer, due + uint64_t(timer->GetPeriodMS()) * 1000u);
   return timer;
 }
 

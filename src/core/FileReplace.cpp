@@ -1,0 +1,58 @@
+#include "core/FileReplace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+bool WriteAll(int fd, const char* p, size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes the rename itself durable.
+void SyncParentDirectory(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const char* path, const void* data, size_t size, unsigned mode,
+                        bool forceMode) {
+  if (path == nullptr || *path == '\0' || (data == nullptr && size > 0)) return false;
+
+  struct stat st;
+  if (!forceMode && stat(path, &st) == 0) mode = st.st_mode & 07777;
+
+  std::string temp = std::string(path) + ".XXXXXX";
+  const int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+
+  bool ok = fchmod(fd, static_cast<mode_t>(mode)) == 0;
+  ok = ok && WriteAll(fd, static_cast<const char*>(data), size);
+  ok = ok && fsync(fd) == 0;
+  if (close(fd) != 0) ok = false;
+  ok = ok && rename(temp.c_str(), path) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  SyncParentDirectory(path);
+  return true;
+}

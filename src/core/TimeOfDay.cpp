@@ -1,0 +1,49 @@
+#include "core/TimeOfDay.h"
+
+#include "comm/NMEAInfo.h"
+#include "core/Locks.h"
+#include "core/Settings.h"
+#include "lib/math/SunEphemeris.h"
+
+namespace {
+
+constexpr int kDay = 86400;
+
+// GPS_INFO.Time is read without the flight-data lock, as every reader of the
+// time of day does: a caller may hold a lock ranked above it.
+int FixSecondsOfDay() { return static_cast<int>(GPS_INFO.Time); }
+
+}  // namespace
+
+int TimeLocal(int localtime) {
+  localtime += UTCOffset;
+  if (localtime < 0) localtime += kDay;
+  return localtime;
+}
+
+int DetectCurrentTime() {
+  int t = FixSecondsOfDay() + UTCOffset;
+  if (t < 0) t += kDay;
+  return t;
+}
+
+int LocalTime() {
+  int t = FixSecondsOfDay() + UTCOffset;
+  if (t < 0) t += kDay;
+  if (t > kDay) t -= kDay;
+  return t;
+}
+
+double DoSunEphemeris(double lon, double lat) {
+  double seconds;
+  int year, month, day;
+  LockFlightData();
+  seconds = GPS_INFO.Time;
+  year = GPS_INFO.Year;
+  month = GPS_INFO.Month;
+  day = GPS_INFO.Day;
+  UnlockFlightData();
+  mysun = CalcSunTimes(static_cast<float>(lon), static_cast<float>(lat), year, month, day,
+                       seconds, UTCOffset / 3600.0);
+  return mysun.settm;
+}

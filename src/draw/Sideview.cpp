@@ -1,0 +1,3 @@
+#include "draw/Sideview.h"
+
+int MMNorthUp_Runtime[4] = {};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// CRC-16 with polynomial 0x1021, initial value 0, most significant bit
+// first, no final inversion (the XMODEM parameters).
+uint16_t crcCalc(const void* Buffer, size_t size);

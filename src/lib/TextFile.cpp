@@ -1,0 +1,172 @@
+#include "lib/TextFile.h"
+
+#include <Poco/Latin1Encoding.h>
+#include <Poco/TextConverter.h>
+#include <Poco/UTF8Encoding.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/RuntimeLog.h"
+#include "lib/UTF8.h"
+
+namespace {
+
+bool StartsWithBOM(const char* p) {
+  return static_cast<unsigned char>(p[0]) == 0xEF && static_cast<unsigned char>(p[1]) == 0xBB &&
+         static_cast<unsigned char>(p[2]) == 0xBF;
+}
+
+// How a line ended, to know where the file continues.
+struct LineEnd {
+  size_t length;    // bytes of the line itself
+  size_t consumed;  // line and line end
+};
+
+// Reads from the current position of fp until a line end is found, max bytes
+// are held or the file ends, so short reads of the archive layer never split
+// a line; leaves fp just after the line. pairLFCR also takes "\n\r" as one
+// line end. False at the end of the file.
+bool ReadLineBytesPlain(ZZIP_FILE* fp, char* buffer, size_t max, bool pairLFCR, LineEnd& end) {
+  const zzip_off_t start = zzip_tell(fp);
+  if (start < 0) return false;
+  constexpr size_t kFirstRead = 256;
+  size_t have = 0;
+  size_t scanned = 0;
+  bool eof = false;
+  bool found = false;
+  while (!found) {
+    // A line end needs the byte after it, when there is one, to see a pair.
+    for (; scanned < have; ++scanned) {
+      const char c = buffer[scanned];
+      if (c != '\n' && c != '\r') continue;
+      if (scanned + 1 == have && !eof && have < max) break;
+      size_t consumed = scanned + 1;
+      if (scanned + 1 < have) {
+        const char next = buffer[scanned + 1];
+        if ((c == '\r' && next == '\n') || (pairLFCR && c == '\n' && next == '\r')) ++consumed;
+      }
+      end = {scanned, consumed};
+      found = true;
+      break;
+    }
+    if (found) break;
+    if (eof || have >= max) {
+      if (have == 0) return false;
+      end = {have, have};
+      break;
+    }
+    const size_t want = std::min(max - have, have < kFirstRead ? kFirstRead : have);
+    const zzip_ssize_t n = zzip_read(fp, buffer + have, want);
+    if (n <= 0) eof = true;
+    else have += static_cast<size_t>(n);
+  }
+  if (end.consumed != have) zzip_seek(fp, start + static_cast<zzip_off_t>(end.consumed), SEEK_SET);
+  return true;
+}
+
+// The same for an entry inflated from an archive, where seeking back means
+// inflating again from the start: bytes are taken one at a time and only a
+// CR is looked past. The pair LF CR is not looked for here.
+bool ReadLineBytesInflated(ZZIP_FILE* fp, char* buffer, size_t max, LineEnd& end) {
+  size_t have = 0;
+  while (have < max) {
+    char c;
+    if (zzip_read(fp, &c, 1) != 1) break;
+    if (c == '\n') {
+      end = {have, have + 1};
+      return true;
+    }
+    if (c == '\r') {
+      end = {have, have + 1};
+      char next;
+      if (have + 1 < max) {
+        const zzip_off_t after = zzip_tell(fp);
+        if (zzip_read(fp, &next, 1) == 1) {
+          if (next == '\n') ++end.consumed;
+          else zzip_seek(fp, after, SEEK_SET);
+        }
+      }
+      return true;
+    }
+    buffer[have++] = c;
+  }
+  if (have == 0) return false;
+  end = {have, have};
+  return true;
+}
+
+bool ReadLineBytes(ZZIP_FILE* fp, char* buffer, size_t max, bool pairLFCR, LineEnd& end) {
+  if (zzip_file_real(fp)) return ReadLineBytesPlain(fp, buffer, max, pairLFCR, end);
+  return ReadLineBytesInflated(fp, buffer, max, end);
+}
+
+}  // namespace
+
+void DetectCharsetAndFixString(char* String, size_t size, charset& cs) {
+  if (String == nullptr || size == 0) return;
+  if (cs == charset::unknown || cs == charset::utf8) {
+    if (StartsWithBOM(String)) {
+      std::memmove(String, String + 3, std::strlen(String + 3) + 1);
+      cs = charset::utf8;
+    }
+    if (cs == charset::utf8) return;
+    if (ValidateUTF8(String)) return;
+    cs = charset::latin1;
+  }
+  if (cs == charset::latin1) {
+    static Poco::Latin1Encoding latin1;
+    static Poco::UTF8Encoding utf8;
+    Poco::TextConverter converter(latin1, utf8, '?');
+    std::string converted;
+    converter.convert(String, static_cast<int>(std::strlen(String)), converted);
+    CopyTruncateString(String, size, converted.c_str());
+  }
+}
+
+bool ReadString(ZZIP_FILE* zFile, int Max, char* String, charset& cs) {
+  constexpr int kWork = 501;
+  if (String != nullptr && Max > 0) String[0] = '\0';
+  if (zFile == nullptr || String == nullptr || Max <= 0 || Max >= kWork) return false;
+  char work[kWork];
+  LineEnd end;
+  if (!ReadLineBytes(zFile, work, static_cast<size_t>(Max), false, end)) return false;
+  work[end.length] = '\0';
+  DetectCharsetAndFixString(work, sizeof(work), cs);
+  CopyTruncateString(String, static_cast<size_t>(Max), work);
+  return true;
+}
+
+bool ReadStringX(FILE* fp, int Max, char* String, charset& cs) {
+  if (String != nullptr && Max > 0) String[0] = '\0';
+  if (fp == nullptr || String == nullptr || Max <= 0) return false;
+  if (std::fgets(String, Max, fp) == nullptr) {
+    String[0] = '\0';
+    return false;
+  }
+  size_t n = std::strlen(String);
+  while (n > 0 && (String[n - 1] == '\n' || String[n - 1] == '\r')) --n;
+  String[n] = '\0';
+  DetectCharsetAndFixString(String, static_cast<size_t>(Max), cs);
+  return true;
+}
+
+bool ReadULine(ZZIP_FILE* fp, char* unicode, int maxChars) {
+  constexpr size_t kMaxBytes = 2999;
+  if (unicode != nullptr && maxChars > 0) unicode[0] = '\0';
+  if (fp == nullptr || unicode == nullptr || maxChars <= 0) return false;
+  if (zzip_tell(fp) < 0) {
+    StartupStore(". ftell() error = %d\r\n", errno);
+    return false;
+  }
+  char work[kMaxBytes + 1];
+  LineEnd end;
+  if (!ReadLineBytes(fp, work, kMaxBytes, true, end)) return false;
+  work[end.length] = '\0';
+  const char* text = work;
+  if (StartsWithBOM(text)) text += 3;
+  CopyTruncateString(unicode, static_cast<size_t>(maxChars), text);
+  return true;
+}

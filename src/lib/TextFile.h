@@ -1,0 +1,32 @@
+// Reading text data files line by line: character set detection with
+// Latin-1 converted to UTF-8, and the line readers over zip-or-plain files
+// and C streams.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <zzip/zzip.h>
+
+// The character set of one open file; decided by its first line that holds
+// a byte-order mark (utf8) or is not valid UTF-8 (latin1).
+enum class charset { unknown = 0, utf8 = 1, latin1 = 2 };
+
+// Drops a leading UTF-8 byte-order mark (while unknown or utf8) and, once the
+// file is known as Latin-1, converts the text to UTF-8 in place, cut to size
+// bytes at a character boundary. Characters with no conversion become '?'.
+void DetectCharsetAndFixString(char* String, size_t size, charset& cs);
+
+// The next line of a file opened with openzip, without its line end (LF, CR
+// or CR LF), through DetectCharsetAndFixString, cut to Max - 1 bytes; a line
+// longer than Max bytes continues as the next line. False, String empty, at
+// the end, on a null file or when Max is 501 or more.
+bool ReadString(ZZIP_FILE* zFile, int Max, char* String, charset& cs);
+
+// The same for a C stream (at most Max - 1 bytes, trailing CR and LF removed).
+bool ReadStringX(FILE* fp, int Max, char* String, charset& cs);
+
+// The next line of a file opened with openzip: up to 2,999 bytes, ending at
+// LF, CR, LF CR or CR LF; a leading byte-order mark skipped; copied cut to
+// maxChars - 1 bytes at a character boundary. No character set conversion.
+// False at the end or when the position cannot be read.
+bool ReadULine(ZZIP_FILE* fp, char* unicode, int maxChars);

@@ -1,0 +1,220 @@
+#include "platform/screen/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "platform/screen/CanvasLine.h"
+
+namespace zvscreen {
+
+bool ClipSegment(int& ax, int& ay, int& bx, int& by, int xmin, int ymin, int xmax, int ymax) {
+  enum { LEFT = 1, RIGHT = 2, BOTTOM = 4, TOP = 8 };
+  auto code = [&](int x, int y) {
+    unsigned c = 0;
+    if (x < xmin) c |= LEFT;
+    else if (x > xmax) c |= RIGHT;
+    if (y > ymax) c |= BOTTOM;
+    else if (y < ymin) c |= TOP;
+    return c;
+  };
+  unsigned ca = code(ax, ay), cb = code(bx, by);
+  while (ca | cb) {
+    if (ca & cb) return false;
+    const unsigned c = ca ? ca : cb;
+    const float fx0 = float(ax), fy0 = float(ay), fx1 = float(bx), fy1 = float(by);
+    int x, y;
+    if (c & TOP) {
+      x = int(fx0 + (fx1 - fx0) * (float(ymin) - fy0) / (fy1 - fy0));
+      y = ymin;
+    } else if (c & BOTTOM) {
+      x = int(fx0 + (fx1 - fx0) * (float(ymax) - fy0) / (fy1 - fy0));
+      y = ymax;
+    } else if (c & RIGHT) {
+      y = int(fy0 + (fy1 - fy0) * (float(xmax) - fx0) / (fx1 - fx0));
+      x = xmax;
+    } else {
+      y = int(fy0 + (fy1 - fy0) * (float(xmin) - fx0) / (fx1 - fx0));
+      x = xmin;
+    }
+    if (c == ca) {
+      ax = x; ay = y; ca = code(ax, ay);
+    } else {
+      bx = x; by = y; cb = code(bx, by);
+    }
+  }
+  return true;
+}
+
+}  // namespace zvscreen
+
+namespace {
+
+// Clips [a, b) to [0, limit); false when nothing is left.
+bool ClipRange(int& a, int& b, unsigned limit) {
+  a = std::max(a, 0);
+  b = std::min<int64_t>(b, int64_t(limit));
+  return a < b;
+}
+
+inline uint8_t Blend(uint8_t p, uint8_t lum, uint8_t alpha) {
+  return uint8_t(p + ((int(alpha) * (int(lum) - int(p))) >> 8));
+}
+
+}  // namespace
+
+void Canvas::DrawFilledRectangle(int left, int top, int right, int bottom, Color color) {
+  if (top >= bottom || left >= right || !IsDefined()) return;
+  if (!ClipRange(left, right, buffer.width) || !ClipRange(top, bottom, buffer.height)) return;
+  const size_t n = size_t(right - left);
+  if (color.alpha == Color::OPAQUE) {
+    for (int y = top; y < bottom; ++y) std::memset(buffer.At(left, y), color.luminosity, n);
+    return;
+  }
+  for (int y = top; y < bottom; ++y) {
+    uint8_t* p = buffer.At(left, y);
+    for (size_t i = 0; i < n; ++i) p[i] = Blend(p[i], color.luminosity, color.alpha);
+  }
+}
+
+void Canvas::DrawHLine(int x1, int x2, int y, Color color) {
+  if (!IsDefined() || y < 0 || unsigned(y) >= buffer.height) return;
+  if (!ClipRange(x1, x2, buffer.width)) return;
+  std::memset(buffer.At(x1, y), color.luminosity, size_t(x2 - x1));
+}
+
+void Canvas::DrawOutlineRectangle(int left, int top, int right, int bottom, Color color) {
+  if (top >= bottom || left >= right || !IsDefined()) return;
+  DrawHLine(left, right, top, color);
+  DrawHLine(left, right, bottom - 1, color);
+  Color c = color;
+  c.alpha = Color::OPAQUE;
+  DrawFilledRectangle(left, top + 1, left + 1, bottom - 1, c);
+  DrawFilledRectangle(right - 1, top + 1, right, bottom - 1, c);
+}
+
+void Canvas::DrawOutlineRectangle(int left, int top, int right, int bottom, const Pen& p) {
+  if (p.width == 0) return;
+  const Pen saved = pen;
+  pen = p;
+  left += p.width / 2;
+  top += p.width / 2;
+  right -= (p.width + 1) / 2;
+  bottom -= (p.width + 1) / 2;
+  DrawLine(left, top, right, top);
+  DrawLine(right, top, right, bottom);
+  DrawLine(right, bottom, left, bottom);
+  DrawLine(left, bottom, left, top);
+  pen = saved;
+}
+
+namespace {
+
+// Murphy's modified Bresenham: parallels of the full length, stepped across
+// the line until they span the pen's width; every pixel is clipped itself.
+void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
+  const Pen& pen = c.pen;
+  const int w = pen.width;
+  const WritableImageBuffer& buf = c.buffer;
+  const uint8_t lum = pen.color.luminosity;
+  auto plot = [&](int x, int y, unsigned k) {
+    if (pen.DashDraws(k) && x >= 0 && y >= 0 && unsigned(x) < buf.width && unsigned(y) < buf.height)
+      *buf.At(unsigned(x), unsigned(y)) = lum;
+  };
+  if (ax == bx && ay == by) {
+    const int h = w / 2;
+    c.DrawFilledRectangle(ax - h, ay - h, ax + h, ay + h, Color(lum, Color::OPAQUE));
+    return;
+  }
+  // Far off-screen parts cost nothing: cut the centre line to the canvas
+  // widened by the pen.
+  const int margin = w + 2;
+  if (!zvscreen::ClipSegment(ax, ay, bx, by, -margin, -margin, int(buf.width) - 1 + margin,
+                             int(buf.height) - 1 + margin))
+    return;
+  if (ax > bx) { std::swap(ax, bx); std::swap(ay, by); }
+  const int dx = bx - ax, dy = by - ay;
+  const bool y_major = std::abs(dy) > dx;
+  const int u = y_major ? std::abs(dy) : dx;
+  const int v = y_major ? dx : std::abs(dy);
+  // Unit steps along the major and the minor axis.
+  const int mx = y_major ? 0 : 1, my = y_major ? (dy < 0 ? -1 : 1) : 0;
+  const int nx = y_major ? 1 : 0, ny = y_major ? 0 : (dy < 0 ? -1 : 1);
+  const double angle = std::atan2(double(v), double(u));
+  const int half = w / 2;
+  const int off_major = int(std::lround(half * std::sin(angle)));
+  const int off_minor = int(std::lround(half * std::cos(angle)));
+  int px = ax + off_major * mx - off_minor * nx;
+  int py = ay + off_major * my - off_minor * ny;
+  const double thickness = 2.0 * w * std::hypot(double(dx), double(dy));
+  double dd = 0;
+  int64_t e = 0;
+  // Each step moves one pixel along the minor axis, and back one along the
+  // major axis when the perpendicular's error says so.
+  while (dd < thickness) {
+    zvscreen::StepLine(px, py, px + dx, py + dy, plot);
+    e += 2 * int64_t(v);
+    px += nx;
+    py += ny;
+    if (e > u) {
+      // A diagonal step would leave holes between the parallels: fill the
+      // square position first.
+      zvscreen::StepLine(px, py, px + dx, py + dy, plot);
+      px -= mx;
+      py -= my;
+      e -= 2 * int64_t(u);
+      dd += 2.0 * (u + v);
+    } else {
+      dd += 2.0 * u;
+    }
+  }
+}
+
+}  // namespace
+
+void Canvas::DrawLine(int ax, int ay, int bx, int by) {
+  if (!IsDefined()) return;
+  if (pen.width >= 2) {
+    DrawThickLine(*this, ax, ay, bx, by);
+    return;
+  }
+  if (!zvscreen::ClipSegment(ax, ay, bx, by, 0, 0, int(buffer.width) - 1, int(buffer.height) - 1))
+    return;
+  const uint8_t lum = pen.color.luminosity;
+  const Pen p = pen;
+  zvscreen::StepLine(ax, ay, bx, by, [&](int x, int y, unsigned k) {
+    if (p.DashDraws(k)) *buffer.At(unsigned(x), unsigned(y)) = lum;
+  });
+}
+
+void Canvas::DrawPolyline(const RasterPoint* points, unsigned count) {
+  if (count < 2) return;
+  for (unsigned i = 0; i + 1 < count; ++i)
+    DrawLine(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+}
+
+void Canvas::InvertRectangle(int left, int top, int right, int bottom) {
+  if (top >= bottom || left >= right || !IsDefined()) return;
+  if (!ClipRange(left, right, buffer.width) || !ClipRange(top, bottom, buffer.height)) return;
+  for (int y = top; y < bottom; ++y) {
+    uint8_t* p = buffer.At(left, y);
+    for (int x = left; x < right; ++x, ++p) *p = uint8_t(~*p);
+  }
+}
+
+void Canvas::DrawButton(PixelRect rc, bool down) {
+  const int l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+  DrawFilledRectangle(l, t, r, b, down ? Color(0, Color::OPAQUE) : Color(255, Color::OPAQUE));
+  const Pen saved = pen;
+  pen = Pen(Pen::SOLID, 1, Color(0, Color::OPAQUE));
+  DrawLine(l, b - 2, l, t);
+  DrawLine(l, t, r - 2, t);
+  DrawLine(l + 1, b - 3, l + 1, t + 1);
+  DrawLine(l + 1, t + 1, r - 3, t + 1);
+  DrawLine(l + 1, b - 1, r - 1, b - 1);
+  DrawLine(r - 1, b - 1, r - 1, t + 1);
+  DrawLine(l + 2, b - 2, r - 2, b - 2);
+  DrawLine(r - 2, b - 2, r - 2, t + 2);
+  pen = saved;
+}

@@ -1,0 +1,204 @@
+// Copies, blends and stretches between pixel buffers; sub-canvases and
+// off-screen canvases.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/screen/Canvas.h"
+#include "platform/screen/Font.h"
+
+namespace {
+
+// Clips the destination rectangle to the canvas, moving the source origin by
+// what is cut at the left and top. False when nothing remains.
+bool ClipCopy(const Canvas& c, int& dx, int& dy, int& w, int& h, int& sx, int& sy) {
+  if (!c.IsDefined() || w <= 0 || h <= 0) return false;
+  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  w = int(std::min<int64_t>(w, int64_t(c.buffer.width) - dx));
+  h = int(std::min<int64_t>(h, int64_t(c.buffer.height) - dy));
+  return w > 0 && h > 0;
+}
+
+template <class Op>
+void CopyRows(Canvas& c, int dx, int dy, int w, int h, const ConstImageBuffer& src, int sx, int sy,
+              Op op) {
+  if (src.data == nullptr || !ClipCopy(c, dx, dy, w, h, sx, sy)) return;
+  for (int y = 0; y < h; ++y) {
+    uint8_t* d = c.buffer.At(unsigned(dx), unsigned(dy + y));
+    const uint8_t* s = src.At(unsigned(sx), unsigned(sy + y));
+    op(d, s, size_t(w));
+  }
+}
+
+template <class Pixel>
+auto PerPixel(Pixel pixel) {
+  return [pixel](uint8_t* d, const uint8_t* s, size_t n) {
+    for (size_t i = 0; i < n; ++i) d[i] = pixel(d[i], s[i]);
+  };
+}
+
+}  // namespace
+
+void Canvas::Copy(int dx, int dy, int w, int h, ConstImageBuffer src, int sx, int sy) {
+  CopyRows(*this, dx, dy, w, h, src, sx, sy,
+           [](uint8_t* d, const uint8_t* s, size_t n) { std::memmove(d, s, n); });
+}
+
+void Canvas::CopyNot(int dx, int dy, int w, int h, ConstImageBuffer src, int sx, int sy) {
+  CopyRows(*this, dx, dy, w, h, src, sx, sy, PerPixel([](uint8_t, uint8_t s) { return uint8_t(~s); }));
+}
+
+void Canvas::CopyOr(int dx, int dy, int w, int h, ConstImageBuffer src, int sx, int sy) {
+  CopyRows(*this, dx, dy, w, h, src, sx, sy, PerPixel([](uint8_t d, uint8_t s) { return uint8_t(d | s); }));
+}
+
+void Canvas::CopyNotOr(int dx, int dy, int w, int h, ConstImageBuffer src, int sx, int sy) {
+  CopyRows(*this, dx, dy, w, h, src, sx, sy,
+           PerPixel([](uint8_t d, uint8_t s) { return uint8_t(d | uint8_t(~s)); }));
+}
+
+void Canvas::CopyAnd(int dx, int dy, int w, int h, ConstImageBuffer src, int sx, int sy) {
+  CopyRows(*this, dx, dy, w, h, src, sx, sy, PerPixel([](uint8_t d, uint8_t s) { return uint8_t(d & s); }));
+}
+
+void Canvas::CopyTransparentWhite(int dx, int dy, int w, int h, ConstImageBuffer src, int sx, int sy) {
+  CopyRows(*this, dx, dy, w, h, src, sx, sy,
+           PerPixel([](uint8_t d, uint8_t s) { return s == 255 ? d : s; }));
+}
+
+void Canvas::AlphaBlend(int dx, int dy, int w, int h, ConstImageBuffer src, int sx, int sy, int, int,
+                        uint8_t alpha) {
+  CopyRows(*this, dx, dy, w, h, src, sx, sy, PerPixel([alpha](uint8_t d, uint8_t s) {
+             return uint8_t(d + ((int(alpha) * (int(s) - int(d))) >> 8));
+           }));
+}
+
+void Canvas::AlphaBlendNotWhite(int dx, int dy, int w, int h, ConstImageBuffer src, int sx, int sy,
+                                int, int, uint8_t alpha) {
+  CopyRows(*this, dx, dy, w, h, src, sx, sy, PerPixel([alpha](uint8_t d, uint8_t s) {
+             return s == 255 ? d : uint8_t(d + ((int(alpha) * (int(s) - int(d))) >> 8));
+           }));
+}
+
+namespace {
+
+template <class Pixel>
+void StretchImpl(Canvas& c, int dx, int dy, int dw, int dh, const ConstImageBuffer& src, int sx,
+                 int sy, int sw, int sh, Pixel pixel) {
+  if (!c.IsDefined() || src.data == nullptr || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  if (dw >= 16384 || dh >= 16384) return;
+  // Cut what lies outside the canvas, moving and shortening the source in proportion.
+  if (dx < 0) {
+    const int cut = -dx;
+    sx += int(int64_t(cut) * sw / dw);
+    sw -= int(int64_t(cut) * sw / dw);
+    dw -= cut;
+    dx = 0;
+  }
+  if (dy < 0) {
+    const int cut = -dy;
+    sy += int(int64_t(cut) * sh / dh);
+    sh -= int(int64_t(cut) * sh / dh);
+    dh -= cut;
+    dy = 0;
+  }
+  if (int64_t(dx) + dw > int64_t(c.buffer.width)) {
+    const int cut = int(int64_t(dx) + dw - c.buffer.width);
+    sw -= int(int64_t(cut) * sw / dw);
+    dw -= cut;
+  }
+  if (int64_t(dy) + dh > int64_t(c.buffer.height)) {
+    const int cut = int(int64_t(dy) + dh - c.buffer.height);
+    sh -= int(int64_t(cut) * sh / dh);
+    dh -= cut;
+  }
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  int src_row = sy;
+  int row_acc = 0;
+  for (int y = 0; y < dh; ++y) {
+    uint8_t* d = c.buffer.At(unsigned(dx), unsigned(dy + y));
+    const uint8_t* s = src.At(unsigned(sx), unsigned(src_row));
+    int acc = 0;
+    for (int x = 0; x < dw; ++x) {
+      d[x] = pixel(d[x], *s);
+      acc += sw;
+      while (acc >= dw) { ++s; acc -= dw; }
+    }
+    row_acc += sh;
+    while (row_acc >= dh) { ++src_row; row_acc -= dh; }
+  }
+}
+
+}  // namespace
+
+void Canvas::Stretch(int dx, int dy, int dw, int dh, ConstImageBuffer src, int sx, int sy, int sw,
+                     int sh) {
+  if (dw == sw && dh == sh) {
+    Copy(dx, dy, dw, dh, src, sx, sy);
+    return;
+  }
+  StretchImpl(*this, dx, dy, dw, dh, src, sx, sy, sw, sh, [](uint8_t, uint8_t s) { return s; });
+}
+
+void Canvas::StretchOr(int dx, int dy, int dw, int dh, ConstImageBuffer src, int sx, int sy, int sw,
+                       int sh) {
+  StretchImpl(*this, dx, dy, dw, dh, src, sx, sy, sw, sh,
+              [](uint8_t d, uint8_t s) { return uint8_t(d | s); });
+}
+
+void Canvas::StretchAnd(int dx, int dy, int dw, int dh, ConstImageBuffer src, int sx, int sy, int sw,
+                        int sh) {
+  StretchImpl(*this, dx, dy, dw, dh, src, sx, sy, sw, sh,
+              [](uint8_t d, uint8_t s) { return uint8_t(d & s); });
+}
+
+// Text needs the text cache of the font module: without a rendered text
+// nothing is drawn and every size is 0.
+PixelSize Canvas::CalcTextSize(const char* /*text*/) const { return {0, 0}; }
+
+void Canvas::DrawText(int /*x*/, int /*y*/, const char* /*text*/) {}
+
+void Canvas::DrawFormattedText(PixelRect* rc, const char* /*text*/, unsigned format) {
+  if (font == nullptr || rc == nullptr) return;
+  if (format & 0x400) rc->bottom = rc->top;
+}
+
+SubCanvas::SubCanvas(const Canvas& parent, RasterPoint offset, PixelSize size) : Canvas(parent) {
+  int x = offset.x, y = offset.y, w = size.cx, h = size.cy;
+  if (x < 0) { w += x; x = 0; }
+  if (y < 0) { h += y; y = 0; }
+  w = int(std::clamp<int64_t>(std::min<int64_t>(w, int64_t(parent.buffer.width) - x), 0, INT32_MAX));
+  h = int(std::clamp<int64_t>(std::min<int64_t>(h, int64_t(parent.buffer.height) - y), 0, INT32_MAX));
+  if (parent.buffer.data == nullptr || w == 0 || h == 0) {
+    buffer = WritableImageBuffer{parent.buffer.data == nullptr ? nullptr : parent.buffer.data,
+                                 parent.buffer.pitch, unsigned(w), unsigned(h)};
+    return;
+  }
+  buffer.data = parent.buffer.At(unsigned(x), unsigned(y));
+  buffer.width = unsigned(w);
+  buffer.height = unsigned(h);
+}
+
+void VirtualCanvas::Create(PixelSize size) {
+  Destroy();
+  const unsigned w = unsigned(std::max(size.cx, 0)), h = unsigned(std::max(size.cy, 0));
+  buffer.data = new uint8_t[size_t(w) * h + 1];
+  buffer.pitch = w;
+  buffer.width = w;
+  buffer.height = h;
+  pen = Pen(Pen::SOLID, 0, Color(0, Color::OPAQUE));
+  brush = Brush(Color(0, Color::TRANSPARENT));
+  font = nullptr;
+  background_mode = OPAQUE;
+}
+
+void VirtualCanvas::Grow(PixelSize size) {
+  if (unsigned(std::max(size.cx, 0)) <= buffer.width && unsigned(std::max(size.cy, 0)) <= buffer.height)
+    return;
+  Create({std::max(size.cx, int(buffer.width)), std::max(size.cy, int(buffer.height))});
+}
+
+void VirtualCanvas::Destroy() {
+  delete[] buffer.data;
+  buffer = WritableImageBuffer{};
+}

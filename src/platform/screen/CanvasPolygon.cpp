@@ -1,0 +1,137 @@
+// Polygon fills (even-odd, opaque or blended), rounded rectangles and arc points.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/screen/Canvas.h"
+#include "lib/math/SineTable.h"
+
+namespace {
+
+// One non-horizontal polygon edge from its upper to its lower end, giving the
+// x where the line stepping first reaches each row.
+struct BresenhamIterator {
+  int x1, y1, x2, y2;  // y1 < y2
+  int64_t major, minor;
+  int sx;
+  bool y_major;
+
+  BresenhamIterator(RasterPoint a, RasterPoint b) {
+    if (a.y > b.y) std::swap(a, b);
+    x1 = a.x; y1 = a.y; x2 = b.x; y2 = b.y;
+    const int64_t adx = std::llabs(int64_t(x2) - x1), ady = int64_t(y2) - y1;
+    sx = x2 < x1 ? -1 : 1;
+    y_major = ady >= adx;
+    major = (y_major ? ady : adx) + 1;
+    minor = (y_major ? adx : ady) + 1;
+  }
+
+  // Row y with y1 <= y < y2.
+  int64_t XAt(int y) const {
+    const int64_t k = int64_t(y) - y1;
+    if (y_major) return x1 + sx * ((k * minor) / major);
+    // First pixel whose minor step count reaches k.
+    const int64_t first = (k * major + minor - 1) / minor;
+    return x1 + sx * first;
+  }
+};
+
+void FillSpan(Canvas& c, int64_t xa, int64_t xb, int y, const Color& color) {
+  xa = std::max<int64_t>(xa, 0);
+  xb = std::min<int64_t>(xb, c.buffer.width);
+  if (xa >= xb) return;
+  uint8_t* p = c.buffer.At(unsigned(xa), unsigned(y));
+  const size_t n = size_t(xb - xa);
+  if (color.alpha == Color::OPAQUE) {
+    std::memset(p, color.luminosity, n);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i)
+    p[i] = uint8_t(p[i] + ((int(color.alpha) * (int(color.luminosity) - int(p[i]))) >> 8));
+}
+
+// Both fills cover the rows from the top vertex to the row above the bottom
+// vertex, clamped to the canvas, so far-off vertices cost nothing.
+void FillPolygon(Canvas& c, const RasterPoint* points, unsigned count) {
+  const Color color = c.brush.color;
+  std::vector<BresenhamIterator> edges;
+  edges.reserve(count);
+  int ymin = points[0].y, ymax = points[0].y;
+  for (unsigned i = 0; i < count; ++i) {
+    const RasterPoint& a = points[i];
+    const RasterPoint& b = points[(i + 1) % count];
+    ymin = std::min(ymin, a.y);
+    ymax = std::max(ymax, a.y);
+    if (a.y != b.y) edges.emplace_back(a, b);
+  }
+  if (edges.empty()) return;
+  const int first = std::max(ymin, 0);
+  const int last = int(std::min<int64_t>(ymax, int64_t(c.buffer.height)));  // excluded
+  std::vector<int64_t> xs;
+  xs.reserve(edges.size());
+  for (int y = first; y < last; ++y) {
+    xs.clear();
+    for (const BresenhamIterator& e : edges) {
+      if (y < e.y1 || y >= e.y2) continue;
+      if (color.alpha == Color::OPAQUE) {
+        xs.push_back(e.XAt(y));
+      } else {
+        // 16.16 fixed point in 64 bits, rounded to the nearest pixel.
+        const int64_t fp = (int64_t(e.x1) << 16) +
+                           ((int64_t(y) - e.y1) * ((int64_t(e.x2) - e.x1) << 16)) / (int64_t(e.y2) - e.y1);
+        xs.push_back((fp + 0x8000) >> 16);
+      }
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) FillSpan(c, xs[i], xs[i + 1], y, color);
+  }
+}
+
+}  // namespace
+
+void Canvas::DrawPolygon(const RasterPoint* points, unsigned count) {
+  if (!IsDefined() || count == 0) return;
+  if (!brush.IsHollow() && count >= 3) FillPolygon(*this, points, count);
+  if (pen.width == 0) return;
+  if (!brush.IsHollow() && brush.color.luminosity == pen.color.luminosity) return;
+  DrawPolyline(points, count);
+  if (count >= 2)
+    DrawLine(points[count - 1].x, points[count - 1].y, points[0].x, points[0].y);
+}
+
+unsigned Canvas::SegmentPoly(RasterPoint* points, int x, int y, int radius, int start, int end,
+                             bool forward) {
+  start &= 4095;
+  end &= 4095;
+  unsigned n = 0;
+  auto add = [&](int i) {
+    const RasterPoint p{x + radius * ISINETABLE[i & 4095] / 1024,
+                        y - radius * ISINETABLE[(i + 1024) & 4095] / 1024};
+    if (n > 0 && points[n - 1] == p) return;
+    points[n++] = p;
+  };
+  add(start);
+  // Walk in unwrapped indices so that an arc past 4096 keeps going.
+  if (forward) {
+    const int stop = end >= start ? end : end + 4096;
+    for (int i = start + 64; i < stop; i += 64) add(i);
+  } else {
+    const int stop = end <= start ? end : end - 4096;
+    for (int i = start - 64; i > stop; i -= 64) add(i);
+  }
+  add(end);
+  return n;
+}
+
+void Canvas::DrawRoundRectangle(int left, int top, int right, int bottom, int ellipse_width,
+                                int ellipse_height) {
+  const int r = std::min(ellipse_width, ellipse_height) / 2;
+  // Four quarter arcs of at most 17 points each.
+  RasterPoint pts[4 * 18];
+  unsigned n = 0;
+  n += SegmentPoly(pts + n, left + r, top + r, r, 3072, 4095, true);
+  n += SegmentPoly(pts + n, right - r, top + r, r, 0, 1023, true);
+  n += SegmentPoly(pts + n, right - r, bottom - r, r, 1024, 2047, true);
+  n += SegmentPoly(pts + n, left + r, bottom - r, r, 2048, 3071, true);
+  DrawPolygon(pts, n);
+}

@@ -1,0 +1,245 @@
+#include "lib/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lib/TextWrapArray.h"
+#include "lib/UTF8.h"
+#include "lib/Utf8File.h"
+#include "lib/ZipFile.h"
+#include "support/TestSupport.h"
+
+using zvtest::TempDir;
+using zvtest::WriteWholeFile;
+
+namespace {
+
+std::vector<std::string> ReadAllULines(const std::string& path, int maxChars = 300) {
+  std::vector<std::string> lines;
+  ZZIP_FILE* fp = openzip(path.c_str(), "rt");
+  if (fp == nullptr) return lines;
+  std::vector<char> buffer(maxChars);
+  while (ReadULine(fp, buffer.data(), maxChars)) lines.emplace_back(buffer.data());
+  zzip_close(fp);
+  return lines;
+}
+
+std::vector<std::string> ReadAllStrings(const std::string& path, int max, charset& cs) {
+  std::vector<std::string> lines;
+  ZZIP_FILE* fp = openzip(path.c_str(), "rt");
+  if (fp == nullptr) return lines;
+  std::vector<char> buffer(max);
+  while (ReadString(fp, max, buffer.data(), cs)) lines.emplace_back(buffer.data());
+  zzip_close(fp);
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(Charset, DetectionAndConversion) {
+  charset cs = charset::unknown;
+  char plain[32] = "plain ascii";
+  DetectCharsetAndFixString(plain, sizeof(plain), cs);
+  EXPECT_EQ(cs, charset::unknown);
+  EXPECT_STREQ(plain, "plain ascii");
+
+  char latin[32] = "caf\xE9 M\xFCnchen";
+  DetectCharsetAndFixString(latin, sizeof(latin), cs);
+  EXPECT_EQ(cs, charset::latin1);
+  EXPECT_STREQ(latin, "caf\xC3\xA9 M\xC3\xBCnchen");
+
+  // Once Latin-1, later lines are converted even when they look like UTF-8.
+  char later[32] = "\xC3\xA9";
+  DetectCharsetAndFixString(later, sizeof(later), cs);
+  EXPECT_STREQ(later, "\xC3\x83\xC2\xA9");
+
+  cs = charset::unknown;
+  char bom[32] = "\xEF\xBB\xBFZ\xC3\xBCrich";
+  DetectCharsetAndFixString(bom, sizeof(bom), cs);
+  EXPECT_EQ(cs, charset::utf8);
+  EXPECT_STREQ(bom, "Z\xC3\xBCrich");
+  char notLatin[32] = "caf\xE9";  // a utf8 file stays utf8
+  DetectCharsetAndFixString(notLatin, sizeof(notLatin), cs);
+  EXPECT_STREQ(notLatin, "caf\xE9");
+
+  // The conversion is cut to the buffer at a character boundary.
+  cs = charset::latin1;
+  char small[6] = "\xE9\xE9\xE9";
+  DetectCharsetAndFixString(small, sizeof(small), cs);
+  EXPECT_STREQ(small, "\xC3\xA9\xC3\xA9");
+}
+
+TEST(ReadULine, LineEndsAndBOM) {
+  TempDir dir;
+  WriteWholeFile(dir.file("a.txt"), "\xEF\xBB\xBF" "first\r\nsecond\n\rthird\rfourth\n\nlast");
+  EXPECT_EQ(ReadAllULines(dir.file("a.txt")), (Lines{"first", "second", "third", "fourth", "", "last"}));
+  WriteWholeFile(dir.file("empty.txt"), "");
+  EXPECT_TRUE(ReadAllULines(dir.file("empty.txt")).empty());
+}
+
+TEST(ReadULine, LongLinesAndSmallBuffers) {
+  TempDir dir;
+  const std::string longLine(5000, 'x');
+  WriteWholeFile(dir.file("long.txt"), longLine + "\nnext\n");
+  const Lines lines = ReadAllULines(dir.file("long.txt"), 6000);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].size(), 2999u);
+  EXPECT_EQ(lines[1].size(), 5000u - 2999u);
+  EXPECT_EQ(lines[2], "next");
+
+  // A small buffer is cut at a character boundary.
+  WriteWholeFile(dir.file("utf.txt"), "ab\xC3\xA9z\nq\n");
+  EXPECT_EQ(ReadAllULines(dir.file("utf.txt"), 4), (Lines{"ab", "q"}));
+}
+
+TEST(ReadULine, LinesFromZipArchive) {
+  const std::string path = zvtest::FixturePath("lib/archive/inside.txt");
+  EXPECT_EQ(ReadAllULines(path), (Lines{"first line", "zweite Zeile \xC3\xA4"}));
+  charset cs = charset::unknown;
+  EXPECT_EQ(ReadAllStrings(path, 100, cs), (Lines{"first line", "zweite Zeile \xC3\xA4"}));
+  EXPECT_EQ(cs, charset::unknown);
+}
+
+TEST(ReadString, CharsetPerFileAndLimits) {
+  TempDir dir;
+  WriteWholeFile(dir.file("latin.txt"), "AC Q\r\nAN M\xFCnchen\r\nAN caf\xC3\xA9\n");
+  charset cs = charset::unknown;
+  EXPECT_EQ(ReadAllStrings(dir.file("latin.txt"), 100, cs),
+            (Lines{"AC Q", "AN M\xC3\xBCnchen", "AN caf\xC3\x83\xC2\xA9"}));
+  EXPECT_EQ(cs, charset::latin1);
+
+  // A line longer than Max continues as the next line.
+  WriteWholeFile(dir.file("long.txt"), "abcdefghij\nk\n");
+  cs = charset::unknown;
+  EXPECT_EQ(ReadAllStrings(dir.file("long.txt"), 5, cs), (Lines{"abcd", "fghi", "", "k"}));
+
+  char buffer[600] = "x";
+  ZZIP_FILE* fp = openzip(dir.file("long.txt").c_str(), "rt");
+  ASSERT_NE(fp, nullptr);
+  EXPECT_FALSE(ReadString(fp, 501, buffer, cs));
+  EXPECT_STREQ(buffer, "");
+  EXPECT_TRUE(ReadString(fp, 500, buffer, cs));
+  zzip_close(fp);
+  EXPECT_FALSE(ReadString(nullptr, 100, buffer, cs));
+}
+
+TEST(ReadStringX, CStream) {
+  TempDir dir;
+  WriteWholeFile(dir.file("x.txt"), "\xEF\xBB\xBFone\r\r\ntwo\n");
+  FILE* fp = std::fopen(dir.file("x.txt").c_str(), "rb");
+  ASSERT_NE(fp, nullptr);
+  charset cs = charset::unknown;
+  char buffer[64];
+  ASSERT_TRUE(ReadStringX(fp, sizeof(buffer), buffer, cs));
+  EXPECT_STREQ(buffer, "one");
+  EXPECT_EQ(cs, charset::utf8);
+  ASSERT_TRUE(ReadStringX(fp, sizeof(buffer), buffer, cs));
+  EXPECT_STREQ(buffer, "two");
+  EXPECT_FALSE(ReadStringX(fp, sizeof(buffer), buffer, cs));
+  EXPECT_STREQ(buffer, "");
+  std::fclose(fp);
+  EXPECT_FALSE(ReadStringX(nullptr, sizeof(buffer), buffer, cs));
+}
+
+// The real files pilots have: a Latin-1 file, one with a BOM, plain UTF-8.
+TEST(RealData, OpenAirCharsets) {
+  ZV_REQUIRE_SHARED_DATA(germany, "openair/openairrs__Germany.txt");
+  ZV_REQUIRE_SHARED_DATA(swiss, "openair/openairrs__Switzerland.txt");
+  ZV_REQUIRE_SHARED_DATA(plain, "openair/aerofiles__sample.txt");
+
+  struct Case {
+    std::string path;
+    charset expected;
+  } cases[] = {{germany, charset::latin1}, {swiss, charset::utf8}, {plain, charset::unknown}};
+  for (const Case& c : cases) {
+    charset cs = charset::unknown;
+    const Lines lines = ReadAllStrings(c.path, 500, cs);
+    EXPECT_GT(lines.size(), 10u) << c.path;
+    EXPECT_EQ(cs, c.expected) << c.path;
+    for (const std::string& line : lines) {
+      ASSERT_TRUE(ValidateUTF8(line.c_str())) << c.path << ": " << line;
+      ASSERT_EQ(line.find_first_of("\r\n"), std::string::npos) << c.path;
+      ASSERT_NE(line.rfind("\xEF\xBB\xBF", 0), 0u) << c.path;
+    }
+    // Every line of the file comes back, a last one without line feed too.
+    const std::string whole = zvtest::ReadWholeFile(c.path);
+    size_t expected = 0;
+    for (char ch : whole) expected += ch == '\n';
+    if (!whole.empty() && whole.back() != '\n') ++expected;
+    EXPECT_EQ(lines.size(), expected) << c.path;
+  }
+}
+
+TEST(Utf8File, WriteReadAndCaseVariants) {
+  TempDir dir;
+  const std::string path = dir.file("Notes.TXT");
+  {
+    Utf8File file;
+    ASSERT_TRUE(file.Open(path.c_str(), Utf8File::io_create));
+    file.WriteLn("first \xC3\xA4");
+    file.WriteLn(nullptr);
+    file.WriteLn("third");
+  }
+  {
+    Utf8File file;
+    ASSERT_TRUE(file.Open(path.c_str(), Utf8File::io_append));
+    file.WriteLn("appended");
+  }
+  Utf8File file;
+  ASSERT_TRUE(file.Open(dir.file("Notes.txt").c_str(), Utf8File::io_read));
+  EXPECT_EQ(std::string(file.path), path);
+  char line[64];
+  std::vector<std::string> lines;
+  while (file.ReadLn(line)) lines.emplace_back(line);
+  EXPECT_EQ(lines, (Lines{"first \xC3\xA4", "", "third", "appended"}));
+  EXPECT_FALSE(file.ReadLn(line));
+
+  WriteWholeFile(dir.file("upper.cup"), "x\r\n");
+  EXPECT_TRUE(Utf8File::Exists(dir.file("UPPER.CUP").c_str()));
+  WriteWholeFile(dir.file("mixed.CUP"), "x\r\n");
+  EXPECT_TRUE(Utf8File::Exists(dir.file("mixed.cup").c_str()));
+  EXPECT_FALSE(Utf8File::Exists(dir.file("absent.cup").c_str()));
+  Utf8File bad;
+  EXPECT_FALSE(bad.Open(path.c_str(), static_cast<Utf8File::Mode>(7)));
+  EXPECT_FALSE(bad.ReadLn(line));
+}
+
+TEST(Utf8File, LongLineNeverOverrunsBuffer) {
+  TempDir dir;
+  WriteWholeFile(dir.file("long.txt"), std::string(1000, 'a') + "\xC3\xA9\r\nnext\n");
+  Utf8File file;
+  ASSERT_TRUE(file.Open(dir.file("long.txt").c_str(), Utf8File::io_read));
+  char line[16];
+  std::memset(line, 'z', sizeof(line));
+  ASSERT_TRUE(file.ReadLn(line, 8));
+  EXPECT_EQ(std::string(line), std::string(7, 'a'));
+  EXPECT_EQ(line[8], 'z');  // nothing past the given size
+  ASSERT_TRUE(file.ReadLn(line, sizeof(line)));
+  EXPECT_STREQ(line, "next");
+}
+
+TEST(TextWrapArray, WrapsAtSpaces) {
+  // One pixel per byte.
+  auto width = [](const char* t) { return static_cast<int>(std::strlen(t)); };
+  TextWrapArray wrap;
+  wrap.update(width, 10, "the quick brown fox jumps\nover\r\nthe lazy dog\rend");
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < wrap.size(); ++i) lines.emplace_back(wrap[i]);
+  EXPECT_EQ(lines, (Lines{"the quick", "brown fox", "jumps", "over", "the lazy", "dog", "end"}));
+
+  wrap.update(width, 4, "unbreakable word");
+  ASSERT_EQ(wrap.size(), 2u);
+  EXPECT_STREQ(wrap[0], "unbreakable");
+  EXPECT_STREQ(wrap[1], "word");
+
+  wrap.update(width, 10, nullptr);
+  EXPECT_EQ(wrap.size(), 0u);
+  wrap.update(width, 10, "");
+  EXPECT_EQ(wrap.size(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "lib/math/SineTable.h"
+#include "platform/screen/Canvas.h"
+
+namespace {
+
+// A small canvas over its own pixels, every pixel starting at a fill value.
+struct TestCanvas {
+  std::vector<uint8_t> pixels;
+  Canvas canvas;
+  TestCanvas(unsigned w, unsigned h, uint8_t fill = 255) : pixels(size_t(w) * h, fill) {
+    canvas = Canvas(WritableImageBuffer{pixels.data(), w, w, h});
+  }
+  uint8_t at(int x, int y) const { return pixels[size_t(y) * canvas.GetWidth() + x]; }
+  // The picture as rows of '#' (black) and '.' (anything else).
+  std::string Picture() const {
+    std::string s;
+    for (unsigned y = 0; y < canvas.GetHeight(); ++y) {
+      for (unsigned x = 0; x < canvas.GetWidth(); ++x) s += at(int(x), int(y)) == 0 ? '#' : '.';
+      s += '\n';
+    }
+    return s;
+  }
+  std::vector<RasterPoint> Black() const {
+    std::vector<RasterPoint> v;
+    for (unsigned y = 0; y < canvas.GetHeight(); ++y)
+      for (unsigned x = 0; x < canvas.GetWidth(); ++x)
+        if (at(int(x), int(y)) == 0) v.push_back({int(x), int(y)});
+    return v;
+  }
+};
+
+const Color kBlack(0, Color::OPAQUE);
+const Color kWhite(255, Color::OPAQUE);
+
+TEST(CanvasLine, OnePixelLineSetsExactlyTheStepPixels) {
+  TestCanvas t(16, 8);
+  t.canvas.pen = Pen(Pen::SOLID, 1, kBlack);
+  t.canvas.DrawLine(0, 0, 10, 5);
+  const std::vector<RasterPoint> expect{{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2},  {5, 2},
+                                        {6, 3}, {7, 3}, {8, 4}, {9, 4}, {10, 5}};
+  std::vector<RasterPoint> got = t.Black();
+  std::sort(got.begin(), got.end(), [](auto a, auto b) { return a.x < b.x; });
+  EXPECT_EQ(got, expect);
+}
+
+TEST(CanvasLine, DashedLineDrawsEverySecondRunOfEight) {
+  TestCanvas t(40, 2);
+  t.canvas.pen = Pen(Pen::DASH, 1, kBlack);
+  t.canvas.DrawLine(0, 0, 31, 0);
+  for (int x = 0; x < 40; ++x) {
+    const bool drawn = (x >= 8 && x <= 15) || (x >= 24 && x <= 31);
+    EXPECT_EQ(t.at(x, 0) == 0, drawn) << x;
+  }
+}
+
+TEST(CanvasLine, ClippedLineCountsDashesFromTheCanvasEdge) {
+  TestCanvas solid(16, 8), dashed(16, 8);
+  solid.canvas.pen = Pen(Pen::SOLID, 1, kBlack);
+  solid.canvas.DrawLine(-10, 5, 20, 5);
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(solid.at(x, 5), 0) << x;
+  dashed.canvas.pen = Pen(Pen::DASH, 1, kBlack);
+  dashed.canvas.DrawLine(-10, 5, 20, 5);
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(dashed.at(x, 5) == 0, x >= 8) << x;
+}
+
+TEST(CanvasLine, LinesFarOutsideDrawNothingAndWriteNoStrayPixel) {
+  TestCanvas t(16, 16);
+  for (int w : {1, 3, 9}) {
+    t.canvas.pen = Pen(Pen::SOLID, uint8_t(w), kBlack);
+    t.canvas.DrawLine(-2000000000, -5, -1000000000, 2000000000);
+    t.canvas.DrawLine(100, 100, 2000000000, 2000000000);
+  }
+  EXPECT_TRUE(t.Black().empty());
+  // A thick line with both ends far away still crosses the canvas.
+  t.canvas.pen = Pen(Pen::SOLID, 3, kBlack);
+  t.canvas.DrawLine(-1000000000, 8, 1000000000, 8);
+  for (int x = 0; x < 16; ++x)
+    for (int y = 0; y < 16; ++y) EXPECT_EQ(t.at(x, y) == 0, y >= 7 && y <= 9) << x << "," << y;
+}
+
+TEST(CanvasLine, ThickLinesCoverTheirWidthWithoutHoles) {
+  struct Case { int ax, ay, bx, by, width; };
+  for (const Case& c : {Case{5, 20, 35, 20, 5}, Case{20, 5, 20, 35, 4}, Case{5, 5, 35, 30, 6},
+                        Case{35, 5, 8, 33, 3}, Case{5, 30, 33, 12, 7}}) {
+    TestCanvas t(40, 40);
+    t.canvas.pen = Pen(Pen::SOLID, uint8_t(c.width), kBlack);
+    t.canvas.DrawLine(c.ax, c.ay, c.bx, c.by);
+    // Every pixel whose centre lies well inside the band, away from the
+    // ends, is set; nothing lies farther than the half width plus a pixel.
+    const double dx = c.bx - c.ax, dy = c.by - c.ay, len = std::hypot(dx, dy);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const double along = ((x - c.ax) * dx + (y - c.ay) * dy) / len;
+        const double across = std::fabs((x - c.ax) * dy - (y - c.ay) * dx) / len;
+        if (along > 1.5 && along < len - 1.5 && across < c.width / 2.0 - 1.0) {
+          EXPECT_EQ(t.at(x, y), 0) << c.width << " at " << x << "," << y << "\n" << t.Picture();
+        }
+        if (across > c.width / 2.0 + 1.5) {
+          EXPECT_NE(t.at(x, y), 0) << x << "," << y;
+        }
+      }
+  }
+}
+
+TEST(CanvasLine, ThickPointIsASquare) {
+  TestCanvas t(10, 10);
+  t.canvas.pen = Pen(Pen::SOLID, 4, kBlack);
+  t.canvas.DrawLine(5, 5, 5, 5);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(t.at(x, y) == 0, x >= 3 && x < 7 && y >= 3 && y < 7);
+}
+
+TEST(CanvasRect, FilledRectangleOpaqueAndBlendedAndClipped) {
+  TestCanvas t(8, 8, 0);
+  t.canvas.DrawFilledRectangle(-100, -100, 4, 4, Color::FromWord(0x80FF));
+  EXPECT_EQ(t.at(0, 0), 127);
+  EXPECT_EQ(t.at(3, 3), 127);
+  EXPECT_EQ(t.at(4, 3), 0);
+  t.canvas.DrawFilledRectangle(6, 6, 2000000000, 2000000000, kWhite);
+  EXPECT_EQ(t.at(7, 7), 255);
+  EXPECT_EQ(t.at(5, 7), 0);
+  t.canvas.DrawFilledRectangle(3, 3, 3, 8, kWhite);  // empty
+  EXPECT_EQ(t.at(3, 5), 0);
+  // Blending toward black over white.
+  TestCanvas w(2, 1, 255);
+  w.canvas.DrawFilledRectangle(0, 0, 2, 1, Color(0, 64));
+  EXPECT_EQ(w.at(0, 0), 255 + ((64 * -255) >> 8));
+}
+
+TEST(CanvasRect, OutlineWithColourAndWithPen) {
+  TestCanvas t(6, 5);
+  t.canvas.DrawOutlineRectangle(0, 0, 6, 5, Color(0, 10));  // alpha ignored
+  EXPECT_EQ(t.Picture(), "######\n#....#\n#....#\n#....#\n######\n");
+  TestCanvas p(12, 12);
+  p.canvas.DrawOutlineRectangle(0, 0, 10, 10, Pen(Pen::SOLID, 3, kBlack));
+  // Pen centre lines at 1 and 8: the band spans 0..2 and 7..9.
+  for (int i = 0; i < 12; ++i) {
+    const bool in_band = i <= 2 || (i >= 7 && i <= 9);
+    EXPECT_EQ(p.at(5, i) == 0, in_band) << i;
+    EXPECT_EQ(p.at(i, 5) == 0, in_band) << i;
+  }
+  TestCanvas none(4, 4);
+  none.canvas.DrawOutlineRectangle(0, 0, 4, 4, Pen(Pen::SOLID, 0, kBlack));
+  EXPECT_TRUE(none.Black().empty());
+}
+
+TEST(CanvasPolygon, OpaqueSquareFillsItsInteriorRows) {
+  TestCanvas t(14, 14);
+  t.canvas.pen = Pen(Pen::SOLID, 0, kBlack);
+  t.canvas.brush = Brush(kBlack);
+  const RasterPoint sq[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  t.canvas.DrawPolygon(sq, 4);
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 14; ++x) EXPECT_EQ(t.at(x, y) == 0, x < 10 && y < 10) << x << "," << y;
+}
+
+TEST(CanvasPolygon, TranslucentFillCoversTheSameRowsAsTheOpaqueOne) {
+  const RasterPoint tri[] = {{1, 1}, {12, 3}, {4, 11}};
+  TestCanvas opaque(14, 14), blended(14, 14);
+  opaque.canvas.brush = Brush(kBlack);
+  opaque.canvas.DrawPolygon(tri, 3);
+  blended.canvas.brush = Brush(Color(0, 128));
+  blended.canvas.DrawPolygon(tri, 3);
+  for (int y = 0; y < 14; ++y) {
+    bool o = false, b = false;
+    for (int x = 0; x < 14; ++x) {
+      o |= opaque.at(x, y) != 255;
+      b |= blended.at(x, y) != 255;
+    }
+    EXPECT_EQ(o, b) << "row " << y;
+  }
+  EXPECT_EQ(blended.at(5, 5), 255 + ((128 * -255) >> 8));
+}
+
+TEST(CanvasPolygon, HugeTranslucentPolygonDoesNotOverflow) {
+  TestCanvas t(8, 8);
+  t.canvas.brush = Brush(Color(0, 128));
+  const RasterPoint big[] = {{-2000000000, -2000000000}, {2000000000, -2000000000},
+                             {2000000000, 2000000000}, {-2000000000, 2000000000}};
+  t.canvas.DrawPolygon(big, 4);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(t.at(x, y), 127);
+}
+
+TEST(CanvasPolygon, OutlineLeftOutWhenBrushMatchesPen) {
+  const RasterPoint sq[] = {{2, 2}, {8, 2}, {8, 8}, {2, 8}};
+  TestCanvas same(12, 12, 128), other(12, 12, 128);
+  same.canvas.brush = Brush(kWhite);
+  same.canvas.pen = Pen(Pen::SOLID, 1, kWhite);
+  same.canvas.DrawPolygon(sq, 4);
+  EXPECT_EQ(same.at(8, 5), 128);  // the right edge column is outside the fill
+  other.canvas.brush = Brush(kWhite);
+  other.canvas.pen = Pen(Pen::SOLID, 1, kBlack);
+  other.canvas.DrawPolygon(sq, 4);
+  EXPECT_EQ(other.at(8, 5), 0);
+  EXPECT_EQ(other.at(2, 5), 0);
+  EXPECT_EQ(other.at(5, 5), 255);
+}
+
+TEST(CanvasPolygon, StarLeavesItsCentreUnfilled) {
+  TestCanvas t(40, 40);
+  t.canvas.brush = Brush(kBlack);
+  const RasterPoint star[] = {{20, 2}, {31, 36}, {2, 14}, {38, 14}, {9, 36}};
+  t.canvas.DrawPolygon(star, 5);
+  EXPECT_EQ(t.at(20, 20), 255);
+  EXPECT_EQ(t.at(20, 6), 0);
+  EXPECT_EQ(t.at(5, 15), 0);
+}
+
+TEST(CanvasShapes, RoundRectangleAndInvertAndButton) {
+  InitSineTable();
+  TestCanvas t(30, 30);
+  t.canvas.brush = Brush(kBlack);
+  t.canvas.pen = Pen(Pen::SOLID, 0, kBlack);
+  t.canvas.DrawRoundRectangle(0, 0, 30, 30, 20, 10);
+  EXPECT_EQ(t.at(15, 15), 0);
+  EXPECT_EQ(t.at(0, 0), 255);  // the corner is cut off
+  EXPECT_EQ(t.at(15, 1), 0);
+
+  TestCanvas inv(4, 4, 10);
+  inv.canvas.InvertRectangle(1, 1, 100, 3);
+  EXPECT_EQ(inv.at(0, 1), 10);
+  EXPECT_EQ(inv.at(1, 1), 245);
+  EXPECT_EQ(inv.at(3, 2), 245);
+  EXPECT_EQ(inv.at(3, 3), 10);
+
+  TestCanvas b(8, 6, 128);
+  b.canvas.pen = Pen(Pen::SOLID, 5, Color(77, 255));
+  b.canvas.DrawButton({0, 0, 8, 6}, false);
+  EXPECT_EQ(b.Picture(), "#######.\n######.#\n##....##\n##....##\n#.######\n.#######\n");
+  EXPECT_EQ(b.canvas.pen, Pen(Pen::SOLID, 5, Color(77, 255)));
+}
+
+TEST(CanvasShapes, SegmentPolyWalksSixtyFourIndicesAStep) {
+  InitSineTable();
+  RasterPoint pts[80];
+  const unsigned n = Canvas::SegmentPoly(pts, 100, 100, 1000, 0, 1024, true);
+  ASSERT_EQ(n, 17u);
+  EXPECT_EQ(pts[0], (RasterPoint{100, -900}));
+  EXPECT_EQ(pts[16], (RasterPoint{1100, 100}));
+  // Wrapping forward past 4096.
+  const unsigned w = Canvas::SegmentPoly(pts, 0, 0, 1000, 4032, 64, true);
+  ASSERT_EQ(w, 3u);
+  EXPECT_EQ(pts[1], (RasterPoint{0, -1000}));
+}
+
+TEST(CanvasCopy, CopiesClipAndCombine) {
+  std::vector<uint8_t> src_px(10 * 2);
+  for (int i = 0; i < 20; ++i) src_px[i] = uint8_t(i * 10);
+  const ConstImageBuffer src(src_px.data(), 10, 10, 2);
+  TestCanvas t(10, 2, 0);
+  t.canvas.Copy(-3, 0, 10, 1, src, 0, 0);
+  for (int x = 0; x < 7; ++x) EXPECT_EQ(t.at(x, 0), (x + 3) * 10);
+  EXPECT_EQ(t.at(7, 0), 0);
+
+  TestCanvas o(2, 1, 0x0F);
+  const uint8_t s2[] = {0xF0, 0x00};
+  o.canvas.CopyOr(0, 0, 2, 1, ConstImageBuffer(s2, 2, 2, 1), 0, 0);
+  EXPECT_EQ(o.at(0, 0), 0xFF);
+  EXPECT_EQ(o.at(1, 0), 0x0F);
+  o.canvas.CopyAnd(0, 0, 2, 1, ConstImageBuffer(s2, 2, 2, 1), 0, 0);
+  EXPECT_EQ(o.at(0, 0), 0xF0);
+  o.canvas.CopyNotOr(0, 0, 2, 1, ConstImageBuffer(s2, 2, 2, 1), 0, 0);
+  EXPECT_EQ(o.at(1, 0), 0xFF);
+
+  const uint8_t white[] = {255, 255};
+  TestCanvas tw(2, 1, 9);
+  tw.canvas.CopyTransparentWhite(0, 0, 2, 1, ConstImageBuffer(white, 2, 2, 1), 0, 0);
+  EXPECT_EQ(tw.at(0, 0), 9);
+}
+
+TEST(CanvasCopy, StretchRepeatsNearestPixels) {
+  const uint8_t s[] = {10, 20, 30, 40};
+  const ConstImageBuffer src(s, 2, 2, 2);
+  TestCanvas t4(4, 4, 0), t3(3, 3, 0);
+  t4.canvas.Stretch(0, 0, 4, 4, src, 0, 0, 2, 2);
+  EXPECT_EQ(t4.at(1, 1), 10);
+  EXPECT_EQ(t4.at(2, 1), 20);
+  EXPECT_EQ(t4.at(3, 3), 40);
+  t3.canvas.Stretch(0, 0, 3, 3, src, 0, 0, 2, 2);
+  EXPECT_EQ(t3.at(1, 1), 10);
+  EXPECT_EQ(t3.at(2, 1), 20);
+  EXPECT_EQ(t3.at(1, 2), 30);
+}
+
+TEST(CanvasCopy, SubCanvasDrawsOnlyInsideItsArea) {
+  TestCanvas t(10, 10);
+  SubCanvas sub(t.canvas, {2, 3}, {4, 100});
+  EXPECT_EQ(sub.GetWidth(), 4u);
+  EXPECT_EQ(sub.GetHeight(), 7u);
+  sub.DrawFilledRectangle(-5, -5, 100, 1, kBlack);
+  EXPECT_EQ(t.at(2, 3), 0);
+  EXPECT_EQ(t.at(5, 3), 0);
+  EXPECT_EQ(t.at(6, 3), 255);
+  EXPECT_EQ(t.at(2, 2), 255);
+  SubCanvas off(t.canvas, {-3, -3}, {5, 5});
+  EXPECT_EQ(off.GetWidth(), 2u);
+  SubCanvas gone(t.canvas, {20, 0}, {5, 5});
+  EXPECT_EQ(gone.GetWidth(), 0u);
+  gone.DrawFilledRectangle(0, 0, 5, 5, kBlack);
+}
+
+}  // namespace
