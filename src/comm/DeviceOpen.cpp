@@ -14,6 +14,7 @@
 #include "comm/TTYPort.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
+#include "core/Profile.h"
 #include "core/Radio.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
@@ -21,7 +22,23 @@
 
 namespace {
 
-std::string SlotDriverName(int i) { return dwDeviceName[i][0] ? dwDeviceName[i] : "DISABLED"; }
+std::string SlotDriverName(int i) {
+  char name[DEVNAMESIZE + 1];
+  ReadDeviceSettings(i, name);
+  return name;
+}
+
+struct PortSettings {
+  char name[MAX_PATH] = "";
+  unsigned speedIndex = 2;
+  unsigned bitIndex = 0;
+};
+
+PortSettings SlotPortSettings(int i) {
+  PortSettings p;
+  ReadPortSettings(i, p.name, &p.speedIndex, &p.bitIndex);
+  return p;
+}
 
 // Only these names can stand for one channel used by two slots; a device
 // path opened twice is two ports.
@@ -30,10 +47,7 @@ bool IsShareablePortName(const std::string& name) {
          name == "Bluetooth Server";
 }
 
-unsigned SlotSpeed(int i) {
-  const unsigned idx = dwSpeedIndex[i];
-  return idx < 8 ? static_cast<unsigned>(ComSpeeds[idx]) : 9600u;
-}
+unsigned SpeedOfIndex(unsigned idx) { return idx < 8 ? static_cast<unsigned>(ComSpeeds[idx]) : 9600u; }
 
 void SetRadioEnabled(bool on) { std::atomic_ref<bool>(RadioPara.Enabled).store(on); }
 
@@ -43,7 +57,7 @@ void InstallDriver(DeviceDescriptor_t& d, const DeviceRegister_t& r) {
   if (r.Flags & dfNmeaOut) d.bNMEAOut = true;
 }
 
-ComPort* CreatePort(int i, const std::string& portName, DeviceDescriptor_t& d) {
+ComPort* CreatePort(int i, const std::string& portName, const PortSettings& settings, DeviceDescriptor_t& d) {
   if (portName.rfind("BT:", 0) == 0) return new NullComPort(i, portName.substr(3));
   if (portName == "internal") return new NullComPort(i, portName);
   if (portName == "TCPClient" || portName == "TCPServer" || portName == "UDPServer") {
@@ -56,7 +70,7 @@ ComPort* CreatePort(int i, const std::string& portName, DeviceDescriptor_t& d) {
     d.Status = CPS_EFRAME;  // channels of other platforms
     return nullptr;
   }
-  return new TTYPort(i, portName, SlotSpeed(i), dwBitIndex[i] == 1 ? bit7E1 : bit8N1);
+  return new TTYPort(i, portName, SpeedOfIndex(settings.speedIndex), settings.bitIndex == 1 ? bit7E1 : bit8N1);
 }
 
 }  // namespace
@@ -100,7 +114,8 @@ bool devInit() {
       continue;
     }
 
-    const std::string portName = driver == "Internal" ? std::string("internal") : std::string(szPort[i]);
+    const PortSettings settings = SlotPortSettings(i);
+    const std::string portName = driver == "Internal" ? std::string("internal") : std::string(settings.name);
     portNames[i] = portName;
 
     if (IsShareablePortName(portName) && usedPorts.count(portName)) {
@@ -128,7 +143,7 @@ bool devInit() {
 
     usedPorts.insert(portName);
     StartupStore(". Device %c is <%s> Port=%s", L, driver.c_str(), portName.c_str());
-    ComPort* port = CreatePort(i, portName, d);
+    ComPort* port = CreatePort(i, portName, settings, d);
     if (port && port->Initialize()) {
       d.Com = port;
       d.Status = CPS_OPENOK;
