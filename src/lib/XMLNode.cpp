@@ -1,0 +1,788 @@
+#include "lib/XMLNode.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "lib/UTF8.h"
+
+struct XMLNode::XMLNodeData {
+  char* lpszName = nullptr;
+  bool isDeclaration = false;
+  XMLNodeData* pParent = nullptr;  // not counted
+  std::vector<XMLNode> pChild;
+  std::vector<char*> pText;
+  std::vector<XMLClear> pClear;
+  std::vector<XMLAttribute> pAttribute;
+  std::vector<int> pOrder;  // index * 4 + XMLElementType, in document order
+  int ref_count = 1;
+
+  ~XMLNodeData() {
+    for (XMLNode& child : pChild) {
+      if (child.d != nullptr) child.d->pParent = nullptr;
+    }
+    pChild.clear();
+    for (char* t : pText) std::free(t);
+    for (XMLClear& c : pClear) std::free(c.lpszValue);
+    for (XMLAttribute& a : pAttribute) {
+      std::free(a.lpszName);
+      std::free(a.lpszValue);
+    }
+    std::free(lpszName);
+  }
+};
+
+XMLNode XMLNode::emptyXMLNode;
+bool XMLNode::GlobalError = false;
+
+char* stringDup(const char* source, int len) {
+  if (source == nullptr) return nullptr;
+  const size_t n = len < 0 ? std::strlen(source) : static_cast<size_t>(len);
+  char* copy = static_cast<char*>(std::malloc(n + 1));
+  if (copy == nullptr) return nullptr;
+  std::memcpy(copy, source, n);
+  copy[n] = '\0';
+  return copy;
+}
+
+// ---- entities -------------------------------------------------------------
+
+namespace {
+
+struct Entity {
+  const char* name;  // without '&' and ';'
+  char c;
+};
+constexpr Entity kEntities[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"apos", '\''}, {"quot", '"'}};
+
+// Decodes "&#123;" or "&#x7B;" at s (len bytes available) into out; returns
+// the bytes used, 0 when it is no valid reference.
+size_t DecodeNumericReference(const char* s, size_t len, char* out, size_t& outLength) {
+  if (len < 4 || s[0] != '&' || s[1] != '#') return 0;
+  size_t i = 2;
+  const bool hex = s[i] == 'x' || s[i] == 'X';
+  if (hex) ++i;
+  unsigned long value = 0;
+  const size_t digitsStart = i;
+  for (; i < len && s[i] != ';'; ++i) {
+    int d;
+    const char c = s[i];
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return 0;
+    value = value * (hex ? 16 : 10) + static_cast<unsigned long>(d);
+    if (value > 0x10FFFF) return 0;
+  }
+  if (i == digitsStart || i >= len || value == 0) return 0;
+  outLength = static_cast<size_t>(UnicodeToUTF8(static_cast<unsigned>(value), out) - out);
+  return i + 1;
+}
+
+}  // namespace
+
+char* fromXMLString(const char* s, int len) {
+  if (s == nullptr) return nullptr;
+  if (len < 0) len = static_cast<int>(std::strlen(s));
+  // Decoding never makes a text longer than its source.
+  char* result = static_cast<char*>(std::malloc(static_cast<size_t>(len) + 1));
+  if (result == nullptr) return nullptr;
+  char* out = result;
+  for (int i = 0; i < len;) {
+    if (s[i] != '&') {
+      *out++ = s[i++];
+      continue;
+    }
+    bool decoded = false;
+    for (const Entity& e : kEntities) {
+      const int n = static_cast<int>(std::strlen(e.name));
+      if (i + 1 + n < len && strncasecmp(s + i + 1, e.name, static_cast<size_t>(n)) == 0 &&
+          s[i + 1 + n] == ';') {
+        *out++ = e.c;
+        i += n + 2;
+        decoded = true;
+        break;
+      }
+    }
+    if (!decoded) {
+      size_t written = 0;
+      const size_t used = DecodeNumericReference(s + i, static_cast<size_t>(len - i), out, written);
+      if (used == 0) {
+        std::free(result);
+        XMLNode::GlobalError = true;
+        return nullptr;
+      }
+      out += written;
+      i += static_cast<int>(used);
+    }
+  }
+  *out = '\0';
+  return result;
+}
+
+namespace {
+
+const char* EncodingOf(char c) {
+  switch (c) {
+    case '"': return "&quot;";
+    case '&': return "&amp;";
+    case '\'': return "&apos;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    default: return nullptr;
+  }
+}
+
+void AppendEncoded(std::string& out, const char* source) {
+  if (source == nullptr) return;
+  for (; *source != '\0'; ++source) {
+    const char* e = EncodingOf(*source);
+    if (e != nullptr) out += e;
+    else out += *source;
+  }
+}
+
+}  // namespace
+
+int lengthXMLString(const char* source) {
+  if (source == nullptr) return 0;
+  int n = 0;
+  for (; *source != '\0'; ++source) {
+    const char* e = EncodingOf(*source);
+    n += e != nullptr ? static_cast<int>(std::strlen(e)) : 1;
+  }
+  return n;
+}
+
+char* toXMLString(char* dest, const char* source) {
+  std::string out;
+  AppendEncoded(out, source);
+  std::memcpy(dest, out.c_str(), out.size() + 1);
+  return dest;
+}
+
+char* toXMLString(const char* source) {
+  std::string out;
+  AppendEncoded(out, source);
+  return stringDup(out.c_str(), static_cast<int>(out.size()));
+}
+
+char* toXMLStringFast(char** dest, int* destSz, const char* source) {
+  const int needed = lengthXMLString(source) + 1;
+  if (*dest == nullptr || *destSz < needed) {
+    char* bigger = static_cast<char*>(std::realloc(*dest, static_cast<size_t>(needed)));
+    if (bigger == nullptr) return nullptr;
+    *dest = bigger;
+    *destSz = needed;
+  }
+  return toXMLString(*dest, source ? source : "");
+}
+
+// ---- handles --------------------------------------------------------------
+
+XMLNode::XMLNode(XMLNodeData* data) : d(data) {}
+
+XMLNode::XMLNode(XMLNode* pParent, char* lpszName, int isDeclaration) : d(new XMLNodeData) {
+  d->lpszName = lpszName;
+  d->isDeclaration = isDeclaration != 0;
+  if (pParent != nullptr && pParent->d != nullptr) {
+    d->pParent = pParent->d;
+    ++d->ref_count;  // the parent's reference
+    pParent->d->pOrder.push_back(static_cast<int>(pParent->d->pChild.size()) * 4 + eNodeChild);
+    pParent->d->pChild.push_back(XMLNode(d));
+  }
+}
+
+XMLNode::XMLNode(const XMLNode& other) : d(other.d) {
+  if (d != nullptr) ++d->ref_count;
+}
+
+XMLNode& XMLNode::operator=(const XMLNode& other) {
+  if (other.d != nullptr) ++other.d->ref_count;
+  XMLNodeData* old = d;
+  d = other.d;
+  if (old != nullptr && --old->ref_count == 0) delete old;
+  return *this;
+}
+
+XMLNode::~XMLNode() {
+  if (d != nullptr && --d->ref_count == 0) delete d;
+}
+
+// ---- reading the tree -----------------------------------------------------
+
+namespace {
+
+bool SameName(const char* a, const char* b) { return a != nullptr && b != nullptr && strcasecmp(a, b) == 0; }
+
+}  // namespace
+
+const char* XMLNode::getName() const { return d ? d->lpszName : nullptr; }
+bool XMLNode::isDeclaration() const { return d && d->isDeclaration; }
+int XMLNode::nChildNode() const { return d ? static_cast<int>(d->pChild.size()) : 0; }
+int XMLNode::nText() const { return d ? static_cast<int>(d->pText.size()) : 0; }
+int XMLNode::nClear() const { return d ? static_cast<int>(d->pClear.size()) : 0; }
+int XMLNode::nAttribute() const { return d ? static_cast<int>(d->pAttribute.size()) : 0; }
+int XMLNode::nElement() const { return d ? static_cast<int>(d->pOrder.size()) : 0; }
+
+int XMLNode::nChildNode(const char* name) const {
+  if (!d || name == nullptr) return 0;
+  int n = 0;
+  for (const XMLNode& c : d->pChild) n += SameName(c.d->lpszName, name);
+  return n;
+}
+
+XMLNode XMLNode::getChildNode(int i) const {
+  if (!d || i < 0 || i >= nChildNode()) return emptyXMLNode;
+  return d->pChild[static_cast<size_t>(i)];
+}
+
+XMLNode XMLNode::getChildNode(const char* name, int* pos) const {
+  if (!d || name == nullptr) return emptyXMLNode;
+  int i = pos != nullptr ? *pos : 0;
+  for (; i >= 0 && i < nChildNode(); ++i) {
+    if (SameName(d->pChild[static_cast<size_t>(i)].d->lpszName, name)) {
+      if (pos != nullptr) *pos = i + 1;
+      return d->pChild[static_cast<size_t>(i)];
+    }
+  }
+  return emptyXMLNode;
+}
+
+XMLNode XMLNode::getChildNode(const char* name, int j) const {
+  if (!d || name == nullptr || j < 0) return emptyXMLNode;
+  for (const XMLNode& c : d->pChild) {
+    if (SameName(c.d->lpszName, name) && j-- == 0) return c;
+  }
+  return emptyXMLNode;
+}
+
+const char* XMLNode::getAttribute(const char* name, int* pos) const {
+  if (!d || name == nullptr) return nullptr;
+  int i = pos != nullptr ? *pos : 0;
+  for (; i >= 0 && i < nAttribute(); ++i) {
+    const XMLAttribute& a = d->pAttribute[static_cast<size_t>(i)];
+    if (SameName(a.lpszName, name)) {
+      if (pos != nullptr) *pos = i + 1;
+      return a.lpszValue;
+    }
+  }
+  return nullptr;
+}
+
+const char* XMLNode::getAttribute(const char* name, int j) const {
+  if (!d || name == nullptr || j < 0) return nullptr;
+  for (const XMLAttribute& a : d->pAttribute) {
+    if (SameName(a.lpszName, name) && j-- == 0) return a.lpszValue;
+  }
+  return nullptr;
+}
+
+bool XMLNode::isAttributeSet(const char* name) const {
+  if (!d || name == nullptr) return false;
+  for (const XMLAttribute& a : d->pAttribute) {
+    if (SameName(a.lpszName, name)) return true;
+  }
+  return false;
+}
+
+XMLAttribute XMLNode::getAttribute(int i) const {
+  if (!d || i < 0 || i >= nAttribute()) return {nullptr, nullptr};
+  return d->pAttribute[static_cast<size_t>(i)];
+}
+
+const char* XMLNode::getText(int i) const {
+  if (!d || i < 0 || i >= nText()) return nullptr;
+  return d->pText[static_cast<size_t>(i)];
+}
+
+XMLClear XMLNode::getClear(int i) const {
+  if (!d || i < 0 || i >= nClear()) return {nullptr, nullptr, nullptr};
+  return d->pClear[static_cast<size_t>(i)];
+}
+
+XMLNodeContents XMLNode::enumContents(int i) const {
+  XMLNodeContents c{eNodeNULL, XMLNode(), {nullptr, nullptr}, nullptr, {nullptr, nullptr, nullptr}};
+  if (!d || i < 0 || i >= nElement()) return c;
+  const int entry = d->pOrder[static_cast<size_t>(i)];
+  const int index = entry / 4;
+  c.type = static_cast<XMLElementType>(entry % 4);
+  switch (c.type) {
+    case eNodeChild: c.child = getChildNode(index); break;
+    case eNodeAttribute: c.attrib = getAttribute(index); break;
+    case eNodeText: c.text = getText(index); break;
+    case eNodeClear: c.clear = getClear(index); break;
+    default: break;
+  }
+  return c;
+}
+
+XMLNode XMLNode::getParentNode() const {
+  if (!d || d->pParent == nullptr) return emptyXMLNode;
+  ++d->pParent->ref_count;
+  return XMLNode(d->pParent);
+}
+
+// ---- building -------------------------------------------------------------
+
+XMLNode XMLNode::AddChild(char* lpszName, int isDeclaration) {
+  if (!d || lpszName == nullptr) return emptyXMLNode;
+  XMLNode child(this, lpszName, isDeclaration);
+  return child;
+}
+
+XMLAttribute* XMLNode::AddAttribute(char* lpszName, char* lpszValue) {
+  if (!d || lpszName == nullptr) return nullptr;
+  d->pOrder.push_back(static_cast<int>(d->pAttribute.size()) * 4 + eNodeAttribute);
+  d->pAttribute.push_back({lpszName, lpszValue});
+  return &d->pAttribute.back();
+}
+
+const char* XMLNode::AddText(char* lpszValue) {
+  if (!d || lpszValue == nullptr) return nullptr;
+  d->pOrder.push_back(static_cast<int>(d->pText.size()) * 4 + eNodeText);
+  d->pText.push_back(lpszValue);
+  return lpszValue;
+}
+
+XMLClear* XMLNode::AddClear(char* lpszValue, const char* lpszOpen, const char* lpszClose) {
+  if (!d || lpszValue == nullptr) return nullptr;
+  d->pOrder.push_back(static_cast<int>(d->pClear.size()) * 4 + eNodeClear);
+  d->pClear.push_back({lpszOpen, lpszValue, lpszClose});
+  return &d->pClear.back();
+}
+
+// ---- parsing --------------------------------------------------------------
+
+namespace {
+
+struct ClearTag {
+  const char* open;
+  const char* close;
+};
+constexpr ClearTag kClearTags[] = {
+    {"<![CDATA[", "]]>"}, {"<PRE>", "</PRE>"}, {"<Script>", "</Script>"}, {"<!--", "-->"}, {"<!DOCTYPE", ">"}};
+
+enum TokenType {
+  eTokenText,
+  eTokenQuotedText,
+  eTokenTagStart,        // <
+  eTokenTagEnd,          // >
+  eTokenCloseTagStart,   // </
+  eTokenEquals,          // =
+  eTokenDeclaration,     // <?
+  eTokenShortHandClose,  // />
+  eTokenClear,
+  eTokenEnd,
+};
+
+struct Token {
+  TokenType type;
+  const char* start;  // text of a text token (inside the quotes when quoted)
+  size_t length;
+  int clear;  // index in kClearTags
+};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+struct Parser {
+  const char* text;
+  const char* pos;
+  XMLError error = eXMLErrorNone;
+
+  Token Next() {
+    while (IsSpace(*pos)) ++pos;
+    Token t{eTokenEnd, pos, 0, -1};
+    const char c = *pos;
+    if (c == '\0') return t;
+    if (c == '<') {
+      for (int i = 0; i < static_cast<int>(std::size(kClearTags)); ++i) {
+        const size_t n = std::strlen(kClearTags[i].open);
+        if (strncasecmp(pos, kClearTags[i].open, n) == 0) {
+          t.type = eTokenClear;
+          t.clear = i;
+          pos += n;
+          t.start = pos;
+          return t;
+        }
+      }
+      if (pos[1] == '/') {
+        t.type = eTokenCloseTagStart;
+        pos += 2;
+      } else if (pos[1] == '?') {
+        t.type = eTokenDeclaration;
+        pos += 2;
+      } else {
+        t.type = eTokenTagStart;
+        pos += 1;
+      }
+      return t;
+    }
+    if (c == '>') {
+      t.type = eTokenTagEnd;
+      ++pos;
+      return t;
+    }
+    if (c == '=') {
+      t.type = eTokenEquals;
+      ++pos;
+      return t;
+    }
+    if (c == '/' && pos[1] == '>') {
+      t.type = eTokenShortHandClose;
+      pos += 2;
+      return t;
+    }
+    if (c == '"' || c == '\'') {
+      const char* q = pos + 1;
+      while (*q != '\0' && *q != c && *q != '<') ++q;
+      if (*q == c) {
+        t.type = eTokenQuotedText;
+        t.start = pos + 1;
+        t.length = static_cast<size_t>(q - pos - 1);
+        pos = q + 1;
+        return t;
+      }
+      // No closing quote before markup: an ordinary text from the quote on.
+    }
+    const char* e = pos;
+    while (*e != '\0' && !IsSpace(*e) && *e != '<' && *e != '=' && *e != '>' && !(*e == '/' && e[1] == '>')) ++e;
+    if (e == pos) ++e;  // never stall
+    t.type = eTokenText;
+    t.start = pos;
+    t.length = static_cast<size_t>(e - pos);
+    pos = e;
+    return t;
+  }
+
+  bool Fail(XMLError e) {
+    error = e;
+    return false;
+  }
+};
+
+enum class ElementEnd { Done, EndOfText, Pending, Error };
+
+struct PendingName {
+  const char* start = nullptr;
+  size_t length = 0;
+};
+
+bool NameIs(const char* name, const PendingName& pending) {
+  return name != nullptr && std::strlen(name) == pending.length &&
+         strncasecmp(name, pending.start, pending.length) == 0;
+}
+
+char* TrimmedDup(const char* start, size_t length, bool dropQuestionMark) {
+  if (dropQuestionMark && length > 0 && start[length - 1] == '?') --length;
+  return stringDup(start, static_cast<int>(length));
+}
+
+}  // namespace
+
+struct XMLParse {
+  // Reads attributes after the element name; true with *content telling
+  // whether content follows (">") or the element ended ("/>").
+  static bool Attributes(Parser& p, XMLNode& node, bool declaration, bool* content) {
+    Token t = p.Next();
+    for (;;) {
+      switch (t.type) {
+        case eTokenTagEnd: *content = true; return true;
+        case eTokenShortHandClose: *content = false; return true;
+        case eTokenText: {
+          const Token name = t;
+          t = p.Next();
+          char* value = nullptr;
+          bool hasValue = false;
+          if (t.type == eTokenEquals) {
+            const Token v = p.Next();
+            if (v.type != eTokenText && v.type != eTokenQuotedText) return p.Fail(eXMLErrorUnexpectedToken);
+            size_t length = v.length;
+            if (declaration && v.type == eTokenText && length > 0 && v.start[length - 1] == '?') --length;
+            value = fromXMLString(v.start, static_cast<int>(length));
+            hasValue = true;
+            t = p.Next();
+          } else if (t.type != eTokenText && t.type != eTokenTagEnd && t.type != eTokenShortHandClose) {
+            return p.Fail(eXMLErrorUnexpectedToken);
+          }
+          char* attrName = TrimmedDup(name.start, name.length, declaration);
+          if (attrName != nullptr && (*attrName != '\0' || hasValue)) {
+            node.AddAttribute(attrName, value);
+          } else {
+            std::free(attrName);
+            std::free(value);
+          }
+          break;  // t holds the token after the attribute
+        }
+        default: return p.Fail(eXMLErrorUnexpectedToken);
+      }
+    }
+  }
+
+  static void FlushText(XMLNode& node, const char*& textStart, const char* textEnd) {
+    if (textStart == nullptr) return;
+    size_t length = static_cast<size_t>(textEnd - textStart);
+    while (length > 0 && IsSpace(textStart[length - 1])) --length;
+    char* decoded = fromXMLString(textStart, static_cast<int>(length));
+    if (decoded != nullptr) node.AddText(decoded);  // undecodable text is dropped
+    textStart = nullptr;
+  }
+
+  static ElementEnd Content(Parser& p, XMLNode& node, int depth, PendingName& pending) {
+    const char* textStart = nullptr;
+    const char* textEnd = nullptr;
+    for (;;) {
+      const Token t = p.Next();
+      switch (t.type) {
+        case eTokenText:
+        case eTokenQuotedText:
+        case eTokenEquals:
+          if (textStart == nullptr) textStart = t.type == eTokenQuotedText ? t.start - 1 : t.start;
+          textEnd = p.pos;
+          break;
+        case eTokenEnd: return ElementEnd::EndOfText;  // pending text is dropped
+        case eTokenTagEnd:
+        case eTokenShortHandClose: p.Fail(eXMLErrorUnexpectedToken); return ElementEnd::Error;
+        case eTokenClear: {
+          FlushText(node, textStart, textEnd);
+          const ClearTag& tag = kClearTags[t.clear];
+          const char* close = std::strstr(p.pos, tag.close);
+          if (close == nullptr) {
+            p.Fail(eXMLErrorUnmatchedEndTag);
+            return ElementEnd::Error;
+          }
+          node.AddClear(stringDup(p.pos, static_cast<int>(close - p.pos)), tag.open, tag.close);
+          p.pos = close + std::strlen(tag.close);
+          break;
+        }
+        case eTokenCloseTagStart: {
+          FlushText(node, textStart, textEnd);
+          const Token name = p.Next();
+          if (name.type != eTokenText || p.Next().type != eTokenTagEnd) {
+            p.Fail(eXMLErrorMissingEndTagName);
+            return ElementEnd::Error;
+          }
+          pending = {name.start, name.length};
+          if (NameIs(node.getName(), pending)) return ElementEnd::Done;
+          if (node.getName() == nullptr) {
+            p.Fail(eXMLErrorUnmatchedEndTag);
+            return ElementEnd::Error;
+          }
+          return ElementEnd::Pending;
+        }
+        case eTokenTagStart:
+        case eTokenDeclaration: {
+          FlushText(node, textStart, textEnd);
+          const bool declaration = t.type == eTokenDeclaration;
+          const Token name = p.Next();
+          if (name.type != eTokenText) {
+            p.Fail(eXMLErrorMissingTagName);
+            return ElementEnd::Error;
+          }
+          if (depth >= XMLNode::kMaxDepth) {
+            p.Fail(eXMLErrorTooDeep);
+            return ElementEnd::Error;
+          }
+          XMLNode child = node.AddChild(TrimmedDup(name.start, name.length, declaration), declaration);
+          bool content = false;
+          if (!Attributes(p, child, declaration, &content)) return ElementEnd::Error;
+          if (!content) break;
+          const ElementEnd end = Content(p, child, depth + 1, pending);
+          if (end == ElementEnd::Done) break;
+          if (end != ElementEnd::Pending) return end;
+          // An end tag of an ancestor closes the child and reaches us.
+          if (NameIs(node.getName(), pending)) return ElementEnd::Done;
+          if (node.getName() == nullptr) {
+            p.Fail(eXMLErrorUnmatchedEndTag);
+            return ElementEnd::Error;
+          }
+          return ElementEnd::Pending;
+        }
+      }
+    }
+  }
+};
+
+namespace {
+
+XMLNode FindTag(const XMLNode& parent, const char* tag) {
+  for (int i = 0; i < parent.nChildNode(); ++i) {
+    XMLNode child = parent.getChildNode(i);
+    if (SameName(child.getName(), tag)) return child;
+    if (child.isDeclaration()) {
+      XMLNode inside = FindTag(child, tag);
+      if (!inside.isEmpty()) return inside;
+    }
+  }
+  return XMLNode::emptyXMLNode;
+}
+
+void SetResults(XMLResults* r, XMLError e, int line, int column) {
+  if (r != nullptr) *r = {e, line, column};
+}
+
+}  // namespace
+
+XMLNode XMLNode::parseString(const char* lpszXML, const char* tag, XMLResults* pResults) {
+  if (lpszXML == nullptr) {
+    SetResults(pResults, eXMLErrorNoElements, 0, 0);
+    return emptyXMLNode;
+  }
+  XMLNode root(nullptr, nullptr, 0);
+  Parser p{lpszXML, lpszXML};
+  PendingName pending;
+  const ElementEnd end = XMLParse::Content(p, root, 0, pending);
+  if (end == ElementEnd::Error) {
+    int line = 1, column = 1;
+    for (const char* c = lpszXML; c < p.pos; ++c) {
+      if (*c == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    SetResults(pResults, p.error, line, column);
+    return emptyXMLNode;
+  }
+  if (tag != nullptr && *tag != '\0') {
+    XMLNode found = FindTag(root, tag);
+    if (found.isEmpty()) {
+      SetResults(pResults, eXMLErrorTagNotFound, 0, 0);
+      return emptyXMLNode;
+    }
+    SetResults(pResults, eXMLErrorNone, 0, 0);
+    return found;
+  }
+  SetResults(pResults, eXMLErrorNone, 0, 0);
+  return root;
+}
+
+XMLNode XMLNode::parseFile(const char* filename, const char* tag, XMLResults* pResults) {
+  FILE* f = filename != nullptr ? std::fopen(filename, "rb") : nullptr;
+  if (f == nullptr) {
+    SetResults(pResults, eXMLErrorFileNotFound, 0, 0);
+    return emptyXMLNode;
+  }
+  std::string content;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) content.append(buffer, n);
+  std::fclose(f);
+  return parseString(content.c_str(), tag, pResults);
+}
+
+XMLNode XMLNode::openFileHelper(const char* filename, const char* tag) {
+  GlobalError = false;
+  XMLResults results;
+  XMLNode node = parseFile(filename, tag, &results);
+  if (results.error != eXMLErrorNone) GlobalError = true;
+  return node;
+}
+
+const char* XMLNode::getError(XMLError error) {
+  switch (error) {
+    case eXMLErrorNone: return "No error";
+    case eXMLErrorEmpty: return "No XML data";
+    case eXMLErrorFirstNotStartTag: return "First token not start tag";
+    case eXMLErrorMissingTagName: return "Missing start tag name";
+    case eXMLErrorMissingEndTagName: return "Missing end tag name";
+    case eXMLErrorNoMatchingQuote: return "Unmatched quote";
+    case eXMLErrorUnmatchedEndTag: return "Unmatched end tag";
+    case eXMLErrorUnexpectedToken: return "Unexpected token found";
+    case eXMLErrorInvalidTag: return "Invalid tag found";
+    case eXMLErrorNoElements: return "No elements found";
+    case eXMLErrorFileNotFound: return "File not found";
+    case eXMLErrorTagNotFound: return "First Tag not found";
+    case eXMLErrorTooDeep: return "Elements nested too deep";
+  }
+  return "Unknown";
+}
+
+// ---- writing --------------------------------------------------------------
+
+namespace {
+
+void Indent(std::string& out, int nFormat, int level) {
+  if (nFormat != 0) out.append(static_cast<size_t>(level > 0 ? level : 0), '\t');
+}
+
+void EndLine(std::string& out, int nFormat) {
+  if (nFormat != 0) out += '\n';
+}
+
+void WriteNode(std::string& out, const XMLNode& node, int nFormat, int level);
+
+void WriteContents(std::string& out, const XMLNode& node, int nFormat, int level) {
+  for (int i = 0; i < node.nElement(); ++i) {
+    const XMLNodeContents c = node.enumContents(i);
+    switch (c.type) {
+      case eNodeChild: WriteNode(out, c.child, nFormat, level); break;
+      case eNodeText:
+        Indent(out, nFormat, level);
+        AppendEncoded(out, c.text);
+        EndLine(out, nFormat);
+        break;
+      case eNodeClear:
+        Indent(out, nFormat, level);
+        out += c.clear.lpszOpenTag ? c.clear.lpszOpenTag : "";
+        out += c.clear.lpszValue ? c.clear.lpszValue : "";
+        out += c.clear.lpszCloseTag ? c.clear.lpszCloseTag : "";
+        EndLine(out, nFormat);
+        break;
+      default: break;
+    }
+  }
+}
+
+void WriteNode(std::string& out, const XMLNode& node, int nFormat, int level) {
+  const char* name = node.getName();
+  if (name == nullptr) {  // the parser's nameless root
+    WriteContents(out, node, nFormat, level);
+    return;
+  }
+  Indent(out, nFormat, level);
+  out += node.isDeclaration() ? "<?" : "<";
+  out += name;
+  for (int i = 0; i < node.nAttribute(); ++i) {
+    const XMLAttribute a = node.getAttribute(i);
+    if (a.lpszName == nullptr || *a.lpszName == '\0') continue;
+    out += ' ';
+    out += a.lpszName;
+    out += "=\"";
+    AppendEncoded(out, a.lpszValue);
+    out += '"';
+  }
+  const bool hasContents = node.nChildNode() + node.nText() + node.nClear() > 0;
+  if (node.isDeclaration()) {
+    out += "?>";
+    EndLine(out, nFormat);
+    WriteContents(out, node, nFormat, level + 1);
+    return;
+  }
+  if (!hasContents) {
+    out += "/>";
+    EndLine(out, nFormat);
+    return;
+  }
+  out += '>';
+  EndLine(out, nFormat);
+  WriteContents(out, node, nFormat, level + 1);
+  Indent(out, nFormat, level);
+  out += "</";
+  out += name;
+  out += '>';
+  EndLine(out, nFormat);
+}
+
+}  // namespace
+
+char* XMLNode::createXMLString(int nFormat, int* pnSize) const {
+  if (pnSize != nullptr) *pnSize = 0;
+  if (!d) return nullptr;
+  std::string out;
+  WriteNode(out, *this, nFormat, 0);
+  if (pnSize != nullptr) *pnSize = static_cast<int>(out.size());
+  return stringDup(out.c_str(), static_cast<int>(out.size()));
+}
