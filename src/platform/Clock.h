@@ -2,6 +2,7 @@
 // drive time instead of waiting.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 // Milliseconds of CLOCK_MONOTONIC truncated to 32 bits: differences stay
@@ -20,19 +21,26 @@ namespace zv {
 struct ClockSource {
   virtual ~ClockSource() = default;
   virtual uint64_t NowUS() = 0;
+  // Waits that tests drive go through the source too; by default a real sleep.
+  virtual void SleepUS(uint64_t us);
 };
 void SetClockSource(ClockSource* source);
 
-// A clock that moves only when told to.
+// Sleeps the calling thread on the installed clock source: waits of the
+// e-reader functions (module loading, Wi-Fi start) take no time in tests.
+void SleepMS(unsigned ms);
+
+// A clock that moves only when told to; a sleep on it moves it at once.
 class ManualClock : public ClockSource {
 public:
   explicit ManualClock(uint64_t startUS = 1000000) : now_(startUS) {}
-  uint64_t NowUS() override { return now_; }
+  uint64_t NowUS() override { return now_.load(); }
+  void SleepUS(uint64_t us) override { now_ += us; }
   void AdvanceMS(uint64_t ms) { now_ += ms * 1000; }
   void AdvanceUS(uint64_t us) { now_ += us; }
 
 private:
-  uint64_t now_;
+  std::atomic<uint64_t> now_;
 };
 
 }  // namespace zv

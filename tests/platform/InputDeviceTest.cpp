@@ -1,6 +1,7 @@
 // Keys and touch records written into FIFOs that stand in for the devices.
 #include "platform/event/EventLoop.h"
 #include "platform/event/EventQueue.h"
+#include "platform/event/Timer.h"
 #include "platform/input/KeyTable.h"
 #include "platform/input/MergeMouse.h"
 #include "platform/PlatformTestSupport.h"
@@ -202,6 +203,36 @@ TEST_F(InputDeviceTest, ARecordSplitBetweenTwoWritesIsReadWhole) {
   Event second = Next();
   EXPECT_EQ(second.type, Event::KEY_DOWN);
   EXPECT_EQ(second.param, unsigned('B'));
+}
+
+TEST(InputEventQueue, ADeviceThatEndsIsClosedInsteadOfSpinningTheLoop) {
+  TempDir dir;
+  const std::string path = dir.file("recorded");
+  std::vector<input_event> raw(2);
+  raw[0].type = EV_KEY;
+  raw[0].code = 37;
+  raw[0].value = 1;
+  raw[1].type = EV_SYN;
+  zvtest::WriteWholeFile(path, std::string(reinterpret_cast<const char*>(raw.data()), raw.size() * sizeof(input_event)));
+  InputDevicesAt devices(path, "");
+  EventQueue queue;
+  event_queue = &queue;
+  Watchdog watchdog(queue);
+  EventLoop loop(queue, nullptr);
+  Event e;
+  ASSERT_TRUE(loop.Get(e));
+  EXPECT_EQ(e.param, unsigned('K'));
+  EXPECT_TRUE(queue.GetInputQueue().IsKeyboardOpen());
+  class Once : public Timer {
+  public:
+    void OnTimer() override { Cancel(); }
+  } sentinel;
+  sentinel.Schedule(0);
+  ASSERT_TRUE(loop.Get(e));  // the poll that finds the end
+  EXPECT_EQ(e.type, Event::TIMER);
+  EXPECT_FALSE(queue.GetInputQueue().IsKeyboardOpen());
+  sentinel.Cancel();
+  event_queue = nullptr;
 }
 
 TEST(InputEventQueue, MissingDevicesStayClosed) {

@@ -179,3 +179,17 @@ TEST(Poll, RecordsKeepTheirOrderAndAMaskOfZeroRemoves) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MonotonicClock, SleepsOnAManualClockMoveItWithoutWaiting) {
+  zv::ManualClock clock;
+  zv::SetClockSource(&clock);
+  const unsigned before = MonotonicClockMS();
+  zv::SleepMS(2000);
+  const unsigned after = MonotonicClockMS();
+  zv::SetClockSource(nullptr);
+  EXPECT_EQ(after - before, 2000u);
+}
+
+}  // namespace

@@ -282,3 +282,25 @@ TEST(DisplayRotation, AFailedRotationIsLogged) {
 }
 
 }  // namespace
+
+#include "platform/event/ScreenGlobalInit.h"
+
+namespace {
+
+TEST(ScreenGlobalInit, MakesTheQueueAndSetsTheDefaultRotation) {
+  zvtest::InputDevicesAt devices;
+  SysRoot sys(kRotate, "0");
+  RootAt root(sys.root());
+  {
+    ScreenGlobalInit screen;
+    ASSERT_NE(event_queue, nullptr);
+    EXPECT_EQ(sys.Read(), "3");
+    const RotatePointer& r = event_queue->GetInputQueue().GetMergeMouse().GetRotation();
+    EXPECT_TRUE(r.swap);
+    EXPECT_TRUE(r.invert_x);
+    EXPECT_FALSE(r.invert_y);
+  }
+  EXPECT_EQ(event_queue, nullptr);
+}
+
+}  // namespace

@@ -1,6 +1,6 @@
 #include "platform/input/InputEventQueue.h"
 
-#include <unistd.h>
+#include "platform/Clock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +61,6 @@ bool InputEventQueue::Generate(Event& event) {
 void InputEventQueue::ResetTouchScreen() {
   std::fputs("reset touch screen\n", stderr);
   mouse.Close();
-  ::sleep(2);
+  zv::SleepMS(2000);
   OpenDevice(mouse, TouchDevicePath(), true);
 }

@@ -21,6 +21,7 @@
 static_assert(sizeof(input_event) <= 32, "record buffer too small");
 
 bool LinuxInputDevice::Open(const char* device_path, bool pointer_by_path) {
+  Close();
   // A FIFO is opened for reading and writing: it then never blocks the open
   // and never reports end of file when a writer goes away.
   struct stat st;
@@ -66,6 +67,13 @@ void LinuxInputDevice::Read() {
   if (n < 0) {
     if (errno == EAGAIN || errno == EINTR) return;
     std::fprintf(stderr, "device has failed or was unplugged <%s>\n", std::strerror(errno));
+    Close();
+    return;
+  }
+  if (n == 0) {
+    // A device never ends; a path that does (a plain file of records) would
+    // otherwise stay readable and spin the loop.
+    std::fprintf(stderr, "device has failed or was unplugged <%s>\n", "end of file");
     Close();
     return;
   }

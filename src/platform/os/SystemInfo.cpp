@@ -1,5 +1,6 @@
 #include "platform/os/SystemInfo.h"
 
+#include "lib/StringUtil.h"
 #include "platform/Clock.h"
 #include "platform/os/CpuSet.h"
 #include "platform/os/FileUtil.h"
@@ -92,24 +93,18 @@ namespace {
 
 bool SystemExists(const char* path) { return File::ExistsAny(zv::SystemFilePath(path).c_str()); }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// "key<blanks>: value" with the key exactly one of the names; the value
-// stripped of blanks around it and of the line end.
+// "key<blanks>: value" with the key exactly the name; the value stripped of
+// the white space around it (the line end included).
 bool LookupValue(const char* line, const char* name, std::string& out) {
   const char* colon = std::strchr(line, ':');
   if (!colon) return false;
-  const char* key_end = colon;
-  while (key_end > line && IsBlank(key_end[-1])) --key_end;
+  const char* key_end = StripRight(line, colon);
   const std::size_t key_length = static_cast<std::size_t>(key_end - line);
   if (key_length != std::strlen(name) || std::strncmp(line, name, key_length) != 0) return false;
-  const char* v = colon + 1;
-  while (IsBlank(*v)) ++v;
-  std::string value(v);
-  while (!value.empty() && (IsBlank(value.back()) || value.back() == '\n' || value.back() == '\r'))
-    value.pop_back();
-  if (value.empty()) return false;
-  out = value;
+  const char* value = StripLeft(colon + 1);
+  const std::size_t length = StripRight(value, std::strlen(value));
+  if (length == 0) return false;
+  out.assign(value, length);
   return true;
 }
 
