@@ -9,7 +9,7 @@ namespace {
 double Hours(int h, int m) { return h + m / 60.0; }
 
 // Sunrise and sunset in UTC from a published almanac, to the minute; the
-// simple solar model holds them to a few minutes.
+// simple solar model holds them to a couple of minutes.
 TEST(SunEphemeris, MatchesTheAlmanac) {
   struct Case {
     const char* where;
@@ -28,8 +28,8 @@ TEST(SunEphemeris, MatchesTheAlmanac) {
     double rise = s.riset, set = s.settm;
     if (rise < 0) rise += 24;
     if (set < 0) set += 24;
-    EXPECT_NEAR(rise, c.rise, 4.0 / 60) << c.where;
-    EXPECT_NEAR(set, c.set, 4.0 / 60) << c.where;
+    EXPECT_NEAR(rise, c.rise, 3.0 / 60) << c.where;
+    EXPECT_NEAR(set, c.set, 3.0 / 60) << c.where;
   }
 }
 
