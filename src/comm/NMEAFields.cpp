@@ -1,4 +1,5 @@
 // Field functions shared by the generic parser and the drivers.
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -75,13 +76,13 @@ void NMEAParser::ExtractParameter(const char* Source, char* Destination, size_t 
 double NMEAParser::ParseAltitude(const char* value, const char* format) {
   if (!value || !format) return 0;
   double alt = std::strtod(value, nullptr);
+  if (!std::isfinite(alt)) return 0;
   if (format[0] == 'f' || format[0] == 'F') alt /= 3.281;
   return alt;
 }
 
 double MixedFormatToDegrees(double mixed) {
-  const double mins = mixed / 100.0;
-  const int degrees = static_cast<int>(mins);
+  const double degrees = std::trunc(mixed / 100.0);  // no integer cast: any number is safe
   return degrees + (mixed - degrees * 100.0) / 60.0;
 }
 

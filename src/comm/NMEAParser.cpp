@@ -36,7 +36,17 @@ namespace {
 
 constexpr double KNOTS_TO_MS = 0.5144;
 
-double ToDouble(const char* s) { return std::strtod(s, nullptr); }
+// Numbers of a sentence; a field that is not a finite number counts 0, so
+// nothing infinite or undefined enters the record.
+double ToDouble(const char* s) {
+  const double v = std::strtod(s, nullptr);
+  return std::isfinite(v) ? v : 0;
+}
+
+int ToInt(const char* s) {
+  const long v = std::strtol(s, nullptr, 10);
+  return v > 1000000 ? 1000000 : (v < -1000000 ? -1000000 : static_cast<int>(v));
+}
 
 // Position fields (value, hemisphere, value, hemisphere); false for 0,0.
 bool ReadPosition(char** p, double& lat, double& lon) {
@@ -135,9 +145,9 @@ bool NMEAParser::StoreFixTime(double fixTime, NMEA_INFO* pGPS) {
 bool NMEAParser::GGA(const char*, char** params, size_t, NMEA_INFO* pGPS) {
   GGAAvailable = true;
   connected = true;
-  const int sats = std::atoi(params[6]);
+  const int sats = ToInt(params[6]);
   nSatellites = sats >= 16 ? 16 : (sats < 0 ? 0 : sats);
-  const int quality = std::atoi(params[5]);
+  const int quality = ToInt(params[5]);
   gpsValid = quality >= 1 && quality <= 5;
 
   if (!activeGPS) {

@@ -1,10 +1,13 @@
-// Until the language texts and the message window exist, the messages go to
-// the run-time log with built-in English texts.
+// Until the message window exists, the messages go to the run-time log.
 #include "comm/StatusMessage.h"
 
+#include "core/Language.h"
 #include "core/RuntimeLog.h"
 
 const char* ComMsgToken(int token) {
+  const char* text = token > 0 ? MsgToken(static_cast<unsigned>(token)) : "";
+  if (text && text[0]) return text;
+  // Built-in English while no language file is loaded.
   switch (token) {
     case 761: return "Failed to start Rx Thread";
     case 762: return "Unable to open port";

@@ -243,6 +243,25 @@ TEST_F(Parser, VtgGivesSpeedOnlyWithoutRmc) {
   EXPECT_NEAR(info.Speed, 22.4 * 0.5144, 1e-9);
 }
 
+TEST_F(Parser, NumbersOutOfRangeNeverReachTheRecord) {
+  Feed("GPRMC,123519,A,1e300,N,01131.000,E,1e400,nan,230394,,");
+  EXPECT_TRUE(info.NAVWarning);
+  EXPECT_EQ(info.Latitude, 0);
+  Feed("GPRMC,123520,A,4807.038,N,01131.000,E,1e400,nan,230394,,");
+  EXPECT_EQ(info.Speed, 0);
+  Feed("GPGGA,123521,4807.038,N,01131.000,E,1,99999999999999999999,0.9,1e400,M,,M,,");
+  EXPECT_EQ(info.SatellitesUsed, 16);
+  Feed("GPGGA,123522,-1e308,S,1e308,W,1,08,0.9,inf,F,,M,,");
+  Feed("PTAS1,nan,,inf,1e999");
+  Feed("PZVAS,1e999");
+  Feed("HCHDG,nan");
+  for (double v : {info.Latitude, info.Longitude, info.Altitude, info.Speed, info.TrackBearing, info.Vario,
+                   info.TrueAirspeed, info.IndicatedAirspeed, info.BaroAltitude, info.MagneticHeading}) {
+    EXPECT_TRUE(std::isfinite(v));
+  }
+  EXPECT_NEAR(info.Latitude, 48.1173, 1e-9);
+}
+
 TEST_F(Parser, SentencesOfNoUseAreNotTaken) {
   EXPECT_TRUE(Feed("GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1"));
   EXPECT_FALSE(Feed("GPGLL,4916.45,N,12311.12,W,225444,A"));
