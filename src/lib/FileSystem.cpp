@@ -108,6 +108,8 @@ bool copyFile(const char* szSrc, const char* szDst, bool overwrite) {
   }
 
   bool ok = CopyContent(in, out, st.st_size);
+  // On the card before the rename, so a power cut leaves old or new.
+  if (ok && overwrite && fsync(out) != 0) ok = false;
   close(in);
   if (close(out) != 0) ok = false;
   if (ok && overwrite && rename(target.c_str(), szDst) != 0) ok = false;

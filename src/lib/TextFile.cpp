@@ -29,9 +29,7 @@ struct LineEnd {
 // are held or the file ends, so short reads of the archive layer never split
 // a line; leaves fp just after the line. pairLFCR also takes "\n\r" as one
 // line end. False at the end of the file.
-bool ReadLineBytesPlain(ZZIP_FILE* fp, char* buffer, size_t max, bool pairLFCR, LineEnd& end) {
-  const zzip_off_t start = zzip_tell(fp);
-  if (start < 0) return false;
+bool ReadLineBytesPlain(ZZIP_FILE* fp, zzip_off_t start, char* buffer, size_t max, bool pairLFCR, LineEnd& end) {
   constexpr size_t kFirstRead = 256;
   size_t have = 0;
   size_t scanned = 0;
@@ -98,8 +96,9 @@ bool ReadLineBytesInflated(ZZIP_FILE* fp, char* buffer, size_t max, LineEnd& end
   return true;
 }
 
-bool ReadLineBytes(ZZIP_FILE* fp, char* buffer, size_t max, bool pairLFCR, LineEnd& end) {
-  if (zzip_file_real(fp)) return ReadLineBytesPlain(fp, buffer, max, pairLFCR, end);
+// start: the current position of fp, which the caller has read.
+bool ReadLineBytes(ZZIP_FILE* fp, zzip_off_t start, char* buffer, size_t max, bool pairLFCR, LineEnd& end) {
+  if (zzip_file_real(fp)) return ReadLineBytesPlain(fp, start, buffer, max, pairLFCR, end);
   return ReadLineBytesInflated(fp, buffer, max, end);
 }
 
@@ -130,9 +129,11 @@ bool ReadString(ZZIP_FILE* zFile, int Max, char* String, charset& cs) {
   constexpr int kWork = 501;
   if (String != nullptr && Max > 0) String[0] = '\0';
   if (zFile == nullptr || String == nullptr || Max <= 0 || Max >= kWork) return false;
+  const zzip_off_t start = zzip_tell(zFile);
+  if (start < 0) return false;
   char work[kWork];
   LineEnd end;
-  if (!ReadLineBytes(zFile, work, static_cast<size_t>(Max), false, end)) return false;
+  if (!ReadLineBytes(zFile, start, work, static_cast<size_t>(Max), false, end)) return false;
   work[end.length] = '\0';
   DetectCharsetAndFixString(work, sizeof(work), cs);
   CopyTruncateString(String, static_cast<size_t>(Max), work);
@@ -157,13 +158,14 @@ bool ReadULine(ZZIP_FILE* fp, char* unicode, int maxChars) {
   constexpr size_t kMaxBytes = 2999;
   if (unicode != nullptr && maxChars > 0) unicode[0] = '\0';
   if (fp == nullptr || unicode == nullptr || maxChars <= 0) return false;
-  if (zzip_tell(fp) < 0) {
+  const zzip_off_t start = zzip_tell(fp);
+  if (start < 0) {
     StartupStore(". ftell() error = %d\r\n", errno);
     return false;
   }
   char work[kMaxBytes + 1];
   LineEnd end;
-  if (!ReadLineBytes(fp, work, kMaxBytes, true, end)) return false;
+  if (!ReadLineBytes(fp, start, work, kMaxBytes, true, end)) return false;
   work[end.length] = '\0';
   const char* text = work;
   if (StartsWithBOM(text)) text += 3;

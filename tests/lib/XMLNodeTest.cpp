@@ -96,6 +96,8 @@ TEST(XMLParse, EntitiesAndNumericReferences) {
   EXPECT_STREQ(encoded, "&lt;a href=&quot;x&quot;&gt;&apos;&amp;&apos;&lt;/a&gt;");
   EXPECT_EQ(lengthXMLString("<a href=\"x\">'&'</a>"), static_cast<int>(std::strlen(encoded)));
   std::free(encoded);
+  char small[8];
+  EXPECT_STREQ(toXMLString(small, sizeof(small), "a<b&c"), "a&lt;b");
   char* buffer = nullptr;
   int size = 0;
   EXPECT_STREQ(toXMLStringFast(&buffer, &size, "a&b"), "a&amp;b");
