@@ -5,6 +5,7 @@
 // done without a map.
 
 MapWindow::Zoom MapWindow::zoom;
+MapWindow::Mode MapWindow::mode;
 bool MapWindow::EnableTrailDrift = false;
 int MapWindow::GliderScreenPosition = 40;
 int MapWindow::GliderScreenPositionY = 40;

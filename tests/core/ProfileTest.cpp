@@ -11,6 +11,7 @@
 
 #include "calc/GlidePolar.h"
 #include "core/ProfileKeys.h"
+#include "core/Units.h"
 #include "draw/MapWindow.h"
 #include "ui/Multimap.h"
 #include "ProfileTestSupport.h"
@@ -72,6 +73,8 @@ TEST_F(ProfileTest, StoredValuesBecomeSettings) {
       {"Shading=0", "stored form", [] { return double(Shading_Config); }, 0},
       {"GpsAltitudeOffset1=-12", "signed real", [] { return GPSAltitudeOffset; }, -12},
       {"TerrainWhiteness=150", "hundredths", [] { return TerrainWhiteness; }, 1.5},
+      {"LatLonUnits=3", "coordinate format", [] { return double(Units::CoordinateFormat); }, 3},
+      {"LatLonUnits=9", "no such format", [] { return double(Units::CoordinateFormat); }, 0},
   };
   for (const Case& c : cases) {
     ZVProfileResetDefault();
@@ -481,6 +484,7 @@ TEST_F(ProfileTest, ResetSaveResetLoadGivesBackEverySetting) {
     }
   }
   ASSERT_TRUE(SaveRuntime);
+  ASSERT_TRUE(ZVParseProfileString("LatLonUnits", "4"));
   DisplayOrientation = DisplayOrientation_Config;
   GlobalModelType = Appearance.InfoBoxModel;
 

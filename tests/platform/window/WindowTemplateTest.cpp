@@ -10,6 +10,7 @@
 #include "platform/screen/TopCanvas.h"
 #include "platform/surface/ZVWindowSurface.h"
 #include "platform/window/ZVWindow.h"
+#include "platform/screen/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -53,11 +54,7 @@ struct Controls : WndPaint<ContainerWindow> {
 struct TemplateTest : ::testing::Test {
   zvtest::TempDir dir;
   std::unique_ptr<EmulatedFramebuffer> Device(unsigned w, unsigned h) {
-    ScreenSettings s;
-    s.width = w;
-    s.height = h;
-    s.output_dir = dir.path();
-    s.video_memory = dir.file("fb0.raw");
+    ScreenSettings s = zvtest::EmulatedScreenSettings(dir.path(), w, h);
     s.write_png = false;
     return std::make_unique<EmulatedFramebuffer>(s);
   }

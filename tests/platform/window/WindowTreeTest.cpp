@@ -8,12 +8,17 @@
 #include "platform/screen/TopCanvas.h"
 #include "platform/window/ContainerWindow.h"
 #include "platform/window/TopWindow.h"
+#include "platform/screen/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 // A window that records what reaches it and paints itself in one grey.
 struct Probe : ContainerWindow {
+  bool OnKeyDown(unsigned key) override {
+    log->push_back(name + " key " + std::to_string(key));
+    return true;
+  }
   std::string name;
   std::vector<std::string>* log;
   uint8_t grey = 0;
@@ -160,12 +165,7 @@ TEST(WindowTree, FullCoverHidesEveryChildBelowFromPainting) {
 struct ScreenWindow : ::testing::Test {
   zvtest::TempDir dir;
   std::unique_ptr<EmulatedFramebuffer> Device(unsigned w = 40, unsigned h = 30) {
-    ScreenSettings s;
-    s.width = w;
-    s.height = h;
-    s.output_dir = dir.path();
-    s.video_memory = dir.file("fb0.raw");
-    return std::make_unique<EmulatedFramebuffer>(s);
+    return zvtest::EmulatedScreen(dir.path(), w, h);
   }
 };
 
@@ -191,8 +191,7 @@ TEST_F(ScreenWindow, TopWindowTakesTheFramebufferSizeAndBlanksAtTheEnd) {
 }
 
 TEST_F(ScreenWindow, WithoutAScreenTheWindowIsNotCreated) {
-  ScreenSettings s;
-  s.output_dir = dir.path();
+  ScreenSettings s = zvtest::EmulatedScreenSettings(dir.path(), 40, 30);
   s.video_memory = "/proc/none/fb0.raw";
   testing::internal::CaptureStderr();
   TopWindow top;
@@ -233,6 +232,45 @@ TEST_F(ScreenWindow, PressesAndDoubleClicksRouteThroughTheTree) {
   top.OnEvent(Event(Event::MOUSE_DOWN, RasterPoint{16, 16}));  // double: a press without double_clicks
   zv::SetClockSource(nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"button down 5,5", "button down 6,6"}));
+}
+
+TEST_F(ScreenWindow, KeysGoToTheFocusedWindowElseToTheTop) {
+  std::vector<std::string> log;
+  struct Top : SingleWindow {
+    std::vector<std::string>* log;
+    bool OnKeyDown(unsigned key) override {
+      log->push_back("top key " + std::to_string(key));
+      return true;
+    }
+  } top;
+  top.log = &log;
+  top.Create(Device(50, 50));
+  Probe edit("edit", &log);
+  edit.Create(&top, {0, 0, 10, 10});
+  top.OnEvent(Event(Event::KEY_DOWN, 13u));
+  edit.SetFocus();
+  top.OnEvent(Event(Event::KEY_DOWN, 27u));
+  EXPECT_EQ(log, (std::vector<std::string>{"top key 13", "edit key 27"}));
+}
+
+TEST_F(ScreenWindow, RotationResizesTheTopWindowOnce) {
+  struct Top : SingleWindow {
+    std::vector<PixelSize> sizes;
+    void OnResize(PixelSize s) override {
+      sizes.push_back(s);
+      SingleWindow::OnResize(s);
+    }
+  } top;
+  auto dev = Device(40, 30);
+  EmulatedFramebuffer* fb = dev.get();
+  top.Create(std::move(dev));
+  fb->Rotate(30, 40);
+  top.invalidated = false;
+  top.CheckResize();
+  top.CheckResize();
+  EXPECT_EQ(top.sizes, (std::vector<PixelSize>{{40, 30}, {30, 40}}));
+  EXPECT_EQ(top.GetSize(), (PixelSize{30, 40}));
+  EXPECT_TRUE(top.invalidated);
 }
 
 }  // namespace

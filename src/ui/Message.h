@@ -1,0 +1,16 @@
+// The on-screen message queue.
+#pragma once
+
+enum {
+  MSG_UNKNOWN = 0,
+  MSG_AIRSPACE = 1,
+};
+
+class Message {
+public:
+  // Queues a text shown for tshow milliseconds.
+  static void AddMessage(unsigned tshow, int type, const char* text);
+};
+
+// The not-enough-memory status message with its sound.
+void MSG_NotEnoughMemory();
