@@ -288,7 +288,7 @@ void WinPilotAngle(double value, char* Buffer, const char* format, char pos, cha
     m -= 60;
     d += 1;
   }
-  std::snprintf(Buffer, 13, format, d, m, s, value < 0 ? neg : pos);
+  std::snprintf(Buffer, 13, format, d % 1000, m % 100, s % 100, value < 0 ? neg : pos);
 }
 
 }  // namespace

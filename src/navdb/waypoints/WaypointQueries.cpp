@@ -43,7 +43,10 @@ int FindNearestWayPoint(double X, double Y, double MaxRange) {
   if (result == -1) {
     return -1;
   }
-  const double dTakeoff = DistanceTo(WayPointList[RESWP_TAKEOFF], Y, X);
+  // The takeoff slot stands in, unless it holds no position yet.
+  const WAYPOINT& takeoff = WayPointList[RESWP_TAKEOFF];
+  const bool takeoffKnown = !(takeoff.Latitude == RESWP_INVALIDNUMBER && takeoff.Longitude == RESWP_INVALIDNUMBER);
+  const double dTakeoff = takeoffKnown ? DistanceTo(takeoff, Y, X) : best + 1;
   if (dTakeoff <= best && !WayPointList[result].Visible) {
     result = RESWP_TAKEOFF;
     best = dTakeoff;
