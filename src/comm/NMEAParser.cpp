@@ -10,7 +10,7 @@
 #include "comm/StatusMessage.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
-#include "core/MasterTimeReset.h"
+#include "core/StatusMessage.h"
 #include "core/RuntimeLog.h"
 #include "lib/math/Atmosphere.h"
 #include "navdb/Geoid.h"

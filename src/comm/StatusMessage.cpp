@@ -1,8 +1,10 @@
-// Until the message window exists, the messages go to the run-time log.
 #include "comm/StatusMessage.h"
+
+#include <cstdio>
 
 #include "core/Language.h"
 #include "core/RuntimeLog.h"
+#include "core/StatusMessage.h"
 
 const char* ComMsgToken(int token) {
   const char* text = token > 0 ? MsgToken(static_cast<unsigned>(token)) : "";
@@ -17,9 +19,14 @@ const char* ComMsgToken(int token) {
 }
 
 void ComShowMessage(const char* caption, const char* text) {
-  if (caption) {
-    StartupStore(". Message box <%s>: %s", caption, text);
-  } else {
-    StartupStore(". Status message: %s", text);
+  if (!caption) {
+    DoStatusMessage(text);
+    return;
   }
+  // A message box belongs to the dialogs above this layer: until a hook for
+  // it exists the text is shown as a status message under its caption.
+  char line[160];
+  snprintf(line, sizeof line, "%s: %s", caption, text);
+  StartupStore(". %s", line);
+  DoStatusMessage(line);
 }
