@@ -187,6 +187,18 @@ TEST(CanvasPolygon, HugeTranslucentPolygonDoesNotOverflow) {
   t.canvas.DrawPolygon(big, 4);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(t.at(x, y), 127);
+  // Slanted edges from one end of the int range to the other, both fills.
+  const RasterPoint wedge[] = {{-2147483647, -2147483647}, {2147483647, -2147483647},
+                               {2147483647, 2147483647}};
+  for (uint8_t alpha : {uint8_t(128), uint8_t(255)}) {
+    TestCanvas w(8, 8);
+    w.canvas.brush = Brush(Color(0, alpha));
+    w.canvas.DrawPolygon(wedge, 3);
+    EXPECT_NE(w.at(6, 0), 255);  // right of the diagonal: inside
+    EXPECT_NE(w.at(7, 5), 255);
+    EXPECT_EQ(w.at(0, 6), 255);  // left of it: outside
+    EXPECT_EQ(w.at(2, 7), 255);
+  }
 }
 
 TEST(CanvasPolygon, OutlineLeftOutWhenBrushMatchesPen) {
