@@ -273,12 +273,3 @@ void SetHome(bool reset) {
     StartupStore("...... HomeWaypoint NOT SET%s", "\n");
   }
 }
-
-int GetVirtualWaypointMarkerSlot() {
-  if (CurrentMarker < RESWP_FIRST_MARKER || CurrentMarker >= RESWP_LAST_MARKER) {
-    CurrentMarker = RESWP_FIRST_MARKER;
-  } else {
-    ++CurrentMarker;
-  }
-  return CurrentMarker;
-}

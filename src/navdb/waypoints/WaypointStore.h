@@ -12,9 +12,6 @@ void InitVirtualWaypoints();
 void InitWayPointCalc();
 void SetHome(bool reset);
 
-// The next marker slot: 9, 10, ..., 18, then 9 again.
-int GetVirtualWaypointMarkerSlot();
-
 // Copies text into a record's heap text (Comment or Details), releasing what
 // it held; an empty or null text leaves it null. False when memory is short.
 bool SetWaypointText(char*& field, const char* text);

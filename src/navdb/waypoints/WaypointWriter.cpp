@@ -10,6 +10,7 @@
 #include "core/FileReplace.h"
 #include "comm/NMEAInfo.h"
 #include "core/Globals.h"
+#include "core/Goto.h"
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
 #include "core/RuntimeLog.h"

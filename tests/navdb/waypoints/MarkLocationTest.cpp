@@ -9,6 +9,7 @@
 #include "calc/task/TaskPoint.h"
 #include "comm/NMEAInfo.h"
 #include "core/Globals.h"
+#include "core/Goto.h"
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
 #include "navdb/terrain/RasterTerrain.h"
