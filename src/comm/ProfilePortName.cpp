@@ -1,4 +1,11 @@
+#include <cstdio>
+
+#include "comm/ComPortList.h"
 #include "core/Profile.h"
 
-// The port list is not built yet: no index is inside it.
-bool ProfilePortName(unsigned, char*, size_t) { return false; }
+bool ProfilePortName(unsigned index, char* name, size_t size) {
+  if (COMMPort.empty()) RefreshComPortList();
+  if (index >= COMMPort.size() || !name || size == 0) return false;
+  snprintf(name, size, "%s", COMMPort[index]._sName.c_str());
+  return true;
+}

@@ -164,19 +164,16 @@ void Canvas::DrawFormattedText(PixelRect* rc, const char* /*text*/, unsigned for
 }
 
 SubCanvas::SubCanvas(const Canvas& parent, RasterPoint offset, PixelSize size) : Canvas(parent) {
-  int x = offset.x, y = offset.y, w = size.cx, h = size.cy;
+  int64_t x = offset.x, y = offset.y, w = size.cx, h = size.cy;
   if (x < 0) { w += x; x = 0; }
   if (y < 0) { h += y; y = 0; }
-  w = int(std::clamp<int64_t>(std::min<int64_t>(w, int64_t(parent.buffer.width) - x), 0, INT32_MAX));
-  h = int(std::clamp<int64_t>(std::min<int64_t>(h, int64_t(parent.buffer.height) - y), 0, INT32_MAX));
-  if (parent.buffer.data == nullptr || w == 0 || h == 0) {
-    buffer = WritableImageBuffer{parent.buffer.data == nullptr ? nullptr : parent.buffer.data,
-                                 parent.buffer.pitch, unsigned(w), unsigned(h)};
-    return;
-  }
-  buffer.data = parent.buffer.At(unsigned(x), unsigned(y));
+  w = std::clamp<int64_t>(std::min<int64_t>(w, int64_t(parent.buffer.width) - x), 0, INT32_MAX);
+  h = std::clamp<int64_t>(std::min<int64_t>(h, int64_t(parent.buffer.height) - y), 0, INT32_MAX);
   buffer.width = unsigned(w);
   buffer.height = unsigned(h);
+  // An empty sub-canvas keeps the parent's first pixel: nothing is written through it.
+  if (parent.buffer.data != nullptr && w > 0 && h > 0)
+    buffer.data = parent.buffer.At(unsigned(x), unsigned(y));
 }
 
 void VirtualCanvas::Create(PixelSize size) {
