@@ -1,0 +1,3 @@
+#include "calc/DerivedInfo.h"
+
+DERIVED_INFO CALCULATED_INFO;
