@@ -114,6 +114,7 @@ void CreateCalculationThread() {
 
 void WaitThreadCalculation() {
   stopCalculationThread = true;
+  if (!_CalculationThread.isRunning()) return;
   dataTriggerEvent.set();
-  if (_CalculationThread.isRunning()) _CalculationThread.join();
+  _CalculationThread.join();
 }
