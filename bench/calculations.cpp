@@ -13,6 +13,7 @@
 #include "calc/Calculations.h"
 #include "calc/DerivedInfo.h"
 #include "calc/GlidePolar.h"
+#include "calc/PolarFile.h"
 #include "comm/NMEAInfo.h"
 #include "core/Globals.h"
 #include "lib/math/SineTable.h"
@@ -49,12 +50,7 @@ std::vector<Fix> ReadIGCFixes(const std::string& path) {
 
 void SetUpPolar() {
   InitSineTable();
-  POLAR[0] = -0.05387705002257825;
-  POLAR[1] = 0.1323114348;
-  POLAR[2] = -0.1273364037098239;
-  WEIGHTS[0] = 70;
-  WEIGHTS[1] = 190;
-  WEIGHTS[2] = 1;
+  SetBuiltInPolar();
   GlidePolar::SetBallast();
 }
 

@@ -179,9 +179,7 @@ bool ReadWinPilotPolar() {
   return found;
 }
 
-void CalculateNewPolarCoef() {
-  GlidePolar::WeightOffset = 0;
-  if (ReadWinPilotPolar()) return;
+void SetBuiltInPolar() {
   POLAR[0] = -0.05387705002257825;
   POLAR[1] = 0.1323114348;
   POLAR[2] = -0.1273364037098239;
@@ -189,6 +187,12 @@ void CalculateNewPolarCoef() {
   WEIGHTS[1] = 190;
   WEIGHTS[2] = 1;
   GlidePolar::WingArea = 12.4;
+}
+
+void CalculateNewPolarCoef() {
+  GlidePolar::WeightOffset = 0;
+  if (ReadWinPilotPolar()) return;
+  SetBuiltInPolar();
   PolarFallbackMessage();
 }
 

@@ -6,6 +6,9 @@
 // Reads the polar file of szPolarFile, or installs the built-in polar and
 // tells the pilot. Callers run GlidePolar::SetBallast afterwards.
 void CalculateNewPolarCoef();
+// The built-in polar (a standard-class glider of 260 kg) into POLAR, WEIGHTS
+// and the wing area.
+void SetBuiltInPolar();
 // Finds, opens and reads the polar file; true when a polar line was accepted.
 bool ReadWinPilotPolar();
 // Fits the polar through three points (km/h, m/s) for ww[0] kg and ww[1]
