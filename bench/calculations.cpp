@@ -13,7 +13,7 @@
 #include "calc/Calculations.h"
 #include "calc/DerivedInfo.h"
 #include "calc/GlidePolar.h"
-#include "calc/PolarFile.h"
+#include "calc/Polar.h"
 #include "comm/NMEAInfo.h"
 #include "core/Globals.h"
 #include "lib/math/SineTable.h"

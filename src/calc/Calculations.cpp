@@ -6,11 +6,15 @@
 #include "calc/DisplayLink.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
+#include "calc/ValidWayPoint.h"
+#include "calc/task/Task.h"
 #include "comm/NMEAInfo.h"
 #include "core/DoInit.h"
 #include "core/Globals.h"
+#include "core/InfoBoxes.h"
 #include "core/Locks.h"
 #include "logger/ReplayLogger.h"
+#include "navdb/airspace/AirspaceManager.h"
 
 namespace {
 
@@ -71,7 +75,7 @@ int DoCalculations(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
     DoAlternates(Basic, Calculated, HomeWaypoint);
     if (OptimizedTargetShown()) DoAlternates(Basic, Calculated, RESWP_OPTIMIZED);
     for (int i = RESWP_FIRST_MARKER; i <= RESWP_LAST_MARKER; ++i)
-      if (ReservedWaypointInUse(i)) DoAlternates(Basic, Calculated, i);
+      if (ValidResWayPoint(i)) DoAlternates(Basic, Calculated, i);
   } else if (FinalGlideTerrain > 2 && OptimizedTargetShown()) {
     DoAlternates(Basic, Calculated, RESWP_OPTIMIZED);
   }
@@ -139,7 +143,7 @@ void DoCalculationsSlow(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
     gotValidFix = false;
   }
 
-  AirspaceWarnings(Basic, Calculated);
+  CAirspaceManager::Instance().AirspaceWarning(Basic, Calculated);
   if (FinalGlideTerrain) TerrainFootprint(Basic, Calculated);
 
   if (ReplayLogger::IsEnabled() && T < LastDoRangeWaypointListTime) LastDoRangeWaypointListTime = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/MacCreadyCache.h"
+#include "core/CheckSet.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
 
@@ -38,10 +39,7 @@ void GlidePolar::SetBallast() {
     if (W < 0) return;
     WingLoading = WingArea > 0.1 ? W / WingArea : 0;
 
-    // Bugs as the application core stores them: 0.5 to 1.
-    if (!(BUGS >= 0.5)) BUGS = 0.5;
-    if (BUGS > 1) BUGS = 1;
-    const double bugfactor = 1.0 / BUGS;
+    const double bugfactor = 1.0 / CheckSetBugs(BUGS);
 
     double r = std::sqrt(W);
     if (r == 0) r = 1;

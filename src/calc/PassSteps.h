@@ -57,7 +57,6 @@ void CalculateHeadWind(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 void ConditionMonitorsUpdate(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 
 // Slow pass.
-void AirspaceWarnings(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 void TerrainFootprint(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 // True when the list was rebuilt.
 bool DoRangeWaypointList(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
@@ -73,15 +72,9 @@ void InitThermalHistory();
 void CreateWindAnalyser();
 void DeleteWindAnalyser();
 
-// Task point validity and route optimisation.
-bool ValidTaskPoint(int i);
 // The waypoint of task point i; call only for a valid task point.
 int TaskPointWaypoint(int i);
-bool DoOptimizeRoute();
 // Sector type (and radius, when asked) of task point i.
 void GetTaskSectorParameter(int TskIdx, int* SecType, double* SecRadius);
 // The cone slope of a paraglider cone sector at task point i.
 double TaskPointConeSlope(int TskIdx);
-// A reserved waypoint slot that holds a point (its latitude is not the empty
-// marker 1.23).
-bool ReservedWaypointInUse(int i);

@@ -50,7 +50,6 @@ void DoNearest(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateHeadWind(NMEA_INFO*, DERIVED_INFO*) {}
 void ConditionMonitorsUpdate(NMEA_INFO*, DERIVED_INFO*) {}
 
-void AirspaceWarnings(NMEA_INFO*, DERIVED_INFO*) {}
 void TerrainFootprint(NMEA_INFO*, DERIVED_INFO*) {}
 bool DoRangeWaypointList(NMEA_INFO*, DERIVED_INFO*) { return false; }
 void SearchBestAlternate(NMEA_INFO*, DERIVED_INFO*) {}
@@ -62,12 +61,9 @@ void InitThermalHistory() {}
 void CreateWindAnalyser() {}
 void DeleteWindAnalyser() {}
 
-bool ValidTaskPoint(int) { return false; }
 int TaskPointWaypoint(int) { return -1; }
-bool DoOptimizeRoute() { return false; }
 void GetTaskSectorParameter(int, int* SecType, double* SecRadius) {
   if (SecType) *SecType = 0;
   if (SecRadius) *SecRadius = 0;
 }
 double TaskPointConeSlope(int) { return 0; }
-bool ReservedWaypointInUse(int) { return false; }

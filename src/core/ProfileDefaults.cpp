@@ -2,11 +2,17 @@
 
 #include <cstring>
 
+#include "calc/AltitudeAlarms.h"
+#include "calc/DerivedInfo.h"
 #include "calc/GlidePolar.h"
+#include "calc/TimeGates.h"
+#include "core/InfoBoxes.h"
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
+#include "core/Units.h"
 #include "draw/MapWindow.h"
 #include "ui/Multimap.h"
+#include "ui/UpdateConf.h"
 
 namespace {
 
@@ -35,6 +41,7 @@ bool SmallScreenHidesUnits(int screenSize) {
 void ZVSetFactorySettings() {
   // Units, display and information boxes.
   DisplayTextType = 0;
+  Units::CoordinateFormat = cfDDMMSS;
   AltitudeMode_Config = 0;
   SafetyAltitudeMode = 0;
   DisplayOrientation_Config = 2;
@@ -305,3 +312,73 @@ void ZVApplyScreenSizeDefaults() {
 }
 
 void ZVHideUnitsLoaded() { hideUnitsPending = false; }
+
+void ZVProfileInitRuntime() {
+  // 1. The run-time twins take the stored values.
+  AutoAdvance = AutoAdvance_Config;
+  AutoMcMode = AutoMcMode_Config;
+  BgMapColor = BgMapColor_Config;
+  Appearance.InverseInfoBox = InverseInfoBox_Config;
+  EnableNavBaroAltitude = EnableNavBaroAltitude_Config;
+  Shading = Shading_Config;
+  TerrainRamp = TerrainRamp_Config;
+  Orbiter = Orbiter_Config;
+  UseTotalEnergy = UseTotalEnergy_Config;
+  TrailActive = TrailActive_Config;
+  AltitudeMode = AltitudeMode_Config;
+  AutoWindMode = AutoWindMode_Config;
+  MapWindow::EnableTrailDrift = EnableTrailDrift_Config;
+
+  // 2. The next end of a configuration visit reloads every data file.
+  WAYPOINTFILECHANGED = true;
+  TERRAINFILECHANGED = true;
+  TOPOLOGYFILECHANGED = true;
+  AIRSPACEFILECHANGED = true;
+  AIRFIELDFILECHANGED = true;
+  POLARFILECHANGED = true;
+
+  // 3.
+  OutlinedTp = OutlinedTp_Config;
+  MapWindow::zoom._autoZoom = AutoZoom_Config;
+  SonarWarning = SonarWarning_Config;
+  BUGS = BUGS_Config;
+  MapWindow::zoom.SwitchMode();
+
+  // 4.
+  CALCULATED_INFO.AutoMacCready = AutoMacCready_Config;
+  DisplayOrientation = DisplayOrientation_Config;
+  MapWindow::SetAutoOrientation(true);
+  GlobalModelType = Appearance.InfoBoxModel;
+  MapWindow::GliderScreenPositionY = MapWindow::GliderScreenPosition;
+
+  // 5.
+  Units::NotifyUnitChanged();
+  SetOverColorRef();
+  InitActiveGate();
+
+  // 6. Take-off speed and assigned-area task by aircraft category.
+  switch (AircraftCategory) {
+    case umParaglider:
+      TakeOffSpeedThreshold = 1.39;
+      if (PGOptimizeRoute) AATEnabled = true;
+      break;
+    case umCar:
+      AATEnabled = false;
+      TakeOffSpeedThreshold = 0.83;
+      break;
+    default:
+      AATEnabled = false;
+      TakeOffSpeedThreshold = 11.12;
+      break;
+  }
+
+  // 7. The settings hold millimetres, the alarms whole metres.
+  ZValarms[0].triggervalue = static_cast<int>(AlarmMaxAltitude1 / 1000);
+  ZValarms[1].triggervalue = static_cast<int>(AlarmMaxAltitude2 / 1000);
+  ZValarms[2].triggervalue = static_cast<int>(AlarmMaxAltitude3 / 1000);
+
+  // 8.
+  UpdateConfBB();
+  UpdateConfIP();
+  UpdateMultimapOrient();
+}

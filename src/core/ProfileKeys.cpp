@@ -10,6 +10,7 @@
 #include "core/ProfileDefaults.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
+#include "core/Units.h"
 #include "draw/MapWindow.h"
 #include "draw/Sideview.h"
 #include "ui/Multimap.h"
@@ -95,8 +96,20 @@ const void* WriteDisplayUp(const ProfileKey&) {
 
 const void* WriteInfoBoxModel(const ProfileKey&) { return &GlobalModelType; }
 
-// Until the units module lands its coordinate format.
+// The coordinate format is an enumeration of the units module: read and
+// written through an int.
 int coordinateFormatSetting;
+
+bool ReadCoordinateFormat(const ProfileKey&) {
+  if (coordinateFormatSetting < cfDDMMSS || coordinateFormatSetting > cfUTM) return false;
+  Units::CoordinateFormat = static_cast<CoordinateFormats_t>(coordinateFormatSetting);
+  return true;
+}
+
+const void* WriteCoordinateFormat(const ProfileKey&) {
+  coordinateFormatSetting = Units::CoordinateFormat;
+  return &coordinateFormatSetting;
+}
 
 const ProfileKey kKeys[] = {
     {"AcknowledgementTime1", ProfileType::Int, &AcknowledgementTime, sizeof(AcknowledgementTime), 1, pfSystem, pwAlways, ReadAcknowledgementTime, nullptr},
@@ -244,7 +257,7 @@ const ProfileKey kKeys[] = {
     {"ZVVarioBar", ProfileType::Int, &ZVVarioBar, sizeof(ZVVarioBar), 1, pfSystem, pwAlways, nullptr, nullptr},
     {"ZVVarioVal", ProfileType::Int, &ZVVarioVal, sizeof(ZVVarioVal), 1, pfSystem, pwAlways, nullptr, nullptr},
     {"LanguageFile", ProfileType::Text, szLanguageFile, sizeof(szLanguageFile), 1, pfSystem, pwAlways, ReadLanguageFileName, nullptr},
-    {"LatLonUnits", ProfileType::Int, &coordinateFormatSetting, sizeof(coordinateFormatSetting), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"LatLonUnits", ProfileType::Int, &coordinateFormatSetting, sizeof(coordinateFormatSetting), 1, pfSystem, pwAlways, ReadCoordinateFormat, WriteCoordinateFormat},
     {"LiftUnits", ProfileType::UInt, &LiftUnit_Config, sizeof(LiftUnit_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
     {"LockSettingsInFlight", ProfileType::Bool, &LockSettingsInFlight, sizeof(LockSettingsInFlight), 1, pfSystem, pwAlways, nullptr, nullptr},
     {"LoggerShortName", ProfileType::Bool, &LoggerShortName, sizeof(LoggerShortName), 1, pfSystem, pwAlways, nullptr, nullptr},

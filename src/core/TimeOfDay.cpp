@@ -43,7 +43,10 @@ double DoSunEphemeris(double lon, double lat) {
   month = GPS_INFO.Month;
   day = GPS_INFO.Day;
   UnlockFlightData();
-  mysun = CalcSunTimes(static_cast<float>(lon), static_cast<float>(lat), year, month, day,
-                       seconds, UTCOffset / 3600.0);
-  return mysun.settm;
+  // The result comes from this call's own copy: another thread may be
+  // writing mysun meanwhile.
+  const SunEphemeris sun = CalcSunTimes(static_cast<float>(lon), static_cast<float>(lat), year,
+                                        month, day, seconds, UTCOffset / 3600.0);
+  mysun = sun;
+  return sun.settm;
 }

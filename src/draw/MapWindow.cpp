@@ -5,6 +5,7 @@
 // done without a map.
 
 MapWindow::Zoom MapWindow::zoom;
+MapWindow::Mode MapWindow::mode;
 bool MapWindow::EnableTrailDrift = false;
 int MapWindow::GliderScreenPosition = 40;
 int MapWindow::GliderScreenPositionY = 40;
@@ -50,3 +51,5 @@ bool MapWindow::IsDrawingThreadSuspended() {
 void MapWindow::Initialize() {}
 
 void MapWindow::RefreshMap() {}
+
+void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Locks.h"
+#include "platform/PixelTypes.h"
 
 class MapWindow {
 public:
@@ -20,6 +21,30 @@ public:
     void SwitchMode();
   };
 
+  // The map mode: the flight mode in the low byte, special modes above.
+  class Mode {
+  public:
+    enum : unsigned {
+      MODE_FLY_NONE = 0,
+      MODE_FLY_CRUISE = 1,
+      MODE_FLY_CIRCLING = 2,
+      MODE_FLY_FINAL_GLIDE = 4,
+      MODE_SPECIAL_PAN = 256,
+      MODE_SPECIAL_TARGET_PAN = 512,
+      MODE_SPECIAL_PANORAMA = 1024,
+    };
+    static constexpr unsigned FLY_MASK = 0xff;
+    static constexpr unsigned SPECIAL_MASK = 0xff00;
+
+    unsigned _mode = MODE_FLY_CRUISE;
+    unsigned _lastMode = 0;
+    unsigned _userForcedFlyMode = MODE_FLY_NONE;
+
+    unsigned Fly() const { return _mode & FLY_MASK; }
+    unsigned Special() const { return _mode & SPECIAL_MASK; }
+    bool Is(unsigned mode) const { return (_mode & mode) != 0; }
+  };
+
   // Airspace fill styles of AirspaceFillType.
   enum EAirspaceFillType {
     asp_fill_border_only = 0,
@@ -30,6 +55,7 @@ public:
   static constexpr int AIRSPACECLASSCOUNT = 18;
 
   static Zoom zoom;
+  static Mode mode;
   static bool EnableTrailDrift;
   static int GliderScreenPosition;   // percent of the screen height, setting
   static int GliderScreenPositionY;  // run-time copy
@@ -54,4 +80,6 @@ public:
   static void Initialize();
   // Marks the map dirty and wakes the draw thread.
   static void RefreshMap();
+  // Recomputes the map's touch zones for a new screen rectangle.
+  static void UpdateActiveScreenZone(const PixelRect& rect);
 };

@@ -46,8 +46,10 @@ char* CopyString(char* dest, const char* src, size_t size) {
   return dest + n;
 }
 
-void CopyASCII(char* dest, const char* src) {
-  for (; *src != '\0'; ++src) {
+void CopyASCII(char* dest, size_t dest_size, const char* src) {
+  if (dest_size == 0) return;
+  char* const last = dest + dest_size - 1;
+  for (; *src != '\0' && dest < last; ++src) {
     if (static_cast<unsigned char>(*src) < 0x80) *dest++ = *src;
   }
   *dest = '\0';
@@ -61,8 +63,10 @@ char* CopyASCII(char* dest, size_t dest_size, const char* src, const char* src_e
   return dest;
 }
 
-void CopyASCIIUpper(char* dest, const char* src) {
-  for (; *src != '\0'; ++src) {
+void CopyASCIIUpper(char* dest, size_t dest_size, const char* src) {
+  if (dest_size == 0) return;
+  char* const last = dest + dest_size - 1;
+  for (; *src != '\0' && dest < last; ++src) {
     if (static_cast<unsigned char>(*src) < 0x80) *dest++ = ToUpperASCII(*src);
   }
   *dest = '\0';
@@ -89,8 +93,10 @@ size_t StripRight(char* p) {
   return length;
 }
 
-char* NormalizeSearchString(char* dest, const char* src) {
-  for (; *src != '\0'; ++src) {
+char* NormalizeSearchString(char* dest, size_t dest_size, const char* src) {
+  if (dest_size == 0) return dest;
+  char* const last = dest + dest_size - 1;
+  for (; *src != '\0' && dest < last; ++src) {
     const char c = *src;
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) *dest++ = c;
     else if (c >= 'a' && c <= 'z') *dest++ = ToUpperASCII(c);

@@ -16,11 +16,11 @@ const char* StringAfterPrefixCI(const char* string, const char* prefix);
 // CopyTruncateString (lib/UTF8.h).
 char* CopyString(char* dest, const char* src, size_t size);
 
-// Drops the bytes of 0x80 and above.
-void CopyASCII(char* dest, const char* src);
+// Drops the bytes of 0x80 and above; at most dest_size - 1 bytes, terminated.
+void CopyASCII(char* dest, size_t dest_size, const char* src);
 // The bytes below 0x80 of [src, src_end) while room remains; no terminator.
 char* CopyASCII(char* dest, size_t dest_size, const char* src, const char* src_end);
-void CopyASCIIUpper(char* dest, const char* src);
+void CopyASCIIUpper(char* dest, size_t dest_size, const char* src);
 
 // White space here is the bytes 1 to 32.
 const char* StripLeft(const char* p);
@@ -28,8 +28,9 @@ const char* StripRight(const char* p, const char* end);
 size_t StripRight(const char* p, size_t length);
 size_t StripRight(char* p);
 
-// Keeps A-Z, 0-9 and a-z (upper-cased). Returns the end.
-char* NormalizeSearchString(char* dest, const char* src);
+// Keeps A-Z, 0-9 and a-z (upper-cased), at most dest_size - 1 of them,
+// terminated. Returns the end.
+char* NormalizeSearchString(char* dest, size_t dest_size, const char* src);
 
 // A new[] allocation of the first length bytes and a terminator; null when
 // out of memory. Free with delete[].

@@ -155,10 +155,18 @@ int lengthXMLString(const char* source) {
   return n;
 }
 
-char* toXMLString(char* dest, const char* source) {
-  std::string out;
-  AppendEncoded(out, source);
-  std::memcpy(dest, out.c_str(), out.size() + 1);
+char* toXMLString(char* dest, size_t size, const char* source) {
+  if (dest == nullptr || size == 0) return dest;
+  size_t n = 0;
+  for (; source != nullptr && *source != '\0'; ++source) {
+    const char* e = EncodingOf(*source);
+    const size_t length = e != nullptr ? std::strlen(e) : 1;
+    if (n + length >= size) break;
+    if (e != nullptr) std::memcpy(dest + n, e, length);
+    else dest[n] = *source;
+    n += length;
+  }
+  dest[n] = '\0';
   return dest;
 }
 
@@ -176,7 +184,7 @@ char* toXMLStringFast(char** dest, int* destSz, const char* source) {
     *dest = bigger;
     *destSz = needed;
   }
-  return toXMLString(*dest, source ? source : "");
+  return toXMLString(*dest, static_cast<size_t>(*destSz), source);
 }
 
 // ---- handles --------------------------------------------------------------

@@ -117,9 +117,10 @@ struct XMLNodeContents {
 // numeric character references. Any other '&' gives null and sets
 // XMLNode::GlobalError. The result is malloc'd.
 char* fromXMLString(const char* s, int len);
-// The encoded copy (malloc'd), its length, and encoding into dest.
+// The encoded copy (malloc'd), its length, and encoding into dest (cut at
+// size - 1 bytes, never inside an entity).
 char* toXMLString(const char* source);
 int lengthXMLString(const char* source);
-char* toXMLString(char* dest, const char* source);
+char* toXMLString(char* dest, size_t size, const char* source);
 // Encodes into *dest, enlarging it (malloc'd) when needed; returns *dest.
 char* toXMLStringFast(char** dest, int* destSz, const char* source);

@@ -1,5 +1,5 @@
-// The dialog engine's side of PolarFallbackMessage (calc/PolarFile.h).
-#include "calc/PolarFile.h"
+// The dialog engine's side of PolarFallbackMessage (calc/Polar.h).
+#include "calc/Polar.h"
 #include "core/Language.h"
 #include "ui/MessageBox.h"
 

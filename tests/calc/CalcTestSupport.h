@@ -9,7 +9,7 @@
 #include <string>
 
 #include "calc/GlidePolar.h"
-#include "calc/PolarFile.h"
+#include "calc/Polar.h"
 #include "core/Globals.h"
 #include "lib/math/SineTable.h"
 #include "support/TestSupport.h"

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "calc/GlidePolar.h"
+#include "comm/ComPortList.h"
 #include "core/ProfileKeys.h"
+#include "core/Units.h"
 #include "draw/MapWindow.h"
 #include "ui/Multimap.h"
 #include "ProfileTestSupport.h"
@@ -72,6 +74,8 @@ TEST_F(ProfileTest, StoredValuesBecomeSettings) {
       {"Shading=0", "stored form", [] { return double(Shading_Config); }, 0},
       {"GpsAltitudeOffset1=-12", "signed real", [] { return GPSAltitudeOffset; }, -12},
       {"TerrainWhiteness=150", "hundredths", [] { return TerrainWhiteness; }, 1.5},
+      {"LatLonUnits=3", "coordinate format", [] { return double(Units::CoordinateFormat); }, 3},
+      {"LatLonUnits=9", "no such format", [] { return double(Units::CoordinateFormat); }, 0},
   };
   for (const Case& c : cases) {
     ZVProfileResetDefault();
@@ -213,9 +217,12 @@ TEST_F(ProfileTest, TextsThatWouldBreakTheFileAreRefused) {
 
 TEST_F(ProfileTest, PortIndexOutsideThePortListChangesNothing) {
   std::strcpy(szPort[0], "/dev/ttyS1");
-  EXPECT_TRUE(LoadLines("PortIndex=57\r\nPort2Index=0\r\n"));
+  EXPECT_TRUE(LoadLines("PortIndex=100000\r\nPort2Index=0\r\n"));
   EXPECT_STREQ(szPort[0], "/dev/ttyS1");
-  EXPECT_STREQ(szPort[1], "");
+  // Index 0 is inside the list (the network ports are always in it).
+  char first[MAX_PATH] = "";
+  ASSERT_TRUE(ProfilePortName(0, first, sizeof first));
+  EXPECT_STREQ(szPort[1], first);
 }
 
 TEST_F(ProfileTest, DeviceSlotsKeepTheirOwnValues) {
@@ -478,6 +485,7 @@ TEST_F(ProfileTest, ResetSaveResetLoadGivesBackEverySetting) {
     }
   }
   ASSERT_TRUE(SaveRuntime);
+  ASSERT_TRUE(ZVParseProfileString("LatLonUnits", "4"));
   DisplayOrientation = DisplayOrientation_Config;
   GlobalModelType = Appearance.InfoBoxModel;
 

@@ -147,10 +147,14 @@ TEST(ByteStrings, PrefixSuffixStripNormalize) {
   EXPECT_EQ(StripRight(blank), 0u);
 
   char out[32];
-  NormalizeSearchString(out, "St. Gallen-Altenrhein 2");
+  NormalizeSearchString(out, sizeof(out), "St. Gallen-Altenrhein 2");
   EXPECT_STREQ(out, "STGALLENALTENRHEIN2");
-  CopyASCIIUpper(out, "z\xC3\xBCrich");
+  NormalizeSearchString(out, 5, "St. Gallen");
+  EXPECT_STREQ(out, "STGA");
+  CopyASCIIUpper(out, sizeof(out), "z\xC3\xBCrich");
   EXPECT_STREQ(out, "ZRICH");
+  CopyASCII(out, 3, "\xC3\xBC" "abc");
+  EXPECT_STREQ(out, "ab");
 
   std::string s = " \t a b \r";
   trim_inplace(s);

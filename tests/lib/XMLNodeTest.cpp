@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "lib/FileSystem.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -96,6 +98,8 @@ TEST(XMLParse, EntitiesAndNumericReferences) {
   EXPECT_STREQ(encoded, "&lt;a href=&quot;x&quot;&gt;&apos;&amp;&apos;&lt;/a&gt;");
   EXPECT_EQ(lengthXMLString("<a href=\"x\">'&'</a>"), static_cast<int>(std::strlen(encoded)));
   std::free(encoded);
+  char small[8];
+  EXPECT_STREQ(toXMLString(small, sizeof(small), "a<b&c"), "a&lt;b");
   char* buffer = nullptr;
   int size = 0;
   EXPECT_STREQ(toXMLStringFast(&buffer, &size, "a&b"), "a&amp;b");
@@ -257,11 +261,14 @@ TEST(XMLFile, ParseFileAndFixture) {
 // Real OpenAIP files: every airspace element is found and the tree writes
 // back to a text that parses to the same tree.
 TEST(XMLRealData, OpenAipFilesRoundTrip) {
-  ZV_REQUIRE_SHARED_DATA(path, "openaip/skyhop__openaip_airspace_switzerland_ch.aip");
-  for (const char* name : {"openaip/skyhop__openaip_airspace_switzerland_ch.aip",
-                           "openaip/skyhop__openaip_airspace_luxembourg_lu.aip", "openaip/openaiprs__de_asp.aip"}) {
-    const std::string file = zvtest::SharedDataPath(name);
-    if (file.empty()) continue;
+  ZV_REQUIRE_SHARED_DATA(folder, "openaip");
+  std::vector<std::string> files;
+  for (zv::filesystem::directory_iterator it((folder + "/*.aip").c_str()); it; ++it) {
+    files.push_back(folder + "/" + it.getName());
+  }
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) {
+    const char* name = file.c_str();
     XMLResults r;
     XMLNode root = XMLNode::parseFile(file.c_str(), "OPENAIP", &r);
     ASSERT_EQ(r.error, eXMLErrorNone) << name << " " << r.nLine << ":" << r.nColumn;

@@ -78,13 +78,13 @@ double DoubleDistance(double lat1, double lon1, double lat2, double lon2,
 void FindLatitudeLongitude(double Lat, double Lon, double Bearing, double Distance,
                            double* lat_out, double* lon_out) {
   if (earth_model_wgs84) {
-    if (!lat_out || !lon_out) return;
+    if (!lat_out && !lon_out) return;
     double lat2 = 0, lon2 = 0, azi2, s12, m12, M12, M21, S12;
     WGS84().GenDirect(Lat, Lon, Bearing, false, Distance,
                       Geodesic::LATITUDE | Geodesic::LONGITUDE, lat2, lon2, azi2, s12, m12,
                       M12, M21, S12);
-    *lat_out = lat2;
-    *lon_out = lon2;
+    if (lat_out) *lat_out = lat2;
+    if (lon_out) *lon_out = lon2;
     return;
   }
   const double phi1 = Lat * DEG_TO_RAD, lambda1 = Lon * DEG_TO_RAD;

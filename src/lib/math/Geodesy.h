@@ -18,8 +18,8 @@ void DistanceBearing(double lat1, double lon1, double lat2, double lon2,
 double DoubleDistance(double lat1, double lon1, double lat2, double lon2,
                       double lat3, double lon3);
 
-// The point at Distance metres along the initial course Bearing. On the
-// ellipsoid both outputs must be given; on the sphere either may be null.
+// The point at Distance metres along the initial course Bearing; either
+// output may be null.
 void FindLatitudeLongitude(double Lat, double Lon, double Bearing, double Distance,
                            double* lat_out, double* lon_out);
 

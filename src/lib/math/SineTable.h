@@ -16,12 +16,14 @@ void InitSineTable();
 
 // Table index of an angle in degrees: the integer part of a x 65536 / 360,
 // shifted right by 4 bits, modulo 4096. Negative angles wrap. Angles beyond
-// the range of an int are reduced first; not-a-number gives 0.
+// the range of an int are reduced first; infinite and not-a-number angles
+// give 0.
 inline int AngleToSineIndex(double a) {
   double s = a * 182.04444444444445;
   if (!(std::fabs(s) < 2147483647.0)) {
-    if (std::isnan(s)) return 0;
-    s = std::fmod(a, 360.0) * 182.04444444444445;
+    const double r = std::fmod(a, 360.0);  // not a number for NaN and infinities
+    if (std::isnan(r)) return 0;
+    s = r * 182.04444444444445;
   }
   return (static_cast<int>(s) >> 4) & (SINETABLE_SIZE - 1);
 }

@@ -36,7 +36,7 @@ double HalfArc(double lat, double delta, double h) {
 SunEphemeris CalcSunTimes(double lon, double lat, int year, int month, int day,
                           double utc_seconds, double offset_hours) {
   SunEphemeris s;
-  double secondsOfDay = std::fmod(utc_seconds, 86400.0);
+  double secondsOfDay = std::isfinite(utc_seconds) ? std::fmod(utc_seconds, 86400.0) : 0;
   if (secondsOfDay < 0) secondsOfDay += 86400.0;
   const int h = static_cast<int>(secondsOfDay / 3600);
   const int y = year, m = month;

@@ -60,12 +60,14 @@ double sphtmd(double ap, double bp, double cp, double dp, double ep, double sphi
 
 void LatLonToUtm(double a, double f, int& utmXZone, char& utmYZone, double& easting,
                  double& northing, double lat, double lon) {
-  utmXZone = (lon <= 0) ? static_cast<int>(lon / 6) + 30 : static_cast<int>(lon / 6) + 31;
-  // The edges of the map: 180 east belongs to zone 60 and 180 west to zone 1.
-  if (utmXZone < 1) utmXZone = 1;
-  if (utmXZone > 60) utmXZone = 60;
+  double zone = std::trunc(lon / 6) + ((lon <= 0) ? 30 : 31);
+  // The edges of the map: 180 east belongs to zone 60 and 180 west to zone 1
+  // (and a longitude that is no number at all to zone 1).
+  if (!(zone >= 1)) zone = 1;
+  if (zone > 60) zone = 60;
+  utmXZone = static_cast<int>(zone);
 
-  if (lat >= 84 || lat < -80) {
+  if (!(lat < 84 && lat >= -80)) {
     utmYZone = '*';
   } else if (lat >= 72) {
     utmYZone = 'X';

@@ -10,26 +10,30 @@ void Dither::DitherGreyscale(const uint8_t* src, unsigned src_pitch, uint8_t* de
   std::fill(errors_.begin(), errors_.end(), 0);
   int32_t* rows[2] = {errors_.data(), errors_.data() + row};
   for (unsigned y = 0; y < height; ++y) {
-    int32_t* current = rows[y & 1];
+    // current[x + 1] holds what pixel x receives from the row above; next[x + 1]
+    // collects what the pixel below receives. The half passed to the right
+    // travels in value, so the current row is only read: the next row
+    // rewrites every entry of it before it is read again.
+    const int32_t* current = rows[y & 1];
     int32_t* next = rows[(y + 1) & 1];
     const uint8_t* s = src + size_t(y) * src_pitch;
     uint8_t* d = dest + size_t(y) * dest_pitch;
     int32_t value = int32_t(s[0]) + current[1];
-    int32_t previous = 0;
-    for (unsigned x = 0; x < width; ++x) {
-      int32_t error;
-      if (value > 127) {
-        d[x] = 255;
-        error = value - 255;
-      } else {
-        d[x] = 0;
-        error = value;
-      }
-      current[x + 2] += error >> 1;
-      if (x + 1 < width) value = int32_t(s[x + 1]) + current[x + 2];
-      if (x > 0) next[x] = (previous >> 2) + (error >> 2);
-      previous = error;
+    int32_t previous_quarter = 0;
+    const unsigned last = width - 1;
+    for (unsigned x = 0; x < last; ++x) {
+      const int32_t white = value > 127;
+      const int32_t error = value - (white ? 255 : 0);
+      d[x] = uint8_t(-white);
+      const int32_t quarter = error >> 2;
+      next[x] = previous_quarter + quarter;
+      previous_quarter = quarter;
+      value = int32_t(s[x + 1]) + current[x + 2] + (error >> 1);
     }
-    next[width] = previous >> 2;
+    const int32_t white = value > 127;
+    const int32_t error = value - (white ? 255 : 0);
+    d[last] = uint8_t(-white);
+    next[last] = previous_quarter + (error >> 2);
+    next[width] = error >> 2;
   }
 }

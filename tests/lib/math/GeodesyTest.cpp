@@ -178,6 +178,10 @@ TEST_F(Geodesy, CrossTrackSignAndClosestPoint) {
     EXPECT_LT(xtd, 8000);
     EXPECT_NEAR(lon4, 7, 1e-6);
     EXPECT_NEAR(lat4, 46.5, 2e-3);
+    if (!wgs) {
+      // On the sphere: the distance from the meridian, R asin(cos(lat) sin(dlon)).
+      EXPECT_NEAR(xtd, 6371000.0 * std::asin(std::cos(46.5 * DEG_TO_RAD) * std::sin(0.1 * DEG_TO_RAD)), 0.01);
+    }
     EXPECT_LT(CrossTrackError(7, 46, 7, 47, 6.9, 46.5, nullptr, nullptr), -7000);
     // Beyond B: B.
     CrossTrackError(7, 46, 7, 47, 7.01, 48, &lon4, &lat4);

@@ -33,6 +33,9 @@ TEST_F(SineTable, IndexOfAnAngleBeyondIntRangeStaysInTheTable) {
     EXPECT_GE(i, 0) << a;
     EXPECT_LT(i, SINETABLE_SIZE) << a;
   }
+  EXPECT_EQ(AngleToSineIndex(std::numeric_limits<double>::infinity()), 0);
+  EXPECT_EQ(AngleToSineIndex(-std::numeric_limits<double>::infinity()), 0);
+  EXPECT_EQ(AngleToSineIndex(360.0 * 1e10 + 90), 1024);
 }
 
 TEST_F(SineTable, Entries) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -59,6 +60,30 @@ TEST(Utm, MatchesGeoConvertTable) {
   EXPECT_GT(rows, 150);
 }
 
+// Against the tool itself, when it is installed, on points it has not seen.
+TEST(Utm, MatchesLiveGeoConvert) {
+  if (std::system("command -v GeoConvert >/dev/null 2>&1") != 0) GTEST_SKIP() << "GeoConvert absent";
+  zvtest::TempDir dir;
+  const double pts[][2] = {{46.5, 7.25}, {-12.125, -77.0625}, {69.75, 18.9}, {-54.8, -68.3}};
+  for (const auto& p : pts) {
+    int zone = 0;
+    char band = 0;
+    double e = 0, n = 0;
+    LatLonToUtmWGS84(zone, band, e, n, p[0], p[1]);
+    const std::string in = dir.file("in.txt"), out = dir.file("out.txt");
+    zvtest::WriteWholeFile(in, std::to_string(p[0]) + " " + std::to_string(p[1]) + "\n");
+    const std::string cmd = "GeoConvert -u -z " + std::to_string(zone) + " -p 3 < '" + in + "' > '" + out + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::istringstream s(zvtest::ReadWholeFile(out));
+    std::string zh;
+    double ge = 0, gn = 0;
+    ASSERT_TRUE(s >> zh >> ge >> gn);
+    EXPECT_EQ(zh, std::to_string(zone) + (p[0] < 0 ? "s" : "n"));
+    EXPECT_NEAR(e - 0.5, ge, 0.2) << p[0] << " " << p[1];
+    EXPECT_NEAR(n - 0.5, gn, 0.2) << p[0] << " " << p[1];
+  }
+}
+
 TEST(Utm, RoundTripReturnsThePoint) {
   for (double lat = -79.5; lat < 84; lat += 6.5) {
     for (double lon = -179.5; lon < 180; lon += 7.25) {
@@ -76,6 +101,19 @@ TEST(Utm, RoundTripReturnsThePoint) {
           << lat << " " << lon;
     }
   }
+}
+
+TEST(Utm, PositionsOffTheMapStayInTheTables) {
+  int zone = 0;
+  char band = 0;
+  double e = 0, n = 0;
+  LatLonToUtmWGS84(zone, band, e, n, std::nan(""), std::nan(""));
+  EXPECT_EQ(zone, 1);
+  EXPECT_EQ(band, '*');
+  LatLonToUtmWGS84(zone, band, e, n, 10, 1e12);
+  EXPECT_EQ(zone, 60);
+  LatLonToUtmWGS84(zone, band, e, n, 10, -1e12);
+  EXPECT_EQ(zone, 1);
 }
 
 TEST(Utm, LowerCaseSouthernBand) {

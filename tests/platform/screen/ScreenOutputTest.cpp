@@ -2,13 +2,17 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
 #include "platform/screen/Dither.h"
 #include "platform/screen/EmulatedFramebuffer.h"
 #include "platform/screen/TopCanvas.h"
+#include "platform/screen/ScreenTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -78,12 +82,7 @@ struct EmulatedScreen : ::testing::Test {
     zv::SetClockSource(nullptr);
   }
   ScreenSettings Settings(unsigned w = 20, unsigned h = 12) {
-    ScreenSettings s;
-    s.width = w;
-    s.height = h;
-    s.output_dir = dir.path();
-    s.video_memory = dir.file("fb0.raw");
-    return s;
+    return zvtest::EmulatedScreenSettings(dir.path(), w, h);
   }
   void Open(ScreenSettings s) {
     auto dev = std::make_unique<EmulatedFramebuffer>(s);
@@ -254,6 +253,79 @@ TEST(ScreenSettingsTest, ModelNames) {
   EXPECT_EQ(ScreenSettings::ModelFromName("GLOHD"), 4);
   EXPECT_EQ(ScreenSettings::ModelFromName("AURA"), 6);
   EXPECT_EQ(ScreenSettings::ModelFromName("kindle"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Sets environment variables for one test and restores them after it.
+class EnvironmentAt {
+public:
+  void Set(const char* name, const char* value) {
+    const char* old = std::getenv(name);
+    saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+    setenv(name, value, 1);
+  }
+  ~EnvironmentAt() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+      else unsetenv(it->first.c_str());
+    }
+  }
+
+private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(ScreenSettingsTest, FromTheEnvironmentWithDefaultsBesideTheUserData) {
+  zvtest::TempDir dir;
+  EnvironmentAt env;
+  env.Set("ZEVARO_DATA", dir.path().c_str());
+  env.Set("ZEVARO_SCREEN_SIZE", "1072x1448");
+  env.Set("ZEVARO_SCREEN_MODEL", "GLOHD");
+  env.Set("ZEVARO_SCREEN_DIR", "");
+  env.Set("ZEVARO_VIDEO_MEMORY", "");
+  env.Set("ZEVARO_SCREEN", "emulated");
+  const ScreenSettings s = ScreenSettings::FromEnvironment();
+  EXPECT_EQ(s.width, 1072u);
+  EXPECT_EQ(s.height, 1448u);
+  EXPECT_EQ(s.model, 4);
+  EXPECT_TRUE(s.force_emulation);
+  EXPECT_EQ(s.output_dir, dir.path() + "/_Screen");
+  EXPECT_EQ(s.video_memory, dir.path() + "/_Screen/fb0.raw");
+  EXPECT_TRUE(s.write_png);
+}
+
+TEST(ScreenSettingsTest, BadSizesAndModelsKeepTheDefaults) {
+  EnvironmentAt env;
+  env.Set("ZEVARO_SCREEN_MODEL", "kindle");
+  for (const char* bad : {"600", "0x800", "600x800x3", "axb", "99999x2"}) {
+    env.Set("ZEVARO_SCREEN_SIZE", bad);
+    testing::internal::CaptureStderr();
+    const ScreenSettings s = ScreenSettings::FromEnvironment();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(s.width, 600u) << bad;
+    EXPECT_EQ(s.height, 800u) << bad;
+    EXPECT_EQ(s.model, 0);
+  }
+}
+
+TEST(ScreenSettingsTest, AFileThatIsNoEpaperFramebufferGivesTheEmulatedScreen) {
+  zvtest::TempDir dir;
+  zvtest::WriteWholeFile(dir.file("fb"), "not a framebuffer");
+  EnvironmentAt env;
+  env.Set("ZEVARO_FRAMEBUFFER", dir.file("fb").c_str());
+  env.Set("ZEVARO_SCREEN", "");
+  env.Set("ZEVARO_SCREEN_DIR", dir.path().c_str());
+  env.Set("ZEVARO_SCREEN_SIZE", "16x8");
+  const std::unique_ptr<FramebufferDevice> device = CreateFramebufferDevice();
+  ASSERT_NE(dynamic_cast<EmulatedFramebuffer*>(device.get()), nullptr);
+  TopCanvas screen;
+  screen.Create(PixelSize{0, 0}, false, false);
+  ASSERT_TRUE(screen.IsDefined());
+  EXPECT_EQ(screen.GetSize(), (PixelSize{16, 8}));
+  EXPECT_EQ(zvtest::ReadWholeFile(dir.file("fb")), "not a framebuffer");
 }
 
 }  // namespace

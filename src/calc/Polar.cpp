@@ -1,4 +1,4 @@
-#include "calc/PolarFile.h"
+#include "calc/Polar.h"
 
 #include <cmath>
 #include <cstring>

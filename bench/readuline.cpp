@@ -1,0 +1,56 @@
+// Reads a 5 MB text file line by line through ReadULine and reports MB/s.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "lib/TextFile.h"
+#include "lib/ZipFile.h"
+
+namespace {
+
+// A file of OpenAir-like lines, made once per run in the temporary folder.
+const std::string& TextFile() {
+  static const std::string path = [] {
+    char tmpl[] = "/tmp/zvbench-XXXXXX";
+    const int fd = mkstemp(tmpl);
+    std::string line;
+    std::string content;
+    for (int i = 0; content.size() < 5 * 1024 * 1024; ++i) {
+      line = "DP 47:" + std::to_string(10 + i % 50) + ":" + std::to_string(i % 60) + " N 008:" +
+             std::to_string(i % 60) + ":00 E * airspace point number " + std::to_string(i) + "\r\n";
+      content += line;
+    }
+    if (fd >= 0) {
+      (void)!write(fd, content.data(), content.size());
+      close(fd);
+    }
+    std::atexit([] { std::remove(TextFile().c_str()); });
+    return std::string(tmpl);
+  }();
+  return path;
+}
+
+void BM_ReadULine(benchmark::State& state) {
+  const std::string& path = TextFile();
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    ZZIP_FILE* fp = openzip(path.c_str(), "rt");
+    if (fp == nullptr) {
+      state.SkipWithError("cannot open the test file");
+      return;
+    }
+    char line[300];
+    long lines = 0;
+    while (ReadULine(fp, line, sizeof(line))) ++lines;
+    bytes += zzip_tell(fp);
+    zzip_close(fp);
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReadULine)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "calc/AltitudeAlarms.h"
+
+zvalarms_s ZValarms[3] = {};

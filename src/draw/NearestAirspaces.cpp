@@ -1,0 +1,3 @@
+#include "draw/NearestAirspaces.h"
+
+ZVAirspace_Nearest_Item ZVAirspaces[MAXNEARAIRSPACES];

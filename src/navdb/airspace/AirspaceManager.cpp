@@ -1,0 +1,299 @@
+// The airspace manager: loading, closing, the working lists and the queries.
+#include "navdb/airspace/AirspaceManager.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "comm/NMEAInfo.h"
+#include "calc/DerivedInfo.h"
+#include "core/DataPath.h"
+#include "core/GlobalsState.h"
+#include "core/RuntimeLog.h"
+#include "core/Settings.h"
+#include "draw/MapWindow.h"
+#include "draw/NearestAirspaces.h"
+#include "lib/StringUtil.h"
+#include "lib/UTF8.h"
+#include "lib/ZipFile.h"
+#include "lib/math/Geodesy.h"
+#include "dialogs/AirspaceDetails.h"
+
+CAirspaceManager CAirspaceManager::_instance;
+
+CAirspaceManager::~CAirspaceManager() { CloseAirspaces(); }
+
+bool AirspaceBoundsOverlap(const rectObj& airspace_bounds, const rectObj& box) {
+  if (msRectOverlap(&airspace_bounds, &box)) return true;
+  if (airspace_bounds.maxx > 180) {
+    const rectObj east{box.minx + 360, box.miny, box.maxx + 360, box.maxy};
+    return msRectOverlap(&airspace_bounds, &east);
+  }
+  return false;
+}
+
+rectObj AirspaceBoxAround(double latitude, double longitude, double radius) {
+  rectObj box{longitude, latitude, longitude, latitude};
+  for (int bearing = 0; bearing < 360; bearing += 90) {
+    double lat, lon;
+    FindLatitudeLongitude(latitude, longitude, bearing, radius, &lat, &lon);
+    box.minx = std::min(box.minx, lon);
+    box.maxx = std::max(box.maxx, lon);
+    box.miny = std::min(box.miny, lat);
+    box.maxy = std::max(box.maxy, lat);
+  }
+  // A box across the 180th meridian: keep it continuous, east of 180 as above
+  // 180, which is where AirspaceBoundsOverlap looks for such airspaces.
+  if (box.minx < -90 && box.maxx > 90) {
+    const double west = box.maxx, east = box.minx + 360;
+    box.minx = west;
+    box.maxx = east;
+  }
+  return box;
+}
+
+void CAirspaceManager::PushAirspace(CAirspace* airspace) {
+  ScopeLock guard(_csairspaces);
+  _airspaces.push_back(airspace);
+}
+
+bool CAirspaceManager::ValidAirspaces() {
+  ScopeLock guard(_csairspaces);
+  return !_airspaces.empty();
+}
+
+// ---- loading
+
+void CAirspaceManager::ReadAirspaces() {
+  char* settings[2] = {szAirspaceFile, szAdditionalAirspaceFile};
+  _settings_keep_unmatched = false;
+  for (int k = 1; k <= 2; k++) {
+    char* setting = settings[k - 1];
+    if (setting[0] == '\0') {
+      StartupStore("... No airspace file %d", k);
+      continue;
+    }
+    char path[MAX_PATH];
+    if (!strchr(setting, '.')) {
+      StartupStore("... Airspace file %d without extension.", k);
+      setting[0] = '\0';
+      _settings_keep_unmatched = true;
+      continue;
+    }
+    // The name comes from the profile: it must stay inside _Airspaces.
+    if (!SafeLocalPath(path, "_Airspaces", setting)) {
+      StartupStore("... Unable to open airspace file %d: %s", k, setting);
+      setting[0] = '\0';
+      _settings_keep_unmatched = true;
+      continue;
+    }
+    ZZIP_FILE* fp = openzip(path, "rt");
+    if (!fp) {
+      StartupStore("... Unable to open airspace file %d: %s", k, path);
+      setting[0] = '\0';
+      _settings_keep_unmatched = true;
+      continue;
+    }
+    const char* ext = strrchr(path, '.');
+    if (strcasecmp(ext, ".txt") == 0) {
+      FillAirspacesFromOpenAir(fp);
+    } else if (strcasecmp(ext, ".aip") == 0) {
+      if (!FillAirspacesFromOpenAIP(fp)) {
+        StartupStore("... Failed to parse airspace file %d: %s", k, path);
+        setting[0] = '\0';
+      _settings_keep_unmatched = true;
+      }
+    } else {
+      StartupStore("... Unknown airspace file %d extension: %s", k, ext);
+      StartupStore("... Failed to parse airspace file %d: %s", k, path);
+      setting[0] = '\0';
+      _settings_keep_unmatched = true;
+    }
+    zzip_close(fp);
+  }
+  if (AspPermanentChanged > 0) LoadSettings();
+}
+
+void CAirspaceManager::SortAirspaces() {
+  ScopeLock guard(_csairspaces);
+  std::stable_sort(_airspaces.begin(), _airspaces.end(),
+                   [](const CAirspace* a, const CAirspace* b) { return a->Top()->Altitude < b->Top()->Altitude; });
+}
+
+void CAirspaceManager::CloseAirspaces() {
+  ScopeLock guard(_csairspaces);
+  if (_airspaces.empty()) return;
+  SaveSettings();
+  _detail_queue.clear();
+  _detail_current = nullptr;
+  ZVNumAirspaces = 0;
+  for (ZVAirspace_Nearest_Item& item : ZVAirspaces) {
+    item.Valid = false;
+    item.Pointer = nullptr;
+  }
+  _selected_airspace = nullptr;
+  _sideview_nearest = nullptr;
+  CAirspace::ResetSideviewNearestInstance();
+  _user_warning_queue.clear();
+  _airspaces_near.clear();
+  _airspaces_of_interest.clear();
+  _airspaces_page24.clear();
+  for (CAirspace* a : _airspaces) delete a;
+  _airspaces.clear();
+  StartupStore(". CloseZVAirspace");
+}
+
+// ---- lists
+
+void CAirspaceManager::SetFarVisible(const rectObj& bounds_active) {
+  ScopeLock guard(_csairspaces);
+  _airspaces_near.clear();
+  for (CAirspace* a : _airspaces)
+    if (AirspaceBoundsOverlap(a->Bounds(), bounds_active)) _airspaces_near.push_back(a);
+}
+
+void CAirspaceManager::SelectAirspacesForPage24(double latitude, double longitude, double interest_radius) {
+  ScopeLock guard(_csairspaces);
+  if (_airspaces.empty()) return;
+  const rectObj box = AirspaceBoxAround(latitude, longitude, interest_radius);
+  _airspaces_page24.clear();
+  for (CAirspace* a : _airspaces)
+    if (AirspaceBoundsOverlap(a->Bounds(), box)) _airspaces_page24.push_back(a);
+}
+
+void CAirspaceManager::CalculateDistancesForPage24() {
+  ScopeLock guard(_csairspaces);
+  for (CAirspace* a : _airspaces_page24)
+    a->CalculateDistance(nullptr, nullptr, nullptr, CAirspace::_lastknownpos.Longitude(),
+                         CAirspace::_lastknownpos.Latitude(), CAirspace::_lastknownalt);
+}
+
+CAirspaceList CAirspaceManager::GetAllAirspaces() {
+  ScopeLock guard(_csairspaces);
+  return _airspaces;
+}
+
+CAirspaceList CAirspaceManager::GetVisibleAirspacesAtPoint(double lon, double lat) {
+  ScopeLock guard(_csairspaces);
+  CAirspaceList list;
+  for (CAirspace* a : _airspaces)
+    if (a->DrawStyle() != adsHidden && a->IsHorizontalInside(lon, lat)) list.push_back(a);
+  return list;
+}
+
+CAirspaceList CAirspaceManager::GetNearAirspacesAtPoint(double lon, double lat, long searchrange) {
+  ScopeLock guard(_csairspaces);
+  CAirspaceList list;
+  for (CAirspace* a : _airspaces) {
+    if (a->DrawStyle() == adsHidden) continue;
+    int hdist = 0;
+    a->CalculateDistance(&hdist, nullptr, nullptr, lon, lat, CAirspace::_lastknownalt);
+    if (hdist < searchrange) list.push_back(a);
+  }
+  return list;
+}
+
+CAirspaceList CAirspaceManager::GetAirspacesInWarning() {
+  ScopeLock guard(_csairspaces);
+  CAirspaceList list;
+  for (CAirspace* a : _airspaces_near)
+    if (a->WarningLevel() > awNone || a->WarningAckLevel() > awNone) list.push_back(a);
+  return list;
+}
+
+const CAirspace* CAirspaceManager::FindNearestAirspace(double longitude, double latitude, double* nearestdistance,
+                                                       double* nearestbearing, double* height) {
+  ScopeLock guard(_csairspaces);
+  const CAirspace* found = nullptr;
+  double best = 0, bestBearing = 0;
+  for (CAirspace* a : _airspaces) {
+    if (!a->Enabled()) continue;
+    if (height && !a->IsAltitudeInside(static_cast<int>(*height), 0, 0)) continue;
+    double bearing;
+    const double d = a->Range(longitude, latitude, bearing);
+    if (!found || d < best) {
+      found = a;
+      best = d;
+      bestBearing = bearing;
+    }
+  }
+  if (found) {
+    if (nearestdistance) *nearestdistance = best;
+    if (nearestbearing) *nearestbearing = bestBearing;
+  }
+  return found;
+}
+
+// ---- single airspaces
+
+CAirspaceBase CAirspaceManager::GetAirspaceCopy(const CAirspace* airspace) {
+  ScopeLock guard(_csairspaces);
+  return *static_cast<const CAirspaceBase*>(airspace);
+}
+
+bool CAirspaceManager::AirspaceCalculateDistance(CAirspace* airspace, int* hDistance, int* Bearing, int* vDistance) {
+  ScopeLock guard(_csairspaces);
+  return airspace->CalculateDistance(hDistance, Bearing, vDistance, CAirspace::_lastknownpos.Longitude(),
+                                     CAirspace::_lastknownpos.Latitude(), CAirspace::_lastknownalt);
+}
+
+void CAirspaceManager::AirspaceSetSelect(CAirspace& airspace) {
+  ScopeLock guard(_csairspaces);
+  if (_selected_airspace == &airspace) {
+    airspace.Selected(false);
+    _selected_airspace = nullptr;
+    return;
+  }
+  if (_selected_airspace) _selected_airspace->Selected(false);
+  airspace.Selected(true);
+  _selected_airspace = &airspace;
+}
+
+void CAirspaceManager::ApplyToAlike(CAirspace& airspace, void (*change)(CAirspace&)) {
+  ScopeLock guard(_csairspaces);
+  if (AirspaceAckAllSame == 0) {
+    change(airspace);
+    return;
+  }
+  // Copy the identity first: the change may touch the given one mid-loop.
+  CAirspaceBase key = airspace;
+  for (CAirspace* a : _airspaces)
+    if (a->IsSame(key)) change(*a);
+}
+
+void CAirspaceManager::AirspaceDisable(CAirspace& airspace) {
+  ApplyToAlike(airspace, [](CAirspace& a) { a.Enabled(false); });
+}
+
+void CAirspaceManager::AirspaceEnable(CAirspace& airspace) {
+  ApplyToAlike(airspace, [](CAirspace& a) { a.Enabled(true); });
+}
+
+void CAirspaceManager::AirspaceFlyzoneToggle(CAirspace& airspace) {
+  ApplyToAlike(airspace, [](CAirspace& a) { a.FlyzoneToggle(); });
+}
+
+void CAirspaceManager::QnhChangeNotify(double /*newQNH*/) {
+  ScopeLock guard(_csairspaces);
+  for (CAirspace* a : _airspaces) a->QnhChangeNotify();
+}
+
+// ---- details
+
+void CAirspaceManager::PopupAirspaceDetail(CAirspace* pAsp) {
+  ScopeLock guard(_csairspaces);
+  _detail_queue.push_back(pAsp);
+}
+
+void CAirspaceManager::ProcessAirspaceDetailQueue() {
+  ScopeLock guard(_csairspaces);
+  while (!_detail_queue.empty()) {
+    _detail_current = _detail_queue.front();
+    _detail_queue.pop_front();
+    {
+      // The dialog reads _detail_current under the lock itself.
+      ScopeUnlock unlock(_csairspaces);
+      dlgAirspaceDetails();
+    }
+  }
+  _detail_current = nullptr;
+}

@@ -1,0 +1,122 @@
+// The per-airspace settings file "AspConfig.ZV": the pilot's fly-zone,
+// enabled and selected switches keyed by each airspace's identity hash.
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/DataPath.h"
+#include "core/RuntimeLog.h"
+#include "lib/UTF8.h"
+#include "navdb/airspace/AirspaceManager.h"
+
+namespace {
+
+constexpr int kHashSize = 33;
+
+bool SettingsPath(char (&path)[MAX_PATH]) { return LocalPath(path, "_Airspaces\\AspConfig.ZV"); }
+
+// The hash text of a settings line, or "" when the line is not one.
+std::string LineHash(const char* line) {
+  char hash[kHashSize] = "", flags[4] = "";
+  if (sscanf(line, "%32s %3s", hash, flags) != 2 || hash[0] == '#') return "";
+  return hash;
+}
+
+}  // namespace
+
+void CAirspaceManager::SaveSettings() {
+  char path[MAX_PATH];
+  if (!SettingsPath(path)) return;
+  ScopeLock guard(_csairspaces);
+
+  std::set<std::string> current;
+  std::string body;
+  for (CAirspace* a : _airspaces) {
+    char hash[kHashSize];
+    a->Hash(hash, kHashSize);
+    current.insert(hash);
+    char name[261];
+    CopyTruncateString(name, sizeof name, a->Name());
+    char line[340];
+    snprintf(line, sizeof line, "%32s %c%c%c #%s\n", hash, a->Flyzone() ? 'F' : '-', a->Enabled() ? 'E' : '-',
+             a == _selected_airspace ? 'S' : '-', name);
+    body += line;
+  }
+  // The settings of airspaces whose file did not load this time stay for
+  // the next time it does.
+  if (_settings_keep_unmatched) {
+    if (FILE* old = fopen(path, "rt")) {
+      char line[260];
+      while (fgets(line, sizeof line, old)) {
+        const std::string hash = LineHash(line);
+        if (hash.empty() || current.count(hash)) continue;
+        body += line;
+        if (body.back() != '\n') body += '\n';
+      }
+      fclose(old);
+    }
+  }
+
+  // Written beside the file and renamed over it: a cut write never loses
+  // the settings there were.
+  const std::string tmp = std::string(path) + ".tmp";
+  FILE* fp = fopen(tmp.c_str(), "wb");
+  if (!fp) {
+    StartupStore("Failed to save airspace settings to file <%s>", path);
+    return;
+  }
+  bool ok = fputs("# ZEVARO AIRSPACE SETTINGS\n", fp) >= 0 &&
+            fputs("# THIS FILE IS GENERATED AUTOMATICALLY ON ZV SHUTDOWN - DO NOT ALTER BY HAND, DO NOT COPY "
+                  "BEETWEEN DEVICES!\n",
+                  fp) >= 0 &&
+            fwrite(body.data(), 1, body.size(), fp) == body.size();
+  ok = fflush(fp) == 0 && ok;
+  ok = fclose(fp) == 0 && ok;
+  if (!ok || rename(tmp.c_str(), path) != 0) {
+    remove(tmp.c_str());
+    StartupStore("Failed to save airspace settings to file <%s>", path);
+    return;
+  }
+  StartupStore(". Settings for %u airspaces saved to file <%s>", static_cast<unsigned>(_airspaces.size()), path);
+}
+
+void CAirspaceManager::LoadSettings() {
+  char path[MAX_PATH];
+  if (!SettingsPath(path)) return;
+  FILE* fp = fopen(path, "rt");
+  if (!fp) {
+    StartupStore(". Failed to load airspace settings from file <%s>", path);
+    return;
+  }
+  ScopeLock guard(_csairspaces);
+  struct Entry {
+    CAirspace* airspace;
+    char hash[kHashSize];
+  };
+  std::vector<Entry> table;
+  table.reserve(_airspaces.size());
+  for (CAirspace* a : _airspaces) {
+    Entry e{a, ""};
+    a->Hash(e.hash, kHashSize);
+    table.push_back(e);
+  }
+  int matched = 0;
+  char line[260];
+  while (fgets(line, sizeof line, fp)) {
+    char hash[kHashSize] = "", flags[4] = "";
+    if (sscanf(line, "%32s %3s", hash, flags) != 2 || hash[0] == '#') continue;
+    for (Entry& e : table) {
+      if (!e.airspace || strcmp(e.hash, hash) != 0) continue;
+      e.airspace->Flyzone(flags[0] == 'F');
+      e.airspace->Enabled(flags[0] != '\0' && flags[1] == 'E');
+      if (flags[0] != '\0' && flags[1] != '\0' && flags[2] == 'S') AirspaceSetSelect(*e.airspace);
+      e.airspace = nullptr;
+      matched++;
+    }
+  }
+  StartupStore(". Settings for %d of %u airspaces loaded from file <%s>", matched,
+               static_cast<unsigned>(_airspaces.size()), path);
+  fclose(fp);
+}

@@ -1,0 +1,443 @@
+// The OpenAir airspace text format.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "core/MsgToken.h"
+#include "core/RuntimeLog.h"
+#include "dialogs/ExtractFrequency.h"
+#include "lib/StringUtil.h"
+#include "lib/TextFile.h"
+#include "lib/TextParse.h"
+#include "lib/UTF8.h"
+#include "lib/math/Geodesy.h"
+#include "navdb/airspace/AirspaceManager.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+constexpr double kNauticalMile = 1851.96;
+constexpr int kUnlimitedFeet = 50000;
+
+const char* const k_strAreaStart[] = {"R", "Q", "P", "A", "B", "C", "D", "W", "E", "F", "G", "GP", "CTR", "TMZ", "RMZ", "GSEC"};
+const int k_nAreaType[] = {RESTRICT, DANGER, PROHIBITED, CLASSA, CLASSB, CLASSC, CLASSD, WAVE,
+                           CLASSE,   CLASSF, CLASSG,     NOGLIDER, CTR, CLASSTMZ, CLASSRMZ, GLIDERSECT};
+constexpr int kAreaCodes = sizeof(k_nAreaType) / sizeof(k_nAreaType[0]);
+
+int AreaType(const char* cls) {
+  for (int i = kAreaCodes - 1; i >= 0; i--)
+    if (CAirspaceManager::StartsWith(cls, k_strAreaStart[i])) return k_nAreaType[i];
+  return OTHER;
+}
+
+const char* SkipBlanks(const char* p) {
+  while (*p == ' ' || *p == '\t' || *p == '+') p++;
+  return p;
+}
+
+// "UNL" and the words real files use for it.
+bool IsUnlimited(const char* token) {
+  return strcmp(token, "UNL") == 0 || strcmp(token, "UNLIM") == 0 || strcmp(token, "UNLTD") == 0 ||
+         strcmp(token, "UNLIMITED") == 0;
+}
+
+// Reads the degrees, one skipped character, minutes and optional ":" seconds
+// of one coordinate; p moves past them. False when the text ends early.
+bool ReadAngle(const char*& p, double& value) {
+  p = SkipBlanks(p);
+  const char* stop = nullptr;
+  const double deg = StrToDouble(p, &stop);
+  if (stop == p || *stop == '\0') return false;
+  p = stop + 1;
+  const double min = StrToDouble(p, &stop);
+  p = stop;
+  if (*p == '\0') return false;
+  double sec = 0;
+  if (*p == ':') {
+    p++;
+    if (*p == '\0') return false;
+    sec = StrToDouble(p, &stop);
+    p = stop;
+  }
+  value = deg + min / 60 + sec / 3600;
+  return true;
+}
+
+}  // namespace
+
+bool CAirspaceManager::StartsWith(const char* Text, const char* LookFor) {
+  while (*LookFor) {
+    if (*Text != *LookFor) return false;
+    Text++;
+    LookFor++;
+  }
+  return true;
+}
+
+bool CAirspaceManager::ReadCoords(const char* Text, double* X, double* Y) {
+  const char* p = Text;
+  double lat, lon;
+  if (!ReadAngle(p, lat)) return false;
+  while (*p == ' ') p++;
+  if (*p == '\0') return false;
+  if (*p == 'S' || *p == 's') lat = -lat;
+  p++;
+  if (*p == '\0') return false;
+  if (!ReadAngle(p, lon)) return false;
+  while (*p == ' ') p++;
+  if (*p == '\0') return false;
+  if (*p == 'W' || *p == 'w') lon = -lon;
+  if (lon < -180) lon += 360;
+  if (lon > 180) lon -= 360;
+  *X = lon;
+  *Y = lat;
+  return true;
+}
+
+void CAirspaceManager::ReadAltitude(const char* Text, AIRSPACE_ALT* Alt) {
+  char buf[128];
+  CopyString(buf, Text ? Text : "", sizeof buf);
+  for (char* c = buf; *c; c++) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
+  Alt->Altitude = 0;
+  Alt->FL = 0;
+  Alt->AGL = 0;
+  Alt->Base = abUndef;
+  bool fHasUnit = false;
+
+  char* lasts = nullptr;
+  char* token = strtok_r(buf, " ", &lasts);
+  while (token) {
+    char* pToken = token;
+    while (*pToken) {
+      if (isdigit(static_cast<unsigned char>(*pToken))) {
+        char* stop = nullptr;
+        const double d = StrToDouble(pToken, &stop);
+        if (Alt->Base == abFL) {
+          Alt->FL = d;
+          Alt->Altitude = AirspaceFlightLevelAltitude(d);
+        } else if (Alt->Base == abAGL) {
+          Alt->AGL = d;
+        } else {
+          Alt->Altitude = d;
+        }
+        if (stop == pToken) break;
+        pToken = stop;  // 1500FT: the unit follows inside the token
+        continue;
+      }
+      if (strcmp(pToken, "GND") == 0 || strcmp(pToken, "SFC") == 0 || strcmp(pToken, "ASFC") == 0) {
+        Alt->Base = abAGL;
+        if (Alt->Altitude > 0) {
+          Alt->AGL = Alt->Altitude;
+          Alt->Altitude = 0;
+        } else {
+          Alt->AGL = -1;
+          Alt->FL = 0;
+          Alt->Altitude = 0;
+          fHasUnit = true;
+        }
+      } else if (StartsWith(pToken, "FL")) {
+        Alt->Base = abFL;
+        fHasUnit = true;
+        pToken += 2;  // FL95: the number follows inside the token
+        continue;
+      } else if (strcmp(pToken, "FT") == 0 || strcmp(pToken, "F") == 0) {
+        Alt->Altitude = Alt->Altitude / AIRSPACE_FT_PER_M;
+        fHasUnit = true;
+      } else if (strcmp(pToken, "MSL") == 0 || strcmp(pToken, "AMSL") == 0) {
+        Alt->Base = abMSL;
+      } else if (strcmp(pToken, "M") == 0) {
+        fHasUnit = true;
+      } else if (strcmp(pToken, "AGL") == 0) {
+        Alt->Base = abAGL;
+        Alt->AGL = Alt->Altitude;
+        Alt->Altitude = 0;
+      } else if (strcmp(pToken, "STD") == 0) {
+        Alt->Base = abFL;
+        Alt->FL = Alt->Altitude * AIRSPACE_FT_PER_M / 100;
+        Alt->Altitude = AirspaceFlightLevelAltitude(Alt->FL);
+      } else if (IsUnlimited(pToken)) {
+        Alt->Base = abMSL;
+        Alt->Altitude = kUnlimitedFeet;
+        Alt->AGL = -1;
+      }
+      break;
+    }
+    token = strtok_r(nullptr, " \t", &lasts);
+    if (token && Alt->Base != abUndef && fHasUnit && (Alt->Altitude != 0 || Alt->FL != 0 || Alt->AGL != 0)) break;
+  }
+
+  if (!fHasUnit && Alt->Base != abFL) {
+    Alt->Altitude = Alt->Altitude / AIRSPACE_FT_PER_M;
+    Alt->AGL = Alt->AGL / AIRSPACE_FT_PER_M;
+  }
+  if (Alt->Base == abUndef) Alt->Base = abMSL;
+}
+
+bool CAirspaceManager::CalculateArc(const char* Text, CPoint2DArray* points, double CenterX, double CenterY,
+                                    int Rotation) {
+  double StartLat, StartLon, EndLat, EndLon;
+  const char* comma = strchr(Text, ',');
+  if (!comma) return false;
+  if (!ReadCoords(Text, &StartLon, &StartLat) || !ReadCoords(comma + 1, &EndLon, &EndLat)) return false;
+  double Radius, StartBearing, EndBearing;
+  DistanceBearing(CenterY, CenterX, StartLat, StartLon, &Radius, &StartBearing);
+  DistanceBearing(CenterY, CenterX, EndLat, EndLon, nullptr, &EndBearing);
+  points->emplace_back(StartLat, StartLon);
+  double arc = Rotation == 1 ? EndBearing - StartBearing : StartBearing - EndBearing;
+  if (arc > 360) arc -= 360;
+  if (arc < 0) arc += 360;
+  double bearing = StartBearing;
+  while (arc > 7.5) {
+    bearing += 5 * Rotation;
+    if (bearing > 360) bearing -= 360;
+    if (bearing < 0) bearing += 360;
+    arc -= 5;
+    double lat, lon;
+    FindLatitudeLongitude(CenterY, CenterX, bearing, Radius, &lat, &lon);
+    points->emplace_back(lat, lon);
+  }
+  points->emplace_back(EndLat, EndLon);
+  return true;
+}
+
+bool CAirspaceManager::CalculateSector(const char* Text, CPoint2DArray* points, double CenterX, double CenterY,
+                                       int Rotation) {
+  const char* p = SkipBlanks(Text);
+  if (*p == '\0') return false;
+  const char* stop = nullptr;
+  const double Radius = StrToDouble(p, &stop) * kNauticalMile;
+  double StartBearing = 0, EndBearing = 0;
+  if (*stop) {
+    StartBearing = StrToDouble(stop + 1, &stop);
+    if (*stop) EndBearing = StrToDouble(stop + 1, &stop);
+  }
+  double arc = Rotation == 1 ? EndBearing - StartBearing : StartBearing - EndBearing;
+  if (arc > 360) arc -= 360;
+  if (arc < 0) arc += 360;
+  double bearing = StartBearing;
+  double lat, lon;
+  while (arc > 7.5) {
+    if (bearing >= 360) bearing -= 360;
+    if (bearing < 0) bearing += 360;
+    FindLatitudeLongitude(CenterY, CenterX, bearing, Radius, &lat, &lon);
+    points->emplace_back(lat, lon);
+    arc -= 5;
+    bearing += 5 * Rotation;
+  }
+  FindLatitudeLongitude(CenterY, CenterX, EndBearing, Radius, &lat, &lon);
+  points->emplace_back(lat, lon);
+  return true;
+}
+
+void CAirspaceManager::CorrectGeoPoints(CPoint2DArray& points) {
+  if (points.empty()) return;
+  const CPoint2D first = points.front();
+  if (points.back().Latitude() != first.Latitude() || points.back().Longitude() != first.Longitude())
+    points.push_back(first);
+  CPoint2DArray out;
+  out.reserve(points.size());
+  for (const CPoint2D& p : points) {
+    if (!out.empty() && out.back().Latitude() == p.Latitude() && out.back().Longitude() == p.Longitude()) continue;
+    out.push_back(p);
+  }
+  points.swap(out);
+}
+
+namespace {
+
+// The state of one OpenAir reading.
+struct OpenAirRecord {
+  char Name[31] = "";
+  int Type = OTHER;
+  AIRSPACE_ALT Base{0, 0, 0, abUndef};
+  AIRSPACE_ALT Top{0, 0, 0, abUndef};
+  bool hasBase = false;
+  bool hasTop = false;
+  CPoint2DArray points;
+  double Radius = 0;
+  double Latitude = 0, Longitude = 0;
+  double CenterX = 0, CenterY = 0;
+  int Rotation = 1;
+  bool flyzone = false;
+};
+
+// A record without a limit line gets the safe default rather than the last
+// record's value: the surface below, no limit above.
+void DefaultMissingLimits(OpenAirRecord& r) {
+  if (!r.hasBase) r.Base = {0, 0, -1, abAGL};
+  if (!r.hasTop) r.Top = {kUnlimitedFeet / AIRSPACE_FT_PER_M, 0, -1, abMSL};
+}
+
+void AppendToName(char* Name, const char* text) {
+  char joined[600];
+  snprintf(joined, sizeof joined, "%s %s", Name, text);
+  CopyTruncateString(Name, 31, joined, 30);
+}
+
+}  // namespace
+
+void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
+  StartupStore(". Reading OpenAir airspace file");
+  char Text[501];
+  int linecount = 0;
+  int parsing_state = 0;
+  short maxwarning = 3;
+  charset cs = charset::unknown;
+  OpenAirRecord r;
+
+  auto complete = [&](bool atEnd) {
+    if (!atEnd && r.Name[0] == '\0') return;
+    DefaultMissingLimits(r);
+    CAirspace* as = nullptr;
+    if (r.Radius > 0) {
+      as = new (std::nothrow) CAirspace_Circle(r.Latitude, r.Longitude, r.Radius);
+    } else {
+      CorrectGeoPoints(r.points);
+      if (r.points.size() >= 4) as = new (std::nothrow) CAirspace_Area(std::move(r.points));
+    }
+    if (!as) return;
+    as->Init(r.Name, r.Type, r.Base, r.Top, r.flyzone);
+    PushAirspace(as);
+  };
+  // Asks the pilot; false when the reading is to stop.
+  auto error = [&](const char* format, const char* what) {
+    char msg[700];
+    snprintf(msg, sizeof msg, format, linecount, what);
+    return MessageBoxX(msg, MsgToken(68), mbOkCancel) != IdCancel;
+  };
+  auto unbudgeted = [&](const char* what) { return error("Parse error at line %d\r\n\"%s\"\r\nLine skipped.", what); };
+  auto budgeted = [&](const char* what, bool isD) {
+    if (maxwarning <= 0) return true;
+    const char* format = maxwarning > 1 ? "Parse error at line %d\r\n\"%s\"\r\nLine skipped."
+                         : isD          ? "Parse error at line %d\r\n\"%s\"\r\nNO OTHER WARNINGS"
+                                        : "Parse error at line %d\r\n\"%s\"\r\nNO OTHER WARNINGS.";
+    maxwarning--;
+    return error(format, what);
+  };
+
+  while (ReadString(fp, 500, Text, cs)) {
+    linecount++;
+    char* p = Text;
+    while (*p == ' ' || *p == '\t') p++;
+    if (*p == '\0' || *p == '*') continue;
+    for (char* c = p; *c; c++) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
+    if (char* star = strchr(p, '*')) {
+      *star = '\0';
+      if (star - p < 3) continue;
+    }
+    // Line ends and trailing blanks carry nothing.
+    StripRight(p);
+    if (*p == '\0') continue;
+    const char* arg = strlen(p) > 3 ? p + 3 : "";
+    bool go_on = true;
+
+    switch (p[0]) {
+      case 'A':
+        switch (p[1]) {
+          case 'C':
+            if (parsing_state == 10) {
+              complete(false);
+              // The centre point carries over to the next record.
+              const double cx = r.CenterX, cy = r.CenterY;
+              r = OpenAirRecord();
+              r.CenterX = cx;
+              r.CenterY = cy;
+            }
+            // Lines before the first AC belong to the first record.
+            r.Type = AreaType(arg);
+            r.Rotation = 1;
+            parsing_state = 10;
+            break;
+          case 'N':
+            if (parsing_state == 10) CopyTruncateString(r.Name, 31, arg, 30);
+            break;
+          case 'L':
+            if (parsing_state == 10) {
+              ReadAltitude(arg, &r.Base);
+              r.hasBase = true;
+            }
+            break;
+          case 'H':
+            if (parsing_state == 10) {
+              ReadAltitude(arg, &r.Top);
+              // "FL" without its number names no limit: a top at flight
+              // level 0 would hide the airspace.
+              r.hasTop = !(r.Top.Base == abFL && r.Top.FL == 0);
+            }
+            break;
+          case 'F': {
+            const double freq = ExtractFrequency(p + 1);
+            if (parsing_state == 10 && freq > 100) {
+              if (lround(freq * 1000) != lround(ExtractFrequency(r.Name) * 1000)) AppendToName(r.Name, p + 1);
+            } else {
+              r.flyzone = true;
+            }
+            break;
+          }
+          case 'G':
+            if (parsing_state == 10) AppendToName(r.Name, p + 1);
+            break;
+          case 'T':
+          case 'Y':
+            break;
+          default:
+            go_on = budgeted(p + 1, false);
+            break;
+        }
+        break;
+      case 'D':
+        switch (p[1]) {
+          case 'P': {
+            double lon, lat;
+            if (ReadCoords(arg, &lon, &lat))
+              r.points.emplace_back(lat, lon);
+            else
+              go_on = unbudgeted(arg);
+            break;
+          }
+          case 'A':
+            if (!CalculateSector(arg, &r.points, r.CenterX, r.CenterY, r.Rotation)) go_on = unbudgeted(arg);
+            break;
+          case 'B':
+            if (!CalculateArc(arg, &r.points, r.CenterX, r.CenterY, r.Rotation)) go_on = unbudgeted(arg);
+            break;
+          case 'C':
+            r.Radius = StrToDouble(arg) * kNauticalMile;
+            r.Latitude = r.CenterY;
+            r.Longitude = r.CenterX;
+            break;
+          default:
+            go_on = budgeted(p + 1, true);
+            break;
+        }
+        break;
+      case 'V': {
+        const char* v = p + 1;
+        if (*v == ' ') v++;
+        if (StartsWith(v, "X=")) {
+          if (!ReadCoords(v + 2, &r.CenterX, &r.CenterY)) go_on = unbudgeted(p + 1);
+        } else if (StartsWith(v, "D=-")) {
+          r.Rotation = -1;
+        } else if (StartsWith(v, "D=+")) {
+          r.Rotation = 1;
+        } else if (*v == 'Z' || *v == 'W' || *v == 'T') {
+        } else {
+          go_on = unbudgeted(p + 1);
+        }
+        break;
+      }
+      case 'S':
+        if (p[1] != 'B' && p[1] != 'P') go_on = budgeted(p + 1, false);
+        break;
+      default:
+        go_on = budgeted(p, false);
+        break;
+    }
+    if (!go_on) return;  // the pilot stopped the reading: the open record is dropped
+  }
+  if (parsing_state == 10) complete(true);
+  ScopeLock guard(_csairspaces);
+  StartupStore(". Now we have %u airspaces", static_cast<unsigned>(_airspaces.size()));
+}

@@ -1,0 +1,203 @@
+#include "navdb/terrain/RasterMap.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+
+#include "core/RuntimeLog.h"
+#include "lib/math/Geodesy.h"
+#include "platform/os/SystemInfo.h"
+
+RasterMap::RasterMap() = default;
+
+RasterMap::~RasterMap() { Close(); }
+
+void RasterMap::Close() {
+  pTerrainMem.reset();
+  TerrainInfo.Rows = 0;
+  TerrainInfo.Columns = 0;
+  TerrainMem = nullptr;
+  if (TerrainFile.is_open()) {
+    TerrainFile.close();
+  }
+}
+
+namespace {
+
+// A header the look-ups can work with: a real step and a grid of at least one
+// sample, whose heights the file holds in full.
+bool CheckHeader(const TERRAIN_INFO& info, uint64_t fileSize) {
+  if (!(info.StepSize > 0) || !std::isfinite(info.StepSize)) {
+    StartupStore("... ERROR Terrain StepSize failure");
+    return false;
+  }
+  if (info.Rows == 0 || info.Columns == 0 || !std::isfinite(info.Left) || !std::isfinite(info.Top) ||
+      !std::isfinite(info.Right) || !std::isfinite(info.Bottom)) {
+    StartupStore("... ERROR Terrain : empty grid or bad edges in header");
+    return false;
+  }
+  const uint64_t size = 2ull * info.Rows * info.Columns;
+  if (fileSize < sizeof(TERRAIN_INFO) + size) {
+    StartupStore("... ERROR Terrain : file holds %llu bytes, header needs %llu", static_cast<unsigned long long>(fileSize),
+                 static_cast<unsigned long long>(sizeof(TERRAIN_INFO) + size));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool RasterMap::Open(const char* zfilename) {
+  if (zfilename == nullptr || zfilename[0] == '\0') {
+    return false;
+  }
+  StartupStore(". Terrain Open RasterMapRaw <%s>", zfilename);
+
+  FILE* fp = std::fopen(zfilename, "rb");
+  TERRAIN_INFO info{};
+  const bool headerRead = fp != nullptr && std::fread(&info, sizeof(info), 1, fp) == 1;
+  uint64_t fileSize = 0;
+  if (headerRead && std::fseek(fp, 0, SEEK_END) == 0) {
+    const long end = std::ftell(fp);
+    fileSize = end > 0 ? static_cast<uint64_t>(end) : 0;
+  }
+  if (fp != nullptr) {
+    std::fclose(fp);
+  }
+  if (!headerRead) {
+    StartupStore("... ERROR Terrain : failed to read file header");
+    return false;
+  }
+  if (info.StepSize == 0) {
+    StartupStore("... ERROR Terrain StepSize failure");
+    return false;
+  }
+  if (!CheckHeader(info, fileSize)) {
+    Close();
+    StartupStore("... Terrain RasterMapRaw load failed");
+    return false;
+  }
+  TerrainInfo = info;
+
+  const uint64_t size = 2ull * info.Rows * info.Columns;
+  StartupStore("... Terrain size is %llu", static_cast<unsigned long long>(size));
+  StartupStore("... Available memory is %ukB", CheckFreeRam() / 1024);
+
+  bool ok;
+  if (size < TERRAIN_HEAP_LIMIT && OpenHeap(zfilename, size)) {
+    ok = true;
+  } else if (pTerrainMem) {
+    ok = false;  // the heap copy was possible but the file could not be read
+  } else {
+    ok = OpenMapped(zfilename, size);
+  }
+  if (!ok) {
+    Close();
+    StartupStore("... Terrain RasterMapRaw load failed");
+    return false;
+  }
+  // A new grid starts with the finest rounding, which the readers that do not
+  // set their own rely on.
+  SetFieldRounding(0, 0);
+  return true;
+}
+
+// Reads the heights into a heap block. False with no block held when memory is
+// short (the caller then maps the file); false with the block held when the
+// file could not be read.
+bool RasterMap::OpenHeap(const char* zfilename, uint64_t size) {
+  const size_t count = static_cast<size_t>(size / 2);
+  pTerrainMem.reset(new (std::nothrow) int16_t[count]);
+  if (!pTerrainMem) {
+    return false;
+  }
+  if (CheckFreeRam() < TERRAIN_MIN_FREE_RAM) {
+    pTerrainMem.reset();
+    return false;
+  }
+  StartupStore("... Terrain : use heap memory");
+  FILE* fp = std::fopen(zfilename, "rb");
+  bool ok = fp != nullptr && std::fseek(fp, sizeof(TERRAIN_INFO), SEEK_SET) == 0 &&
+            std::fread(pTerrainMem.get(), sizeof(int16_t), count, fp) == count;
+  if (fp != nullptr) {
+    std::fclose(fp);
+  }
+  if (!ok) {
+    return false;
+  }
+  TerrainMem = pTerrainMem.get();
+  return true;
+}
+
+bool RasterMap::OpenMapped(const char* zfilename, uint64_t size) {
+  StartupStore("... Terrain : use memory mapped file");
+  TerrainFile.open(zfilename, false);
+  if (!TerrainFile.is_open() || TerrainFile.file_size() < sizeof(TERRAIN_INFO) + size) {
+    TerrainFile.close();
+    return false;
+  }
+  TerrainFile.map(sizeof(TERRAIN_INFO), static_cast<size_t>(size));
+  if (TerrainFile.data() == nullptr || TerrainFile.mapped_size() < size) {
+    TerrainFile.close();
+    return false;
+  }
+  TerrainMem = reinterpret_cast<const int16_t*>(TerrainFile.data());
+  return true;
+}
+
+void RasterMap::SetFieldRounding(double xr, double yr) {
+  if (TerrainMem == nullptr) {
+    return;
+  }
+  const double step = TerrainInfo.StepSize;
+  Xrounding = std::max(1L, std::lround(xr / step));
+  fXrounding = 1.0 / (step * Xrounding);
+  fXroundingFine = fXrounding * 256.0;
+  Yrounding = std::max(1L, std::lround(yr / step));
+  fYrounding = 1.0 / (step * Yrounding);
+  fYroundingFine = fYrounding * 256.0;
+  Interpolate = (Xrounding == 1 && Yrounding == 1);
+  xlltop = TruncFine(TerrainInfo.Top * fYroundingFine) - 128;
+  xlleft = TruncFine(TerrainInfo.Left * fXroundingFine) + 128;
+}
+
+int RasterMap::GetEffectivePixelSize(double* pixel_D, double latitude, double longitude) const {
+  const double step = TerrainInfo.StepSize * 1.4142135623730951;
+  if (*pixel_D <= 0 || step == 0) {
+    *pixel_D = 1.0;
+    return 1;
+  }
+  double dx = 0, dy = 0;
+  DistanceBearing(latitude, longitude, latitude + step, longitude, &dx, nullptr);
+  DistanceBearing(latitude, longitude, latitude, longitude + step, &dy, nullptr);
+  const double n = std::ceil(std::max(std::fabs(dx), std::fabs(dy)) / *pixel_D);
+  return n > 1 ? static_cast<int>(n) : 1;
+}
+
+int RasterMap::GetEffectivePixelSize(double dist) const {
+  if (dist == 0) {
+    return 1;
+  }
+  const long n = std::lround(2 * static_cast<float>(TerrainInfo.StepSize * 100000) / 1000 / dist);
+  return n > 1 ? static_cast<int>(n) : 1;
+}
+
+bool RasterMap::GetMapCenter(double* lat, double* lon) const {
+  if (TerrainMem == nullptr) {
+    return false;
+  }
+  *lat = (TerrainInfo.Top + TerrainInfo.Bottom) / 2;
+  *lon = (TerrainInfo.Left + TerrainInfo.Right) / 2;
+  return true;
+}
+
+bool RasterMap::IsInside(double lat, double lon) const {
+  return lat >= TerrainInfo.Bottom && lat <= TerrainInfo.Top && lon >= TerrainInfo.Left && lon <= TerrainInfo.Right;
+}
+
+float RasterMap::GetFieldStepSize() const {
+  if (TerrainMem == nullptr) {
+    return 0;
+  }
+  return static_cast<float>(TerrainInfo.StepSize * 100000);
+}

@@ -1,0 +1,42 @@
+// The SeeYou CUP waypoint line: coordinates, units and the columns named by
+// the file's header line. Also used by the CUP task reader.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "navdb/waypoints/Waypoint.h"
+
+// Column of each field in a file's lines, -1 when the file has none. The
+// columns follow the file's header line; files without one have the classic
+// order name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc.
+struct CupColumns {
+  int name = 0, code = 1, country = 2, lat = 3, lon = 4, elev = 5, style = 6, rwdir = 7, rwlen = 8, freq = 9,
+      desc = 10;
+  int count = 11;  // columns in the header
+};
+
+// True when the line is a CUP header (it names at least the name, lat and lon
+// columns); the columns are then taken from it.
+bool ParseCupHeader(const char* line, CupColumns* columns);
+
+// Splits a CUP line at commas; a field in double quotes keeps its commas, and
+// two double quotes inside it stand for one. starts receives the offset in
+// the line where each field begins.
+void SplitCupLine(const char* line, std::vector<std::string>* fields, std::vector<size_t>* starts);
+
+bool ParseCUPWayPointString(char* String, WAYPOINT* Temp);
+bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns& columns);
+
+double CUPToLat(const char* temp);
+double CUPToLon(const char* temp);
+double ReadAltitude(const char* temp);
+double ReadLength(const char* temp);
+void CleanCupCode(char* TpCode);
+
+// CUP coordinates DDMM.mmmH / DDDMM.mmmH (buffers of at least 16 bytes).
+void LatitudeToCUPString(double Latitude, char* Buffer);
+void LongitudeToCUPString(double Longitude, char* Buffer);
+
+// The header line the writers put first.
+constexpr const char* CUP_HEADER = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n";

@@ -1,0 +1,19 @@
+// Loading the two waypoint files into the store and writing them back.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include <zzip/zzip.h>
+
+#include "navdb/waypoints/Waypoint.h"
+
+void ReadWayPoints();
+int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName);
+
+// The task section of a CUP file ("-----Related Tasks" to the end, as read),
+// per file slot, written back after the waypoints.
+extern std::string CupTaskSection[2];
+
+// The file name setting of a slot (0 first file, 1 second file).
+char* WaypointFileSetting(int slot);

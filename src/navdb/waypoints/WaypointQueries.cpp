@@ -1,0 +1,161 @@
+#include "navdb/waypoints/WaypointQueries.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "calc/task/TaskPoint.h"
+#include "core/Globals.h"
+#include "core/InfoBoxes.h"
+#include "core/MsgToken.h"
+#include "dialogs/dlgWaypointOutOfTerrain.h"
+#include "lib/math/Geodesy.h"
+#include "navdb/terrain/RasterTerrain.h"
+
+namespace {
+
+double DistanceTo(const WAYPOINT& wp, double lat, double lon) {
+  double d = 0;
+  DistanceBearing(lat, lon, wp.Latitude, wp.Longitude, &d, nullptr);
+  return d;
+}
+
+}  // namespace
+
+int FindNearestWayPoint(double X, double Y, double MaxRange) {
+  const int size = static_cast<int>(WayPointList.size());
+  if (size <= RESWP_FIRST_MARKER) {
+    return -1;
+  }
+  double best = MaxRange;
+  int result = -1;
+  for (int i = RESWP_FIRST_MARKER; i < size; ++i) {
+    if (i <= RESWP_LAST_MARKER && WayPointCalc[i].WpType != WPT_TURNPOINT) {
+      continue;
+    }
+    if (WayPointList[i].Style == STYLE_THERMAL) {
+      continue;
+    }
+    const double d = DistanceTo(WayPointList[i], Y, X);
+    if (d < best) {
+      best = d;
+      result = i;
+    }
+  }
+  if (result == -1) {
+    return -1;
+  }
+  // The takeoff slot stands in, unless it holds no position yet.
+  const WAYPOINT& takeoff = WayPointList[RESWP_TAKEOFF];
+  const bool takeoffKnown = !(takeoff.Latitude == RESWP_INVALIDNUMBER && takeoff.Longitude == RESWP_INVALIDNUMBER);
+  const double dTakeoff = takeoffKnown ? DistanceTo(takeoff, Y, X) : best + 1;
+  if (dTakeoff <= best && !WayPointList[result].Visible) {
+    result = RESWP_TAKEOFF;
+    best = dTakeoff;
+  }
+  return best < MaxRange ? result : -1;
+}
+
+int FindNearestFarVisibleWayPoint(double X, double Y, double maxRange, short wpType) {
+  const int size = static_cast<int>(WayPointList.size());
+  if (size <= NUMRESWP) {
+    return -1;
+  }
+  double best = maxRange;
+  int result = -1;
+  for (int i = NUMRESWP; i < size; ++i) {
+    if (!WayPointList[i].FarVisible) {
+      continue;
+    }
+    if (wpType != 0 && WayPointCalc[i].WpType != wpType) {
+      continue;
+    }
+    const double d = DistanceTo(WayPointList[i], Y, X);
+    if (d < best) {
+      best = d;
+      result = i;
+    }
+  }
+  return result;
+}
+
+int FindMatchingWaypoint(WAYPOINT* waypoint) {
+  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+    const WAYPOINT& wp = WayPointList[i];
+    if (std::strcmp(wp.Name, waypoint->Name) == 0 && std::fabs(wp.Latitude - waypoint->Latitude) < 0.000001 &&
+        std::fabs(wp.Longitude - waypoint->Longitude) < 0.000001 && wp.Flags == waypoint->Flags) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+int FindMatchingAirfield(WAYPOINT* waypoint) {
+  // 1000 m at 1852 m to the minute of arc.
+  constexpr double kNear = 0.00899928005;
+  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+    const WAYPOINT& wp = WayPointList[i];
+    if (wp.Style >= 2 && wp.Style <= 5 && std::fabs(wp.Latitude - waypoint->Latitude) < kNear &&
+        std::fabs(wp.Longitude - waypoint->Longitude) < kNear) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+bool WaypointInTerrainRange(WAYPOINT* List) {
+  if (WaypointOutOfTerrainRangeDontAskAgain == 1) {
+    return true;
+  }
+  if (RasterTerrain::WaypointIsInTerrainRange(List->Latitude, List->Longitude)) {
+    return true;
+  }
+  if (WaypointOutOfTerrainRangeDontAskAgain != 0) {
+    return false;
+  }
+  char text[512];
+  std::snprintf(text, sizeof(text), "Waypoint #%d \"%s\" \r\n%s\r\n\r\n%s", List->Number, List->Name, MsgToken(837),
+                MsgToken(395));
+  switch (dlgWaypointOutOfTerrain(text)) {
+    case 100:
+      return true;
+    case 101:
+      WaypointOutOfTerrainRangeDontAskAgain = 1;
+      return true;
+    case 103:
+    case 3:
+      WaypointOutOfTerrainRangeDontAskAgain = 2;
+      return false;
+    default:
+      return false;
+  }
+}
+
+double AltitudeFromTerrain(double Lat, double Lon) {
+  short h;
+  {
+    ScopeLock guard(RasterTerrain::mutex);
+    RasterTerrain::SetTerrainRounding(0, 0);
+    h = RasterTerrain::GetTerrainHeight(Lat, Lon);
+  }
+  return h == TERRAIN_INVALID ? 0.0 : static_cast<double>(h);
+}
+
+void WaypointAltitudeFromTerrain(WAYPOINT* Temp) {
+  const double h = AltitudeFromTerrain(Temp->Latitude, Temp->Longitude);
+  if (h > 0) {
+    Temp->Altitude = h;
+  }
+}
+
+void UpdateTargetAltitude(TASK_POINT& TskPt) {
+  TskPt.AATTargetAltitude = AltitudeFromTerrain(TskPt.AATTargetLat, TskPt.AATTargetLon);
+  const bool haveWaypoint = TskPt.Index >= 0 && TskPt.Index < static_cast<int>(WayPointList.size());
+  const double wpAltitude = haveWaypoint ? WayPointList[TskPt.Index].Altitude : 0;
+  if (!DoOptimizeRoute() && AATEnabled && haveWaypoint && wpAltitude > TskPt.AATTargetAltitude) {
+    TskPt.AATTargetAltitude = wpAltitude;
+  }
+  if (TskPt.AATTargetAltitude <= 0 && haveWaypoint) {
+    TskPt.AATTargetAltitude = wpAltitude;
+  }
+}

@@ -1,0 +1,26 @@
+// Searches over the waypoint lists and the terrain heights of waypoints.
+// Positions in degrees, distances in metres. The two nearest searches take the
+// longitude first. The searches take no lock: callers hold LockTaskData where
+// the lists may change meanwhile.
+#pragma once
+
+#include "navdb/waypoints/Waypoint.h"
+
+struct TASK_POINT;
+
+int FindNearestWayPoint(double X, double Y, double MaxRange);
+int FindNearestFarVisibleWayPoint(double X, double Y, double maxRange, short wpType);
+int FindMatchingWaypoint(WAYPOINT* waypoint);
+int FindMatchingAirfield(WAYPOINT* waypoint);
+
+// Whether a waypoint just read is to be loaded; may ask the pilot (main
+// thread only).
+bool WaypointInTerrainRange(WAYPOINT* List);
+
+// Terrain height at a position, 0 where none is known.
+double AltitudeFromTerrain(double Lat, double Lon);
+void WaypointAltitudeFromTerrain(WAYPOINT* Temp);
+
+// The terrain height at the point's target, or its waypoint's altitude where
+// that is the better figure.
+void UpdateTargetAltitude(TASK_POINT& TskPt);

@@ -1,0 +1,291 @@
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "core/DataPath.h"
+#include "core/Globals.h"
+#include "core/MsgToken.h"
+#include "core/RuntimeLog.h"
+#include "core/TaskUtils.h"
+#include "lib/StringUtil.h"
+#include "lib/TextParse.h"
+#include "lib/TextFile.h"
+#include "lib/UTF8.h"
+#include "lib/ZipFile.h"
+#include "navdb/waypoints/CupFormat.h"
+#include "navdb/waypoints/OpenAIPWaypoints.h"
+#include "navdb/waypoints/OtherFormats.h"
+#include "navdb/waypoints/WaypointFiles.h"
+#include "navdb/waypoints/WaypointQueries.h"
+#include "navdb/waypoints/WaypointStore.h"
+#include "ui/ProgressDialog.h"
+
+std::string CupTaskSection[2];
+
+char* WaypointFileSetting(int slot) { return slot == 0 ? szWaypointFile : szAdditionalWaypointFile; }
+
+namespace {
+
+// What identifies a waypoint across a reload that renumbers the list.
+struct WaypointIdentity {
+  bool valid = false;
+  char name[31] = {};
+  double latitude = 0;
+  double longitude = 0;
+};
+
+WaypointIdentity Remember(int index) {
+  WaypointIdentity id;
+  if (IsRealWaypoint(index)) {
+    const WAYPOINT& wp = WayPointList[index];
+    id.valid = true;
+    CopyTruncateString(id.name, wp.Name);
+    id.latitude = wp.Latitude;
+    id.longitude = wp.Longitude;
+  }
+  return id;
+}
+
+// The index of the remembered waypoint in the new list; -1 when it is gone,
+// so that no holder points at another waypoint.
+int Restore(const WaypointIdentity& id, int previous) {
+  if (!id.valid) {
+    return previous < 0 || previous >= NUMRESWP ? -1 : previous;
+  }
+  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+    const WAYPOINT& wp = WayPointList[i];
+    if (wp.Latitude == id.latitude && wp.Longitude == id.longitude && std::strcmp(wp.Name, id.name) == 0) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+bool StartsWith(const char* s, const char* prefix) { return std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
+
+bool StartsWithCI(const char* s, const char* prefix) { return strncasecmp(s, prefix, std::strlen(prefix)) == 0; }
+
+// Replaces the takeoff slot with a record read from the file. The slot keeps a
+// comment buffer of full size, into which the flight computer writes later.
+void ReplaceTakeoff(WAYPOINT& Temp) {
+  WAYPOINT& slot = WayPointList[RESWP_TAKEOFF];
+  char* comment = static_cast<char*>(std::calloc(COMMENT_SIZE, 1));
+  if (comment != nullptr && Temp.Comment != nullptr) {
+    CopyTruncateString(comment, COMMENT_SIZE, Temp.Comment);
+  }
+  FreeWaypointTexts(slot);
+  FreeWaypointTexts(Temp);
+  slot = Temp;
+  slot.Comment = comment;
+  std::memset(&Temp, 0, sizeof(Temp));
+}
+
+// The rest of the file from offset start, read raw.
+std::string ReadRest(ZZIP_FILE* fp, zzip_off_t start) {
+  std::string rest;
+  if (zzip_seek(fp, start, SEEK_SET) < 0) {
+    return rest;
+  }
+  char buf[4096];
+  zzip_ssize_t n;
+  while ((n = zzip_read(fp, buf, sizeof(buf))) > 0) {
+    rest.append(buf, static_cast<size_t>(n));
+  }
+  return rest;
+}
+
+}  // namespace
+
+void ReadWayPoints() {
+  CScopeLock guard(LockTaskData, UnlockTaskData);
+
+  // Indices change with a reload: the holders are found again by name and
+  // position.
+  const WaypointIdentity home = Remember(HomeWaypoint);
+  const WaypointIdentity airfieldsHome = Remember(AirfieldsHomeWaypoint);
+  const WaypointIdentity alternate1 = Remember(Alternate1);
+  const WaypointIdentity alternate2 = Remember(Alternate2);
+  const WaypointIdentity teamCodeRef = Remember(TeamCodeRefWaypoint);
+
+  CloseWayPoints();
+  InitVirtualWaypoints();
+
+  for (int slot = 0; slot < 2; ++slot) {
+    globalFileNum = slot;
+    CupTaskSection[slot].clear();
+    const char* name = WaypointFileSetting(slot);
+    if (name[0] == '\0') {
+      continue;
+    }
+    char path[MAX_PATH];
+    ZZIP_FILE* fp = nullptr;
+    if (SafeLocalPath(path, "_Waypoints", name)) {
+      fp = openzip(path, "rt");
+    }
+    if (fp == nullptr) {
+      // The setting stays (the file may come back), but nothing is written
+      // over a file that could not be read.
+      StartupStore("--- No waypoint file %d <%s>", slot + 1, name);
+      WpFileType[slot + 1] = -1;
+      continue;
+    }
+    WpFileType[slot + 1] = ReadWayPointFile(fp, path);
+    zzip_close(fp);
+  }
+  globalFileNum = 0;
+
+  InitWayPointCalc();
+
+  HomeWaypoint = Restore(home, HomeWaypoint);
+  AirfieldsHomeWaypoint = Restore(airfieldsHome, AirfieldsHomeWaypoint);
+  Alternate1 = Restore(alternate1, Alternate1);
+  Alternate2 = Restore(alternate2, Alternate2);
+  TeamCodeRefWaypoint = Restore(teamCodeRef, TeamCodeRefWaypoint);
+}
+
+int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
+  WAYPOINT Temp;
+  std::memset(&Temp, 0, sizeof(Temp));
+  CreateProgressDialog(MsgToken(903));
+
+  const int slotNumber = globalFileNum + 1;
+  int fileformat = GetWaypointFileFormatType(CurrentWpFileName);
+  if (fileformat < 0) {
+    StartupStore("... Unknown file format in waypoint file <%s\n", CurrentWpFileName);
+  }
+  if (fileformat == LKW_OPENAIP) {
+    StartupStore(". Waypoint file %d format: OpenAIP%s", slotNumber, "\n");
+    ParseOpenAIP(fp);
+    return LKW_OPENAIP;
+  }
+
+  charset cs = charset::unknown;
+  char line[500];
+  CupColumns columns;
+
+  // The first line that is neither empty nor a comment decides the format.
+  bool haveLine = false;
+  bool firstIsData = false;
+  zzip_off_t lineStart = 0;
+  while (true) {
+    lineStart = zzip_tell(fp);
+    if (!ReadString(fp, 499, line, cs)) {
+      break;
+    }
+    if (line[0] == '\0' || line[0] == 'B' || line[0] == '*') {
+      continue;
+    }
+    haveLine = true;
+    break;
+  }
+  if (!haveLine) {
+    // An empty file: nothing to load, and it is still written back in the
+    // format its name gives.
+    return fileformat;
+  }
+
+  const char* after3 = std::strlen(line) >= 3 ? line + 3 : "";
+  if (StartsWith(line, "G  WGS 84") || StartsWith(line, "G WGS 84") || StartsWith(after3, "G  WGS 84")) {
+    char uline[500];
+    if (!ReadString(fp, 499, uline, cs)) {
+      StartupStore(". Waypoint file %d format: CompeGPS truncated, rejected%s", slotNumber, "\n");
+      return -1;
+    }
+    if (uline[0] == '\0') {
+      StartupStore(". Waypoint file %d format: CompeGPS MISSING second U line, rejected%s", slotNumber, "\n");
+      return -1;
+    }
+    if (StartsWith(uline, "U  0") || StartsWith(uline, "U 0")) {
+      StartupStore(". Waypoint file %d format: CompeGPS with UTM coordinates UNSUPPORTED%s", slotNumber, "\n");
+      return -1;
+    }
+    if (!StartsWith(uline, "U  1") && !StartsWith(uline, "U 1")) {
+      StartupStore(". Waypoint file %d format: CompeGPS unknown U field, rejected%s", slotNumber, "\n");
+      return -1;
+    }
+    StartupStore(". Waypoint file %d format: CompeGPS, LatLon coordinates%s", slotNumber, "\n");
+    fileformat = LKW_COMPE;
+  } else if (StartsWithCI(line, "name,code,country") || StartsWithCI(line, "Title,Code,Country") ||
+             ((fileformat == LKW_CUP || fileformat < 0) && ParseCupHeader(line, &columns))) {
+    ParseCupHeader(line, &columns);
+    StartupStore(". Waypoint file %d format: SeeYou%s", slotNumber, "\n");
+    fileformat = LKW_CUP;
+  } else if (StartsWith(line, "OziExplorer Waypoint File") || StartsWith(after3, "OziExplorer Waypoint File")) {
+    StartupStore(". Waypoint file %d format: OziExplorer%s", slotNumber, "\n");
+    fileformat = LKW_OZI;
+  } else if (StartsWith(line, "1,") || StartsWith(line, "20,")) {
+    StartupStore(". Waypoint file %d format: WinPilot%s", slotNumber, "\n");
+    fileformat = LKW_DAT;
+    firstIsData = true;
+  } else if (fileformat < 0) {
+    StartupStore(".. Unknown WP header, unknown format in <%s>%s", line, "\n");
+    return -1;
+  } else {
+    StartupStore(".. Unknown WP header, using format %d.  Header: <%s>%s", fileformat, line, "\n");
+    firstIsData = fileformat == LKW_DAT;
+  }
+
+  int lineNumber = 0;
+  bool pending = firstIsData;
+  if (pending) {
+    lineNumber = 1;
+  }
+  while (true) {
+    if (!pending) {
+      lineStart = zzip_tell(fp);
+      if (!ReadString(fp, 499, line, cs)) {
+        break;
+      }
+      ++lineNumber;
+    }
+    pending = false;
+    if (line[0] == '\0' || line[0] == '*') {
+      continue;
+    }
+    FreeWaypointTexts(Temp);
+    std::memset(&Temp, 0, sizeof(Temp));
+    bool parsed = false;
+    switch (fileformat) {
+      case LKW_DAT:
+        parsed = ParseDAT(line, &Temp);
+        break;
+      case LKW_CUP:
+        if (StartsWith(line, "-----Related Tasks")) {
+          CupTaskSection[globalFileNum] = ReadRest(fp, lineStart);
+          return LKW_CUP;
+        }
+        if (StartsWithCI(line, "name,") && ParseCupHeader(line, &columns)) {
+          continue;
+        }
+        parsed = ParseCUPWayPointString(line, &Temp, columns);
+        break;
+      case LKW_COMPE:
+        parsed = ParseCOMPEWayPointString(line, &Temp);
+        break;
+      case LKW_OZI:
+        if (lineNumber >= 4) {
+          parsed = ParseOZIWayPointString(line, &Temp);
+        }
+        break;
+      default:
+        break;
+    }
+    if (!parsed) {
+      continue;
+    }
+    if (Temp.Number == 9999 && std::strcmp(Temp.Name, MsgToken(1316)) == 0) {
+      StartupStore("... FOUND TAKEOFF (%s) INSIDE WAYPOINTS FILE%s", Temp.Name, "\n");
+      ReplaceTakeoff(Temp);
+      continue;
+    }
+    if (!WaypointInTerrainRange(&Temp)) {
+      continue;
+    }
+    if (!AddWaypoint(Temp)) {
+      FreeWaypointTexts(Temp);
+      return -1;
+    }
+  }
+  FreeWaypointTexts(Temp);
+  return fileformat;
+}

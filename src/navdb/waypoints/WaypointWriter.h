@@ -1,0 +1,16 @@
+// Writing the waypoints of the two file slots back into their files, in the
+// format each was read in, and the day's marker file.
+#pragma once
+
+#include <cstdio>
+
+#include "navdb/waypoints/Waypoint.h"
+
+// Writes both slots; false when a file could not be written completely (it
+// is then left as it was, and the failure is logged and shown).
+bool WaypointWriteFiles();
+void WriteWayPointFile(FILE* fp);
+void WriteWayPointFileWayPoint(FILE* fp, WAYPOINT* wpt);
+
+// Drops a marker at the position (the caller holds LockFlightData).
+void MarkLocation(double lon, double lat, double altitude);

@@ -1,0 +1,14 @@
+#include "ui/Message.h"
+
+#include "core/RuntimeLog.h"
+
+// The dialog engine draws the queue; until it exists a message is written to
+// the run-time log, so that nothing the pilot would have read is lost.
+void Message::AddMessage(unsigned tshow, int type, const char* text) {
+  StartupStore(". Message (%u ms, type %d): %s", tshow, type, text != nullptr ? text : "");
+}
+
+void MSG_NotEnoughMemory() { Message::AddMessage(3000, MSG_UNKNOWN, "NOT ENOUGH MEMORY"); }
+
+void Message::Initialize(const PixelRect&) {}
+void Message::Destroy() {}

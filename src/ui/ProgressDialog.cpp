@@ -1,0 +1,5 @@
+#include "ui/ProgressDialog.h"
+
+// No dialog yet: the steps are not shown.
+void CreateProgressDialog(const char*) {}
+void CloseProgressDialog() {}

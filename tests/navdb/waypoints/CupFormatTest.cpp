@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "WaypointTestSupport.h"
+#include "navdb/waypoints/CupFormat.h"
+#include "navdb/waypoints/WaypointStore.h"
+
+namespace {
+
+TEST(CupCoordinates, ReadsAndRejects) {
+  struct Case {
+    const char* text;
+    bool latitude;
+    double expected;
+  } cases[] = {
+      {"4807.5N", true, 48.125},      {"4807.50N", true, 48.125},     {"4807.500N", true, 48.125},
+      {"3356.767S", true, -(33 + 56.767 / 60)}, {"01410.467E", false, 14 + 10.467 / 60},
+      {"00405.003W", false, -(4 + 5.003 / 60)},
+      {"4807.500X", true, -9999},     {"4807500N", true, -9999},      {"4807.5000N", true, -9999},
+      {"48O7.500N", true, -9999},     {"4807.N", true, -9999},        {"", true, -9999},
+      {"01410.467N", false, -9999},   {"1410.467E", false, -9999},
+  };
+  for (const Case& c : cases) {
+    const double got = c.latitude ? CUPToLat(c.text) : CUPToLon(c.text);
+    EXPECT_NEAR(got, c.expected, 1e-9) << c.text;
+  }
+}
+
+TEST(CupUnits, AltitudesAndLengths) {
+  struct Case {
+    const char* text;
+    double altitude;
+    double length;
+  } cases[] = {
+      {"504.0m", 504, 504},       {"504", 504, 504},        {"1654ft", 1654 / 3.281, 1654 / 3.281},
+      {"1654FT", 1654 / 3.281, 1654 / 3.281}, {"1200F", 1200 / 3.281, 1200 / 3.281},
+      {"800.0M", 800, -9999},     {"1.5nm", -9999, 1.5 / 0.00053996}, {"2ml", -9999, 2 / 0.00062137},
+      {"12x", -9999, -9999},      {"m", -9999, -9999},      {"", -9999, -9999},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(ReadAltitude(c.text), c.altitude, 1e-6) << c.text;
+    EXPECT_NEAR(ReadLength(c.text), c.length, 1e-6) << c.text;
+  }
+}
+
+TEST(CupCoordinates, WrittenWithCarry) {
+  char buf[16];
+  LatitudeToCUPString(45 + 59.9996 / 60, buf);
+  EXPECT_STREQ(buf, "4600.000N");
+  LatitudeToCUPString(-(33 + 56.767 / 60), buf);
+  EXPECT_STREQ(buf, "3356.767S");
+  LongitudeToCUPString(-(4 + 5.003 / 60), buf);
+  EXPECT_STREQ(buf, "00405.003W");
+  LongitudeToCUPString(179.99999999, buf);
+  EXPECT_STREQ(buf, "18000.000E");
+}
+
+class CupLine : public zvtest::WaypointTest {
+protected:
+  void SetUp() override {
+    WaypointTest::SetUp();
+    std::memset(&wp_, 0, sizeof(wp_));
+  }
+  void TearDown() override {
+    FreeWaypointTexts(wp_);
+    WaypointTest::TearDown();
+  }
+  bool Parse(const std::string& line, const CupColumns& columns = CupColumns{}) {
+    FreeWaypointTexts(wp_);
+    std::memset(&wp_, 0, sizeof(wp_));
+    return ParseCUPWayPointString(line.c_str(), &wp_, columns);
+  }
+  WAYPOINT wp_;
+};
+
+TEST_F(CupLine, ClassicLine) {
+  ASSERT_TRUE(Parse("\"Lesce\",\"LJBL\",SI,4621.379N,01410.467E,504.0m,5,144,1130.0m,123.500,\"Home Airfield\""));
+  EXPECT_STREQ(wp_.Name, "Lesce");
+  EXPECT_STREQ(wp_.Code, "LJBL");
+  EXPECT_STREQ(wp_.Country, "SI");
+  EXPECT_NEAR(wp_.Latitude, 46 + 21.379 / 60, 1e-9);
+  EXPECT_NEAR(wp_.Longitude, 14 + 10.467 / 60, 1e-9);
+  EXPECT_DOUBLE_EQ(wp_.Altitude, 504);
+  EXPECT_EQ(wp_.Style, 5);
+  EXPECT_EQ(wp_.Flags, AIRPORT | LANDPOINT);
+  EXPECT_EQ(wp_.RunwayDir, 144);
+  EXPECT_EQ(wp_.RunwayLen, 1130);
+  EXPECT_STREQ(wp_.Freq, "123.500");
+  EXPECT_STREQ(wp_.Comment, "Home Airfield");
+  EXPECT_EQ(wp_.Format, LKW_CUP);
+  EXPECT_TRUE(wp_.Visible);
+  EXPECT_EQ(wp_.Number, static_cast<int>(WayPointList.size()));
+}
+
+TEST_F(CupLine, QuotedFieldsKeepTheirCommas) {
+  ASSERT_TRUE(Parse("\"Cross Hands, A48\",\"CSS\",UK,5147.809N,00405.003W,525ft,1,,,,"
+                    "\"Turn Point, A48/A476, Between Cross Hands and Gorslas\""));
+  EXPECT_STREQ(wp_.Name, "Cross Hands, A48");
+  EXPECT_NEAR(wp_.Altitude, 525 / 3.281, 1e-9);
+  EXPECT_EQ(wp_.Flags, TURNPOINT);
+  EXPECT_EQ(wp_.RunwayDir, -1);
+  EXPECT_EQ(wp_.RunwayLen, -1);
+  EXPECT_STREQ(wp_.Freq, "");
+  EXPECT_STREQ(wp_.Comment, "Turn Point, A48/A476, Between Cross Hands and Gorslas");
+}
+
+TEST_F(CupLine, UnquotedDescriptionTakesTheRestOfTheLine) {
+  ASSERT_TRUE(Parse("LF_Eng,AL A01,de,4849.700N,00838.050E,576.0m,3,60,450.0m,,Engel - Achtung: Am Ende,, Leitung !"));
+  EXPECT_STREQ(wp_.Comment, "Engel - Achtung: Am Ende,, Leitung !");
+  EXPECT_EQ(wp_.Flags, LANDPOINT);
+  EXPECT_STREQ(wp_.Code, "AL A01");
+}
+
+TEST_F(CupLine, ColumnsFollowTheHeader) {
+  CupColumns columns;
+  ASSERT_TRUE(ParseCupHeader("name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc,userdata,pics",
+                             &columns));
+  ASSERT_TRUE(Parse("\"Lesce\",\"LJBL\",SI,4621.379N,01410.467E,504.0m,5,144,1130.0m,30m,123.500,\"Home, sweet\","
+                    "\"user\",\"pic.jpg\"",
+                    columns));
+  EXPECT_STREQ(wp_.Freq, "123.500");
+  EXPECT_STREQ(wp_.Comment, "Home, sweet");
+  EXPECT_EQ(wp_.RunwayLen, 1130);
+
+  ASSERT_TRUE(ParseCupHeader("lat,lon,elev,name,code,country,style,rwdir,rwlen,rwwidth,freq,desc", &columns));
+  ASSERT_TRUE(Parse("4621.379N,01410.467E,504.0m,\"Lesce\",\"LJBL\",SI,4,144,1130.0m,,123.500,Gliders", columns));
+  EXPECT_STREQ(wp_.Name, "Lesce");
+  EXPECT_EQ(wp_.Style, 4);
+  EXPECT_STREQ(wp_.Comment, "Gliders");
+
+  EXPECT_FALSE(ParseCupHeader("\"Lesce\",\"LJBL\",SI,4621.379N,01410.467E,504.0m,5,144,1130.0m,,", &columns));
+}
+
+TEST_F(CupLine, RejectedLines) {
+  const char* lines[] = {
+      "short,line",
+      "\"A\",\"B\",DE,4807.500N,00900.000E,100m,1,,",                // fewer than 10 fields
+      "\"A\",\"B\",DE,9107.500N,00900.000E,100m,1,,,,",               // latitude out of range
+      "\"A\",\"B\",DE,4807.500N,18100.000E,100m,1,,,,",               // longitude out of range
+      "\"A\",\"B\",DE,4807.500,00900.000E,100m,1,,,,",                // no hemisphere
+      ",\"B\",DE,4807.500N,00900.000E,100m,1,,,,\"x\"",                // leading comma: fields shift
+      "A, B,\"C\",DE,4807.500N,00900.000E,100m,1,,,,",                // unquoted comma in the name
+  };
+  for (const char* line : lines) {
+    EXPECT_FALSE(Parse(line)) << line;
+  }
+}
+
+TEST_F(CupLine, FieldLimitsAndMarks) {
+  const std::string longName(40, 'N');
+  const std::string longDesc(600, 'd');
+  ASSERT_TRUE(Parse("\"" + longName + "\",\"ZVHOME\",Germany,4807.500N,00900.000E,,7,370,800.0M,"
+                    "\"123.45678901234567\",\"" + longDesc + "\""));
+  EXPECT_EQ(std::strlen(wp_.Name), 29u);
+  EXPECT_EQ(wp_.Flags, TURNPOINT | HOME);
+  EXPECT_STREQ(wp_.Country, "Ger");
+  EXPECT_DOUBLE_EQ(wp_.Altitude, 0);
+  EXPECT_EQ(wp_.RunwayDir, 10);
+  EXPECT_EQ(wp_.RunwayLen, -1);  // a length that cannot be read is unknown
+  EXPECT_STREQ(wp_.Freq, "123.4567890123");
+  ASSERT_NE(wp_.Comment, nullptr);
+  EXPECT_LE(std::strlen(wp_.Comment), 249u);
+
+  ASSERT_TRUE(Parse("\"\",,,4807.500N,00900.000E,100m,1,,,,"));
+  EXPECT_STREQ(wp_.Name, "");
+  EXPECT_EQ(wp_.Comment, nullptr);
+}
+
+TEST_F(CupLine, LongMultiByteNameIsCutOnACharacterBoundary) {
+  std::string name;
+  for (int i = 0; i < 20; ++i) name += "\xC3\xA4";  // 40 bytes of a-umlaut
+  ASSERT_TRUE(Parse("\"" + name + "\",,,4807.500N,00900.000E,100m,1,,,,"));
+  EXPECT_EQ(std::strlen(wp_.Name), 28u);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "WaypointTestSupport.h"
+#include "core/Globals.h"
+#include "lib/UTF8.h"
+#include "navdb/waypoints/WaypointFiles.h"
+#include "navdb/waypoints/WaypointStore.h"
+#include "navdb/waypoints/WaypointWriter.h"
+
+namespace {
+
+using zvtest::WaypointTest;
+
+struct Snapshot {
+  std::string name, comment, code, freq;
+  double lat, lon, alt;
+  int flags, style, rwdir, rwlen;
+};
+
+std::vector<Snapshot> TakeSnapshot() {
+  std::vector<Snapshot> out;
+  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+    const WAYPOINT& wp = WayPointList[i];
+    out.push_back({wp.Name, wp.Comment ? wp.Comment : "", wp.Code, wp.Freq, wp.Latitude, wp.Longitude, wp.Altitude,
+                   wp.Flags, wp.Style, wp.RunwayDir, wp.RunwayLen});
+  }
+  return out;
+}
+
+// A comment as a writer that keeps max bytes leaves it for the reader: cut on
+// a character boundary, trailing blanks dropped.
+std::string Cut(const std::string& comment, size_t max) {
+  if (comment.size() <= max) return comment;
+  std::vector<char> buf(max + 1);
+  CopyTruncateString(buf.data(), buf.size(), comment.c_str());
+  std::string out = buf.data();
+  while (out.size() > 2 && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+const char* kCupHeader = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n";
+
+class WaypointWriter : public WaypointTest {
+protected:
+  // Reads, writes back, reads again: the same waypoints within what the
+  // format keeps.
+  void RoundTrip(const std::string& file, double positionTolerance, double altitudeTolerance, size_t commentBytes) {
+    Load(file);
+    const std::vector<Snapshot> before = TakeSnapshot();
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(WaypointWriteFiles());
+    Load(file);
+    const std::vector<Snapshot> after = TakeSnapshot();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t k = 0; k < before.size(); ++k) {
+      SCOPED_TRACE(before[k].name);
+      EXPECT_EQ(after[k].name, before[k].name);
+      EXPECT_NEAR(after[k].lat, before[k].lat, positionTolerance);
+      EXPECT_NEAR(after[k].lon, before[k].lon, positionTolerance);
+      EXPECT_NEAR(after[k].alt, before[k].alt, altitudeTolerance);
+      EXPECT_EQ(after[k].comment, Cut(before[k].comment, commentBytes));
+      EXPECT_EQ(after[k].flags, before[k].flags);
+    }
+  }
+};
+
+TEST_F(WaypointWriter, CupRoundTripKeepsEveryField) {
+  WriteWaypointFile("w.cup", std::string(kCupHeader) +
+                                 "\"Cross, Hands\",\"CSS\",UK,5147.809N,00405.003W,160m,1,,,,\"Turn Point, A48/A476\"\r\n"
+                                 "\"Lesce \"\"Bled\"\"\",\"LJBL\",SI,4621.379N,01410.467E,504.0m,5,144,1130.0m,123.500,Home\r\n"
+                                 "\"S\xC3\xBC" "d\",,,3356.767S,15110.633E,6m,3,,,,\r\n");
+  RoundTrip("w.cup", 1e-9, 0, MAX_COMMENT);
+  const int lesce = Find("Lesce Bled");  // quotes inside a name do not survive, as the reader drops them
+  ASSERT_GE(lesce, 0);
+  EXPECT_EQ(WayPointList[lesce].RunwayDir, 144);
+  EXPECT_EQ(WayPointList[lesce].RunwayLen, 1130);
+  EXPECT_STREQ(WayPointList[lesce].Freq, "123.500");
+  EXPECT_STREQ(WayPointList[lesce].Code, "LJBL");
+  EXPECT_STREQ(WayPointList[lesce].Country, "SI");
+  EXPECT_GE(Find("Cross, Hands"), 0);
+}
+
+TEST_F(WaypointWriter, CupRealFilesRoundTrip) {
+  for (const char* file : {"cup/seeyoucuprs__2018_schwarzwald_landefelder.cup", "cup/seeyoucuprs__EC25.cup"}) {
+    SCOPED_TRACE(file);
+    const std::string path = zvtest::SharedDataPath(file);
+    if (path.empty()) GTEST_SKIP() << "shared data absent";
+    std::filesystem::copy_file(path, WaypointPath("real.cup"), std::filesystem::copy_options::overwrite_existing);
+    // Elevations are written in whole metres.
+    RoundTrip("real.cup", 1e-9, 0.5, MAX_COMMENT);
+  }
+}
+
+TEST_F(WaypointWriter, CupTaskSectionSurvivesARewrite) {
+  ZV_REQUIRE_SHARED_DATA(path, "cup/aerofiles__simple.cup");
+  const std::string original = zvtest::ReadWholeFile(path);
+  std::filesystem::copy_file(path, WaypointPath("simple.cup"));
+  RoundTrip("simple.cup", 1e-9, 0.5, MAX_COMMENT);
+  const std::string written = zvtest::ReadWholeFile(WaypointPath("simple.cup"));
+  const size_t task = original.find("-----Related Tasks");
+  ASSERT_NE(task, std::string::npos);
+  ASSERT_NE(written.find("-----Related Tasks"), std::string::npos);
+  EXPECT_EQ(written.substr(written.find("-----Related Tasks")), original.substr(task));
+}
+
+TEST_F(WaypointWriter, WinPilotRoundTripAndTheHomeBit) {
+  WriteWaypointFile("w.dat", "1,52:30:00N,008:31:09E,100M,TH,Alpha,first, with comma\r\n"
+                             "2,52:31:00N,008:32:00E,200M,ALH,Bravo,\r\n"
+                             "3,52:32:00S,008:33:00W,300M,,Charlie\r\n");
+  Load("w.dat");
+  HomeWaypoint = Find("Bravo");
+  ASSERT_TRUE(WaypointWriteFiles());
+  Load("w.dat");
+  EXPECT_EQ(WayPointList[Find("Alpha")].Flags, TURNPOINT);
+  EXPECT_EQ(WayPointList[Find("Bravo")].Flags, AIRPORT | LANDPOINT | HOME);
+  // No flag letter is written as T.
+  EXPECT_EQ(WayPointList[Find("Charlie")].Flags, TURNPOINT);
+  EXPECT_STREQ(WayPointList[Find("Alpha")].Comment, "first, with comma");
+  EXPECT_EQ(WayPointList[Find("Bravo")].Number, 2);
+  RoundTrip("w.dat", 1.0 / 3600, 0.5, MAX_COMMENT);
+}
+
+TEST_F(WaypointWriter, WinPilotFixtureRoundTrip) {
+  std::filesystem::copy_file(zvtest::FixturePath("navdb/waypoints/schwarzwald.dat"), WaypointPath("s.dat"));
+  RoundTrip("s.dat", 1.0 / 3600, 0.5, MAX_COMMENT);
+}
+
+TEST_F(WaypointWriter, OziExplorerRoundTrip) {
+  std::filesystem::copy_file(zvtest::FixturePath("navdb/waypoints/schwarzwald.wpt"), WaypointPath("s.wpt"));
+  // Altitudes go through whole feet, comments are cut to 40 bytes.
+  RoundTrip("s.wpt", 1e-6, 0.2, 40);
+  const std::string written = zvtest::ReadWholeFile(WaypointPath("s.wpt"));
+  EXPECT_EQ(written.rfind("OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\nReserved 3\r\n1,", 0), 0u);
+}
+
+TEST_F(WaypointWriter, CompeGPSRoundTripStaysUTF8) {
+  WriteWaypointFile("c.wpt", "G  WGS 84\r\nU  1\r\n"
+                             "W  Aalen A 48.7777777777\xC2\xBAN 10.2647222222\xC2\xBA" "E 27-MAR-62 00:00:00 585.000000 Glider site\r\n"
+                             "W  M\xC3\xBCnchen A 48.1\xC2\xBAN 11.5\xC2\xBA" "E 27-MAR-62 00:00:00 520.000000 Gro\xC3\x9F" "e Stadt\r\n"
+                             "W  Sydney A 33.9461111111\xC2\xBAS 151.1772222222\xC2\xBAW 27-MAR-62 00:00:00 6.000000 \r\n");
+  RoundTrip("c.wpt", 1e-9, 1e-6, MAX_COMMENT);
+  const std::string written = zvtest::ReadWholeFile(WaypointPath("c.wpt"));
+  EXPECT_TRUE(ValidateUTF8(written.c_str()));
+  EXPECT_STREQ(WayPointList[NUMRESWP + 1].Name, "M\xC3\xBCnchen");
+}
+
+TEST_F(WaypointWriter, AWaypointAddedToASlotIsWritten) {
+  WriteWaypointFile("w.cup", std::string(kCupHeader) + "\"Alpha\",\"A\",DE,4807.500N,00900.000E,500m,1,,,,\r\n");
+  Load("w.cup");
+  WAYPOINT wp = zvtest::MakeWaypoint("Added, by hand", 48.5, 9.5);
+  wp.FileNum = 0;
+  wp.Altitude = 321;
+  wp.RunwayDir = -1;
+  SetWaypointText(wp.Comment, "line one\r\nline two");
+  ASSERT_TRUE(AddWaypoint(wp));
+  ASSERT_TRUE(WaypointWriteFiles());
+  Load("w.cup");
+  ASSERT_EQ(FileWaypoints(), 2);
+  const int added = Find("Added, by hand");
+  ASSERT_GE(added, 0);
+  EXPECT_DOUBLE_EQ(WayPointList[added].Altitude, 321);
+  EXPECT_STREQ(WayPointList[added].Comment, "line one  line two");
+}
+
+TEST_F(WaypointWriter, FailedWriteIsReportedAndLeavesNothingBehind) {
+  const std::string content = std::string(kCupHeader) + "\"Alpha\",\"A\",DE,4807.500N,00900.000E,500m,1,,,,\r\n";
+  WriteWaypointFile("w.cup", content);
+  Load("w.cup");
+  WayPointList[NUMRESWP].Altitude = 900;
+  // Something else took the file's place: it cannot be replaced.
+  std::filesystem::remove(WaypointPath("w.cup"));
+  std::filesystem::create_directory(WaypointPath("w.cup"));
+  zvtest::WriteWholeFile(WaypointPath("w.cup/keep"), content);
+  EXPECT_FALSE(WaypointWriteFiles());
+  EXPECT_EQ(zvtest::ReadWholeFile(WaypointPath("w.cup/keep")), content);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.file("_Waypoints")),
+                          std::filesystem::directory_iterator()),
+            1);  // no temporary file left
+}
+
+TEST_F(WaypointWriter, RejectedAndOpenAIPFilesAreNeverWritten) {
+  const std::string rejected = "G  WGS 84\r\nU  0\r\nW  utm line\r\n";
+  WriteWaypointFile("utm.wpt", rejected);
+  const std::string aip = "<OPENAIP DATAFORMAT=\"1.1\"></OPENAIP>";
+  WriteWaypointFile("a.aip", aip);
+  Load("utm.wpt", "a.aip");
+  EXPECT_EQ(WpFileType[1], -1);
+  EXPECT_EQ(WpFileType[2], LKW_OPENAIP);
+  EXPECT_TRUE(WaypointWriteFiles());
+  EXPECT_EQ(zvtest::ReadWholeFile(WaypointPath("utm.wpt")), rejected);
+  EXPECT_EQ(zvtest::ReadWholeFile(WaypointPath("a.aip")), aip);
+}
+
+}  // namespace
