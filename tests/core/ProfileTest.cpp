@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/GlidePolar.h"
+#include "comm/ComPortList.h"
 #include "core/ProfileKeys.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
