@@ -127,6 +127,27 @@ int msAddLine(shapeObj* shape, const lineObj* line);
 int msCopyShape(const shapeObj* from, shapeObj* to);
 void msRectToPolygon(rectObj rect, shapeObj* poly);
 
+// Planar geometry in the coordinates' own units.
+int msPointInPolygon(const pointObj* p, const lineObj* c);           // even-odd, one ring
+int msIntersectPointPolygon(const pointObj* p, const shapeObj* poly);  // inside an odd number of rings
+int msIntersectSegments(const pointObj* a, const pointObj* b, const pointObj* c, const pointObj* d);
+double msDistancePointToPoint(const pointObj* a, const pointObj* b);
+double msDistancePointToSegment(const pointObj* p, const pointObj* a, const pointObj* b);
+double msDistanceSegmentToSegment(const pointObj* pa, const pointObj* pb, const pointObj* pc, const pointObj* pd);
+// 0 for a point inside a polygon; -1 for an empty shape.
+double msDistancePointToShape(const pointObj* p, const shapeObj* shape);
+// The middle and angle (degrees) of the longest segment of the longest line;
+// -1 when that line is shorter than min_length.
+int msPolylineLabelPoint(const shapeObj* p, pointObj* lp, int min_length, double* angle, double* length);
+void get_bbox(const shapeObj* poly, double* minx, double* miny, double* maxx, double* maxy);
+// A point inside the polygon: the box centre when inside, else the middle of
+// the longest horizontal chord; -1 when the box is smaller than min_dimension.
+int msPolygonLabelPoint(const shapeObj* p, pointObj* lp, int min_dimension);
+// Clips the segment to the rectangle; false when nothing of it is inside.
+bool clipLine(double* x1, double* y1, double* x2, double* y2, rectObj rect);
+void msClipPolylineRect(shapeObj* shape, rectObj rect);
+void msClipPolygonRect(shapeObj* shape, rectObj rect);
+
 // Bits and memory.
 ms_bitarray msAllocBitArray(int n);
 int msGetBit(const ms_bitarray array, int index);
