@@ -180,6 +180,21 @@ int msPolygonLabelPoint(const shapeObj* p, pointObj* lp, int min_dimension) {
   return bestLength >= 0 ? 0 : -1;
 }
 
+namespace {
+
+// The shape takes over the lines of out (its type stays), bounds recomputed.
+void ReplaceLines(shapeObj* shape, shapeObj* out) {
+  for (int i = 0; i < shape->numlines; i++) free(shape->line[i].point);
+  free(shape->line);
+  shape->line = out->line;
+  shape->numlines = out->numlines;
+  out->line = nullptr;
+  out->numlines = 0;
+  msComputeBounds(shape);
+}
+
+}  // namespace
+
 // Liang-Barsky.
 bool clipLine(double* x1, double* y1, double* x2, double* y2, rectObj rect) {
   const double dx = *x2 - *x1, dy = *y2 - *y1;
@@ -239,13 +254,7 @@ void msClipPolylineRect(shapeObj* shape, rectObj rect) {
     }
     flush();
   }
-  const int type = shape->type;
-  for (int i = 0; i < shape->numlines; i++) free(shape->line[i].point);
-  free(shape->line);
-  shape->line = out.line;
-  shape->numlines = out.numlines;
-  shape->type = type;
-  msComputeBounds(shape);
+  ReplaceLines(shape, &out);
 }
 
 // Sutherland-Hodgman against each edge of the rectangle in turn.
@@ -297,13 +306,7 @@ void msClipPolygonRect(shapeObj* shape, rectObj rect) {
       msAddLine(&out, &l);
     }
   }
-  const int type = shape->type;
-  for (int i = 0; i < shape->numlines; i++) free(shape->line[i].point);
-  free(shape->line);
-  shape->line = out.line;
-  shape->numlines = out.numlines;
-  shape->type = type;
-  msComputeBounds(shape);
+  ReplaceLines(shape, &out);
 }
 
 void msTransformShapeToPixel(shapeObj* shape, rectObj extent, double cellsize) {
