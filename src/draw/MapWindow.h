@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Locks.h"
+#include "platform/PixelTypes.h"
 #include "platform/surface/ZVColor.h"
 
 class MapWindow {
@@ -100,4 +101,6 @@ public:
   static void Initialize();
   // Marks the map dirty and wakes the draw thread.
   static void RefreshMap();
+  // Recomputes the map's touch zones for a new screen rectangle.
+  static void UpdateActiveScreenZone(const PixelRect& rect);
 };

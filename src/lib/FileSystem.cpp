@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fnmatch.h>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,6 +129,42 @@ void fixPath(char* szPath) {
   for (; *szPath != '\0'; ++szPath) {
     if (*szPath == '\\') *szPath = '/';
   }
+}
+
+namespace {
+
+std::string ExeLink() {
+  char buffer[4096];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+std::string getExeName() {
+  const std::string exe = ExeLink();
+  return exe.substr(exe.rfind('/') + 1);
+}
+
+std::string getExePath() {
+  const std::string exe = ExeLink();
+  const size_t slash = exe.rfind('/');
+  return slash == std::string::npos ? std::string() : exe.substr(0, slash + 1);
+}
+
+std::string getBasePath() {
+  const std::string exe = ExeLink();
+  const size_t second = exe.size() > 1 ? exe.find('/', 1) : std::string::npos;
+  return second == std::string::npos ? std::string() : exe.substr(0, second + 1);
+}
+
+std::string getUserPath() {
+  const char* home = std::getenv("HOME");
+  std::string path = home != nullptr ? home : "";
+  if (path.empty()) {
+    if (const passwd* pw = getpwuid(getuid())) path = pw->pw_dir != nullptr ? pw->pw_dir : "";
+  }
+  return path + "/";
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace zv {
 namespace filesystem {
@@ -29,6 +30,15 @@ bool deleteFile(const char* szPath);
 
 // Every '\' becomes '/', in place.
 void fixPath(char* szPath);
+
+// The program's file name, its directory (with a trailing '/') and the first
+// directory level of that ("/opt/"), from the process's own executable link;
+// "" when it cannot be read.
+std::string getExeName();
+std::string getExePath();
+std::string getBasePath();
+// HOME, else the user database entry, with a '/' appended.
+std::string getUserPath();
 
 class directory_iterator_impl {
 public:

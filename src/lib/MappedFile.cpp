@@ -22,6 +22,15 @@ void base_mmf::unmap() {
   mapped_size_ = 0;
 }
 
+void base_mmf::MapRange(size_t offset, size_t size, int protection) {
+  const size_t start = offset - offset % granularity_;
+  void* p = mmap(nullptr, size + (offset - start), protection, MAP_SHARED, file_handle_, static_cast<off_t>(start));
+  if (p == MAP_FAILED) return;
+  data_ = static_cast<char*>(p) + (offset - start);
+  offset_ = offset;
+  mapped_size_ = size;
+}
+
 void base_mmf::close() {
   unmap();
   if (file_handle_ != -1) ::close(file_handle_);
@@ -53,13 +62,7 @@ void read_only_mmf::map(size_t offset, size_t requested_size) {
   unmap();
   if (file_handle_ == -1 || offset >= file_size_) return;
   if (requested_size == 0 || requested_size > file_size_ - offset) requested_size = file_size_ - offset;
-  const size_t start = offset - offset % granularity_;
-  const size_t length = requested_size + (offset - start);
-  void* p = mmap(nullptr, length, PROT_READ, MAP_SHARED, file_handle_, static_cast<off_t>(start));
-  if (p == MAP_FAILED) return;
-  data_ = static_cast<char*>(p) + (offset - start);
-  offset_ = offset;
-  mapped_size_ = requested_size;
+  MapRange(offset, requested_size, PROT_READ);
 }
 
 writable_mmf::writable_mmf(const char* pathname, mmf_exists_mode exists_mode,
@@ -98,13 +101,7 @@ void writable_mmf::map(size_t offset, size_t requested_size) {
     if (ftruncate(file_handle_, static_cast<off_t>(offset + requested_size)) != 0) return;
     file_size_ = offset + requested_size;
   }
-  const size_t start = offset - offset % granularity_;
-  const size_t length = requested_size + (offset - start);
-  void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, file_handle_, static_cast<off_t>(start));
-  if (p == MAP_FAILED) return;
-  data_ = static_cast<char*>(p) + (offset - start);
-  offset_ = offset;
-  mapped_size_ = requested_size;
+  MapRange(offset, requested_size, PROT_READ | PROT_WRITE);
 }
 
 bool writable_mmf::flush() {

@@ -36,6 +36,9 @@ public:
   void close();
 
 protected:
+  // Maps [offset, offset + size) from the page boundary before it; data_
+  // stays null on failure.
+  void MapRange(size_t offset, size_t size, int protection);
   // The whole page-aligned mapping that begins at or before data_.
   char* MappingStart() const { return data_ - (offset_ % granularity_); }
   size_t MappingLength() const { return mapped_size_ + (offset_ % granularity_); }

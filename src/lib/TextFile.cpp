@@ -96,10 +96,34 @@ bool ReadLineBytesInflated(ZZIP_FILE* fp, char* buffer, size_t max, LineEnd& end
   return true;
 }
 
-// start: the current position of fp, which the caller has read.
-bool ReadLineBytes(ZZIP_FILE* fp, zzip_off_t start, char* buffer, size_t max, bool pairLFCR, LineEnd& end) {
-  if (zzip_file_real(fp)) return ReadLineBytesPlain(fp, start, buffer, max, pairLFCR, end);
-  return ReadLineBytesInflated(fp, buffer, max, end);
+// Length of the line without an incomplete character at its end.
+size_t CompleteLength(const char* buffer, size_t length) {
+  size_t lead = length;
+  while (lead > 0 && length - lead < 6 && (static_cast<unsigned char>(buffer[lead - 1]) & 0xC0) == 0x80) --lead;
+  if (lead == 0) return length;
+  --lead;
+  const unsigned need = SequenceLengthUTF8(buffer[lead]);
+  return need > 1 && length - lead < need ? lead : length;
+}
+
+// start: the current position of fp, which the caller has read. A line end
+// is looked for in max bytes; a line without one in them keeps at most keep
+// bytes, the rest coming with the next piece.
+bool ReadLineBytes(ZZIP_FILE* fp, zzip_off_t start, char* buffer, size_t max, size_t keep, bool pairLFCR,
+                   LineEnd& end) {
+  const bool ok = zzip_file_real(fp) ? ReadLineBytesPlain(fp, start, buffer, max, pairLFCR, end)
+                                     : ReadLineBytesInflated(fp, buffer, max, end);
+  if (!ok || end.consumed != end.length || end.length < max) return ok;
+  // A line cut by the buffer may end inside a character: its bytes go to the
+  // next piece, as here they would make the line invalid UTF-8 and the file
+  // pass for Latin-1.
+  size_t kept = CompleteLength(buffer, std::min(end.length, keep));
+  if (kept == 0) kept = std::min(end.length, std::max<size_t>(keep, 1));  // always progress
+  if (kept < end.length) {
+    end.length = end.consumed = kept;
+    zzip_seek(fp, start + static_cast<zzip_off_t>(kept), SEEK_SET);
+  }
+  return ok;
 }
 
 }  // namespace
@@ -133,7 +157,9 @@ bool ReadString(ZZIP_FILE* zFile, int Max, char* String, charset& cs) {
   if (start < 0) return false;
   char work[kWork];
   LineEnd end;
-  if (!ReadLineBytes(zFile, start, work, static_cast<size_t>(Max), false, end)) return false;
+  // Max bytes are looked at, Max - 1 kept, so a long line loses nothing.
+  if (!ReadLineBytes(zFile, start, work, static_cast<size_t>(Max), static_cast<size_t>(Max) - 1, false, end))
+    return false;
   work[end.length] = '\0';
   DetectCharsetAndFixString(work, sizeof(work), cs);
   CopyTruncateString(String, static_cast<size_t>(Max), work);
@@ -148,6 +174,15 @@ bool ReadStringX(FILE* fp, int Max, char* String, charset& cs) {
     return false;
   }
   size_t n = std::strlen(String);
+  if (n > 0 && String[n - 1] != '\n' && !std::feof(fp)) {
+    // Cut by the buffer: an incomplete last character is read again with the
+    // next piece (where the stream can seek).
+    const size_t kept = CompleteLength(String, n);
+    if (kept > 0 && kept < n && std::fseek(fp, -static_cast<long>(n - kept), SEEK_CUR) == 0) {
+      n = kept;
+      String[n] = '\0';
+    }
+  }
   while (n > 0 && (String[n - 1] == '\n' || String[n - 1] == '\r')) --n;
   String[n] = '\0';
   DetectCharsetAndFixString(String, static_cast<size_t>(Max), cs);
@@ -165,7 +200,7 @@ bool ReadULine(ZZIP_FILE* fp, char* unicode, int maxChars) {
   }
   char work[kMaxBytes + 1];
   LineEnd end;
-  if (!ReadLineBytes(fp, start, work, kMaxBytes, true, end)) return false;
+  if (!ReadLineBytes(fp, start, work, kMaxBytes, kMaxBytes, true, end)) return false;
   work[end.length] = '\0';
   const char* text = work;
   if (StartsWithBOM(text)) text += 3;

@@ -7,7 +7,11 @@
 #include "calc/DerivedInfo.h"
 #include "calc/task/Task.h"
 #include "comm/NMEAInfo.h"
+#include "calc/GlidePolar.h"
 #include "core/CheckSet.h"
+#include "core/Goto.h"
+#include "navdb/topology/NearestTopology.h"
+#include "navdb/waypoints/Waypoint.h"
 #include "core/Club.h"
 #include "core/InfoBoxes.h"
 #include "core/Language.h"
@@ -116,6 +120,16 @@ TEST(TaskUtils, TaskFileNameCutsTheExtensionOfTheNameOnly) {
   EXPECT_STREQ(TaskFileName(sizeof small, small), "abcd");
   EXPECT_EQ(TaskFileName(5, nullptr), nullptr);
   LastTaskFileName[0] = '\0';
+}
+
+TEST(TaskUtils, ResetNearestTopologyClearsEveryRecord) {
+  for (NearestTopoItem* item : {&NearestBigCity, &NearestCity, &NearestSmallCity, &NearestWaterArea}) {
+    item->Valid = true;
+  }
+  ResetNearestTopology();
+  for (NearestTopoItem* item : {&NearestBigCity, &NearestCity, &NearestSmallCity, &NearestWaterArea}) {
+    EXPECT_FALSE(item->Valid);
+  }
 }
 
 TEST(TaskUtils, WaypointFileKinds) {
@@ -260,6 +274,36 @@ TEST_F(UtilitiesTest, ClubMarker) {
   zvtest::WriteWholeFile(dir.file("CLUB"), "");
   EXPECT_TRUE(CheckClubVersion());
   ClubForbiddenMsg();
+}
+
+TEST_F(UtilitiesTest, MarkerSlotsCycleNineToEighteen) {
+  CurrentMarker = 8;
+  for (int expected : {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 9}) {
+    EXPECT_EQ(GetVirtualWaypointMarkerSlot(), expected);
+  }
+}
+
+TEST_F(UtilitiesTest, GotoAndMacCreadyNeedAValidWaypoint) {
+  WayPointList.assign(21, WAYPOINT{});
+  WayPointCalc.assign(21, WAYPOINT_CALCULATED{});
+  WayPointCalc[20].IsLandable = true;
+  MACCREADY = 0.2;
+  GlidePolar::SafetyMacCready = 0.5;
+  EXPECT_DOUBLE_EQ(GetMacCready(-1, 0), 0);
+  EXPECT_DOUBLE_EQ(GetMacCready(21, 0), 0);
+  EXPECT_DOUBLE_EQ(GetMacCready(19, 0), 0.2);
+  EXPECT_DOUBLE_EQ(GetMacCready(20, 0), 0.5);
+  MACCREADY = 2;
+  EXPECT_DOUBLE_EQ(GetMacCready(20, 0), 2);
+
+  OvertargetMode = 3;
+  GotoWaypoint(25);
+  EXPECT_NE(Log().find("ERR-639 INVALID GOTO WPT"), std::string::npos);
+  EXPECT_EQ(OvertargetMode, 3);
+  GotoWaypoint(20);
+  EXPECT_EQ(OvertargetMode, 0);
+  WayPointList.clear();
+  WayPointCalc.clear();
 }
 
 }  // namespace

@@ -149,6 +149,24 @@ TEST(FileSystem, DirectoryIteratorMatchesPatternIgnoringCase) {
   EXPECT_FALSE(none);
 }
 
+TEST(FileSystem, ProgramAndUserPaths) {
+  EXPECT_EQ(fsz::getExeName(), "test_lib");
+  const std::string dir = fsz::getExePath();
+  ASSERT_FALSE(dir.empty());
+  EXPECT_EQ(dir.back(), '/');
+  EXPECT_TRUE(fsz::isFile((dir + fsz::getExeName()).c_str()));
+  const std::string base = fsz::getBasePath();
+  EXPECT_EQ(dir.rfind(base, 0), 0u);
+  EXPECT_EQ(std::count(base.begin(), base.end(), '/'), 2);
+
+  const char* home = std::getenv("HOME");
+  const std::string saved = home ? home : "";
+  setenv("HOME", "/home/pilot", 1);
+  EXPECT_EQ(fsz::getUserPath(), "/home/pilot/");
+  if (home) setenv("HOME", saved.c_str(), 1);
+  else unsetenv("HOME");
+}
+
 TEST(FileSystem, ExtractDirectory) {
   char dest[8];
   EXPECT_EQ(ExtractDirectory(dest, sizeof(dest), "ab/cd\\ef"), 8u);

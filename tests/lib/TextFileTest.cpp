@@ -112,10 +112,23 @@ TEST(ReadString, CharsetPerFileAndLimits) {
             (Lines{"AC Q", "AN M\xC3\xBCnchen", "AN caf\xC3\x83\xC2\xA9"}));
   EXPECT_EQ(cs, charset::latin1);
 
-  // A line longer than Max continues as the next line.
-  WriteWholeFile(dir.file("long.txt"), "abcdefghij\nk\n");
+  // A line longer than Max continues as the next line, nothing lost; one of
+  // Max - 1 bytes is one line.
+  WriteWholeFile(dir.file("long.txt"), "abcdefghij\nk\nlmno\n");
   cs = charset::unknown;
-  EXPECT_EQ(ReadAllStrings(dir.file("long.txt"), 5, cs), (Lines{"abcd", "fghi", "", "k"}));
+  EXPECT_EQ(ReadAllStrings(dir.file("long.txt"), 5, cs), (Lines{"abcd", "efgh", "ij", "k", "lmno"}));
+
+  // A piece cut inside a character leaves it whole for the next piece and
+  // the file is not taken for Latin-1.
+  WriteWholeFile(dir.file("cut.txt"), "abcd\xC3\xA9x\nnext \xC3\xA4\n");
+  cs = charset::unknown;
+  EXPECT_EQ(ReadAllStrings(dir.file("cut.txt"), 6, cs), (Lines{"abcd", "\xC3\xA9x", "next ", "\xC3\xA4"}));
+  EXPECT_EQ(cs, charset::unknown);
+  EXPECT_EQ(ReadAllULines(dir.file("cut.txt")), (Lines{"abcd\xC3\xA9x", "next \xC3\xA4"}));
+
+  // The smallest buffer still moves on through the file.
+  cs = charset::unknown;
+  EXPECT_EQ(ReadAllStrings(dir.file("long.txt"), 1, cs).size(), 18u);  // a byte a call
 
   char buffer[600] = "x";
   ZZIP_FILE* fp = openzip(dir.file("long.txt").c_str(), "rt");
@@ -143,6 +156,17 @@ TEST(ReadStringX, CStream) {
   EXPECT_STREQ(buffer, "");
   std::fclose(fp);
   EXPECT_FALSE(ReadStringX(nullptr, sizeof(buffer), buffer, cs));
+
+  WriteWholeFile(dir.file("cut.txt"), "abcd\xC3\xA9x\n");
+  fp = std::fopen(dir.file("cut.txt").c_str(), "rb");
+  ASSERT_NE(fp, nullptr);
+  cs = charset::unknown;
+  ASSERT_TRUE(ReadStringX(fp, 6, buffer, cs));
+  EXPECT_STREQ(buffer, "abcd");
+  ASSERT_TRUE(ReadStringX(fp, 6, buffer, cs));
+  EXPECT_STREQ(buffer, "\xC3\xA9x");
+  EXPECT_EQ(cs, charset::unknown);
+  std::fclose(fp);
 }
 
 // The real files pilots have: a Latin-1 file, one with a BOM, plain UTF-8.

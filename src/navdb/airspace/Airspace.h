@@ -166,6 +166,8 @@ public:
   bool _hwarninglabel_hide;
   bool _enabled;
   bool _selected;
+  // The AGL limits' Altitude fields hold a terrain-resolved value.
+  mutable bool _agl_resolved = false;
 
   // The position state of one warning pass, shared by all airspaces.
   static bool _pos_in_flyzone;
@@ -251,13 +253,22 @@ private:
   double _radius;
 };
 
+// Widens a box to hold the point.
+inline void AirspaceBoundsExtend(rectObj& r, double lon, double lat) {
+  if (lon < r.minx) r.minx = lon;
+  if (lon > r.maxx) r.maxx = lon;
+  if (lat < r.miny) r.miny = lat;
+  if (lat > r.maxy) r.maxy = lat;
+}
+
 // Little-endian bytes of a value, as the identity hash takes them.
 void AppendHashDouble(std::string& bytes, double v);
 // The MD5 digest of bytes as 32 lower-case hex digits, at most maxbufsize
 // bytes (and never more than 33) with the terminator.
 void AirspaceDigestText(const std::string& bytes, char* hashout, int maxbufsize);
 
-// Terrain height under a point for limits of kind AGL; 0 where none is known.
-double AirspaceTerrainHeight(double latitude, double longitude);
+// Terrain height under a point for limits of kind AGL, 0 where none is known;
+// false when the terrain is busy and could not be read now.
+bool AirspaceTerrainHeight(double latitude, double longitude, double* height);
 // The QNH altitude of a flight level (hundreds of feet).
 double AirspaceFlightLevelAltitude(double fl);

@@ -8,6 +8,7 @@
 #include "core/GlobalsState.h"
 #include "core/MsgToken.h"
 #include "core/Settings.h"
+#include "core/Units.h"
 #include "draw/MapWindow.h"
 #include "lib/UTF8.h"
 #include "navdb/airspace/AirspaceManager.h"
@@ -45,53 +46,47 @@ const char* CAirspaceManager::GetAirspaceTypeShortText(int type) {
 
 namespace {
 
-bool UserUnitIsMetres() { return ALTITUDEMODIFY == 1.0; }
+bool UserUnitIsMetres() { return Units::GetUserAltitudeUnit() == unMeter; }
 
-// An altitude in metres as the pilot's unit (A) or as the other one (B).
+// An altitude in metres in the pilot's unit (A) or in the other one (B).
 void FormatAlt(char* out, size_t size, double metres, bool inUserUnit) {
-  const bool metresWanted = UserUnitIsMetres() == inUserUnit;
-  if (metresWanted)
-    snprintf(out, size, "%.0fm", metres);
+  if (inUserUnit)
+    Units::FormatUserAltitude(metres, out, size);
   else
-    snprintf(out, size, "%.0fft", metres * AIRSPACE_FT_PER_M);
+    Units::FormatAlternateUserAltitude(metres, out, size);
 }
 
 }  // namespace
+
+// The value in the pilot's unit, in metres also the other unit, and a suffix.
+static void BothUnitsText(char* text, size_t size, double metres, const char* suffix) {
+  char a[32], b[32];
+  FormatAlt(a, sizeof a, metres, true);
+  FormatAlt(b, sizeof b, metres, false);
+  if (UserUnitIsMetres())
+    snprintf(text, size, "%s %s%s", a, b, suffix);
+  else
+    snprintf(text, size, "%s%s", a, suffix);
+}
 
 void CAirspaceManager::GetAirspaceAltText(char* buffer, int bufferlen, const AIRSPACE_ALT* alt) {
   if (!buffer || bufferlen <= 0) return;
   buffer[0] = '\0';
   if (!alt) return;
-  char a[32], b[32], text[128];
+  char text[128];
   const bool metres = UserUnitIsMetres();
   switch (alt->Base) {
     case abUndef:
-      FormatAlt(a, sizeof a, alt->Altitude, true);
-      FormatAlt(b, sizeof b, alt->Altitude, false);
-      if (metres)
-        snprintf(text, sizeof text, "%s %s", a, b);
-      else
-        snprintf(text, sizeof text, "%s", a);
+      BothUnitsText(text, sizeof text, alt->Altitude, "");
       break;
     case abMSL:
-      FormatAlt(a, sizeof a, alt->Altitude, true);
-      FormatAlt(b, sizeof b, alt->Altitude, false);
-      if (metres)
-        snprintf(text, sizeof text, "%s %s MSL", a, b);
-      else
-        snprintf(text, sizeof text, "%s MSL", a);
+      BothUnitsText(text, sizeof text, alt->Altitude, " MSL");
       break;
     case abAGL:
-      if (alt->AGL <= 0) {
+      if (alt->AGL <= 0)
         snprintf(text, sizeof text, "SFC");
-        break;
-      }
-      FormatAlt(a, sizeof a, alt->AGL, true);
-      FormatAlt(b, sizeof b, alt->AGL, false);
-      if (metres)
-        snprintf(text, sizeof text, "%s %s AGL", a, b);
       else
-        snprintf(text, sizeof text, "%s AGL", a);
+        BothUnitsText(text, sizeof text, alt->AGL, " AGL");
       break;
     case abFL:
       if (metres)

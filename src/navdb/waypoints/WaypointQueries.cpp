@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calc/task/TaskPoint.h"
 #include "core/Globals.h"
+#include "core/InfoBoxes.h"
 #include "core/MsgToken.h"
 #include "dialogs/dlgWaypointOutOfTerrain.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/terrain/RasterTerrain.h"
+#include "navdb/waypoints/WaypointStore.h"
 
 namespace {
 
@@ -43,7 +46,10 @@ int FindNearestWayPoint(double X, double Y, double MaxRange) {
   if (result == -1) {
     return -1;
   }
-  const double dTakeoff = DistanceTo(WayPointList[RESWP_TAKEOFF], Y, X);
+  // The takeoff slot stands in, unless it holds no position yet.
+  const WAYPOINT& takeoff = WayPointList[RESWP_TAKEOFF];
+  const bool takeoffKnown = !(takeoff.Latitude == RESWP_INVALIDNUMBER && takeoff.Longitude == RESWP_INVALIDNUMBER);
+  const double dTakeoff = takeoffKnown ? DistanceTo(takeoff, Y, X) : best + 1;
   if (dTakeoff <= best && !WayPointList[result].Visible) {
     result = RESWP_TAKEOFF;
     best = dTakeoff;
@@ -140,5 +146,24 @@ void WaypointAltitudeFromTerrain(WAYPOINT* Temp) {
   const double h = AltitudeFromTerrain(Temp->Latitude, Temp->Longitude);
   if (h > 0) {
     Temp->Altitude = h;
+  }
+}
+
+void FinishParsedWaypoint(WAYPOINT* Temp) {
+  if (Temp->Altitude <= 0) {
+    WaypointAltitudeFromTerrain(Temp);
+  }
+  SetWaypointText(Temp->Details, nullptr);
+}
+
+void UpdateTargetAltitude(TASK_POINT& TskPt) {
+  TskPt.AATTargetAltitude = AltitudeFromTerrain(TskPt.AATTargetLat, TskPt.AATTargetLon);
+  const bool haveWaypoint = TskPt.Index >= 0 && TskPt.Index < static_cast<int>(WayPointList.size());
+  const double wpAltitude = haveWaypoint ? WayPointList[TskPt.Index].Altitude : 0;
+  if (!DoOptimizeRoute() && AATEnabled && haveWaypoint && wpAltitude > TskPt.AATTargetAltitude) {
+    TskPt.AATTargetAltitude = wpAltitude;
+  }
+  if (TskPt.AATTargetAltitude <= 0 && haveWaypoint) {
+    TskPt.AATTargetAltitude = wpAltitude;
   }
 }

@@ -1,6 +1,7 @@
 #include "platform/screen/Canvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -8,6 +9,17 @@
 #include "platform/screen/CanvasLine.h"
 
 namespace zvscreen {
+
+namespace {
+
+// Truncated toward zero; a value rounded past the int range is held at its end.
+int TruncateToInt(float v) {
+  if (!(v > -2147483648.0f)) return INT32_MIN;
+  if (!(v < 2147483648.0f)) return INT32_MAX;
+  return int(v);
+}
+
+}  // namespace
 
 bool ClipSegment(int& ax, int& ay, int& bx, int& by, int xmin, int ymin, int xmax, int ymax) {
   enum { LEFT = 1, RIGHT = 2, BOTTOM = 4, TOP = 8 };
@@ -26,16 +38,16 @@ bool ClipSegment(int& ax, int& ay, int& bx, int& by, int xmin, int ymin, int xma
     const float fx0 = float(ax), fy0 = float(ay), fx1 = float(bx), fy1 = float(by);
     int x, y;
     if (c & TOP) {
-      x = int(fx0 + (fx1 - fx0) * (float(ymin) - fy0) / (fy1 - fy0));
+      x = TruncateToInt(fx0 + (fx1 - fx0) * (float(ymin) - fy0) / (fy1 - fy0));
       y = ymin;
     } else if (c & BOTTOM) {
-      x = int(fx0 + (fx1 - fx0) * (float(ymax) - fy0) / (fy1 - fy0));
+      x = TruncateToInt(fx0 + (fx1 - fx0) * (float(ymax) - fy0) / (fy1 - fy0));
       y = ymax;
     } else if (c & RIGHT) {
-      y = int(fy0 + (fy1 - fy0) * (float(xmax) - fx0) / (fx1 - fx0));
+      y = TruncateToInt(fy0 + (fy1 - fy0) * (float(xmax) - fx0) / (fx1 - fx0));
       x = xmax;
     } else {
-      y = int(fy0 + (fy1 - fy0) * (float(xmin) - fx0) / (fx1 - fx0));
+      y = TruncateToInt(fy0 + (fy1 - fy0) * (float(xmin) - fx0) / (fx1 - fx0));
       x = xmin;
     }
     if (c == ca) {

@@ -27,12 +27,13 @@ struct BresenhamIterator {
   }
 
   // Row y with y1 <= y < y2.
+  // Products of far-off coordinates exceed 64 bits: they are formed in 128.
   int64_t XAt(int y) const {
-    const int64_t k = int64_t(y) - y1;
-    if (y_major) return x1 + sx * ((k * minor) / major);
+    const __int128 k = int64_t(y) - y1;
+    if (y_major) return x1 + sx * int64_t((k * minor) / major);
     // First pixel whose minor step count reaches k.
-    const int64_t first = (k * major + minor - 1) / minor;
-    return x1 + sx * first;
+    const __int128 first = (k * major + minor - 1) / minor;
+    return x1 + sx * int64_t(first);
   }
 };
 
@@ -76,10 +77,12 @@ void FillPolygon(Canvas& c, const RasterPoint* points, unsigned count) {
       if (color.alpha == Color::OPAQUE) {
         xs.push_back(e.XAt(y));
       } else {
-        // 16.16 fixed point in 64 bits, rounded to the nearest pixel.
-        const int64_t fp = (int64_t(e.x1) << 16) +
-                           ((int64_t(y) - e.y1) * ((int64_t(e.x2) - e.x1) << 16)) / (int64_t(e.y2) - e.y1);
-        xs.push_back((fp + 0x8000) >> 16);
+        // 16.16 fixed point, wide enough for any int coordinates, rounded
+        // to the nearest pixel.
+        const __int128 fp = (__int128(e.x1) << 16) +
+                            (__int128(int64_t(y) - e.y1) * ((__int128(e.x2) - e.x1) << 16)) /
+                                (int64_t(e.y2) - e.y1);
+        xs.push_back(int64_t((fp + 0x8000) >> 16));
       }
     }
     std::sort(xs.begin(), xs.end());
@@ -105,8 +108,8 @@ unsigned Canvas::SegmentPoly(RasterPoint* points, int x, int y, int radius, int 
   end &= 4095;
   unsigned n = 0;
   auto add = [&](int i) {
-    const RasterPoint p{x + radius * ISINETABLE[i & 4095] / 1024,
-                        y - radius * ISINETABLE[(i + 1024) & 4095] / 1024};
+    const RasterPoint p{int(x + int64_t(radius) * ISINETABLE[i & 4095] / 1024),
+                        int(y - int64_t(radius) * ISINETABLE[(i + 1024) & 4095] / 1024)};
     if (n > 0 && points[n - 1] == p) return;
     points[n++] = p;
   };

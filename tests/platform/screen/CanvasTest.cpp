@@ -187,6 +187,18 @@ TEST(CanvasPolygon, HugeTranslucentPolygonDoesNotOverflow) {
   t.canvas.DrawPolygon(big, 4);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(t.at(x, y), 127);
+  // Slanted edges from one end of the int range to the other, both fills.
+  const RasterPoint wedge[] = {{-2147483647, -2147483647}, {2147483647, -2147483647},
+                               {2147483647, 2147483647}};
+  for (uint8_t alpha : {uint8_t(128), uint8_t(255)}) {
+    TestCanvas w(8, 8);
+    w.canvas.brush = Brush(Color(0, alpha));
+    w.canvas.DrawPolygon(wedge, 3);
+    EXPECT_NE(w.at(6, 0), 255);  // right of the diagonal: inside
+    EXPECT_NE(w.at(7, 5), 255);
+    EXPECT_EQ(w.at(0, 6), 255);  // left of it: outside
+    EXPECT_EQ(w.at(2, 7), 255);
+  }
 }
 
 TEST(CanvasPolygon, OutlineLeftOutWhenBrushMatchesPen) {
@@ -307,4 +319,23 @@ TEST(CanvasCopy, SubCanvasDrawsOnlyInsideItsArea) {
   gone.DrawFilledRectangle(0, 0, 5, 5, kBlack);
 }
 
+TEST(CanvasCopy, SourceRectanglesBeyondTheImageAreNeverRead) {
+  // A 2 x 2 picture drawn by a caller that expects 4 x 4.
+  const uint8_t s[] = {10, 20, 30, 40};
+  const ConstImageBuffer src(s, 2, 2, 2);
+  TestCanvas t(6, 6, 0);
+  t.canvas.Copy(1, 1, 4, 4, src, 0, 0);
+  EXPECT_EQ(t.at(1, 1), 10);
+  EXPECT_EQ(t.at(2, 2), 40);
+  EXPECT_EQ(t.at(3, 1), 0);
+  t.canvas.CopyOr(0, 0, 3, 3, src, -1, -1);  // the image lands one pixel in
+  EXPECT_EQ(t.at(1, 1), 10);
+  EXPECT_EQ(t.at(0, 0), 0);
+  TestCanvas u(6, 6, 0);
+  u.canvas.Stretch(0, 0, 6, 6, src, 0, 0, 4, 4);
+  u.canvas.StretchOr(0, 0, 6, 6, src, 1, 1, 2, 2);
+  EXPECT_EQ(u.at(5, 5), 0);
+}
+
 }  // namespace
+

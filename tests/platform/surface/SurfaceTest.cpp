@@ -242,4 +242,44 @@ TEST(ZVSurfaceClip, DashLineBandsAroundTheLine) {
   for (int x : {0, 1, 2}) EXPECT_EQ(v.at(x, 9), 0) << x;
 }
 
+TEST(ZVSurfaceClip, ClippedPolylineDrawsWhatTheCanvasWouldInsideTheClip) {
+  const PixelRect clip{10, 10, 50, 50};
+  const RasterPoint zigzag[] = {{15, 15}, {40, 20}, {30, 45}, {80, 30}, {45, 12}, {20, 40}, {-30, 5}};
+  Pixels clipped(60, 60), whole(60, 60);
+  clipped.surface.SelectObject(ZV_BLACK_PEN);
+  whole.surface.SelectObject(ZV_BLACK_PEN);
+  clipped.surface.Polyline(zigzag, 7, clip);
+  whole.surface.Polyline(zigzag, 7);
+  int inside = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x) {
+      const bool in = x >= 10 && x <= 50 && y >= 10 && y <= 50;
+      if (!in) {
+        EXPECT_EQ(clipped.at(x, y), 255) << x << "," << y;
+      } else if (whole.at(x, y) == 0) {
+        // Clipped ends are rounded differently by a pixel at most.
+        bool near = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            near |= clipped.at(std::clamp(x + dx, 0, 59), std::clamp(y + dy, 0, 59)) == 0;
+        EXPECT_TRUE(near) << x << "," << y;
+        ++inside;
+      }
+    }
+  EXPECT_GT(inside, 100);
+}
+
+TEST(ZVSurfaceClip, ClippedPolygonFillsOnlyInsideTheClip) {
+  const PixelRect clip{5, 5, 20, 20};
+  const RasterPoint tri[] = {{-1000, -1000}, {1000, -1000}, {0, 2000}, {-1000, -1000}};
+  Pixels p(30, 30);
+  p.surface.SelectObject(ZV_BLACK_BRUSH);
+  p.surface.SelectObject(ZV_NULL_PEN);
+  p.surface.Polygon(tri, 4, clip);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 30; ++x)
+      EXPECT_EQ(p.at(x, y) == 0, x >= 5 && x < 20 && y >= 5 && y < 20) << x << "," << y;
+}
+
 }  // namespace
+

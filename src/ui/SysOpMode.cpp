@@ -1,0 +1,3 @@
+#include "ui/SysOpMode.h"
+
+bool SysOpMode = false;
