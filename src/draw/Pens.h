@@ -2,6 +2,7 @@
 // brushes and trail pens, set once per screen set-up.
 #pragma once
 
+#include "platform/ZVObjects.h"
 #include "platform/surface/ZVColor.h"
 
 extern ZVBrush ZVBrush_Petrol, ZVBrush_LightGreen, ZVBrush_DarkGreen, ZVBrush_Ndark, ZVBrush_Nlight,
@@ -23,8 +24,6 @@ extern ZVPen ZVPen_Petrol_C2, ZVPen_Green_N1, ZVPen_Red_N1, ZVPen_Blue_N1, ZVPen
 // The map's task colour (draw/MapWindowColours.cpp).
 extern ZVColor taskcolor;
 
-void ZVObjects_Create();
-void ZVObjects_Delete();
 void SnailTrail_Create();
 void SnailTrail_Delete();
 // size grown or shrunk by an eighth per step of change away from 10 (the

@@ -2,6 +2,7 @@
 // font specification strings, and resized by the font settings.
 #pragma once
 
+#include "platform/ZVFonts.h"
 #include "platform/font/LogFont.h"
 #include "platform/surface/ZVFont.h"
 
@@ -17,8 +18,6 @@ extern ZVFont ZVXTitleFont, ZVXMapFont, ZVXGenericVar01Font, ZVXGenericVar02Font
     ZVXOverlayMediumFont, ZVXOverlayGatesFont, ZVXOverlaySmallFont, ZVXVisualTopFont,
     ZVXVisualBotFont;
 
-void InitZVFonts();
-void DeInitZVFonts();
 void Init_Fonts_1();
 void Init_Fonts_2();
 
