@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "comm/NMEAInfo.h"
 #include "calc/DerivedInfo.h"
@@ -36,10 +37,7 @@ rectObj AirspaceBoxAround(double latitude, double longitude, double radius) {
   for (int bearing = 0; bearing < 360; bearing += 90) {
     double lat, lon;
     FindLatitudeLongitude(latitude, longitude, bearing, radius, &lat, &lon);
-    box.minx = std::min(box.minx, lon);
-    box.maxx = std::max(box.maxx, lon);
-    box.miny = std::min(box.miny, lat);
-    box.maxy = std::max(box.maxy, lat);
+    AirspaceBoundsExtend(box, lon, lat);
   }
   // A box across the 180th meridian: keep it continuous, east of 180 as above
   // 180, which is where AirspaceBoundsOverlap looks for such airspaces.
@@ -248,7 +246,7 @@ void CAirspaceManager::AirspaceSetSelect(CAirspace& airspace) {
   _selected_airspace = &airspace;
 }
 
-void CAirspaceManager::ApplyToAlike(CAirspace& airspace, void (*change)(CAirspace&)) {
+void CAirspaceManager::ApplyToAlike(CAirspace& airspace, const std::function<void(CAirspace&)>& change) {
   ScopeLock guard(_csairspaces);
   if (AirspaceAckAllSame == 0) {
     change(airspace);

@@ -102,3 +102,32 @@ TEST(ShapeGeometry, ClippingToARectangle) {
   msClipPolygonRect(&away.s, {20, 20, 30, 30});
   EXPECT_EQ(away.s.numlines, 0);
 }
+
+TEST(ShapeGeometry, PixelsAndBack) {
+  // A straight run of three points, a repeated one and a corner.
+  Shape line(MS_SHAPE_LINE, {{{0, 10, 0}, {1, 10, 0}, {2, 10, 0}, {2.01, 10, 0}, {2, 8, 0}}});
+  msTransformShapeToPixel(&line.s, {0, 0, 10, 10}, 1);
+  ASSERT_EQ(line.s.line[0].numpoints, 3);
+  EXPECT_DOUBLE_EQ(line.s.line[0].point[1].x, 2);
+  EXPECT_DOUBLE_EQ(line.s.line[0].point[2].y, 2);
+  msTransformPixelToShape(&line.s, {0, 0, 10, 10}, 1);
+  EXPECT_DOUBLE_EQ(line.s.line[0].point[2].y, 8);
+}
+
+TEST(ShapeGeometry, BufferAroundALine) {
+  Shape line(MS_SHAPE_LINE, {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}});
+  shapeObj band;
+  msInitShape(&band);
+  bufferPolyline(&line.s, &band, 2);
+  ASSERT_EQ(band.numlines, 1);
+  EXPECT_EQ(band.type, MS_SHAPE_POLYGON);
+  pointObj on{5, 0.5, 0}, off{5, 2, 0}, corner{10.5, 5, 0};
+  EXPECT_EQ(msIntersectPointPolygon(&on, &band), 1);
+  EXPECT_EQ(msIntersectPointPolygon(&off, &band), 0);
+  EXPECT_EQ(msIntersectPointPolygon(&corner, &band), 1);
+  msFreeShape(&band);
+  pointObj a{0, 0, 0}, b{1, 1, 0}, c{0, 1, 0}, d{1, 0, 0}, x;
+  ASSERT_TRUE(generateLineIntersection(&a, &b, &c, &d, &x));
+  EXPECT_DOUBLE_EQ(x.x, 0.5);
+  EXPECT_FALSE(generateLineIntersection(&a, &b, &a, &b, &x));
+}

@@ -180,6 +180,21 @@ int msPolygonLabelPoint(const shapeObj* p, pointObj* lp, int min_dimension) {
   return bestLength >= 0 ? 0 : -1;
 }
 
+namespace {
+
+// The shape takes over the lines of out (its type stays), bounds recomputed.
+void ReplaceLines(shapeObj* shape, shapeObj* out) {
+  for (int i = 0; i < shape->numlines; i++) free(shape->line[i].point);
+  free(shape->line);
+  shape->line = out->line;
+  shape->numlines = out->numlines;
+  out->line = nullptr;
+  out->numlines = 0;
+  msComputeBounds(shape);
+}
+
+}  // namespace
+
 // Liang-Barsky.
 bool clipLine(double* x1, double* y1, double* x2, double* y2, rectObj rect) {
   const double dx = *x2 - *x1, dy = *y2 - *y1;
@@ -239,13 +254,7 @@ void msClipPolylineRect(shapeObj* shape, rectObj rect) {
     }
     flush();
   }
-  const int type = shape->type;
-  for (int i = 0; i < shape->numlines; i++) free(shape->line[i].point);
-  free(shape->line);
-  shape->line = out.line;
-  shape->numlines = out.numlines;
-  shape->type = type;
-  msComputeBounds(shape);
+  ReplaceLines(shape, &out);
 }
 
 // Sutherland-Hodgman against each edge of the rectangle in turn.
@@ -297,11 +306,94 @@ void msClipPolygonRect(shapeObj* shape, rectObj rect) {
       msAddLine(&out, &l);
     }
   }
-  const int type = shape->type;
-  for (int i = 0; i < shape->numlines; i++) free(shape->line[i].point);
-  free(shape->line);
-  shape->line = out.line;
-  shape->numlines = out.numlines;
-  shape->type = type;
-  msComputeBounds(shape);
+  ReplaceLines(shape, &out);
+}
+
+void msTransformShapeToPixel(shapeObj* shape, rectObj extent, double cellsize) {
+  if (!shape || cellsize <= 0) return;
+  for (int i = 0; i < shape->numlines; i++) {
+    lineObj& l = shape->line[i];
+    int k = 0;
+    for (int j = 0; j < l.numpoints; j++) {
+      const pointObj p{std::round((l.point[j].x - extent.minx) / cellsize),
+                       std::round((extent.maxy - l.point[j].y) / cellsize), l.point[j].m};
+      if (shape->type != MS_SHAPE_POINT && k > 0) {
+        if (p.x == l.point[k - 1].x && p.y == l.point[k - 1].y) continue;  // repeated
+        if (k > 1) {
+          const pointObj &a = l.point[k - 2], &b = l.point[k - 1];
+          // b lies on the straight run from a to p: drop it.
+          if ((b.x - a.x) * (p.y - b.y) == (b.y - a.y) * (p.x - b.x) &&
+              (b.x - a.x) * (p.x - b.x) + (b.y - a.y) * (p.y - b.y) > 0) {
+            l.point[k - 1] = p;
+            continue;
+          }
+        }
+      }
+      l.point[k++] = p;
+    }
+    l.numpoints = k;
+  }
+}
+
+void msTransformPixelToShape(shapeObj* shape, rectObj extent, double cellsize) {
+  if (!shape) return;
+  for (int i = 0; i < shape->numlines; i++)
+    for (int j = 0; j < shape->line[i].numpoints; j++) {
+      pointObj& p = shape->line[i].point[j];
+      p.x = extent.minx + p.x * cellsize;
+      p.y = extent.maxy - p.y * cellsize;
+    }
+}
+
+bool generateLineIntersection(const pointObj* a, const pointObj* b, const pointObj* c, const pointObj* d,
+                              pointObj* interpt) {
+  const double denom = (b->x - a->x) * (d->y - c->y) - (b->y - a->y) * (d->x - c->x);
+  if (denom == 0) return false;
+  const double r = ((a->y - c->y) * (d->x - c->x) - (a->x - c->x) * (d->y - c->y)) / denom;
+  interpt->x = a->x + r * (b->x - a->x);
+  interpt->y = a->y + r * (b->y - a->y);
+  interpt->m = 0;
+  return true;
+}
+
+void bufferPolyline(const shapeObj* p, shapeObj* op, int w) {
+  if (!p || !op) return;
+  const double half = w / 2.0;
+  for (int i = 0; i < p->numlines; i++) {
+    const lineObj& l = p->line[i];
+    if (l.numpoints < 2) continue;
+    // One side of the band: the line shifted by offset, joins at the
+    // crossings of consecutive shifted segments.
+    auto side = [&](double offset) {
+      std::vector<pointObj> out;
+      std::vector<std::pair<pointObj, pointObj>> segs;
+      for (int j = 1; j < l.numpoints; j++) {
+        const pointObj &a = l.point[j - 1], &b = l.point[j];
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (len == 0) continue;
+        const double nx = -(b.y - a.y) / len * offset, ny = (b.x - a.x) / len * offset;
+        segs.push_back({{a.x + nx, a.y + ny, 0}, {b.x + nx, b.y + ny, 0}});
+      }
+      if (segs.empty()) return out;
+      out.push_back(segs.front().first);
+      for (size_t k = 1; k < segs.size(); k++) {
+        pointObj x;
+        if (generateLineIntersection(&segs[k - 1].first, &segs[k - 1].second, &segs[k].first, &segs[k].second, &x))
+          out.push_back(x);
+        else
+          out.push_back(segs[k].first);
+      }
+      out.push_back(segs.back().second);
+      return out;
+    };
+    std::vector<pointObj> ring = side(half);
+    std::vector<pointObj> right = side(-half);
+    if (ring.empty()) continue;
+    ring.insert(ring.end(), right.rbegin(), right.rend());
+    ring.push_back(ring.front());
+    lineObj line = {static_cast<int>(ring.size()), ring.data()};
+    msAddLine(op, &line);
+  }
+  op->type = MS_SHAPE_POLYGON;
+  msComputeBounds(op);
 }

@@ -148,6 +148,17 @@ bool clipLine(double* x1, double* y1, double* x2, double* y2, rectObj rect);
 void msClipPolylineRect(shapeObj* shape, rectObj rect);
 void msClipPolygonRect(shapeObj* shape, rectObj rect);
 
+// Map coordinates to pixels of an extent and cell size (rounded, repeated
+// and collinear points dropped) and back.
+void msTransformShapeToPixel(shapeObj* shape, rectObj extent, double cellsize);
+void msTransformPixelToShape(shapeObj* shape, rectObj extent, double cellsize);
+// The crossing of the lines a-b and c-d; false when they are parallel.
+bool generateLineIntersection(const pointObj* a, const pointObj* b, const pointObj* c, const pointObj* d,
+                              pointObj* interpt);
+// Appends to op one closed ring per line of p: the outline of a band of
+// width w around it.
+void bufferPolyline(const shapeObj* p, shapeObj* op, int w);
+
 // Bits and memory.
 ms_bitarray msAllocBitArray(int n);
 int msGetBit(const ms_bitarray array, int index);
@@ -180,6 +191,10 @@ int m_strcasecmp(const char* s1, const char* s2);
 int msDBFGetItemIndex(DBFHandle dbffile, const char* name);
 char** msDBFGetItems(DBFHandle dbffile);
 char** msDBFGetValues(DBFHandle dbffile, int record);
+// The indexes of the named fields (malloc'd), null when one is missing.
+int* msDBFGetItemIndexes(DBFHandle dbffile, char** items, int numitems);
+// The values of those fields of a record (malloc'd strings).
+char** msDBFGetValueList(DBFHandle dbffile, int record, const int* itemindexes, int numitems);
 
 // One layer's files together.
 int msSHPOpenFile(shapefileObj* shpfile, const char* mode, const char* filename);
