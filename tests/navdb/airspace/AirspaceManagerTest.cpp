@@ -366,3 +366,18 @@ TEST_F(AirspaceTest, CallsFromUnderTheFlightDataLockKeepTheLockOrder) {
   QNH = 1013.25;
   AltitudeMode = 0;
 }
+
+TEST_F(AirspaceTest, BoxesAndAirspacesAtTheAntimeridian) {
+  const rectObj across{179.5, -18, 180.5, -17};  // kept east of 180 (an area across it)
+  const rectObj west{-179.9, -18, -179.1, -17};  // wholly west of it
+  const rectObj east{179.1, -18, 179.9, -17};    // wholly east of it
+  // A box around a glider just east of the meridian reaches across it.
+  const rectObj box = AirspaceBoxAround(-17.5, 179.95, 20000);
+  EXPECT_LT(box.minx, box.maxx);
+  EXPECT_GT(box.maxx, 180);
+  for (const rectObj& r : {across, west, east}) EXPECT_TRUE(AirspaceBoundsOverlap(r, box)) << r.minx;
+  const rectObj farWest{-170, -18, -169, -17};
+  EXPECT_FALSE(AirspaceBoundsOverlap(farWest, box));
+  // A plain box west of the meridian still finds the area across it.
+  EXPECT_TRUE(AirspaceBoundsOverlap(across, {-179.8, -17.6, -179.7, -17.4}));
+}
