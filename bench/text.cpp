@@ -30,7 +30,8 @@ bool LoadFont(Font& font, unsigned points) {
 const char* const kTexts[] = {"12.4km", "+2.3", "LAKE KEEPER", "1850m", "MC 1.5", "23:41", "N 46.52",
                               "FL095", "Arrival", "-150"};
 
-void BM_TextCached(benchmark::State& state) {
+// Draws the strings in turn; `flush` empties the cache before each draw.
+void DrawTexts(benchmark::State& state, bool flush) {
   Font font;
   if (!LoadFont(font, unsigned(state.range(0)))) {
     state.SkipWithError("no font files");
@@ -42,6 +43,7 @@ void BM_TextCached(benchmark::State& state) {
   TextCache::Flush();
   size_t i = 0;
   for (auto _ : state) {
+    if (flush) TextCache::Flush();
     canvas.DrawText(10, 10, kTexts[i++ % std::size(kTexts)]);
     benchmark::ClobberMemory();
   }
@@ -49,24 +51,8 @@ void BM_TextCached(benchmark::State& state) {
   state.SetLabel("draws");
 }
 
-void BM_TextUncached(benchmark::State& state) {
-  Font font;
-  if (!LoadFont(font, unsigned(state.range(0)))) {
-    state.SkipWithError("no font files");
-    return;
-  }
-  VirtualCanvas canvas(PixelSize{600, 200});
-  canvas.Select(font);
-  canvas.SetBackgroundTransparent();
-  size_t i = 0;
-  for (auto _ : state) {
-    TextCache::Flush();
-    canvas.DrawText(10, 10, kTexts[i++ % std::size(kTexts)]);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(int64_t(state.iterations()));
-  state.SetLabel("draws");
-}
+void BM_TextCached(benchmark::State& state) { DrawTexts(state, false); }
+void BM_TextUncached(benchmark::State& state) { DrawTexts(state, true); }
 
 }  // namespace
 
