@@ -1,4 +1,10 @@
+#include "comm/ComPortList.h"
 #include "core/Profile.h"
+#include "lib/UTF8.h"
 
-// The port list is not built yet: no index is inside it.
-bool ProfilePortName(unsigned, char*, size_t) { return false; }
+bool ProfilePortName(unsigned index, char* name, size_t size) {
+  if (COMMPort.empty()) RefreshComPortList();
+  if (index >= COMMPort.size() || name == nullptr || size == 0) return false;
+  CopyTruncateString(name, size, COMMPort[index]._sName.c_str());
+  return true;
+}

@@ -108,33 +108,42 @@ bool CoordinateText(double value, char positive, char negative, int width, char*
   const char* degree = MsgToken(kTokenDegree);
   const double a = CoordinateMagnitude(value);
   char text[kTextSize] = "";
+  int n = 0;
   switch (Units::CoordinateFormat) {
     case cfDDMMSS: {
       int dd, mm, ss;
       SplitDMS(value, &dd, &mm, &ss);
-      std::snprintf(text, sizeof text, "%c%0*d%s%02d'%02d\"", sign, width, dd, degree, mm, ss);
+      n = std::snprintf(text, sizeof text, "%c%0*d%s%02d'%02d\"", sign, width, dd, degree, mm, ss);
       break;
     }
     case cfDDMMSSss: {
-      const int dd = static_cast<int>(a);
-      const double minutes = (a - dd) * 60;
-      const int mm = static_cast<int>(minutes);
-      std::snprintf(text, sizeof text, "%c%0*d%s%02d'%05.2f\"", sign, width, dd, degree, mm,
-                    (minutes - mm) * 60);
+      // Rounded to hundredths of a second first, so 59.996" carries into the
+      // minutes instead of printing 60.00".
+      const long long hundredths = std::llround(a * 360000.0);
+      const int dd = static_cast<int>(hundredths / 360000);
+      const int mm = static_cast<int>(hundredths / 6000 % 60);
+      const double ss = static_cast<double>(hundredths % 6000) / 100.0;
+      n = std::snprintf(text, sizeof text, "%c%0*d%s%02d'%05.2f\"", sign, width, dd, degree, mm,
+                        ss);
       break;
     }
     case cfDDMMmmm: {
-      const int dd = static_cast<int>(a);
-      std::snprintf(text, sizeof text, "%c%0*d%s%06.3f'", sign, width, dd, degree, (a - dd) * 60);
+      // Rounded to thousandths of a minute first, so 59.9996' carries into the degrees.
+      const long long thousandths = std::llround(a * 60000.0);
+      const int dd = static_cast<int>(thousandths / 60000);
+      const double mm = static_cast<double>(thousandths % 60000) / 1000.0;
+      n = std::snprintf(text, sizeof text, "%c%0*d%s%06.3f'", sign, width, dd, degree, mm);
       break;
     }
     case cfDDdddd:
-      std::snprintf(text, sizeof text, "%c%0*.4f%s", sign, width + 5, a, degree);
+      n = std::snprintf(text, sizeof text, "%c%0*.4f%s", sign, width + 5, a, degree);
       break;
     case cfUTM:
     default:
       break;
   }
+  // Only a degree mark from a language file longer than the field can cut the text.
+  if (n < 0) text[0] = '\0';
   CopyText(text, Buffer, size);
   return true;
 }

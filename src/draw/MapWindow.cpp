@@ -51,3 +51,5 @@ bool MapWindow::IsDrawingThreadSuspended() {
 void MapWindow::Initialize() {}
 
 void MapWindow::RefreshMap() {}
+
+void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/Locks.h"
+#include "platform/PixelTypes.h"
 
 class MapWindow {
 public:
@@ -79,4 +80,6 @@ public:
   static void Initialize();
   // Marks the map dirty and wakes the draw thread.
   static void RefreshMap();
+  // Recomputes the map's touch zones for a new screen rectangle.
+  static void UpdateActiveScreenZone(const PixelRect& rect);
 };

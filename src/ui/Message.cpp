@@ -9,3 +9,6 @@ void Message::AddMessage(unsigned tshow, int type, const char* text) {
 }
 
 void MSG_NotEnoughMemory() { Message::AddMessage(3000, MSG_UNKNOWN, "NOT ENOUGH MEMORY"); }
+
+void Message::Initialize(const PixelRect&) {}
+void Message::Destroy() {}

@@ -1,6 +1,8 @@
 // The on-screen message queue.
 #pragma once
 
+#include "platform/PixelTypes.h"
+
 enum {
   MSG_UNKNOWN = 0,
   MSG_AIRSPACE = 1,
@@ -10,6 +12,9 @@ class Message {
 public:
   // Queues a text shown for tshow milliseconds.
   static void AddMessage(unsigned tshow, int type, const char* text);
+  // Creates and frees the message area over that rectangle.
+  static void Initialize(const PixelRect& rect);
+  static void Destroy();
 };
 
 // The not-enough-memory status message with its sound.

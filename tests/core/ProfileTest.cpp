@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/GlidePolar.h"
+#include "comm/ComPortList.h"
 #include "core/ProfileKeys.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
@@ -216,9 +217,12 @@ TEST_F(ProfileTest, TextsThatWouldBreakTheFileAreRefused) {
 
 TEST_F(ProfileTest, PortIndexOutsideThePortListChangesNothing) {
   std::strcpy(szPort[0], "/dev/ttyS1");
-  EXPECT_TRUE(LoadLines("PortIndex=57\r\nPort2Index=0\r\n"));
+  EXPECT_TRUE(LoadLines("PortIndex=100000\r\nPort2Index=0\r\n"));
   EXPECT_STREQ(szPort[0], "/dev/ttyS1");
-  EXPECT_STREQ(szPort[1], "");
+  // Index 0 is inside the list (the network ports are always in it).
+  char first[MAX_PATH] = "";
+  ASSERT_TRUE(ProfilePortName(0, first, sizeof first));
+  EXPECT_STREQ(szPort[1], first);
 }
 
 TEST_F(ProfileTest, DeviceSlotsKeepTheirOwnValues) {

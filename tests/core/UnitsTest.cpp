@@ -182,10 +182,12 @@ TEST_F(UnitsTest, CoordinateTexts) {
   EXPECT_EQ(Lon(179.99999), "E180" + kDeg + "00'00\"");
   Units::CoordinateFormat = cfDDMMSSss;
   EXPECT_EQ(Lat(46.5123), "N46" + kDeg + "30'44.28\"");
-  // Rounded by the format alone: no carry.
-  EXPECT_EQ(Lat(10 + 59.0 / 60 + 59.996 / 3600), "N10" + kDeg + "59'60.00\"");
+  // 59.996" rounds to 60.00", which carries: a coordinate never shows 60 seconds.
+  EXPECT_EQ(Lat(10 + 59.0 / 60 + 59.996 / 3600), "N11" + kDeg + "00'00.00\"");
+  EXPECT_EQ(Lat(10 + 58.0 / 60 + 59.996 / 3600), "N10" + kDeg + "59'00.00\"");
   Units::CoordinateFormat = cfDDMMmmm;
   EXPECT_EQ(Lon(8.25), "E008" + kDeg + "15.000'");
+  EXPECT_EQ(Lon(8 + 59.9996 / 60), "E009" + kDeg + "00.000'");
   Units::CoordinateFormat = cfDDdddd;
   EXPECT_EQ(Lat(-5.5), "S05.5000" + kDeg);
   EXPECT_EQ(Lon(12.34567), "E012.3457" + kDeg);

@@ -165,9 +165,15 @@ void CAirspaceBase::ResetWarnings() {
 void CAirspaceBase::AirspaceAGLLookup(double av_lat, double av_lon, double* basealt_out, double* topalt_out) const {
   double base = _base.Altitude, top = _top.Altitude;
   if (_base.Base == abAGL || _top.Base == abAGL) {
-    const double terrain = AirspaceTerrainHeight(av_lat, av_lon);
-    if (_base.Base == abAGL) base = _base.AGL >= 0 ? terrain + _base.AGL : terrain;
-    if (_top.Base == abAGL) top = _top.AGL >= 0 ? terrain + _top.AGL : terrain;
+    double terrain = 0;
+    // While the terrain is busy the last resolved altitudes stand; before
+    // any, the ground is taken at sea level.
+    const bool known = AirspaceTerrainHeight(av_lat, av_lon, &terrain);
+    if (known || !_agl_resolved) {
+      if (_base.Base == abAGL) base = _base.AGL >= 0 ? terrain + _base.AGL : terrain;
+      if (_top.Base == abAGL) top = _top.AGL >= 0 ? terrain + _top.AGL : terrain;
+      if (known) _agl_resolved = true;
+    }
   }
   if (basealt_out) *basealt_out = base;
   if (topalt_out) *topalt_out = top;

@@ -166,6 +166,8 @@ public:
   bool _hwarninglabel_hide;
   bool _enabled;
   bool _selected;
+  // The AGL limits' Altitude fields hold a terrain-resolved value.
+  mutable bool _agl_resolved = false;
 
   // The position state of one warning pass, shared by all airspaces.
   static bool _pos_in_flyzone;
@@ -257,7 +259,8 @@ void AppendHashDouble(std::string& bytes, double v);
 // bytes (and never more than 33) with the terminator.
 void AirspaceDigestText(const std::string& bytes, char* hashout, int maxbufsize);
 
-// Terrain height under a point for limits of kind AGL; 0 where none is known.
-double AirspaceTerrainHeight(double latitude, double longitude);
+// Terrain height under a point for limits of kind AGL, 0 where none is known;
+// false when the terrain is busy and could not be read now.
+bool AirspaceTerrainHeight(double latitude, double longitude, double* height);
 // The QNH altitude of a flight level (hundreds of feet).
 double AirspaceFlightLevelAltitude(double fl);

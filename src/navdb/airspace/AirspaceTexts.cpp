@@ -8,6 +8,7 @@
 #include "core/GlobalsState.h"
 #include "core/MsgToken.h"
 #include "core/Settings.h"
+#include "core/Units.h"
 #include "draw/MapWindow.h"
 #include "lib/UTF8.h"
 #include "navdb/airspace/AirspaceManager.h"
@@ -45,15 +46,14 @@ const char* CAirspaceManager::GetAirspaceTypeShortText(int type) {
 
 namespace {
 
-bool UserUnitIsMetres() { return ALTITUDEMODIFY == 1.0; }
+bool UserUnitIsMetres() { return Units::GetUserAltitudeUnit() == unMeter; }
 
-// An altitude in metres as the pilot's unit (A) or as the other one (B).
+// An altitude in metres in the pilot's unit (A) or in the other one (B).
 void FormatAlt(char* out, size_t size, double metres, bool inUserUnit) {
-  const bool metresWanted = UserUnitIsMetres() == inUserUnit;
-  if (metresWanted)
-    snprintf(out, size, "%.0fm", metres);
+  if (inUserUnit)
+    Units::FormatUserAltitude(metres, out, size);
   else
-    snprintf(out, size, "%.0fft", metres * AIRSPACE_FT_PER_M);
+    Units::FormatAlternateUserAltitude(metres, out, size);
 }
 
 }  // namespace

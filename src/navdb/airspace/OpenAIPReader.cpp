@@ -190,6 +190,12 @@ bool CAirspaceManager::FillAirspacesFromOpenAIP(ZZIP_FILE* fp) {
       continue;
     }
     char name[31];
+    char converted[200];
+    // A file that is not the UTF-8 it declares: its names taken as Latin-1.
+    if (!ValidateUTF8(nameText)) {
+      const char* utf8 = Latin1ToUTF8(nameText, converted, sizeof converted);
+      nameText = utf8 ? utf8 : "?";
+    }
     CopyTruncateString(name, sizeof name, nameText, 30);
     AIRSPACE_ALT top, base;
     if (!ReadAltitudeOpenAIP(asp.getChildNode("ALTLIMIT_TOP"), &top)) {

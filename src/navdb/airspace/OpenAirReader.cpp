@@ -362,7 +362,9 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
           case 'H':
             if (parsing_state == 10) {
               ReadAltitude(arg, &r.Top);
-              r.hasTop = true;
+              // "FL" without its number names no limit: a top at flight
+              // level 0 would hide the airspace.
+              r.hasTop = !(r.Top.Base == abFL && r.Top.FL == 0);
             }
             break;
           case 'F': {

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calc/task/TaskPoint.h"
 #include "core/Globals.h"
+#include "core/InfoBoxes.h"
 #include "core/MsgToken.h"
 #include "dialogs/dlgWaypointOutOfTerrain.h"
 #include "lib/math/Geodesy.h"
@@ -143,5 +145,17 @@ void WaypointAltitudeFromTerrain(WAYPOINT* Temp) {
   const double h = AltitudeFromTerrain(Temp->Latitude, Temp->Longitude);
   if (h > 0) {
     Temp->Altitude = h;
+  }
+}
+
+void UpdateTargetAltitude(TASK_POINT& TskPt) {
+  TskPt.AATTargetAltitude = AltitudeFromTerrain(TskPt.AATTargetLat, TskPt.AATTargetLon);
+  const bool haveWaypoint = TskPt.Index >= 0 && TskPt.Index < static_cast<int>(WayPointList.size());
+  const double wpAltitude = haveWaypoint ? WayPointList[TskPt.Index].Altitude : 0;
+  if (!DoOptimizeRoute() && AATEnabled && haveWaypoint && wpAltitude > TskPt.AATTargetAltitude) {
+    TskPt.AATTargetAltitude = wpAltitude;
+  }
+  if (TskPt.AATTargetAltitude <= 0 && haveWaypoint) {
+    TskPt.AATTargetAltitude = wpAltitude;
   }
 }

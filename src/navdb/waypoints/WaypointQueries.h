@@ -6,6 +6,8 @@
 
 #include "navdb/waypoints/Waypoint.h"
 
+struct TASK_POINT;
+
 int FindNearestWayPoint(double X, double Y, double MaxRange);
 int FindNearestFarVisibleWayPoint(double X, double Y, double maxRange, short wpType);
 int FindMatchingWaypoint(WAYPOINT* waypoint);
@@ -18,3 +20,7 @@ bool WaypointInTerrainRange(WAYPOINT* List);
 // Terrain height at a position, 0 where none is known.
 double AltitudeFromTerrain(double Lat, double Lon);
 void WaypointAltitudeFromTerrain(WAYPOINT* Temp);
+
+// The terrain height at the point's target, or its waypoint's altitude where
+// that is the better figure.
+void UpdateTargetAltitude(TASK_POINT& TskPt);

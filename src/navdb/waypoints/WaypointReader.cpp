@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
+#include "core/TaskUtils.h"
 #include "lib/StringUtil.h"
 #include "lib/TextParse.h"
 #include "lib/TextFile.h"
@@ -55,21 +56,6 @@ int Restore(const WaypointIdentity& id, int previous) {
     const WAYPOINT& wp = WayPointList[i];
     if (wp.Latitude == id.latitude && wp.Longitude == id.longitude && std::strcmp(wp.Name, id.name) == 0) {
       return static_cast<int>(i);
-    }
-  }
-  return -1;
-}
-
-// The format a file name's extension gives.
-int FormatFromExtension(const char* name) {
-  static const struct {
-    const char* ext;
-    int format;
-  } kExtensions[] = {{".cup", LKW_CUP}, {".dat", LKW_DAT}, {".wpt", LKW_COMPE}, {".aip", LKW_OPENAIP}};
-  const char* dot = std::strrchr(name, '.');
-  if (dot != nullptr) {
-    for (const auto& e : kExtensions) {
-      if (strcasecmp(dot, e.ext) == 0) return e.format;
     }
   }
   return -1;
@@ -163,7 +149,7 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
   CreateProgressDialog(MsgToken(903));
 
   const int slotNumber = globalFileNum + 1;
-  int fileformat = FormatFromExtension(CurrentWpFileName);
+  int fileformat = GetWaypointFileFormatType(CurrentWpFileName);
   if (fileformat < 0) {
     StartupStore("... Unknown file format in waypoint file <%s\n", CurrentWpFileName);
   }

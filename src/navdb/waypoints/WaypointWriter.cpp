@@ -8,13 +8,19 @@
 
 #include "core/DataPath.h"
 #include "core/FileReplace.h"
+#include "comm/NMEAInfo.h"
 #include "core/Globals.h"
+#include "core/Goto.h"
+#include "core/TimeOfDay.h"
+#include "core/Units.h"
 #include "core/RuntimeLog.h"
 #include "lib/FileSystem.h"
 #include "lib/UTF8.h"
 #include "navdb/waypoints/CupFormat.h"
 #include "navdb/waypoints/OtherFormats.h"
 #include "navdb/waypoints/WaypointFiles.h"
+#include "navdb/waypoints/WaypointQueries.h"
+#include "navdb/waypoints/WaypointStore.h"
 #include "ui/MessageBox.h"
 
 namespace {
@@ -200,4 +206,48 @@ bool WaypointWriteFiles() {
   }
   globalFileNum = 0;
   return ok;
+}
+
+void MarkLocation(double lon, double lat, double altitude) {
+  char name[32];
+  std::snprintf(name, sizeof(name), "ZV%04d%02d%02d.cup", GPS_INFO.Year % 10000, GPS_INFO.Month % 100,
+                GPS_INFO.Day % 100);
+  char path[MAX_PATH];
+  if (!LocalPath(path, "_Waypoints", name)) return;
+
+  char timeText[16];
+  Units::TimeToTextSimple(timeText, TimeLocal(static_cast<int>(GPS_INFO.Time)));
+  char nearText[24] = "unknown";
+  const int nearest = FindNearestFarVisibleWayPoint(lon, lat, 15000, 0);
+  if (nearest >= 0) {
+    CopyTruncateString(nearText, 20, WayPointList[nearest].Name);
+  }
+  char markerName[32];
+  std::snprintf(markerName, sizeof(markerName), "MK%s%02d", timeText, GPS_INFO.Second % 100);
+
+  const bool exists = zv::filesystem::exist(path);
+  if (FILE* fp = std::fopen(path, exists ? "ab" : "wb")) {
+    if (!exists) std::fputs(CUP_HEADER, fp);
+    char la[16], lo[16];
+    LatitudeToCUPString(lat, la);
+    LongitudeToCUPString(lon, lo);
+    std::fprintf(fp, "%s,ZEVARO,,%s,%s,%d.0m,1,,,,Created on %02d-%02d-%04d at h%s near: %s\r\n", markerName, la, lo,
+                 static_cast<int>(altitude), GPS_INFO.Day, GPS_INFO.Month, GPS_INFO.Year, timeText, nearText);
+    std::fclose(fp);
+  }
+
+  const int slot = GetVirtualWaypointMarkerSlot();
+  if (slot >= static_cast<int>(WayPointList.size()) || slot >= static_cast<int>(WayPointCalc.size())) return;
+  WAYPOINT& wp = WayPointList[slot];
+  wp.Latitude = lat;
+  wp.Longitude = lon;
+  wp.Altitude = altitude;
+  wp.Visible = true;
+  wp.FarVisible = true;
+  CopyTruncateString(wp.Name, markerName);
+  if (wp.Comment != nullptr) {
+    std::snprintf(wp.Comment, COMMENT_SIZE, "Near: %s", nearText);
+  }
+  WayPointCalc[slot].WpType = WPT_TURNPOINT;
+  LastDoRangeWaypointListTime = 0;
 }

@@ -19,10 +19,23 @@ bool ClipCopy(const Canvas& c, int& dx, int& dy, int& w, int& h, int& sx, int& s
   return w > 0 && h > 0;
 }
 
+// Keeps the source rectangle inside the source image as well, moving the
+// destination with it: a picture smaller than its caller expects (a damaged
+// or foreign bitmap file) is drawn as far as it goes, never read beyond.
+bool ClipSource(const ConstImageBuffer& src, int& dx, int& dy, int& w, int& h, int& sx, int& sy) {
+  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+  w = int(std::min<int64_t>(w, int64_t(src.width) - sx));
+  h = int(std::min<int64_t>(h, int64_t(src.height) - sy));
+  return w > 0 && h > 0;
+}
+
 template <class Op>
 void CopyRows(Canvas& c, int dx, int dy, int w, int h, const ConstImageBuffer& src, int sx, int sy,
               Op op) {
-  if (src.data == nullptr || !ClipCopy(c, dx, dy, w, h, sx, sy)) return;
+  if (src.data == nullptr || !ClipSource(src, dx, dy, w, h, sx, sy) ||
+      !ClipCopy(c, dx, dy, w, h, sx, sy))
+    return;
   for (int y = 0; y < h; ++y) {
     uint8_t* d = c.buffer.At(unsigned(dx), unsigned(dy + y));
     const uint8_t* s = src.At(unsigned(sx), unsigned(sy + y));
@@ -87,6 +100,9 @@ void StretchImpl(Canvas& c, int dx, int dy, int dw, int dh, const ConstImageBuff
                  int sy, int sw, int sh, Pixel pixel) {
   if (!c.IsDefined() || src.data == nullptr || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   if (dw >= 16384 || dh >= 16384) return;
+  // A source rectangle beyond the image is not guessed at: nothing is drawn.
+  if (sx < 0 || sy < 0 || int64_t(sx) + sw > int64_t(src.width) || int64_t(sy) + sh > int64_t(src.height))
+    return;
   // Cut what lies outside the canvas, moving and shortening the source in proportion.
   if (dx < 0) {
     const int cut = -dx;
@@ -114,11 +130,11 @@ void StretchImpl(Canvas& c, int dx, int dy, int dw, int dh, const ConstImageBuff
   }
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   int src_row = sy;
-  int row_acc = 0;
+  int64_t row_acc = 0;
   for (int y = 0; y < dh; ++y) {
     uint8_t* d = c.buffer.At(unsigned(dx), unsigned(dy + y));
     const uint8_t* s = src.At(unsigned(sx), unsigned(src_row));
-    int acc = 0;
+    int64_t acc = 0;
     for (int x = 0; x < dw; ++x) {
       d[x] = pixel(d[x], *s);
       acc += sw;

@@ -2,6 +2,7 @@
 
 #include "AirspaceTestSupport.h"
 #include "comm/NMEAInfo.h"
+#include "core/Units.h"
 #include "draw/MapWindow.h"
 #include "draw/NearestAirspaces.h"
 #include "lib/math/Geodesy.h"
@@ -160,25 +161,26 @@ TEST_F(AirspaceTest, TypeAndLimitTexts) {
 
   char buf[64];
   const AIRSPACE_ALT sfc{0, 0, -1, abAGL}, fl{3048, 100, 0, abFL}, msl{1000, 0, 0, abMSL};
-  for (double unit : {1.0, 3.281}) {
-    ALTITUDEMODIFY = unit;
+  for (Units_t unit : {unMeter, unFeet}) {
+    Units::SetUserAltitudeUnit(unit);
     CAirspaceManager::GetAirspaceAltText(buf, sizeof buf, &sfc);
     EXPECT_STREQ(buf, "SFC");
     CAirspaceManager::GetSimpleAirspaceAltText(buf, sizeof buf, &sfc);
     EXPECT_STREQ(buf, "SFC");
   }
-  ALTITUDEMODIFY = 1.0;
+  Units::SetUserAltitudeUnit(unMeter);
   CAirspaceManager::GetAirspaceAltText(buf, sizeof buf, &fl);
   EXPECT_STREQ(buf, "FL100 3048m 10000ft");
   CAirspaceManager::GetAirspaceAltText(buf, sizeof buf, &msl);
   EXPECT_STREQ(buf, "1000m 3281ft MSL");
-  ALTITUDEMODIFY = 3.281;
+  Units::SetUserAltitudeUnit(unFeet);
   CAirspaceManager::GetAirspaceAltText(buf, sizeof buf, &fl);
   EXPECT_STREQ(buf, "FL100 10000ft");
   CAirspaceManager::GetAirspaceAltText(buf, 6, &msl);
   EXPECT_STREQ(buf, "3281f");
   CAirspaceManager::GetAirspaceAltText(buf, sizeof buf, nullptr);
   EXPECT_STREQ(buf, "");
+  Units::SetUserAltitudeUnit(unMeter);
 }
 
 TEST_F(AirspaceTest, AltitudeFilterModes) {

@@ -112,6 +112,12 @@ TEST_F(OpenAIPTest, LimitsAndPolygons) {
   EXPECT_TRUE(At(1)->IsHorizontalInside(7.15, 46.05));
 }
 
+TEST_F(OpenAIPTest, NamesThatAreNotUTF8AreTakenAsLatin1) {
+  ASSERT_TRUE(Load(Doc(Asp("D", "Z\xfcrich", kTop, kBase))));
+  ASSERT_EQ(Count(), 1u);
+  EXPECT_STREQ(At(0)->Name(), "Z\xc3\xbcrich");
+}
+
 TEST_F(OpenAIPTest, RealFilesOfNineCountries) {
   // Every ASP element of these files is usable but those of the FIR class.
   struct Case {

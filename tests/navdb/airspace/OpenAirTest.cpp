@@ -165,8 +165,12 @@ TEST_F(AirspaceTest, RecordsAndTheirLimits) {
   LoadOpenAir(Record("R", "FIRST", "AL 1000FT\nAH FL95\n") +
               // No limit lines: not the previous record's limits, but the
               // surface and no upper limit.
-              Record("R", "SECOND", "") + Record("R", "THIRD", "AL 500 M  \nAH UNLIMITED\n"));
-  ASSERT_EQ(Count(), 3u);
+              Record("R", "SECOND", "") + Record("R", "THIRD", "AL 500 M  \nAH UNLIMITED\n") +
+              Record("R", "FOURTH", "AL 4500ft AMSL\nAH FL\n"));
+  ASSERT_EQ(Count(), 4u);
+  // A flight level without its number is no top at flight level 0.
+  EXPECT_EQ(At(3)->Top()->Base, abMSL);
+  EXPECT_NEAR(At(3)->Top()->Altitude, 50000 / FT, 1e-6);
   EXPECT_EQ(At(0)->Top()->Base, abFL);
   EXPECT_DOUBLE_EQ(At(0)->Top()->FL, 95);
   EXPECT_EQ(At(1)->Base()->Base, abAGL);

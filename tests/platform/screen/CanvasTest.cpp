@@ -319,4 +319,23 @@ TEST(CanvasCopy, SubCanvasDrawsOnlyInsideItsArea) {
   gone.DrawFilledRectangle(0, 0, 5, 5, kBlack);
 }
 
+TEST(CanvasCopy, SourceRectanglesBeyondTheImageAreNeverRead) {
+  // A 2 x 2 picture drawn by a caller that expects 4 x 4.
+  const uint8_t s[] = {10, 20, 30, 40};
+  const ConstImageBuffer src(s, 2, 2, 2);
+  TestCanvas t(6, 6, 0);
+  t.canvas.Copy(1, 1, 4, 4, src, 0, 0);
+  EXPECT_EQ(t.at(1, 1), 10);
+  EXPECT_EQ(t.at(2, 2), 40);
+  EXPECT_EQ(t.at(3, 1), 0);
+  t.canvas.CopyOr(0, 0, 3, 3, src, -1, -1);  // the image lands one pixel in
+  EXPECT_EQ(t.at(1, 1), 10);
+  EXPECT_EQ(t.at(0, 0), 0);
+  TestCanvas u(6, 6, 0);
+  u.canvas.Stretch(0, 0, 6, 6, src, 0, 0, 4, 4);
+  u.canvas.StretchOr(0, 0, 6, 6, src, 1, 1, 2, 2);
+  EXPECT_EQ(u.at(5, 5), 0);
+}
+
 }  // namespace
+

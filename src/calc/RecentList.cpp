@@ -1,0 +1,5 @@
+#include "calc/RecentList.h"
+
+// No recent list yet.
+void SaveRecentList() {}
+void LoadRecentList() {}

@@ -1,0 +1,124 @@
+// Device slots A to F, the register of drivers and the dispatch of received
+// lines and bytes to them.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+#include "comm/NMEAParser.h"
+#include "core/Sizes.h"
+
+class ComPort;
+struct NMEA_INFO;
+struct Declaration_t;
+struct DeviceDescriptor_t;
+
+using PDeviceDescriptor_t = DeviceDescriptor_t*;
+
+// Capability bits of DeviceRegister_t::Flags.
+enum DeviceFlag_t : unsigned {
+  dfGPS = 1u << 0,
+  dfLogger = 1u << 1,
+  dfSpeed = 1u << 2,
+  dfVario = 1u << 3,
+  dfBaroAlt = 1u << 4,
+  dfWind = 1u << 5,
+  dfVoice = 1u << 6,
+  dfNmeaOut = 1u << 7,
+  dfRadio = 1u << 8,
+};
+
+struct DeviceDescriptor_t {
+  ComPort* Com;
+  char Name[DEVNAMESIZE + 1];
+
+  bool (*DirectLink)(PDeviceDescriptor_t d, bool bLinkEnable);
+  bool (*ParseNMEA)(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
+  bool (*ParseStream)(PDeviceDescriptor_t d, const char* String, int len, NMEA_INFO* pGPS);
+  bool (*PutMacCready)(PDeviceDescriptor_t d, double McReady);
+  bool (*PutBugs)(PDeviceDescriptor_t d, double Bugs);
+  bool (*PutBallast)(PDeviceDescriptor_t d, double Ballast);
+  bool (*PutVolume)(PDeviceDescriptor_t d, int Volume);
+  bool (*PutRadioMode)(PDeviceDescriptor_t d, int mode);
+  bool (*PutSquelch)(PDeviceDescriptor_t d, int Squelch);
+  bool (*PutFreqActive)(PDeviceDescriptor_t d, double Freq, const char* StationName);
+  bool (*StationSwap)(PDeviceDescriptor_t d);
+  bool (*PutFreqStandby)(PDeviceDescriptor_t d, double Freq, const char* StationName);
+  bool (*Open)(PDeviceDescriptor_t d);
+  bool (*Close)(PDeviceDescriptor_t d);
+  bool (*Init)(PDeviceDescriptor_t d);
+  bool (*LinkTimeout)(PDeviceDescriptor_t d);
+  bool (*Declare)(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBufferLen, char* errBuffer);
+  bool (*IsLogger)(PDeviceDescriptor_t d);
+  bool (*IsGPSSource)(PDeviceDescriptor_t d);
+  bool (*IsBaroSource)(PDeviceDescriptor_t d);
+  bool (*IsRadio)(PDeviceDescriptor_t d);
+  bool (*PutQNH)(PDeviceDescriptor_t d, double NewQNH);
+  bool (*OnSysTicker)(PDeviceDescriptor_t d);
+  bool (*PutVoice)(PDeviceDescriptor_t d, const char* Sentence);
+  bool (*Config)(PDeviceDescriptor_t d);
+
+  int iSharedPort;
+  int PortNumber;
+  bool Disabled;
+  bool bNMEAOut;
+  int Status;
+  unsigned Rx;
+  unsigned ErrRx;
+  unsigned Tx;
+  unsigned ErrTx;
+  unsigned HB;
+  NMEAParser nmeaParser;
+
+  // Resets slot i; the traffic counters are kept.
+  void InitStruct(int i);
+};
+
+struct DeviceRegister_t {
+  const char* Name;
+  unsigned Flags;
+  bool (*Installer)(PDeviceDescriptor_t d);
+};
+
+constexpr int NUMREGDEV = 41;
+
+extern DeviceDescriptor_t DeviceList[NUMDEV];
+extern DeviceRegister_t DeviceRegister[NUMREGDEV];
+extern int DeviceRegisterCount;
+extern DeviceDescriptor_t* pDevPrimaryBaroSource;
+extern DeviceDescriptor_t* pDevSecondaryBaroSource;
+
+// The comm lock: slot table and sending to devices (taken after the
+// flight-data lock when both are held).
+void LockComm();
+void UnlockComm();
+
+bool devRegister(const char* Name, unsigned Flags, bool (*Installer)(PDeviceDescriptor_t d));
+// Name of entry i, "" outside the register.
+const char* devRegisterGetName(int i);
+bool devNameCompare(const DeviceRegister_t& entry, const char* name);
+// Empties the register (start-up registers the drivers once).
+void devRegisterReset();
+
+// Opens every slot from the settings; true.
+bool devInit();
+// Stops every receive thread, then closes every slot.
+bool devCloseAll();
+void RestartCommPorts();
+
+// A complete line received on the port of slot portIndex (flight-data lock
+// held); true when a driver or the generic parser took it.
+bool devParseNMEA(int portIndex, const char* String, NMEA_INFO* pGPS);
+// Received bytes for the byte-protocol drivers on the port of slot portIndex.
+bool devParseStream(size_t portIndex, const char* String, int len, NMEA_INFO* pGPS);
+
+PDeviceDescriptor_t devGetDeviceOnPort(unsigned i);
+bool devIsDisabled(int i);
+bool devHasBaroSource();
+bool devDriverActivated(const char* DeviceName);
+
+// Radio support active (every received byte goes to the byte parsers).
+bool devRadioEnabled();
+
+// An operation's answer; an operation that is not installed answers false.
+inline bool devAnswers(bool (*op)(PDeviceDescriptor_t), PDeviceDescriptor_t d) { return op && op(d); }

@@ -1,0 +1,61 @@
+// Every received line and byte to the drivers of the slots on its port.
+#include <cstring>
+
+#include "comm/ComPort.h"
+#include "comm/Device.h"
+#include "core/GlobalsState.h"
+#include "logger/LogNMEA.h"
+
+namespace {
+
+bool OnPort(const DeviceDescriptor_t& s, int p) { return s.PortNumber == p || s.iSharedPort == p; }
+
+// Lines of the active GPS source go out unchanged to every NMEA output slot,
+// except back to the port they came from. The ports serialise their own
+// writes, so no lock is taken here: a declaration that holds the comm lock
+// while it stops this thread must not wait for it.
+void ForwardToNmeaOut(int p, const char* String) {
+  const ComPort* source = DeviceList[p].Com;
+  const size_t length = std::strlen(String);
+  for (DeviceDescriptor_t& s : DeviceList) {
+    if (s.Disabled || !s.bNMEAOut || !s.Com || s.Com == source) continue;
+    s.Com->Write(String, length);
+  }
+}
+
+}  // namespace
+
+bool devParseNMEA(int portIndex, const char* String, NMEA_INFO* pGPS) {
+  LogNMEA(String, portIndex);
+  if (portIndex < 0 || portIndex >= NUMDEV) return false;
+  DeviceDescriptor_t& owner = DeviceList[portIndex];
+  owner.HB = ZVHearthBeats;
+
+  bool taken = false;
+  for (DeviceDescriptor_t& s : DeviceList) {
+    if (!OnPort(s, portIndex)) continue;
+    if (s.ParseNMEA && s.ParseNMEA(&owner, String, pGPS)) {
+      taken = true;
+      continue;
+    }
+    if (&s == &owner && String[0] == '$' && owner.nmeaParser.ParseNMEAString_Internal(String, pGPS)) {
+      taken = true;
+    }
+  }
+  if (owner.nmeaParser.activeGPS) ForwardToNmeaOut(portIndex, String);
+  return taken;
+}
+
+bool devParseStream(size_t portIndex, const char* String, int len, NMEA_INFO* pGPS) {
+  // Only the slots on the port that received the bytes see them.
+  if (portIndex >= static_cast<size_t>(NUMDEV)) return false;
+  const int p = static_cast<int>(portIndex);
+  bool taken = false;
+  for (DeviceDescriptor_t& s : DeviceList) {
+    if (!OnPort(s, p) || !s.ParseStream) continue;
+    s.HB = ZVHearthBeats;
+    s.ParseStream(&DeviceList[p], String, len, pGPS);
+    taken = true;
+  }
+  return taken;
+}

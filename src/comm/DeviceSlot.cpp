@@ -1,0 +1,71 @@
+// Slot reset and the slot queries.
+#include <atomic>
+#include <cstring>
+
+#include "comm/Device.h"
+#include "core/Radio.h"
+#include "core/Settings.h"
+
+DeviceDescriptor_t DeviceList[NUMDEV];
+DeviceDescriptor_t* pDevPrimaryBaroSource = nullptr;
+DeviceDescriptor_t* pDevSecondaryBaroSource = nullptr;
+
+namespace {
+bool AnswerFalse(PDeviceDescriptor_t) { return false; }
+}  // namespace
+
+void DeviceDescriptor_t::InitStruct(int i) {
+  Com = nullptr;
+  Name[0] = '\0';
+  DirectLink = nullptr;
+  ParseNMEA = nullptr;
+  ParseStream = nullptr;
+  PutMacCready = nullptr;
+  PutBugs = nullptr;
+  PutBallast = nullptr;
+  PutVolume = nullptr;
+  PutRadioMode = nullptr;
+  PutSquelch = nullptr;
+  PutFreqActive = nullptr;
+  StationSwap = nullptr;
+  PutFreqStandby = nullptr;
+  Open = nullptr;
+  Close = nullptr;
+  Init = nullptr;
+  LinkTimeout = nullptr;
+  Declare = nullptr;
+  IsLogger = AnswerFalse;
+  IsGPSSource = AnswerFalse;
+  IsBaroSource = AnswerFalse;
+  IsRadio = AnswerFalse;
+  PutQNH = nullptr;
+  OnSysTicker = nullptr;
+  PutVoice = nullptr;
+  Config = nullptr;
+  iSharedPort = -1;
+  PortNumber = i;
+  Disabled = true;
+  bNMEAOut = false;
+  Status = 0;
+  HB = 0;
+  nmeaParser._Reset();
+}
+
+PDeviceDescriptor_t devGetDeviceOnPort(unsigned i) { return i < static_cast<unsigned>(NUMDEV) ? &DeviceList[i] : nullptr; }
+
+bool devIsDisabled(int i) {
+  if (i < 0 || i > 1) return true;
+  return DeviceList[i].Disabled;
+}
+
+bool devHasBaroSource() { return pDevPrimaryBaroSource || pDevSecondaryBaroSource; }
+
+bool devDriverActivated(const char* DeviceName) {
+  if (!DeviceName) return false;
+  for (int i = 0; i < NUMDEV; ++i) {
+    if (std::strcmp(dwDeviceName[i], DeviceName) == 0) return true;
+  }
+  return false;
+}
+
+bool devRadioEnabled() { return std::atomic_ref<bool>(RadioPara.Enabled).load(std::memory_order_relaxed); }

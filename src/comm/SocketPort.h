@@ -1,0 +1,86 @@
+// TCP client, TCP server (one client at a time) and UDP server ports over IPv4.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <atomic>
+#include <mutex>
+
+#include "comm/ComPort.h"
+
+class SocketPort : public ComPort {
+public:
+  using ComPort::ComPort;
+  ~SocketPort() override;
+
+  bool Initialize() override;
+  bool Close() override;
+  int SetRxTimeout(int ms) override;
+  bool Write(const void* data, size_t length) override;
+  size_t Read(void* data, size_t size) override;
+
+  virtual bool Connect() = 0;
+
+protected:
+  unsigned RxThread() override;
+  // The receive loop over mSocket, shared with the TCP server's clients.
+  void SocketRxLoop();
+  // Marks the socket closed after an error; the descriptor itself is closed
+  // by the thread that owns it, so writers never see its number reused.
+  void MarkClosed();
+  void CloseSocket();
+  // The slot's configured address and port number.
+  bool ConfiguredPeer(sockaddr_in& addr) const;
+
+  std::atomic<int> mSocket{-1};
+  int socketFd_ = -1;
+  std::atomic<unsigned> mTimeout{40};
+};
+
+class TCPClientPort : public SocketPort {
+public:
+  using SocketPort::SocketPort;
+  bool Connect() override;
+};
+
+class TCPServerPort : public SocketPort {
+public:
+  using SocketPort::SocketPort;
+  ~TCPServerPort() override;
+  bool Connect() override;
+  bool Close() override;
+  int SetRxTimeout(int) override { return 0; }
+  // The port number the listening socket is bound to (0 when closed).
+  unsigned short BoundPort() const;
+
+protected:
+  unsigned RxThread() override;
+
+private:
+  std::atomic<int> mServerSocket{-1};
+};
+
+class UDPServerPort : public SocketPort {
+public:
+  using SocketPort::SocketPort;
+  ~UDPServerPort() override;
+  bool Connect() override;
+  bool Write(const void* data, size_t length) override;
+  int SetRxTimeout(int) override { return 0; }
+  unsigned short BoundPort() const;
+
+protected:
+  unsigned RxThread() override;
+
+private:
+  std::mutex clientMutex_;  // private: guards mSAddressClient only
+  sockaddr_in mSAddressClient{};
+};
+
+// Where a UDP server sends before any datagram has arrived: a private LAN
+// address at port 8000, changeable for other networks and for tests.
+extern char UDPDefaultPeerAddress[16];
+extern unsigned short UDPDefaultPeerPort;
+
+// The local address the TCP and UDP servers bind to; empty: every address.
+extern char ComServerBindAddress[16];

@@ -1,0 +1,223 @@
+#include "comm/TTYPort.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "comm/StatusMessage.h"
+#include "core/RuntimeLog.h"
+#include "platform/Kobo.h"
+
+const unsigned long ComSpeeds[8] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+namespace {
+
+speed_t SpeedConstant(unsigned long speed) {
+  switch (speed) {
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B9600;
+  }
+}
+
+// Inter-character timer in tenths of a second from a time-out in ms.
+cc_t VTime(int ms) {
+  const int t = ms / 100;
+  return static_cast<cc_t>(t < 0 ? 0 : (t > 255 ? 255 : t));
+}
+
+const char kGadget[] = "/dev/ttyGS0";
+
+}  // namespace
+
+TTYPort::TTYPort(size_t idx, const std::string& sName, unsigned dwSpeed, BitIndex_t dwBit)
+    : ComPort(idx, sName), _dwPortSpeed(dwSpeed), _dwPortBit(dwBit) {}
+
+TTYPort::~TTYPort() {
+  ComPort::StopRxThread();
+  if (fd_ >= 0) {
+    if (haveOldtio_) tcsetattr(fd_, TCSANOW, &_oldtio);
+    ::close(fd_);
+  }
+}
+
+std::string TTYPort::DevicePath(const std::string& name) {
+  if (name.rfind("id:", 0) == 0) return "/dev/serial/by-id/" + name.substr(3);
+  return name;
+}
+
+termios TTYPort::LineSettings(unsigned long speed, BitIndex_t bits, int timeoutMs) {
+  termios tio{};
+  tio.c_iflag = IGNBRK | IGNPAR;
+  tio.c_oflag = 0;
+  tio.c_lflag = 0;
+  tio.c_cflag = CREAD | CLOCAL | (bits == bit7E1 ? (CS7 | PARENB) : CS8);
+  cfsetispeed(&tio, SpeedConstant(speed));
+  cfsetospeed(&tio, SpeedConstant(speed));
+  tio.c_cc[VMIN] = 1;
+  tio.c_cc[VTIME] = VTime(timeoutMs);
+  return tio;
+}
+
+bool TTYPort::Initialize() {
+  const unsigned port = static_cast<unsigned>(devIdx + 1);
+  StartupStore(". ComPort %u Initialize <%s> speed=%u bit=%u", port, GetPortName(), _dwPortSpeed,
+               _dwPortBit == bit7E1 ? 7u : 8u);
+  if (sPortName == kGadget) KoboExportSerial();
+
+  const std::string path = DevicePath(sPortName);
+  int err = 0;
+  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios tio{};
+  if (fd < 0) {
+    err = errno;
+  } else if (!isatty(fd) || tcgetattr(fd, &_oldtio) != 0) {
+    err = errno ? errno : ENOTTY;
+  } else {
+    haveOldtio_ = true;
+    tio = LineSettings(_dwPortSpeed, _dwPortBit, _Timeout);
+    tcflush(fd, TCIFLUSH);
+    if (tcsetattr(fd, TCSANOW, &tio) != 0) err = errno;
+  }
+  if (err != 0 || fd < 0) {
+    StartupStore("... ComPort %u Init failed, error=%u", port, static_cast<unsigned>(err));
+    StatusMessage(nullptr, "%s %s", ComMsgToken(762), GetPortName());
+    if (fd >= 0) {
+      if (haveOldtio_) tcsetattr(fd, TCSANOW, &_oldtio);
+      ::close(fd);
+    }
+    haveOldtio_ = false;
+    return false;
+  }
+  fd_ = fd;
+  _tty = fd;
+  StartupStore(". ComPort %u Init <%s> end OK", port, GetPortName());
+  return true;
+}
+
+bool TTYPort::Close() {
+  ComPort::Close();
+  _tty = -1;
+  if (fd_ >= 0) {
+    if (haveOldtio_) tcsetattr(fd_, TCSANOW, &_oldtio);
+    ::close(fd_);
+    fd_ = -1;
+    haveOldtio_ = false;
+  }
+  if (sPortName == kGadget) KoboUnexportSerial();
+  return true;
+}
+
+void TTYPort::MarkClosed() { _tty = -1; }
+
+void TTYPort::Flush() {
+  const int fd = _tty;
+  if (fd >= 0) tcflush(fd, TCIOFLUSH);
+}
+
+void TTYPort::Purge() {
+  const int fd = _tty;
+  if (fd >= 0) tcdrain(fd);
+}
+
+int TTYPort::SetRxTimeout(int ms) {
+  const int previous = _Timeout;
+  if (ms == previous) return previous;
+  _Timeout = ms;
+  const int fd = _tty;
+  termios tio{};
+  if (fd >= 0 && tcgetattr(fd, &tio) == 0) {
+    tio.c_cc[VTIME] = VTime(ms);
+    tcflush(fd, TCIFLUSH);
+    tcsetattr(fd, TCSANOW, &tio);
+  }
+  return previous;
+}
+
+unsigned long TTYPort::SetBaudrate(unsigned long speed) {
+  const unsigned long previous = _dwPortSpeed;
+  if (speed == previous) return previous;
+  _dwPortSpeed = static_cast<unsigned>(speed);
+  const int fd = _tty;
+  termios tio{};
+  if (fd >= 0 && tcgetattr(fd, &tio) == 0) {
+    cfsetispeed(&tio, SpeedConstant(speed));
+    cfsetospeed(&tio, SpeedConstant(speed));
+    tcflush(fd, TCIFLUSH);
+    tcsetattr(fd, TCSANOW, &tio);
+  }
+  return previous;
+}
+
+size_t TTYPort::Read(void* data, size_t size) {
+  const int fd = _tty;
+  if (fd < 0 || size == 0) return 0;
+  pollfd p{fd, POLLIN, 0};
+  const int r = poll(&p, 1, _Timeout);
+  if (r == 0 || (r < 0 && errno == EINTR)) return 0;
+  if (r > 0 && !(p.revents & (POLLERR | POLLNVAL)) && (p.revents & (POLLIN | POLLHUP))) {
+    const ssize_t n = ::read(fd, data, size);
+    if (n > 0) {
+      AddStatRx(static_cast<unsigned>(n));
+      return static_cast<size_t>(n);
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+  }
+  AddStatErrRx(1);
+  MarkClosed();
+  return 0;
+}
+
+bool TTYPort::Write(const void* data, size_t length) {
+  const char* p = static_cast<const char*>(data);
+  while (length > 0) {
+    const int fd = _tty;
+    if (fd < 0) return false;
+    pollfd pf{fd, POLLOUT, 0};
+    const int r = poll(&pf, 1, _Timeout);
+    if (r == 0) return false;
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 || (pf.revents & (POLLERR | POLLNVAL | POLLHUP))) {
+      AddStatErrTx(1);
+      MarkClosed();
+      return false;
+    }
+    const ssize_t n = ::write(fd, p, length);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      AddStatErrTx(1);
+      MarkClosed();
+      return false;
+    }
+    AddStatTx(static_cast<unsigned>(n));
+    p += n;
+    length -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+unsigned TTYPort::RxThread() {
+  Purge();
+  long wait = 0;
+  char buffer[COM_READ_CHUNK];
+  while (_tty >= 0) {
+    if (StopRequested(wait)) break;
+    UpdateStatus();
+    const size_t n = Read(buffer, sizeof buffer);
+    if (n == 0) {
+      wait = 50;
+      continue;
+    }
+    for (size_t i = 0; i < n; ++i) ProcessChar(buffer[i]);
+    wait = 5;
+  }
+  return 0;
+}

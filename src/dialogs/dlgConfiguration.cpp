@@ -1,0 +1,4 @@
+#include "dialogs/dlgConfiguration.h"
+
+// No dialog yet: nothing is changed.
+void dlgConfigurationShowModal(short) {}

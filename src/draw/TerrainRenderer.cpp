@@ -1,0 +1,4 @@
+#include "draw/TerrainRenderer.h"
+
+// No terrain renderer yet.
+void CloseTerrainRenderer() {}

@@ -1,0 +1,5 @@
+#include "navdb/topology/TopologyOpen.h"
+
+// No topology layers yet.
+void OpenTopology() {}
+void CloseTopology() {}

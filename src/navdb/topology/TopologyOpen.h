@@ -1,0 +1,5 @@
+#pragma once
+
+// Opens the topology of the map file's configuration, and closes it.
+void OpenTopology();
+void CloseTopology();

@@ -1,0 +1,5 @@
+#include "platform/ZVFonts.h"
+
+// No font set yet.
+void InitZVFonts() {}
+void DeInitZVFonts() {}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Derives the screen globals from the window size.
+void InitZVScreen();

@@ -1,0 +1,4 @@
+#include "ui/SwitchToMapWindow.h"
+
+// No windows yet.
+void SwitchToMapWindow() {}
