@@ -14,6 +14,7 @@
 namespace {
 
 PDeviceDescriptor_t declaringSlot = nullptr;
+bool restartWanted = false;
 
 bool Fail(unsigned token, unsigned errBufSize, char errBuf[]) {
   if (errBuf != nullptr && errBufSize > 0) CopyTruncateString(errBuf, errBufSize, MsgToken(token));
@@ -22,7 +23,12 @@ bool Fail(unsigned token, unsigned errBufSize, char errBuf[]) {
 
 }  // namespace
 
-void SetDeclaringSlot(PDeviceDescriptor_t d) { declaringSlot = d; }
+bool SetDeclaringSlot(PDeviceDescriptor_t d) {
+  const bool wanted = restartWanted;
+  declaringSlot = d;
+  restartWanted = false;
+  return wanted;
+}
 
 ExpectMatcher::ExpectMatcher(const void* expected, size_t length)
     : expected_(static_cast<const uint8_t*>(expected)), length_(expected ? length : 0), window_(length_) {
@@ -66,13 +72,19 @@ bool DevBase::CheckWPCount(const Declaration_t& decl, int minCount, int maxCount
 }
 
 bool DevBase::StopRxThread(PDeviceDescriptor_t d, unsigned errBufSize, char errBuf[]) {
-  if (d != nullptr && d == declaringSlot) return true;  // stopped before the lock was taken
+  if (d != nullptr && d == declaringSlot) {  // stopped before the lock was taken
+    restartWanted = false;
+    return true;
+  }
   if (d == nullptr || d->Com == nullptr || !d->Com->StopRxThread()) return Fail(951, errBufSize, errBuf);
   return true;
 }
 
 bool DevBase::StartRxThread(PDeviceDescriptor_t d, unsigned errBufSize, char errBuf[]) {
-  if (d != nullptr && d == declaringSlot) return true;  // started again once the lock is released
+  if (d != nullptr && d == declaringSlot) {  // started once the lock is released
+    restartWanted = true;
+    return true;
+  }
   if (d == nullptr || d->Com == nullptr || !d->Com->StartRxThread()) return Fail(761, errBufSize, errBuf);
   return true;
 }

@@ -66,6 +66,7 @@ inline uint32_t To32BE(uint32_t v) {
 }  // namespace PlatfEndian
 
 // The slot a declaration runs on: its receive thread was stopped before the
-// comm lock was taken, so the drivers' stop and start do nothing on it and
-// the thread comes back once the lock is released.
-void SetDeclaringSlot(PDeviceDescriptor_t d);
+// comm lock was taken, so the drivers' stop and start only say whether it
+// is to run again once the lock is released. Returns whether the slot
+// declared before asked for its thread back.
+bool SetDeclaringSlot(PDeviceDescriptor_t d);

@@ -143,7 +143,8 @@ bool devDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBu
     // data lock held: it is stopped before that lock is taken and started
     // again after it is released, never joined under it.
     ComPort* port = d->Com;
-    const bool restart = port != nullptr && port->IsRxThreadRunning() && port->StopRxThread();
+    const bool wasRunning = port != nullptr && port->IsRxThreadRunning();
+    if (port != nullptr) port->StopRxThread();
     SetDeclaringSlot(d);
     {
       CommLock lock;
@@ -155,8 +156,8 @@ bool devDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBu
       }
       if (d->DirectLink != nullptr) d->DirectLink(d, false);
     }
-    SetDeclaringSlot(nullptr);
-    if (restart) port->StartRxThread();
+    const bool restart = SetDeclaringSlot(nullptr) || wasRunning;
+    if (port != nullptr && restart) port->StartRxThread();
   }
   CommCloseProgress();
   return result;
