@@ -84,6 +84,22 @@ int ComPort::GetChar() {
   return Read(&c, 1) == 1 ? static_cast<int>(c) : -1;
 }
 
+void ComPort::ReceiveLoop() {
+  long wait = 0;
+  char buffer[COM_READ_CHUNK];
+  while (IsOpen()) {
+    if (StopRequested(wait)) break;
+    UpdateStatus();
+    const size_t n = Read(buffer, sizeof buffer);
+    if (n == 0) {
+      wait = 50;
+      continue;
+    }
+    for (size_t i = 0; i < n; ++i) ProcessChar(buffer[i]);
+    wait = 5;
+  }
+}
+
 void ComPort::ProcessChar(char c) {
   if (ComCheck_ActivePort.load(std::memory_order_relaxed) == static_cast<int>(devIdx)) {
     ComCheck_AddChar(c);

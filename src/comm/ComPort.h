@@ -65,6 +65,11 @@ public:
 
 protected:
   virtual unsigned RxThread() = 0;
+  // Whether the channel can still be read (false after an error).
+  virtual bool IsOpen() const { return false; }
+  // Reads while the channel is open and no stop is asked: 50 ms pause after
+  // an empty read, 5 ms between reads while data flows.
+  void ReceiveLoop();
 
   void AddStatRx(unsigned n);
   void AddStatErrRx(unsigned n);

@@ -112,6 +112,9 @@ bool devParseNMEA(int portIndex, const char* String, NMEA_INFO* pGPS);
 // Received bytes for the byte-protocol drivers on the port of slot portIndex.
 bool devParseStream(size_t portIndex, const char* String, int len, NMEA_INFO* pGPS);
 
+// The port settings of slot devIdx (0 to 5); false for any other index.
+bool GetPortSettings(int devIdx, char* szPort_n, unsigned* SpeedIndex, unsigned* Bit1Index);
+
 PDeviceDescriptor_t devGetDeviceOnPort(unsigned i);
 bool devIsDisabled(int i);
 bool devHasBaroSource();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "comm/Device.h"
+#include "core/Profile.h"
 #include "core/Radio.h"
 #include "core/Settings.h"
 
@@ -49,6 +50,12 @@ void DeviceDescriptor_t::InitStruct(int i) {
   Status = 0;
   HB = 0;
   nmeaParser._Reset();
+}
+
+bool GetPortSettings(int devIdx, char* szPort_n, unsigned* SpeedIndex, unsigned* Bit1Index) {
+  if (devIdx < 0 || devIdx >= NUMDEV) return false;
+  ReadPortSettings(devIdx, szPort_n, SpeedIndex, Bit1Index);
+  return true;
 }
 
 PDeviceDescriptor_t devGetDeviceOnPort(unsigned i) { return i < static_cast<unsigned>(NUMDEV) ? &DeviceList[i] : nullptr; }

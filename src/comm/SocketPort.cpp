@@ -161,19 +161,7 @@ void SocketPort::SocketRxLoop() {
   if (fd >= 0 && !SetNonBlocking(fd, true)) {
     StartupStore(".... ioctlsocket failed with error: %d", errno);
   }
-  long wait = 0;
-  char buffer[COM_READ_CHUNK];
-  while (mSocket >= 0) {
-    if (StopRequested(wait)) break;
-    UpdateStatus();
-    const size_t n = Read(buffer, sizeof buffer);
-    if (n == 0) {
-      wait = 50;
-      continue;
-    }
-    for (size_t i = 0; i < n; ++i) ProcessChar(buffer[i]);
-    wait = 5;
-  }
+  ReceiveLoop();
 }
 
 unsigned SocketPort::RxThread() {

@@ -23,6 +23,7 @@ public:
 
 protected:
   unsigned RxThread() override;
+  bool IsOpen() const override { return mSocket >= 0; }
   // The receive loop over mSocket, shared with the TCP server's clients.
   void SocketRxLoop();
   // Marks the socket closed after an error; the descriptor itself is closed

@@ -206,18 +206,6 @@ bool TTYPort::Write(const void* data, size_t length) {
 
 unsigned TTYPort::RxThread() {
   Purge();
-  long wait = 0;
-  char buffer[COM_READ_CHUNK];
-  while (_tty >= 0) {
-    if (StopRequested(wait)) break;
-    UpdateStatus();
-    const size_t n = Read(buffer, sizeof buffer);
-    if (n == 0) {
-      wait = 50;
-      continue;
-    }
-    for (size_t i = 0; i < n; ++i) ProcessChar(buffer[i]);
-    wait = 5;
-  }
+  ReceiveLoop();
   return 0;
 }

@@ -33,6 +33,7 @@ public:
 
 protected:
   unsigned RxThread() override;
+  bool IsOpen() const override { return _tty >= 0; }
 
 private:
   void MarkClosed();

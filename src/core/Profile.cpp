@@ -398,8 +398,13 @@ void ZVWriteToProfile(std::string& out, const char* key, const char* value) {
   // set elsewhere must still not break the file.
   char text[MAX_PATH];
   CopyString(text, value != nullptr ? value : "", sizeof text);
+  bool replaced = false;
   for (char* p = text; *p; ++p) {
-    if (*p == '"' || *p == '\r' || *p == '\n') *p = ' ';
+    if (*p == '"' || *p == '\r' || *p == '\n') {
+      *p = ' ';
+      replaced = true;
+    }
   }
+  if (replaced) StartupStore("... Profile: quote or line end in %s written as a blank", key);
   AppendLine(out, "%s=\"%s\"", key, text);
 }

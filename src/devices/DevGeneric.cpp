@@ -2,12 +2,7 @@
 
 #include <cstdio>
 
-namespace {
-
-// Sets only the name: every operation keeps its reset value, so "$" lines
-// reach the generic parser and nothing is sent.
-bool NameOnlyInstall(PDeviceDescriptor_t d, const char* name) {
-  snprintf(d->Name, sizeof d->Name, "%s", name);
+void devUnsetGenericOperations(PDeviceDescriptor_t d) {
   d->ParseNMEA = nullptr;
   d->PutMacCready = nullptr;
   d->PutBugs = nullptr;
@@ -22,6 +17,14 @@ bool NameOnlyInstall(PDeviceDescriptor_t d, const char* name) {
   d->IsBaroSource = nullptr;
   d->PutQNH = nullptr;
   d->OnSysTicker = nullptr;
+}
+
+namespace {
+
+// Sets only the name: "$" lines reach the generic parser, nothing is sent.
+bool NameOnlyInstall(PDeviceDescriptor_t d, const char* name) {
+  snprintf(d->Name, sizeof d->Name, "%s", name);
+  devUnsetGenericOperations(d);
   return true;
 }
 

@@ -4,6 +4,11 @@
 
 #include "comm/Device.h"
 
+// Leaves the operations every generic driver leaves unset (ParseNMEA, the
+// Put operations, Open, Close, Init, LinkTimeout, Declare, the source
+// queries, PutQNH, OnSysTicker) unset; they then do the generic thing.
+void devUnsetGenericOperations(PDeviceDescriptor_t d);
+
 bool disRegister();
 bool genRegister();
 bool InternalRegister();

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "devices/DevGeneric.h"
+
 namespace {
 
 bool NoParse(PDeviceDescriptor_t, const char*, NMEA_INFO*) { return false; }
@@ -11,6 +13,7 @@ bool NoQNH(PDeviceDescriptor_t, double) { return false; }
 
 bool nmoInstall(PDeviceDescriptor_t d) {
   snprintf(d->Name, sizeof d->Name, "%s", "NmeaOut");
+  devUnsetGenericOperations(d);
   d->ParseNMEA = NoParse;
   d->IsLogger = AnswerFalse;
   d->IsGPSSource = AnswerFalse;
@@ -18,14 +21,6 @@ bool nmoInstall(PDeviceDescriptor_t d) {
   d->PutVoice = NoVoice;
   d->PutQNH = NoQNH;
   d->OnSysTicker = AnswerFalse;
-  d->PutMacCready = nullptr;
-  d->PutBugs = nullptr;
-  d->PutBallast = nullptr;
-  d->Open = nullptr;
-  d->Close = nullptr;
-  d->Init = nullptr;
-  d->LinkTimeout = nullptr;
-  d->Declare = nullptr;
   return true;
 }
 

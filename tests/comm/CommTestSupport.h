@@ -24,6 +24,7 @@
 #include "comm/ComPort.h"
 #include "comm/Device.h"
 #include "comm/NMEAInfo.h"
+#include "comm/SocketPort.h"
 #include "core/Locks.h"
 #include "core/Settings.h"
 #include "support/TestSupport.h"
@@ -167,6 +168,32 @@ inline std::string ReceiveSome(int fd, size_t size) {
   out.resize(n > 0 ? static_cast<size_t>(n) : 0);
   return out;
 }
+
+// A TCP client port of slot 0 connected to a listening socket of the test on
+// 127.0.0.1; the port is slot 0's channel while the pair lives.
+struct ClientPortPair {
+  int listener = -1;
+  int peer = -1;
+  TCPClientPort port{0, "TCPClient"};
+
+  // Connects and accepts; true when both ends are up.
+  bool Open() {
+    listener = BoundSocket(SOCK_STREAM);
+    if (listener < 0 || listen(listener, 1) != 0) return false;
+    snprintf(szIpAddress[0], sizeof szIpAddress[0], "127.0.0.1");
+    dwIpPort[0] = BoundPortOf(listener);
+    if (!port.Initialize()) return false;
+    DeviceList[0].Com = &port;
+    peer = accept(listener, nullptr, nullptr);
+    return peer >= 0;
+  }
+  ~ClientPortPair() {
+    port.Close();
+    if (DeviceList[0].Com == &port) DeviceList[0].Com = nullptr;
+    if (peer >= 0) ::close(peer);
+    if (listener >= 0) ::close(listener);
+  }
+};
 
 // Waits until the slot's status becomes s (the receive thread ended: 2).
 inline bool WaitForStatus(int slot, int s) {

@@ -50,20 +50,14 @@ std::string Garbage(std::mt19937& rng) {
 }
 
 TEST_F(NoiseStream, AValidFixStillLandsAfterNoise) {
-  const int listener = commtest::BoundSocket(SOCK_STREAM);
-  ASSERT_EQ(listen(listener, 1), 0);
-  snprintf(szIpAddress[0], sizeof szIpAddress[0], "127.0.0.1");
-  dwIpPort[0] = commtest::BoundPortOf(listener);
   CheckSum = true;
   DeviceList[0].Disabled = false;
   DeviceList[0].ParseNMEA = commtest::RecordLine;
   commtest::Recorded().take = false;  // every "$" line also reaches the generic parser
-
-  TCPClientPort port(0, "TCPClient");
-  ASSERT_TRUE(port.Initialize());
-  DeviceList[0].Com = &port;
-  const int peer = accept(listener, nullptr, nullptr);
-  ASSERT_GE(peer, 0);
+  commtest::ClientPortPair pair;
+  ASSERT_TRUE(pair.Open());
+  TCPClientPort& port = pair.port;
+  const int peer = pair.peer;
   ASSERT_TRUE(port.StartRxThread());
 
   std::mt19937 rng(20261221);
@@ -86,9 +80,6 @@ TEST_F(NoiseStream, AValidFixStillLandsAfterNoise) {
   }
   EXPECT_TRUE(port.IsRxThreadRunning());
   EXPECT_TRUE(port.Close());
-  DeviceList[0].Com = nullptr;
-  ::close(peer);
-  ::close(listener);
 }
 
 }  // namespace

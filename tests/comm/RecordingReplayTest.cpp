@@ -136,20 +136,14 @@ TEST_F(RecordingReplay, EveryValidFixOfRealReceiversLands) {
   std::sort(files.begin(), files.end());
   ASSERT_FALSE(files.empty());
 
-  const int listener = commtest::BoundSocket(SOCK_STREAM);
-  ASSERT_EQ(listen(listener, 1), 0);
-  snprintf(szIpAddress[0], sizeof szIpAddress[0], "127.0.0.1");
-  dwIpPort[0] = commtest::BoundPortOf(listener);
-
   Oracle o;
   oracle = &o;
   DeviceList[0].Disabled = false;
   DeviceList[0].ParseNMEA = OracleParse;
-  TCPClientPort port(0, "TCPClient");
-  ASSERT_TRUE(port.Initialize());
-  DeviceList[0].Com = &port;
-  const int peer = accept(listener, nullptr, nullptr);
-  ASSERT_GE(peer, 0);
+  commtest::ClientPortPair pair;
+  ASSERT_TRUE(pair.Open());
+  TCPClientPort& port = pair.port;
+  const int peer = pair.peer;
   ASSERT_TRUE(port.StartRxThread());
 
   for (size_t i = 0; i < files.size(); ++i) {
@@ -163,9 +157,6 @@ TEST_F(RecordingReplay, EveryValidFixOfRealReceiversLands) {
     ASSERT_TRUE(commtest::Recorded().WaitForLine(end.substr(0, end.size() - 2) + "\n")) << files[i];
   }
   EXPECT_TRUE(port.Close());
-  DeviceList[0].Com = nullptr;
-  ::close(peer);
-  ::close(listener);
 
   for (size_t i = 0; i < std::min<size_t>(o.failures.size(), 20); ++i) ADD_FAILURE() << o.failures[i];
   EXPECT_EQ(o.failures.size(), 0u);

@@ -26,32 +26,26 @@ const std::string kLines = "abcd\r\nabcde\r\n" + std::string(158, 'c') + "\r\n" 
 const std::vector<std::string> kExpected = {"abcde\n", std::string(158, 'c') + "\n", "$LAST1\n"};
 
 TEST_F(SocketPorts, TcpClientReceivesLinesAndNoticesTheClose) {
-  const int listener = commtest::BoundSocket(SOCK_STREAM);
-  ASSERT_GE(listener, 0);
-  ASSERT_EQ(listen(listener, 1), 0);
-  dwIpPort[0] = commtest::BoundPortOf(listener);
-
   RecordOnSlot(0);
-  TCPClientPort port(0, "TCPClient");
-  ASSERT_TRUE(port.Initialize());
+  commtest::ClientPortPair pair;
+  ASSERT_TRUE(pair.Open());
+  TCPClientPort& port = pair.port;
   DeviceList[0].Status = CPS_OPENOK;
-  const int peer = accept(listener, nullptr, nullptr);
-  ASSERT_GE(peer, 0);
   ASSERT_TRUE(port.StartRxThread());
 
-  ASSERT_TRUE(commtest::SendAll(peer, kLines));
+  ASSERT_TRUE(commtest::SendAll(pair.peer, kLines));
   ASSERT_TRUE(commtest::Recorded().WaitForLine("$LAST1\n"));
   EXPECT_EQ(commtest::Recorded().Snapshot(), kExpected);
 
   ASSERT_TRUE(port.WriteString("$PZVQ,1*00\r\n"));
-  EXPECT_EQ(commtest::ReceiveSome(peer, 64), "$PZVQ,1*00\r\n");
+  EXPECT_EQ(commtest::ReceiveSome(pair.peer, 64), "$PZVQ,1*00\r\n");
 
-  ::close(peer);
+  ::close(pair.peer);
+  pair.peer = -1;
   EXPECT_TRUE(commtest::WaitForStatus(0, CPS_EFRAME));
   EXPECT_NE(RunLog().find("ComPort 1 : socket was forcefully disconnected <"), std::string::npos);
   EXPECT_FALSE(port.WriteString("$AFTER*00\r\n"));
   EXPECT_TRUE(port.Close());
-  ::close(listener);
 }
 
 TEST_F(SocketPorts, TcpClientConnectionRefused) {
@@ -65,13 +59,10 @@ TEST_F(SocketPorts, TcpClientConnectionRefused) {
 }
 
 TEST_F(SocketPorts, TcpWriteSendsTheWholeBlock) {
-  const int listener = commtest::BoundSocket(SOCK_STREAM);
-  ASSERT_EQ(listen(listener, 1), 0);
-  dwIpPort[0] = commtest::BoundPortOf(listener);
-  TCPClientPort port(0, "TCPClient");
-  ASSERT_TRUE(port.Initialize());
-  const int peer = accept(listener, nullptr, nullptr);
-  ASSERT_GE(peer, 0);
+  commtest::ClientPortPair pair;
+  ASSERT_TRUE(pair.Open());
+  TCPClientPort& port = pair.port;
+  const int peer = pair.peer;
   port.SetRxTimeout(20000);
 
   // Far more than the socket buffers take at once: the write must continue
@@ -91,9 +82,6 @@ TEST_F(SocketPorts, TcpWriteSendsTheWholeBlock) {
   reader.join();
   EXPECT_TRUE(received == block);
   EXPECT_EQ(DeviceList[0].Tx, block.size());
-  port.Close();
-  ::close(peer);
-  ::close(listener);
 }
 
 TEST_F(SocketPorts, TcpServerServesOneClientAfterAnother) {

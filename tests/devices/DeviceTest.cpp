@@ -124,6 +124,13 @@ TEST_F(Devices, SlotsOpenFromTheSettings) {
   EXPECT_FALSE(devIsDisabled(0));
   EXPECT_TRUE(devIsDisabled(2));  // only A and B are asked
   EXPECT_TRUE(devDriverActivated("Internal"));
+  char name[MAX_PATH] = "unchanged";
+  unsigned speed = 99, bits = 99;
+  EXPECT_TRUE(GetPortSettings(0, name, &speed, &bits));
+  EXPECT_EQ(name, pty.slave);
+  EXPECT_EQ(speed, 2u);
+  EXPECT_FALSE(GetPortSettings(6, name, &speed, &bits));
+  EXPECT_FALSE(GetPortSettings(-1, name, &speed, &bits));
   EXPECT_FALSE(devDriverActivated("LX"));
 
   const std::string log = RunLog();

@@ -1,0 +1,110 @@
+// One per-fix pass (fast pass and per-fix pass, as the calculation thread
+// runs them) on the fixes of a recorded flight, and the uncached height
+// required of the glide polar.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/Calculations.h"
+#include "calc/DerivedInfo.h"
+#include "calc/GlidePolar.h"
+#include "calc/Polar.h"
+#include "comm/NMEAInfo.h"
+#include "core/Globals.h"
+#include "lib/math/SineTable.h"
+
+namespace {
+
+struct Fix {
+  double time, lat, lon, alt, baro;
+};
+
+// B records: time, position, validity, pressure and GPS altitudes.
+std::vector<Fix> ReadIGCFixes(const std::string& path) {
+  std::vector<Fix> fixes;
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return fixes;
+  char line[256];
+  while (std::fgets(line, sizeof(line), f)) {
+    int h, m, s, latd, latm, lond, lonm, pa, ga;
+    char ns, ew, v;
+    if (std::sscanf(line, "B%2d%2d%2d%2d%5d%c%3d%5d%c%c%5d%5d", &h, &m, &s, &latd, &latm, &ns, &lond, &lonm,
+                    &ew, &v, &pa, &ga) != 12)
+      continue;
+    Fix x;
+    x.time = h * 3600 + m * 60 + s;
+    x.lat = (latd + latm / 60000.0) * (ns == 'S' ? -1 : 1);
+    x.lon = (lond + lonm / 60000.0) * (ew == 'W' ? -1 : 1);
+    x.alt = ga;
+    x.baro = pa;
+    fixes.push_back(x);
+  }
+  std::fclose(f);
+  return fixes;
+}
+
+void SetUpPolar() {
+  InitSineTable();
+  SetBuiltInPolar();
+  GlidePolar::SetBallast();
+}
+
+void BM_PerFixPass(benchmark::State& state) {
+  const std::vector<Fix> fixes = ReadIGCFixes(std::string(ZV_SHARED_DATA_DIR) + "/igc/igcparser__20211015.igc");
+  if (fixes.empty()) {
+    state.SkipWithError("shared flight recording absent");
+    return;
+  }
+  SetUpPolar();
+  auto basic = std::make_unique<NMEA_INFO>();
+  auto calc = std::make_unique<DERIVED_INFO>();
+  ResetFlightStats(basic.get(), calc.get());
+  size_t i = 0;
+  double dayOffset = 0;  // fix times keep growing when the flight repeats
+  for (auto _ : state) {
+    const Fix& x = fixes[i];
+    basic->Time = x.time + dayOffset;
+    basic->Latitude = x.lat;
+    basic->Longitude = x.lon;
+    basic->Altitude = x.alt;
+    basic->BaroAltitude = x.baro;
+    basic->BaroAltitudeAvailable = true;
+    DoCalculationsVario(basic.get(), calc.get());
+    benchmark::DoNotOptimize(DoCalculations(basic.get(), calc.get()));
+    if (++i == fixes.size()) {
+      i = 0;
+      dayOffset += 86400;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PerFixPass);
+
+void BM_MacCreadyAltitudeUncached(benchmark::State& state) {
+  SetUpPolar();
+  double d = 1000;
+  for (auto _ : state) {
+    double v = 0, t = 0;
+    benchmark::DoNotOptimize(GlidePolar::MacCreadyAltitude_heightadjust(1.5, d, 40, 6, 250, nullptr, &v, true,
+                                                                        &t, 300, 1));
+    d = d < 100000 ? d + 137 : 1000;
+  }
+}
+BENCHMARK(BM_MacCreadyAltitudeUncached);
+
+void BM_MacCreadyAltitudeCached(benchmark::State& state) {
+  SetUpPolar();
+  for (auto _ : state) {
+    double v = 0, t = 0;
+    benchmark::DoNotOptimize(
+        GlidePolar::MacCreadyAltitude(1.5, 25000, 40, 6, 250, nullptr, &v, true, &t, 300, 1));
+  }
+}
+BENCHMARK(BM_MacCreadyAltitudeCached);
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The calculation thread: one cycle per trigger (or every 5 s without one)
+// over private copies of GPS_INFO and CALCULATED_INFO.
+#include <Poco/Runnable.h>
+#include <Poco/Thread.h>
+
+#include "calc/Calculations.h"
+#include "calc/DerivedInfo.h"
+#include "calc/DisplayLink.h"
+#include "calc/PassSteps.h"
+#include "comm/FlarmRefreshSlots.h"
+#include "comm/NMEAInfo.h"
+#include "core/Globals.h"
+#include "core/Locks.h"
+#include "logger/LiveTracker.h"
+#include "logger/ReplayLogger.h"
+#include "platform/Clock.h"
+#include "platform/os/CpuLock.h"
+
+std::atomic<bool> goCalculationThread{false};
+std::atomic<unsigned> CalculationCycles{0};
+
+namespace {
+
+// The thread's own stop request, beside the draw thread's close flag.
+std::atomic<bool> stopCalculationThread{false};
+
+bool MustStop() { return stopCalculationThread || CalcDisplayClosing(); }
+
+class CalculationThread : public Poco::Runnable {
+public:
+  void run() override;
+
+private:
+  bool Cycle();
+  NMEA_INFO tmpGPS;
+  DERIVED_INFO tmpCALCULATED;
+};
+
+// Holds the processor's performance reference for one cycle.
+class CpuHold {
+public:
+  CpuHold() { LockCPU(); }
+  ~CpuHold() { UnlockCPU(); }
+  CpuHold(const CpuHold&) = delete;
+  CpuHold& operator=(const CpuHold&) = delete;
+};
+
+void CopyBack(const DERIVED_INFO& d) {
+  ScopeLock lock(CritSec_FlightData);
+  CALCULATED_INFO = d;
+}
+
+// One cycle after the wait; false when the thread must leave.
+bool CalculationThread::Cycle() {
+  CpuHold cpu;
+  {
+    ScopeLock lock(CritSec_FlightData);
+    FLARM_RefreshSlots(&GPS_INFO);
+    tmpGPS = GPS_INFO;
+    tmpCALCULATED = CALCULATED_INFO;
+  }
+  DoCalculationsVario(&tmpGPS, &tmpCALCULATED);
+  if (!tmpGPS.VarioAvailable) TriggerVarioUpdate();
+  const bool processed = DoCalculations(&tmpGPS, &tmpCALCULATED) == 1;
+  if (processed) CalcDisplaySetFlightMode(tmpCALCULATED.Circling, tmpCALCULATED.FinalGlide);
+  if (MustStop()) return false;
+
+  CopyBack(tmpCALCULATED);
+  TriggerRedraws(&tmpGPS, &tmpCALCULATED);
+  if (MustStop()) return false;
+
+  const bool slow = RUN_MODE == RUN_SIM ? processed || ReplayLogger::IsEnabled() : processed;
+  if (slow) {
+    DoCalculationsSlow(&tmpGPS, &tmpCALCULATED);
+    CopyBack(tmpCALCULATED);
+    if (MustStop()) return false;
+  }
+
+  LiveTrackerUpdate(tmpGPS, tmpCALCULATED);
+  CheckAltitudeAlarms(tmpGPS, tmpCALCULATED);
+  return true;
+}
+
+void CalculationThread::run() {
+  goCalculationThread = true;
+  while (!CalcDisplayIsRunning()) {
+    if (MustStop()) return;
+    zv::SleepMS(100);
+  }
+  zv::SleepMS(1000);
+  while (!MustStop()) {
+    // Poco's event resets itself when a wait takes it; a trigger during the
+    // cycle stays set and ends the next wait at once.
+    dataTriggerEvent.tryWait(5000);
+    if (MustStop()) return;
+    const bool go_on = Cycle();
+    ++CalculationCycles;
+    if (!go_on) return;
+  }
+}
+
+CalculationThread _CalculationThreadRun;
+Poco::Thread _CalculationThread("calculation");
+
+// A program that ends without the ordered shutdown (a signal ends only the
+// event loop) must not leave the thread running while these objects go.
+struct StopAtExit {
+  ~StopAtExit();
+} stopAtExit;
+
+}  // namespace
+
+StopAtExit::~StopAtExit() { WaitThreadCalculation(); }
+
+void CreateCalculationThread() {
+  stopCalculationThread = false;
+  goCalculationThread = false;
+  _CalculationThread.start(_CalculationThreadRun);
+  _CalculationThread.setPriority(Poco::Thread::PRIO_NORMAL);
+  while (!goCalculationThread) zv::SleepMS(50);
+}
+
+void WaitThreadCalculation() {
+  stopCalculationThread = true;
+  if (!_CalculationThread.isRunning()) return;
+  dataTriggerEvent.set();
+  _CalculationThread.join();
+}

@@ -1,0 +1,4 @@
+#include "logger/LiveTracker.h"
+
+// The sender is not built yet: nothing is queued.
+void LiveTrackerUpdate(const NMEA_INFO&, const DERIVED_INFO&) {}
