@@ -130,6 +130,7 @@ size_t SocketPort::Read(void* data, size_t size) {
 }
 
 bool SocketPort::Write(const void* data, size_t length) {
+  ScopeLock guard(writeMutex);
   const char* p = static_cast<const char*>(data);
   // A sentence goes out whole or the write fails: short sends are continued.
   while (length > 0) {
@@ -318,7 +319,7 @@ unsigned UDPServerPort::RxThread() {
     const ssize_t n = recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &len);
     if (n <= 0) continue;
     {
-      std::lock_guard<std::mutex> guard(clientMutex_);
+      ScopeLock guard(clientMutex_);
       mSAddressClient = from;
     }
     AddStatRx(static_cast<unsigned>(n));
@@ -329,6 +330,7 @@ unsigned UDPServerPort::RxThread() {
 }
 
 bool UDPServerPort::Write(const void* data, size_t length) {
+  ScopeLock guard(writeMutex);
   const int fd = mSocket;
   if (fd < 0) {
     StartupStore("... UDPServerPort Port socket invalid. Errno : %d", errno);
@@ -336,7 +338,7 @@ bool UDPServerPort::Write(const void* data, size_t length) {
   }
   sockaddr_in to{};
   {
-    std::lock_guard<std::mutex> guard(clientMutex_);
+    ScopeLock guard(clientMutex_);
     to = mSAddressClient;
   }
   if (to.sin_port == 0) {

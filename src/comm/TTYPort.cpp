@@ -177,6 +177,7 @@ size_t TTYPort::Read(void* data, size_t size) {
 }
 
 bool TTYPort::Write(const void* data, size_t length) {
+  ScopeLock guard(writeMutex);
   const char* p = static_cast<const char*>(data);
   while (length > 0) {
     const int fd = _tty;
