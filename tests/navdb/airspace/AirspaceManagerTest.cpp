@@ -381,3 +381,14 @@ TEST_F(AirspaceTest, BoxesAndAirspacesAtTheAntimeridian) {
   // A plain box west of the meridian still finds the area across it.
   EXPECT_TRUE(AirspaceBoundsOverlap(across, {-179.8, -17.6, -179.7, -17.4}));
 }
+
+TEST_F(AirspaceTest, AirspaceFileFromTheFoldersArchive) {
+  // _Airspaces.zip beside the folder (tools/make_airspace_zip_fixture.py).
+  std::filesystem::copy_file(zvtest::FixturePath("navdb/airspace/_Airspaces.zip"), data.file("_Airspaces.zip"));
+  strcpy(szAirspaceFile, "zipped.txt");
+  szAdditionalAirspaceFile[0] = '\0';
+  mgr().ReadAirspaces();
+  ASSERT_EQ(Count(), 1u);
+  EXPECT_STREQ(At(0)->Name(), "ZIPPED");
+  EXPECT_STREQ(szAirspaceFile, "zipped.txt");
+}
