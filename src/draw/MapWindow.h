@@ -4,6 +4,7 @@
 
 #include "core/Locks.h"
 #include "platform/PixelTypes.h"
+#include "platform/surface/ZVColor.h"
 
 class MapWindow {
 public:
@@ -66,6 +67,26 @@ public:
   // Colour number per airspace type.
   static int iAirspaceColour[AIRSPACECLASSCOUNT];
   static bool ForceVisibilityScan;
+
+  // Airspace palette and its solid brushes.
+  static constexpr int NUMAIRSPACECOLORS = 17;
+  static ZVColor Colours[NUMAIRSPACECOLORS];
+  static ZVBrush hAirSpaceSldBrushes[NUMAIRSPACECOLORS];
+  static void InitAirSpaceSldBrushes(const ZVColor* colours);
+
+  // Pens and brushes of the map, set by ZVObjects_Create (draw/Pens.h).
+  static const ZVPen* hpAircraft;
+  static ZVPen hAirspacePens[AIRSPACECLASSCOUNT];
+  static ZVPen hBigAirspacePens[AIRSPACECLASSCOUNT];
+  static ZVPen hAirspaceBorderPen;
+  static ZVBrush hAirspaceBrushes[NUMAIRSPACECOLORS];
+  static ZVBrush hAboveTerrainBrush;
+  static const ZVBrush* hInvBackgroundBrush[10];
+  static ZVPen hpStartFinishThick, hpStartFinishThin, hpWindThick, hpThermalBand, hpThermalBandGlider,
+      hpFinalGlideBelow, hpFinalGlideAbove, hpTerrainLine, hpTerrainLineBg;
+  // By the trail point's colour class (0 to 15).
+  static constexpr int NUMSNAILCOLORS = 16;
+  static ZVPen hSnailPens[NUMSNAILCOLORS];
 
   static Mutex Surface_Mutex;
   static Mutex BackBuffer_Mutex;
