@@ -22,8 +22,10 @@ ScreenProjection::ScreenProjection(double panLat, double panLon, double zoom, do
 void ScreenProjection::Screen2LonLat(const RasterPoint& point, double& longitude, double& latitude) const {
   const int64_t dx = point.x - _Origin.x;
   const int64_t dy = point.y - _Origin.y;
-  latitude = _PanLat - double((_SinAngle * dx + _CosAngle * dy + 512) >> 10) / _Zoom;
-  longitude = _PanLon + double((_CosAngle * dx - _SinAngle * dy + 512) >> 10) * invfastcosine(latitude) / _Zoom;
+  // Unrounded: the inverse of a pixel is its own point, so a geographic round
+  // trip carries only the forward mapping's rounding.
+  latitude = _PanLat - double(_SinAngle * dx + _CosAngle * dy) / 1024.0 / _Zoom;
+  longitude = _PanLon + double(_CosAngle * dx - _SinAngle * dy) / 1024.0 * invfastcosine(latitude) / _Zoom;
 }
 
 double ScreenProjection::GetPixelSize() const {
