@@ -8,10 +8,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/DoInit.h"
+#include "core/Language.h"
+#include "support/TestSupport.h"
 #include "core/Globals.h"
 #include "draw/MapWindow.h"
 #include "lib/math/SineTable.h"
@@ -127,5 +130,34 @@ inline void ExpectMatchesReference(const Pixels& p, const std::string& name) {
     if (ref[i] != p.px[i]) ++differing;
   EXPECT_EQ(differing, 0) << name << ": pixels differ from the reference";
 }
+
+// Loads a language of the given message lines ("_@M1002 \"Alt\"") for the
+// life of the object, from folders of its own; the table empties after.
+class LanguageLoaded {
+public:
+  explicit LanguageLoaded(const std::string& messages) {
+    std::filesystem::create_directories(user.file("_Language"));
+    std::filesystem::create_directories(system.file("_Language"));
+    WriteWholeFile(system.file("_Language/ENGLISH.LNG"), "L=ENG\r\n");
+    WriteWholeFile(system.file("_Language/ENG_MSG.TXT"), messages);
+    setenv("ZEVARO_DATA", (user.path() + "/").c_str(), 1);
+    setenv("ZEVARO_SHARE", (system.path() + "/").c_str(), 1);
+    Load();
+  }
+  ~LanguageLoaded() {
+    WriteWholeFile(system.file("_Language/ENG_MSG.TXT"), "");
+    Load();
+    unsetenv("ZEVARO_DATA");
+    unsetenv("ZEVARO_SHARE");
+  }
+
+private:
+  void Load() {
+    ZVUnloadMessage();
+    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
+    ZVReadLanguageFile("ENGLISH.LNG");
+  }
+  TempDir user, system;
+};
 
 }  // namespace zvtest
