@@ -24,6 +24,7 @@ public:
 MapWindowThreadRunnable MapWindowThreadRun;
 Poco::Thread MapWindowThread("MapWindowThread");
 bool threadStarted = false;
+std::atomic<unsigned> drawTimeoutMS{5000};
 
 // A CPU-performance reference for the scope of one frame.
 struct ScopeCpu {
@@ -75,6 +76,8 @@ bool PanOnly() {
 }  // namespace
 
 void MapWindow::SetMainWindow(TopWindow* window) { mainWindow = window; }
+
+void MapWindow::SetDrawTimeout(unsigned ms) { drawTimeoutMS = ms; }
 
 void MapWindow::CopyBackBufferTo(ZVSurface& surface) {
   ScopeLock lock(BackBuffer_Mutex);
@@ -191,7 +194,7 @@ void MapWindow::DrawThread() {
   static unsigned lasthere = 0;
 
   while (!CLOSETHREAD) {
-    const bool signalled = pending || drawTriggerEvent.tryWait(5000);
+    const bool signalled = pending || drawTriggerEvent.tryWait(long(drawTimeoutMS.load()));
     if (CLOSETHREAD) break;
     if (!THREADRUNNING || !GlobalRunning) {
       if (signalled) pending = true;

@@ -218,6 +218,8 @@ public:
   static bool IsDisplayRunning();
   // The window the draw thread invalidates after each frame (the main window).
   static void SetMainWindow(TopWindow* window);
+  // The longest wait for a trigger before a frame is drawn anyway (5 s).
+  static void SetDrawTimeout(unsigned ms);
   // The main window's paint: the last frame, under the back-buffer lock.
   static void CopyBackBufferTo(ZVSurface& surface);
   // Creates the map surfaces at the screen size (the map window's creation).
