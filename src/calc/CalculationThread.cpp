@@ -102,7 +102,15 @@ void CalculationThread::run() {
 CalculationThread _CalculationThreadRun;
 Poco::Thread _CalculationThread("calculation");
 
+// A program that ends without the ordered shutdown (a signal ends only the
+// event loop) must not leave the thread running while these objects go.
+struct StopAtExit {
+  ~StopAtExit();
+} stopAtExit;
+
 }  // namespace
+
+StopAtExit::~StopAtExit() { WaitThreadCalculation(); }
 
 void CreateCalculationThread() {
   stopCalculationThread = false;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "comm/LineAssembly.h"
+#include "core/Locks.h"
 
 enum BitIndex_t { bit8N1 = 0, bit7E1 = 1 };
 
@@ -82,6 +83,11 @@ protected:
 
   // Waits up to ms for a stop request; true when one is pending.
   bool StopRequested(long ms) { return StopEvt.tryWait(ms); }
+
+  // Serialises the writes to this port: the main thread, drivers and the
+  // NMEA output of other ports' receive threads may write at once, and a
+  // sentence must go out whole. Held only around the write itself.
+  Mutex writeMutex{"port write", LockRank::Unranked};
 
   Poco::Event StopEvt{Poco::Event::EVENT_MANUALRESET};
   Poco::Thread ReadThread;

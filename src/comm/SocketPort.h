@@ -4,7 +4,6 @@
 #include <netinet/in.h>
 
 #include <atomic>
-#include <mutex>
 
 #include "comm/ComPort.h"
 
@@ -74,7 +73,7 @@ protected:
   unsigned RxThread() override;
 
 private:
-  std::mutex clientMutex_;  // private: guards mSAddressClient only
+  mutable Mutex clientMutex_{"UDP peer", LockRank::Unranked};  // guards mSAddressClient only
   sockaddr_in mSAddressClient{};
 };
 

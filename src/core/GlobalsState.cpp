@@ -1,9 +1,8 @@
 #include "core/GlobalsState.h"
 
-#include <cstring>
-
 #include "core/ProfileDefaults.h"
 #include "core/Settings.h"
+#include "lib/UTF8.h"
 #include "draw/MapWindow.h"
 #include "ui/Multimap.h"
 
@@ -212,12 +211,6 @@ int ZVWaterThreshold;
 
 namespace {
 
-template <int N>
-void SetText(char (&dest)[N], const char* text) {
-  std::strncpy(dest, text, N - 1);
-  dest[N - 1] = '\0';
-}
-
 void SetStateStartValues() {
   ProgramStarted = psInitInProgress;
   GlobalRunning = false;
@@ -233,7 +226,7 @@ void SetStateStartValues() {
   SelectedDevice = 0;
   PortMonitorMessages = 0;
   EnableSoundModes = true;
-  SetText(strAssetNumber, "DUM");
+  CopyTruncateString(strAssetNumber, "DUM");
   MenuActive = false;
 
   SPEEDMODIFY = 1.944;
@@ -429,15 +422,7 @@ void SetStateStartValues() {
     f[0] = '\0';
   }
 
-  for (int i = 0; i < NUMDEV; ++i) {
-    dwDeviceName[i][0] = '\0';
-    szPort[i][0] = '\0';
-    szIpAddress[i][0] = '\0';
-    dwSpeedIndex[i] = 2;
-    dwBitIndex[i] = 0;
-    dwIpPort[i] = 23;
-    UseExtSound[i] = false;
-  }
+  ResetDeviceSlotSettings();
 
   for (char* t : {AircraftType_Config, AircraftRego_Config, CompetitionClass_Config,
                   CompetitionID_Config, PilotName_Config, LiveTrackersrv_Config,

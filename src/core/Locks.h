@@ -21,6 +21,8 @@ enum class LockRank : int {
   GlideComputerQueue = 80,
   MessageList = 90,
   MapBackBuffer = 100,    // held for a copy only, nothing taken inside
+  TextCache = 104,        // text sizes and renderings, any thread that draws text
+  FreeType = 106,         // every use of a FreeType face, inside TextCache
   Log = 110,              // the run-time log may be written under any lock
 };
 

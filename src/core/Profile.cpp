@@ -22,16 +22,6 @@ namespace {
 constexpr int kMaxLoadLogLines = 20;
 int loadLogLines = -1;  // -1 outside a load: every refusal is logged
 
-__attribute__((format(printf, 1, 2))) void LoadLog(const char* format, ...) {
-  if (loadLogLines >= 0 && ++loadLogLines > kMaxLoadLogLines) return;
-  char text[600];
-  va_list ap;
-  va_start(ap, format);
-  std::vsnprintf(text, sizeof text, format, ap);
-  va_end(ap);
-  StartupStore("%s", text);
-}
-
 // A decimal integer with an optional sign; what follows the digits is
 // ignored and a text that is no number reads as 0. False when the number does
 // not fit the 64-bit range.
@@ -75,7 +65,7 @@ bool StorableText(const char* text) {
 bool ConvertValue(const ProfileKey& key, const char* value) {
   if (key.type == ProfileType::Text) {
     if (!StorableText(value)) {
-      LoadLog("... Profile: text of %s is not valid UTF-8 or holds a quote or line end, skipped",
+      ProfileLog("... Profile: text of %s is not valid UTF-8 or holds a quote or line end, skipped",
               key.name);
       return false;
     }
@@ -84,7 +74,7 @@ bool ConvertValue(const ProfileKey& key, const char* value) {
   }
   long long v;
   if (!ParseInteger(value, v) || !FitsType(key.type, v)) {
-    LoadLog("... Profile: value <%.40s> of %s out of range, skipped", value, key.name);
+    ProfileLog("... Profile: value <%.40s> of %s out of range, skipped", value, key.name);
     return false;
   }
   switch (key.type) {
@@ -156,7 +146,7 @@ LineMatch MatchLine(char* line, const char*& key, const char*& value, char (&num
   if (*digits < '0' || *digits > '9') return LineMatch::None;
   long long v;
   if (!ParseInteger(p, v) || v < INT_MIN || v > INT_MAX) {
-    LoadLog("... Profile: number of %s out of range, skipped", key);
+    ProfileLog("... Profile: number of %s out of range, skipped", key);
     value = nullptr;
     return LineMatch::Integer;
   }
@@ -253,6 +243,16 @@ void SetIfKey(const char* curname, const char* curvalue, const char* lookupname,
 
 }  // namespace
 
+void ProfileLog(const char* format, ...) {
+  if (loadLogLines >= 0 && ++loadLogLines > kMaxLoadLogLines) return;
+  char text[600];
+  va_list ap;
+  va_start(ap, format);
+  std::vsnprintf(text, sizeof text, format, ap);
+  va_end(ap);
+  StartupStore("%s", text);
+}
+
 bool ZVParseProfileString(const char* sname, const char* svalue) {
   if (svalue == nullptr) return false;
   const ProfileKey* key = FindProfileKey(sname);
@@ -279,7 +279,7 @@ bool ZVProfileLoad(const char* szFile) {
       // Header lines, comments and empty lines are expected.
       if (line[0] != '#' && line[0] != '\r' && line[0] != '\n' && line[0] != '\0') {
         StripRight(line);
-        LoadLog("... Profile: line <%.60s> not understood, skipped", line);
+        ProfileLog("... Profile: line <%.60s> not understood, skipped", line);
       }
       continue;
     }
@@ -287,7 +287,7 @@ bool ZVProfileLoad(const char* szFile) {
     if (value == nullptr || IsVersionKey(key)) continue;
     const ProfileKey* k = FindProfileKey(key);
     if (k == nullptr) {
-      LoadLog("... Profile: unknown key <%.60s>, skipped", key);
+      ProfileLog("... Profile: unknown key <%.60s>, skipped", key);
       continue;
     }
     ApplyKey(*k, value);
@@ -398,8 +398,13 @@ void ZVWriteToProfile(std::string& out, const char* key, const char* value) {
   // set elsewhere must still not break the file.
   char text[MAX_PATH];
   CopyString(text, value != nullptr ? value : "", sizeof text);
+  bool replaced = false;
   for (char* p = text; *p; ++p) {
-    if (*p == '"' || *p == '\r' || *p == '\n') *p = ' ';
+    if (*p == '"' || *p == '\r' || *p == '\n') {
+      *p = ' ';
+      replaced = true;
+    }
   }
+  if (replaced) StartupStore("... Profile: quote or line end in %s written as a blank", key);
   AppendLine(out, "%s=\"%s\"", key, text);
 }

@@ -1,7 +1,5 @@
 #include "core/ProfileDefaults.h"
 
-#include <cstring>
-
 #include "calc/AltitudeAlarms.h"
 #include "calc/DerivedInfo.h"
 #include "calc/GlidePolar.h"
@@ -9,18 +7,13 @@
 #include "core/InfoBoxes.h"
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
+#include "lib/UTF8.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
 #include "ui/Multimap.h"
 #include "ui/UpdateConf.h"
 
 namespace {
-
-template <int N>
-void SetText(char (&dest)[N], const char* text) {
-  std::strncpy(dest, text, N - 1);
-  dest[N - 1] = '\0';
-}
 
 // One information box: the item shown circling, cruising, in final glide and
 // the auxiliary one, packed from the lowest byte up.
@@ -251,13 +244,13 @@ void ZVSetFactorySettings() {
   EnableAutoSoundVolume = false;
 
   // Files.
-  SetText(szPolarFile, "Default.plr");
-  SetText(szAirspaceFile, "DEMO.txt");
-  SetText(szWaypointFile, "DEMO.cup");
-  SetText(szTerrainFile, "DEMO.DEM");
-  SetText(szAirfieldFile, "WAYNOTES.txt");
-  SetText(szLanguageFile, "ENGLISH.LNG");
-  SetText(szMapFile, "DEMO.ZVM");
+  CopyTruncateString(szPolarFile, "Default.plr");
+  CopyTruncateString(szAirspaceFile, "DEMO.txt");
+  CopyTruncateString(szWaypointFile, "DEMO.cup");
+  CopyTruncateString(szTerrainFile, "DEMO.DEM");
+  CopyTruncateString(szAirfieldFile, "WAYNOTES.txt");
+  CopyTruncateString(szLanguageFile, "ENGLISH.LNG");
+  CopyTruncateString(szMapFile, "DEMO.ZVM");
   szAdditionalAirspaceFile[0] = '\0';
   szAdditionalWaypointFile[0] = '\0';
   szInputFile[0] = '\0';
@@ -266,16 +259,16 @@ void ZVSetFactorySettings() {
   AircraftCategory = umGlider;
   Handicap = 100;
   BallastSecsToEmpty = 120;
-  SetText(AircraftType_Config, "CIRRUS-STD");
-  SetText(AircraftRego_Config, "D-1900");
-  SetText(CompetitionClass_Config, "CLUB");
-  SetText(CompetitionID_Config, "ZV");
+  CopyTruncateString(AircraftType_Config, "CIRRUS-STD");
+  CopyTruncateString(AircraftRego_Config, "D-1900");
+  CopyTruncateString(CompetitionClass_Config, "CLUB");
+  CopyTruncateString(CompetitionID_Config, "ZV");
 
   // Pilot and live tracking.
-  SetText(PilotName_Config, "ZEVARO PILOT");
-  SetText(LiveTrackersrv_Config, "www.livetrack24.com");
+  CopyTruncateString(PilotName_Config, "ZEVARO PILOT");
+  CopyTruncateString(LiveTrackersrv_Config, "www.livetrack24.com");
   LiveTrackerport_Config = 80;
-  SetText(LiveTrackerusr_Config, "ZEVARO");
+  CopyTruncateString(LiveTrackerusr_Config, "ZEVARO");
   LiveTrackerpwd_Config[0] = '\0';
   LiveTrackerInterval = 0;
   LiveTrackerStart_config = 0;
@@ -284,6 +277,12 @@ void ZVSetFactorySettings() {
   LoggerShortName = false;
 
   // Devices.
+  ResetDeviceSlotSettings();
+  PollingMode = false;
+  CheckSum = true;
+}
+
+void ResetDeviceSlotSettings() {
   for (int i = 0; i < NUMDEV; ++i) {
     dwDeviceName[i][0] = '\0';
     szPort[i][0] = '\0';
@@ -293,8 +292,6 @@ void ZVSetFactorySettings() {
     dwIpPort[i] = 23;
     UseExtSound[i] = false;
   }
-  PollingMode = false;
-  CheckSum = true;
 }
 
 void ZVProfileResetDefault() {

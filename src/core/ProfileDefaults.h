@@ -9,6 +9,10 @@ void ZVProfileResetDefault();
 // twins, derives what follows from them and marks every data file changed.
 void ZVProfileInitRuntime();
 
+// Every device slot: no driver, port or address, speed index 2, 8 data
+// bits, IP port 23, no external sound.
+void ResetDeviceSlotSettings();
+
 // The plain assignments of the reset, without calling into other modules.
 void ZVSetFactorySettings();
 

@@ -62,7 +62,7 @@ bool ReadFileName(const ProfileKey& key, const char* folder, int folderTimes) {
   RemoveFilePathPrefix("%LOCAL_PATH%", name);
   for (int i = 0; i < folderTimes; ++i) RemoveFilePathPrefix(folder, name);
   if (*name == '\0' || IsSafeDataFileName(name)) return true;
-  StartupStore("... Profile: file name <%s> of %s leaves its folder, refused", name, key.name);
+  ProfileLog("... Profile: file name <%s> of %s leaves its folder, refused", name, key.name);
   return false;
 }
 

@@ -50,6 +50,10 @@ const ProfileKey* ProfileKeyTable(size_t* count);
 // The key of that exact (case-sensitive) name, or null.
 const ProfileKey* FindProfileKey(const char* name);
 
+// A line of the run-time log about a refused profile value; during a load at
+// most a few per file, so a broken file cannot flood the log.
+void ProfileLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // The profile file being loaded, for the hooks that depend on it (the
 // live-tracking password); null outside a load.
 const char* ProfileKeyLoadingFile();

@@ -9,6 +9,7 @@
 #include "core/Locks.h"
 #include "core/StatusMessage.h"
 #include "lib/StringUtil.h"
+#include "navdb/topology/NearestTopology.h"
 #include "lib/UTF8.h"
 
 char* TaskFileName(size_t bufferLen, char* buffer) {
@@ -53,4 +54,11 @@ void ToggleBaroAltitude() {
   }
   EnableNavBaroAltitude = !EnableNavBaroAltitude;
   DoStatusMessage(MsgToken(EnableNavBaroAltitude ? 1796 : 757));
+}
+
+void ResetNearestTopology() {
+  NearestBigCity.Valid = false;
+  NearestCity.Valid = false;
+  NearestSmallCity.Valid = false;
+  NearestWaterArea.Valid = false;
 }

@@ -9,9 +9,10 @@
 #include "core/Globals.h"
 #include "core/RuntimeLog.h"
 #include "draw/MapWindow.h"
+#include "draw/Pens.h"
 #include "lib/math/ScreenMath.h"
 #include "lib/math/SineTable.h"
-#include "ui/ScreenScale.h"
+#include "platform/screen/ScreenScale.h"
 
 namespace {
 
@@ -157,11 +158,9 @@ void MapWindow::DrawCompass(ZVSurface& surface, const PixelRect& rc, double angl
     lastTop = rc.top;
   }
   surface.SelectObject(ZV_WHITE_BRUSH);
-  const ZVPen thick(Pen::SOLID, std::max(1, Scaled(2)), ZVColor::Grey(0));
-  const ZVPen thin(Pen::SOLID, std::max(1, Scaled(1)), ZVColor::Grey(0));
-  surface.SelectObject(thick);
+  surface.SelectObject(ZVPen_Black_N2);
   surface.Polygon(arrow, int(std::size(arrow)));
-  surface.SelectObject(thin);
+  surface.SelectObject(ZVPen_Black_N1);
   surface.Polygon(arrow, int(std::size(arrow)));
 }
 

@@ -12,11 +12,12 @@
 #include "core/Language.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
+#include "draw/Pens.h"
 #include "lib/UTF8.h"
 #include "lib/math/Geodesy.h"
 #include "logger/ReplayLogger.h"
 #include "navdb/terrain/RasterTerrain.h"
-#include "ui/ScreenScale.h"
+#include "platform/screen/ScreenScale.h"
 
 namespace {
 
@@ -157,8 +158,7 @@ void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, const MapS
   if (DoInit[MDI_DRAWMAPSCALE] || !layout.valid || pan != layout.prevmode) ComputeLayout(surface, rc, pan);
 
   for (const PixelRect& band : layout.bands) surface.FillRect(&band, &ZV_BLACK_BRUSH);
-  const ZVPen white(Pen::SOLID, 1, ZVColor::Grey(255));
-  surface.SelectObject(white);
+  surface.SelectObject(ZVPen_White_N0);
   surface.Polyline(layout.bracket, 4);
 
   const ZVColor colour = OverColorRef == 0 ? ZVColor::Grey(255) : ZVColor::Grey(OverColorRef);

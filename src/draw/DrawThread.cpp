@@ -10,7 +10,7 @@
 #include "platform/event/EventQueue.h"
 #include "platform/os/CpuLock.h"
 #include "platform/window/TopWindow.h"
-#include "ui/ScreenScale.h"
+#include "platform/screen/ScreenScale.h"
 
 namespace {
 

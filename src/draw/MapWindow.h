@@ -180,12 +180,15 @@ public:
   static int ScaleCurrent;
 
   // ---- airspace colours, pens and brushes
+  // The palette and its solid brushes (draw/MapWindowColours.cpp).
   static ZVColor Colours[NUMAIRSPACECOLORS];
+  static void InitAirSpaceSldBrushes(const ZVColor* colours);
   static int iAirspaceColour[AIRSPACECLASSCOUNT];
   // Per airspace type: bit 0 display, bit 1 warnings.
   static int iAirspaceMode[AIRSPACECLASSCOUNT];
   static int AirspaceFillType;
   static unsigned char AirspaceOpacity;
+  // Pens and brushes of the map, set by ZVObjects_Create (draw/Pens.h).
   static ZVPen hAirspacePens[AIRSPACECLASSCOUNT];
   static ZVPen hBigAirspacePens[AIRSPACECLASSCOUNT];
   static ZVPen hAirspaceBorderPen;
@@ -198,6 +201,7 @@ public:
       hpTerrainLine, hpTerrainLineBg, hpStartFinishThick, hpStartFinishThin;
 
   // ---- trail, labels and touch zones
+  // By the trail point's colour class (0 to 15).
   static ZVPen hSnailPens[NUMSNAILCOLORS];
   static int iSnailNext, iLongSnailNext;
   static bool EnableTrailDrift;

@@ -8,7 +8,7 @@
 #include "draw/ScreenProjection.h"
 #include "lib/math/Angles.h"
 #include "lib/math/SineTable.h"
-#include "ui/ScreenScale.h"
+#include "platform/screen/ScreenScale.h"
 
 namespace {
 bool Circling() { return MapWindow::mode.Is(MapWindow::Mode::MODE_CIRCLING); }

@@ -13,7 +13,7 @@
 #include "draw/ScreenProjection.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "ui/InputEvents.h"
-#include "ui/ScreenScale.h"
+#include "platform/screen/ScreenScale.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #pragma once
 
-// Create / destroy all global fonts for the current screen.
+// Create / destroy all global fonts for the current screen (the font set:
+// platform/font/FontSet.h).
 void InitZVFonts();
 void DeInitZVFonts();

@@ -93,6 +93,22 @@ TEST_F(CalculationThreadTest, StopWhileWaitingEndsTheThread) {
   dataTriggerEvent.reset();
 }
 
+TEST(CalculationThreadStartTest, StopBeforeTheDisplayRunsEndsTheThread) {
+  // The thread waits for the display first; a stop then ends it too.
+  zv::ManualClock clock;
+  zv::SetClockSource(&clock);
+  const bool running = GlobalRunning;
+  GlobalRunning = false;
+  const unsigned cycles = CalculationCycles;
+  CreateCalculationThread();
+  EXPECT_TRUE(goCalculationThread.load());
+  WaitThreadCalculation();
+  EXPECT_EQ(CalculationCycles.load(), cycles);
+  GlobalRunning = running;
+  zv::SetClockSource(nullptr);
+  dataTriggerEvent.reset();
+}
+
 TEST(CalculationPassTest, ResetFlightStatsSetsTheNoValueMarks) {
   auto* basic = new NMEA_INFO();
   auto* calc = new DERIVED_INFO();

@@ -1,4 +1,7 @@
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "CalcTestSupport.h"
 #include "core/DoInit.h"
@@ -244,6 +247,40 @@ TEST_F(MacCreadyTest, SpeedNeverAboveSafetySpeed) {
   double v = 0;
   FinalGlide(10, 20000, 20, 0, nullptr, &v);
   EXPECT_LE(v, 30);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MacCreadyTest, ThreadsAskingAtOnceGetTheirOwnAnswers) {
+  // Different winds and bearings from two threads (more than the cache
+  // holds): each answer must be the one computed alone.
+  struct Ask { double bearing, wind, windFrom, expected; };
+  std::vector<Ask> asks;
+  for (int i = 0; i < 200; ++i) {
+    Ask a{double(i * 7 % 360), double(i % 15), double(i * 13 % 360), 0};
+    a.expected = GlidePolar::MacCreadyAltitude(1, 30000 + i, a.bearing, a.wind, a.windFrom, nullptr, nullptr,
+                                               true, nullptr, 200, 1);
+    asks.push_back(a);
+  }
+  std::atomic<int> wrong{0};
+  auto worker = [&](int offset) {
+    for (int round = 0; round < 20; ++round)
+      for (size_t k = 0; k < asks.size(); ++k) {
+        const size_t i = (k + offset) % asks.size();
+        const Ask& a = asks[i];
+        const double h = GlidePolar::MacCreadyAltitude(1, 30000 + double(i), a.bearing, a.wind, a.windFrom,
+                                                       nullptr, nullptr, true, nullptr, 200, 1);
+        if (h != a.expected) ++wrong;
+      }
+  };
+  std::thread t1(worker, 0), t2(worker, 97), t3(worker, 31), t4(worker, 150);
+  t1.join();
+  t2.join();
+  t3.join();
+  t4.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 
 #include "CalcTestSupport.h"
@@ -76,12 +78,18 @@ TEST_F(PolarFileTest, BadLinesAreRefusedAndTheNextOneTaken) {
       {"400,100,80,-0.6,100,-0.75,120,-0.9,10"},    // three points on a line
       {"400,100,80,-0.6,100"},                      // fields missing
   };
-  for (const auto& c : cases) {
-    const std::string p = Write("b.plr", std::string(c.bad) + "\n300,50,70,-0.6,90,-0.7,130,-1.4,11\n");
-    ASSERT_TRUE(Load(p)) << c.bad;
-    EXPECT_DOUBLE_EQ(WEIGHTS[1], 230) << c.bad;
-    EXPECT_DOUBLE_EQ(GlidePolar::WingArea, 11) << c.bad;
-    EXPECT_TRUE(std::isfinite(POLAR[0]) && std::isfinite(POLAR[1]) && std::isfinite(POLAR[2])) << c.bad;
+  const std::string huge = std::string(400, '9');
+  const std::string hugeSpeed = "400,100,80,-0.6,100,-0.8," + huge + ",-1.6,10";
+  std::vector<std::string> lines;
+  for (const auto& c : cases) lines.push_back(c.bad);
+  lines.push_back(hugeSpeed);  // a speed of 79 digits
+  for (const std::string& bad : lines) {
+    const char* const cbad = bad.c_str();
+    const std::string p = Write("b.plr", bad + "\n300,50,70,-0.6,90,-0.7,130,-1.4,11\n");
+    ASSERT_TRUE(Load(p)) << cbad;
+    EXPECT_DOUBLE_EQ(WEIGHTS[1], 230) << cbad;
+    EXPECT_DOUBLE_EQ(GlidePolar::WingArea, 11) << cbad;
+    EXPECT_TRUE(std::isfinite(POLAR[0]) && std::isfinite(POLAR[1]) && std::isfinite(POLAR[2])) << cbad;
   }
 }
 

@@ -1,4 +1,5 @@
 // TCP client, TCP server and UDP server ports on 127.0.0.1.
+#include <atomic>
 #include <thread>
 
 #include "comm/CommTestSupport.h"
@@ -82,6 +83,44 @@ TEST_F(SocketPorts, TcpWriteSendsTheWholeBlock) {
   reader.join();
   EXPECT_TRUE(received == block);
   EXPECT_EQ(DeviceList[0].Tx, block.size());
+}
+
+TEST_F(SocketPorts, ConcurrentWritersNeverInterleaveABlock) {
+  commtest::ClientPortPair pair;
+  ASSERT_TRUE(pair.Open());
+  pair.port.SetRxTimeout(20000);
+  ASSERT_TRUE(pair.port.StartRxThread());  // the socket is non-blocking from here: sends come short
+  constexpr size_t kBlock = 4 * 1024 * 1024;
+  constexpr int kWriters = 4, kBlocks = 3;
+  std::string received;
+  std::thread reader([&] {
+    char buf[65536];
+    while (received.size() < kBlock * kWriters * kBlocks) {
+      const ssize_t n = recv(pair.peer, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      received.append(buf, static_cast<size_t>(n));
+    }
+  });
+  std::vector<std::thread> writers;
+  std::atomic<int> failures{0};
+  for (int w = 0; w < kWriters; ++w) {
+    writers.emplace_back([&, w] {
+      const std::string block(kBlock, static_cast<char>('A' + w));
+      for (int b = 0; b < kBlocks; ++b)
+        if (!pair.port.Write(block.data(), block.size())) failures++;
+    });
+  }
+  for (auto& t : writers) t.join();
+  reader.join();
+  // Wake the receive thread out of its long wait so that it can stop.
+  pair.port.SetRxTimeout(10);
+  commtest::SendAll(pair.peer, "\n");
+  EXPECT_EQ(failures, 0);
+  ASSERT_EQ(received.size(), kBlock * kWriters * kBlocks);
+  // Every block-aligned stretch holds one writer's letter only.
+  for (size_t at = 0; at < received.size(); at += kBlock) {
+    EXPECT_GE(received.find_first_not_of(received[at], at), at + kBlock) << "block at " << at;
+  }
 }
 
 TEST_F(SocketPorts, TcpServerServesOneClientAfterAnother) {

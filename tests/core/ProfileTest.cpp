@@ -213,6 +213,7 @@ TEST_F(ProfileTest, TextsThatWouldBreakTheFileAreRefused) {
   ASSERT_TRUE(ZVProfileLoad(dir.file("p.plt").c_str()));
   EXPECT_EQ(LiveTrackerport_Config, 80);
   EXPECT_STREQ(PilotName_Config, "Jo   LiveTrackerport=1");
+  EXPECT_NE(Log().find("quote or line end in PilotName1 written as a blank"), std::string::npos);
 }
 
 TEST_F(ProfileTest, PortIndexOutsideThePortListChangesNothing) {

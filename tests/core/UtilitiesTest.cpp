@@ -10,6 +10,7 @@
 #include "calc/GlidePolar.h"
 #include "core/CheckSet.h"
 #include "core/Goto.h"
+#include "navdb/topology/NearestTopology.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "core/Club.h"
 #include "core/InfoBoxes.h"
@@ -119,6 +120,16 @@ TEST(TaskUtils, TaskFileNameCutsTheExtensionOfTheNameOnly) {
   EXPECT_STREQ(TaskFileName(sizeof small, small), "abcd");
   EXPECT_EQ(TaskFileName(5, nullptr), nullptr);
   LastTaskFileName[0] = '\0';
+}
+
+TEST(TaskUtils, ResetNearestTopologyClearsEveryRecord) {
+  for (NearestTopoItem* item : {&NearestBigCity, &NearestCity, &NearestSmallCity, &NearestWaterArea}) {
+    item->Valid = true;
+  }
+  ResetNearestTopology();
+  for (NearestTopoItem* item : {&NearestBigCity, &NearestCity, &NearestSmallCity, &NearestWaterArea}) {
+    EXPECT_FALSE(item->Valid);
+  }
 }
 
 TEST(TaskUtils, WaypointFileKinds) {

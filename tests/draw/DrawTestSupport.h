@@ -17,11 +17,12 @@
 #include "support/TestSupport.h"
 #include "core/Globals.h"
 #include "draw/MapWindow.h"
+#include "draw/Pens.h"
 #include "lib/math/SineTable.h"
 #include "platform/screen/Canvas.h"
 #include "platform/screen/PngWriter.h"
 #include "ui/MapSpaceMode.h"
-#include "ui/ScreenScale.h"
+#include "platform/screen/ScreenScale.h"
 
 namespace zvtest {
 
@@ -55,6 +56,8 @@ struct MapFixture : ::testing::Test {
     MapWindow::DrawInfo = NMEA_INFO{};
     MapWindow::DerivedDrawInfo = DERIVED_INFO{};
     Reset_All_DoInits();
+    ScreenThinSize = 1;
+    ZVObjects_Create();
   }
   void TearDown() override {
     MapWindow::mode = MapWindow::Mode{};

@@ -256,12 +256,7 @@ void CAirspace_Area::CalcBounds() {
   if (_geopoints.empty()) return;
   _bounds.minx = _bounds.maxx = _geopoints[0]._lon;
   _bounds.miny = _bounds.maxy = _geopoints[0]._lat;
-  for (const CPoint2D& p : _geopoints) {
-    _bounds.minx = std::min(_bounds.minx, p._lon);
-    _bounds.maxx = std::max(_bounds.maxx, p._lon);
-    _bounds.miny = std::min(_bounds.miny, p._lat);
-    _bounds.maxy = std::max(_bounds.maxy, p._lat);
-  }
+  for (const CPoint2D& p : _geopoints) AirspaceBoundsExtend(_bounds, p._lon, p._lat);
 }
 
 static double IntoBoundsRange(const rectObj& bounds, double lon) {
@@ -343,10 +338,7 @@ CAirspace_Circle::CAirspace_Circle(double Center_Latitude, double Center_Longitu
   for (int bearing = 0; bearing < 360; bearing += 4) {
     double lat, lon;
     FindLatitudeLongitude(Center_Latitude, Center_Longitude, bearing, Airspace_Radius, &lat, &lon);
-    _bounds.minx = std::min(_bounds.minx, lon);
-    _bounds.maxx = std::max(_bounds.maxx, lon);
-    _bounds.miny = std::min(_bounds.miny, lat);
-    _bounds.maxy = std::max(_bounds.maxy, lat);
+    AirspaceBoundsExtend(_bounds, lon, lat);
     _geopoints.emplace_back(lat, lon);
   }
 }

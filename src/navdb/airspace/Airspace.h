@@ -253,6 +253,14 @@ private:
   double _radius;
 };
 
+// Widens a box to hold the point.
+inline void AirspaceBoundsExtend(rectObj& r, double lon, double lat) {
+  if (lon < r.minx) r.minx = lon;
+  if (lon > r.maxx) r.maxx = lon;
+  if (lat < r.miny) r.miny = lat;
+  if (lat > r.maxy) r.maxy = lat;
+}
+
 // Little-endian bytes of a value, as the identity hash takes them.
 void AppendHashDouble(std::string& bytes, double v);
 // The MD5 digest of bytes as 32 lower-case hex digits, at most maxbufsize

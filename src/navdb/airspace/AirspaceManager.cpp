@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "comm/NMEAInfo.h"
 #include "calc/DerivedInfo.h"
@@ -24,9 +25,14 @@ CAirspaceManager::~CAirspaceManager() { CloseAirspaces(); }
 
 bool AirspaceBoundsOverlap(const rectObj& airspace_bounds, const rectObj& box) {
   if (msRectOverlap(&airspace_bounds, &box)) return true;
+  // One of the two kept east of 180 degrees: compare in its range.
   if (airspace_bounds.maxx > 180) {
     const rectObj east{box.minx + 360, box.miny, box.maxx + 360, box.maxy};
-    return msRectOverlap(&airspace_bounds, &east);
+    if (msRectOverlap(&airspace_bounds, &east)) return true;
+  }
+  if (box.maxx > 180) {
+    const rectObj west{box.minx - 360, box.miny, box.maxx - 360, box.maxy};
+    if (msRectOverlap(&airspace_bounds, &west)) return true;
   }
   return false;
 }
@@ -36,17 +42,17 @@ rectObj AirspaceBoxAround(double latitude, double longitude, double radius) {
   for (int bearing = 0; bearing < 360; bearing += 90) {
     double lat, lon;
     FindLatitudeLongitude(latitude, longitude, bearing, radius, &lat, &lon);
-    box.minx = std::min(box.minx, lon);
-    box.maxx = std::max(box.maxx, lon);
-    box.miny = std::min(box.miny, lat);
-    box.maxy = std::max(box.maxy, lat);
+    // Continuous around the position, so a box across the 180th meridian
+    // stays one range; it is then kept east of 180 (above 180), which is where
+    // AirspaceBoundsOverlap compares such boxes.
+    double d = lon - longitude;
+    while (d > 180) d -= 360;
+    while (d < -180) d += 360;
+    AirspaceBoundsExtend(box, longitude + d, lat);
   }
-  // A box across the 180th meridian: keep it continuous, east of 180 as above
-  // 180, which is where AirspaceBoundsOverlap looks for such airspaces.
-  if (box.minx < -90 && box.maxx > 90) {
-    const double west = box.maxx, east = box.minx + 360;
-    box.minx = west;
-    box.maxx = east;
+  if (box.minx < -180) {
+    box.minx += 360;
+    box.maxx += 360;
   }
   return box;
 }
@@ -248,7 +254,7 @@ void CAirspaceManager::AirspaceSetSelect(CAirspace& airspace) {
   _selected_airspace = &airspace;
 }
 
-void CAirspaceManager::ApplyToAlike(CAirspace& airspace, void (*change)(CAirspace&)) {
+void CAirspaceManager::ApplyToAlike(CAirspace& airspace, const std::function<void(CAirspace&)>& change) {
   ScopeLock guard(_csairspaces);
   if (AirspaceAckAllSame == 0) {
     change(airspace);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 
 #include "core/Locks.h"
 #include "navdb/airspace/Airspace.h"
@@ -110,7 +111,8 @@ private:
   // Adds one airspace read from a file (takes the lock for the push).
   void PushAirspace(CAirspace* airspace);
   bool ReadAltitudeOpenAIP(const class XMLNode& node, AIRSPACE_ALT* Alt);
-  void ApplyToAlike(CAirspace& airspace, void (*change)(CAirspace&));
+  // Changes the airspace, or with AirspaceAckAllSame every one alike.
+  void ApplyToAlike(CAirspace& airspace, const std::function<void(CAirspace&)>& change);
 
   static CAirspaceManager _instance;
 

@@ -58,40 +58,35 @@ void FormatAlt(char* out, size_t size, double metres, bool inUserUnit) {
 
 }  // namespace
 
+// The value in the pilot's unit, in metres also the other unit, and a suffix.
+static void BothUnitsText(char* text, size_t size, double metres, const char* suffix) {
+  char a[32], b[32];
+  FormatAlt(a, sizeof a, metres, true);
+  FormatAlt(b, sizeof b, metres, false);
+  if (UserUnitIsMetres())
+    snprintf(text, size, "%s %s%s", a, b, suffix);
+  else
+    snprintf(text, size, "%s%s", a, suffix);
+}
+
 void CAirspaceManager::GetAirspaceAltText(char* buffer, int bufferlen, const AIRSPACE_ALT* alt) {
   if (!buffer || bufferlen <= 0) return;
   buffer[0] = '\0';
   if (!alt) return;
-  char a[32], b[32], text[128];
+  char text[128];
   const bool metres = UserUnitIsMetres();
   switch (alt->Base) {
     case abUndef:
-      FormatAlt(a, sizeof a, alt->Altitude, true);
-      FormatAlt(b, sizeof b, alt->Altitude, false);
-      if (metres)
-        snprintf(text, sizeof text, "%s %s", a, b);
-      else
-        snprintf(text, sizeof text, "%s", a);
+      BothUnitsText(text, sizeof text, alt->Altitude, "");
       break;
     case abMSL:
-      FormatAlt(a, sizeof a, alt->Altitude, true);
-      FormatAlt(b, sizeof b, alt->Altitude, false);
-      if (metres)
-        snprintf(text, sizeof text, "%s %s MSL", a, b);
-      else
-        snprintf(text, sizeof text, "%s MSL", a);
+      BothUnitsText(text, sizeof text, alt->Altitude, " MSL");
       break;
     case abAGL:
-      if (alt->AGL <= 0) {
+      if (alt->AGL <= 0)
         snprintf(text, sizeof text, "SFC");
-        break;
-      }
-      FormatAlt(a, sizeof a, alt->AGL, true);
-      FormatAlt(b, sizeof b, alt->AGL, false);
-      if (metres)
-        snprintf(text, sizeof text, "%s %s AGL", a, b);
       else
-        snprintf(text, sizeof text, "%s AGL", a);
+        BothUnitsText(text, sizeof text, alt->AGL, " AGL");
       break;
     case abFL:
       if (metres)

@@ -318,18 +318,10 @@ bool CAirspaceManager::PopWarningMessage(AirspaceWarningMessage* msg) {
 }
 
 void CAirspaceManager::AirspaceSetAckLevel(CAirspace& airspace, AirspaceWarningLevel_t ackstate) {
-  ScopeLock guard(_csairspaces);
-  auto ack = [ackstate](CAirspace& a) {
+  ApplyToAlike(airspace, [ackstate](CAirspace& a) {
     a.WarningAckLevel(ackstate);
     a.SetAckTimeout();
-  };
-  if (AirspaceAckAllSame == 0) {
-    ack(airspace);
-    return;
-  }
-  CAirspaceBase key = airspace;
-  for (CAirspace* a : _airspaces)
-    if (a->IsSame(key)) ack(*a);
+  });
 }
 
 void CAirspaceManager::AirspaceAckWarn(CAirspace& airspace) {

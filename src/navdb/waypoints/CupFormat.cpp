@@ -348,45 +348,40 @@ bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns
     SetWaypointText(Temp->Comment, nullptr);
   }
 
-  if (Temp->Altitude <= 0) {
-    WaypointAltitudeFromTerrain(Temp);
-  }
-  SetWaypointText(Temp->Details, nullptr);
+  FinishParsedWaypoint(Temp);
   return true;
 }
 
+namespace {
+
+// Whole degrees, whole minutes and rounded thousandths of a minute, with the
+// carries.
+void SplitCupAngle(double value, int* d, int* m, int* t) {
+  const double a = std::fabs(value);
+  *d = static_cast<int>(a);
+  const double x = (a - *d) * 60;
+  *m = static_cast<int>(x);
+  *t = static_cast<int>(0.5 + (x - *m) * 1000);
+  if (*t >= 1000) {
+    *t -= 1000;
+    *m += 1;
+  }
+  if (*m >= 60) {
+    *m -= 60;
+    *d += 1;
+  }
+}
+
+}  // namespace
+
 void LatitudeToCUPString(double Latitude, char* Buffer) {
-  const char hemi = Latitude < 0 ? 'S' : 'N';
-  const double a = std::fabs(Latitude);
-  double d = std::floor(a);
-  const double x = (a - d) * 60;
-  double m = std::floor(x);
-  double t = std::floor(0.5 + (x - m) * 1000);
-  if (t >= 1000) {
-    t -= 1000;
-    m += 1;
-  }
-  if (m >= 60) {
-    m -= 60;
-    d += 1;
-  }
-  std::snprintf(Buffer, 16, "%02.0f%02.0f.%03.0f%c", d, m, t, hemi);
+  int d, m, t;
+  SplitCupAngle(Latitude, &d, &m, &t);
+  std::snprintf(Buffer, 16, "%02d%02d.%03d%c", d % 100, m % 100, t % 1000, Latitude < 0 ? 'S' : 'N');
 }
 
 void LongitudeToCUPString(double Longitude, char* Buffer) {
-  const char hemi = Longitude < 0 ? 'W' : 'E';
-  const double a = std::fabs(Longitude);
-  int d = static_cast<int>(a);
-  const double x = (a - d) * 60;
-  int m = static_cast<int>(x);
-  int t = static_cast<int>(0.5 + (x - m) * 1000);
-  if (t >= 1000) {
-    t -= 1000;
-    m += 1;
-  }
-  if (m >= 60) {
-    m -= 60;
-    d += 1;
-  }
-  std::snprintf(Buffer, 16, "%03d%02d.%03d%c", d % 1000, m % 100, t % 1000, hemi);
+  int d, m, t;
+  SplitCupAngle(Longitude, &d, &m, &t);
+  std::snprintf(Buffer, 16, "%03d%02d.%03d%c", d % 1000, m % 100, t % 1000, Longitude < 0 ? 'W' : 'E');
 }

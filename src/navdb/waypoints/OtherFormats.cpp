@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Units.h"
 #include "lib/TextParse.h"
 #include "lib/UTF8.h"
 #include "navdb/waypoints/CupFormat.h"
@@ -122,10 +123,7 @@ bool ParseDAT(char* String, WAYPOINT* Temp) {
   } else {
     SetWaypointText(Temp->Comment, nullptr);
   }
-  if (Temp->Altitude <= 0) {
-    WaypointAltitudeFromTerrain(Temp);
-  }
-  SetWaypointText(Temp->Details, nullptr);
+  FinishParsedWaypoint(Temp);
   return true;
 }
 
@@ -272,31 +270,16 @@ void WaypointFlagsToString(int FlagsNum, char* Flags) {
   *out = '\0';
 }
 
-namespace {
-
-void WinPilotAngle(double value, char* Buffer, const char* format, char pos, char neg) {
-  const double a = std::fabs(value);
-  int d = static_cast<int>(a);
-  const double x = (a - d) * 60;
-  int m = static_cast<int>(x);
-  int s = static_cast<int>(0.5 + (x - m) * 60);
-  if (s >= 60) {
-    s -= 60;
-    m += 1;
-  }
-  if (m >= 60) {
-    m -= 60;
-    d += 1;
-  }
-  std::snprintf(Buffer, 13, format, d % 1000, m % 100, s % 100, value < 0 ? neg : pos);
-}
-
-}  // namespace
-
 void WaypointLatitudeToString(double Latitude, char* Buffer) {
-  WinPilotAngle(Latitude, Buffer, "%02d:%02d:%02d%c", 'N', 'S');
+  int d, m, sec;
+  bool north;
+  Units::LatitudeToDMS(Latitude, &d, &m, &sec, &north);
+  std::snprintf(Buffer, 16, "%02d:%02d:%02d%c", d % 100, m % 100, sec % 100, north ? 'N' : 'S');
 }
 
 void WaypointLongitudeToString(double Longitude, char* Buffer) {
-  WinPilotAngle(Longitude, Buffer, "%03d:%02d:%02d%c", 'E', 'W');
+  int d, m, sec;
+  bool east;
+  Units::LongitudeToDMS(Longitude, &d, &m, &sec, &east);
+  std::snprintf(Buffer, 16, "%03d:%02d:%02d%c", d % 1000, m % 100, sec % 100, east ? 'E' : 'W');
 }

@@ -9,7 +9,7 @@ double CalculateAngle(const char* temp);
 bool ParseCOMPEWayPointString(char* String, WAYPOINT* Temp);
 bool ParseOZIWayPointString(char* String, WAYPOINT* Temp);
 
-// WinPilot coordinates DD:MM:SSH / DDD:MM:SSH (buffers of at least 13 bytes).
+// WinPilot coordinates DD:MM:SSH / DDD:MM:SSH (buffers of at least 16 bytes).
 void WaypointLatitudeToString(double Latitude, char* Buffer);
 void WaypointLongitudeToString(double Longitude, char* Buffer);
 // Appends the WinPilot flag letters; "T" when no bit is set.

@@ -11,6 +11,7 @@
 #include "dialogs/dlgWaypointOutOfTerrain.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/terrain/RasterTerrain.h"
+#include "navdb/waypoints/WaypointStore.h"
 
 namespace {
 
@@ -146,6 +147,13 @@ void WaypointAltitudeFromTerrain(WAYPOINT* Temp) {
   if (h > 0) {
     Temp->Altitude = h;
   }
+}
+
+void FinishParsedWaypoint(WAYPOINT* Temp) {
+  if (Temp->Altitude <= 0) {
+    WaypointAltitudeFromTerrain(Temp);
+  }
+  SetWaypointText(Temp->Details, nullptr);
 }
 
 void UpdateTargetAltitude(TASK_POINT& TskPt) {

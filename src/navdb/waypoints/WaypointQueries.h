@@ -20,6 +20,9 @@ bool WaypointInTerrainRange(WAYPOINT* List);
 // Terrain height at a position, 0 where none is known.
 double AltitudeFromTerrain(double Lat, double Lon);
 void WaypointAltitudeFromTerrain(WAYPOINT* Temp);
+// The last step of the line parsers: an altitude of 0 or below is taken from
+// the terrain where it has one, and any details text is released.
+void FinishParsedWaypoint(WAYPOINT* Temp);
 
 // The terrain height at the point's target, or its waypoint's altitude where
 // that is the better figure.

@@ -1,9 +1,14 @@
 #include "platform/event/ScreenGlobalInit.h"
 
 #include "platform/event/EventQueue.h"
+#include "platform/font/FreeType.h"
 #include "platform/os/Rotate.h"
+#include "platform/screen/Font.h"
+#include "platform/screen/TextCache.h"
 
 ScreenGlobalInit::ScreenGlobalInit() {
+  FreeType::Initialise();
+  Font::Initialise();
   event_queue = new EventQueue();
   Display::Rotate(DisplayOrientation_t::DEFAULT);
   event_queue->GetInputQueue().SetMouseRotation(DisplayOrientation_t::DEFAULT);
@@ -12,4 +17,6 @@ ScreenGlobalInit::ScreenGlobalInit() {
 ScreenGlobalInit::~ScreenGlobalInit() {
   delete event_queue;
   event_queue = nullptr;
+  TextCache::Flush();
+  FreeType::Deinitialise();
 }

@@ -1,6 +1,6 @@
 // The screen platform's lifetime, held by main before anything else of it:
 // the global event queue with its input devices, and the default display and
-// pointer rotation. (The font library joins it with the fonts.)
+// pointer rotation, the font library and the font files.
 #pragma once
 
 class ScreenGlobalInit {

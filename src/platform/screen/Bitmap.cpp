@@ -4,9 +4,6 @@
 
 #include "platform/screen/Color.h"
 
-UncompressedImage LoadPNG(const void*, size_t) { return {}; }
-UncompressedImage LoadPNGFile(const char*) { return {}; }
-
 bool Bitmap::Load(const void* data, size_t size, Type type) {
   const UncompressedImage image = LoadPNG(data, size);
   return image.format != UncompressedImage::INVALID && Load(image, type);

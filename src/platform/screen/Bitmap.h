@@ -17,7 +17,8 @@ struct UncompressedImage {
   std::unique_ptr<uint8_t[]> data;
 };
 
-// PNG decoding comes with the bitmap loader; until then every PNG is INVALID.
+// PNG decoding through libpng (PngLoader.cpp). Every failure, a damaged,
+// truncated or oversized image included, gives an INVALID image.
 UncompressedImage LoadPNG(const void* data, size_t size);
 UncompressedImage LoadPNGFile(const char* path);
 

@@ -59,9 +59,16 @@ public:
   void InvertRectangle(int left, int top, int right, int bottom);
   void Clear(Color color) { DrawFilledRectangle(0, 0, int(GetWidth()), int(GetHeight()), color); }
 
-  // Text (rendered by the text cache of the font module).
+  // Text, measured and rendered through the text cache in the selected font.
+  // Formatted-text flags: 0x1 centre, 0x2 right, 0x4 centre vertically,
+  // 0x10 word wrap, 0x400 measure only (bottom = top + height), 0x800 underline.
   PixelSize CalcTextSize(const char* text) const;
+  PixelSize CalcTextSize(const char* text, size_t length) const;
   void DrawText(int x, int y, const char* text);
+  void DrawText(int x, int y, const char* text, size_t length);
+  void DrawTransparentText(int x, int y, const char* text);
+  void DrawOpaqueText(int x, int y, const PixelRect& rc, const char* text);
+  void DrawClippedText(int x, int y, int width, const char* text);
   void DrawFormattedText(PixelRect* rc, const char* text, unsigned format);
 
   // Copies from an image (rows processed left to right, top to bottom; the

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/screen/Canvas.h"
-#include "platform/screen/Font.h"
 
 namespace {
 
@@ -166,17 +165,6 @@ void Canvas::StretchAnd(int dx, int dy, int dw, int dh, ConstImageBuffer src, in
                         int sh) {
   StretchImpl(*this, dx, dy, dw, dh, src, sx, sy, sw, sh,
               [](uint8_t d, uint8_t s) { return uint8_t(d & s); });
-}
-
-// Text needs the text cache of the font module: without a rendered text
-// nothing is drawn and every size is 0.
-PixelSize Canvas::CalcTextSize(const char* /*text*/) const { return {0, 0}; }
-
-void Canvas::DrawText(int /*x*/, int /*y*/, const char* /*text*/) {}
-
-void Canvas::DrawFormattedText(PixelRect* rc, const char* /*text*/, unsigned format) {
-  if (font == nullptr || rc == nullptr) return;
-  if (format & 0x400) rc->bottom = rc->top;
 }
 
 SubCanvas::SubCanvas(const Canvas& parent, RasterPoint offset, PixelSize size) : Canvas(parent) {

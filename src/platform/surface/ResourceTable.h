@@ -1,5 +1,5 @@
-// The pictures built into the program, by name. The bitmap set fills the
-// table; until it does, the table is empty.
+// A resource built into the program, by name (see
+// platform/resources/NamedResources.h for the table).
 #pragma once
 
 #include <cstddef>
@@ -7,9 +7,9 @@
 
 struct BuiltinResource {
   const char* name;
-  const uint8_t* data;  // an embedded PNG
+  const uint8_t* data;  // an embedded PNG, form or WAV
   size_t size;
 };
 
-// The first entry with this name (bytes compared), or null.
+// The first entry of the table with this name (bytes compared), or null.
 const BuiltinResource* FindBuiltinResource(const char* name);

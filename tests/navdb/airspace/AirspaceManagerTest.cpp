@@ -340,3 +340,55 @@ TEST_F(AirspaceTest, SettingsOfAFileThatFailedToLoadAreKept) {
   EXPECT_TRUE(At(0)->Enabled());
   AspPermanentChanged = 1;
 }
+
+TEST_F(AirspaceTest, CallsFromUnderTheFlightDataLockKeepTheLockOrder) {
+  // Drivers change QNH and the map scans the side view while they may hold
+  // the flight data; the checking build aborts on any lock taken out of order.
+  LoadOpenAir(Square("C", "A", 46, 7, "AL FL50\nAH FL100\n"));
+  mgr().SetFarVisible({-180, -90, 180, 90});
+  AltitudeMode = 2;
+  double lats[AIRSPACE_SCANSIZE_X], lons[AIRSPACE_SCANSIZE_X], terrain[AIRSPACE_SCANSIZE_X] = {};
+  for (int i = 0; i < AIRSPACE_SCANSIZE_X; i++) {
+    lats[i] = 46.05;
+    lons[i] = 6.9 + i * 0.002;
+  }
+  std::vector<AirSpaceSideViewSTRUCT> recs(MAX_NO_SIDE_AS);
+  GPS_INFO.Altitude = 2000;
+  {
+    ScopeLock flight(CritSec_FlightData);
+    QNH = 1030;
+    mgr().QnhChangeNotify(QNH);
+    EXPECT_EQ(mgr().ScanAirspaceLineList(lats, lons, terrain, recs.data(), MAX_NO_SIDE_AS), 1);
+  }
+  // And with nothing held.
+  EXPECT_EQ(mgr().ScanAirspaceLineList(lats, lons, terrain, recs.data(), MAX_NO_SIDE_AS), 1);
+  EXPECT_GT(At(0)->Top()->Altitude, 10000 / 3.281 + 100);
+  QNH = 1013.25;
+  AltitudeMode = 0;
+}
+
+TEST_F(AirspaceTest, BoxesAndAirspacesAtTheAntimeridian) {
+  const rectObj across{179.5, -18, 180.5, -17};  // kept east of 180 (an area across it)
+  const rectObj west{-179.9, -18, -179.1, -17};  // wholly west of it
+  const rectObj east{179.1, -18, 179.9, -17};    // wholly east of it
+  // A box around a glider just east of the meridian reaches across it.
+  const rectObj box = AirspaceBoxAround(-17.5, 179.95, 20000);
+  EXPECT_LT(box.minx, box.maxx);
+  EXPECT_GT(box.maxx, 180);
+  for (const rectObj& r : {across, west, east}) EXPECT_TRUE(AirspaceBoundsOverlap(r, box)) << r.minx;
+  const rectObj farWest{-170, -18, -169, -17};
+  EXPECT_FALSE(AirspaceBoundsOverlap(farWest, box));
+  // A plain box west of the meridian still finds the area across it.
+  EXPECT_TRUE(AirspaceBoundsOverlap(across, {-179.8, -17.6, -179.7, -17.4}));
+}
+
+TEST_F(AirspaceTest, AirspaceFileFromTheFoldersArchive) {
+  // _Airspaces.zip beside the folder (tools/make_airspace_zip_fixture.py).
+  std::filesystem::copy_file(zvtest::FixturePath("navdb/airspace/_Airspaces.zip"), data.file("_Airspaces.zip"));
+  strcpy(szAirspaceFile, "zipped.txt");
+  szAdditionalAirspaceFile[0] = '\0';
+  mgr().ReadAirspaces();
+  ASSERT_EQ(Count(), 1u);
+  EXPECT_STREQ(At(0)->Name(), "ZIPPED");
+  EXPECT_STREQ(szAirspaceFile, "zipped.txt");
+}

@@ -118,3 +118,51 @@ TEST(ShapeFileRealData, ShptreeIndexSelectsLikeAFullScan) {
     }
   }
 }
+
+TEST(ShapeFileRealData, TreesInMemorySelectLikeTheDiskIndex) {
+  for (const RealLayer& layer : kLayers) {
+    ZV_REQUIRE_SHARED_DATA(src, std::string("shapefiles/") + layer.name + ".shp");
+    shapefileObj file;
+    ASSERT_EQ(msSHPOpenFile(&file, "rb", src.c_str()), 0);
+    treeObj* tree = msCreateTree(&file, 0);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->numshapes, layer.shapes);
+    EXPECT_GT(tree->maxdepth, 0);
+    msTreeTrim(tree);
+
+    zvtest::TempDir dir;
+    treeObj* fromDisk = nullptr;
+    if (HaveShptree()) {
+      for (const char* ext : {".shp", ".shx", ".dbf"})
+        std::filesystem::copy_file(src.substr(0, src.size() - 4) + ext, dir.file(std::string("l") + ext));
+      ASSERT_EQ(std::system(("shptree '" + dir.file("l.shp") + "' >/dev/null 2>&1").c_str()), 0);
+      fromDisk = msReadTree(dir.file("l.qix").c_str());
+      ASSERT_NE(fromDisk, nullptr);
+    }
+
+    const rectObj& b = file.bounds;
+    for (int i = 0; i < 5; i++) {
+      const double w = (b.maxx - b.minx) / 5, h = (b.maxy - b.miny) / 5;
+      rectObj area{b.minx + i * w, b.miny + i * h, b.minx + (i + 1.3) * w, b.miny + (i + 1.3) * h};
+      ms_bitarray bits = msSearchTree(tree, area);
+      ASSERT_NE(bits, nullptr);
+      msFilterTreeSearch(&file, bits, area);
+      std::set<int> fromTree;
+      for (int k = 0; k < file.numshapes; k++)
+        if (msGetBit(bits, k)) fromTree.insert(k);
+      msFree(bits);
+      EXPECT_EQ(fromTree, Select(file, area)) << layer.name << " " << i;
+      if (fromDisk) {
+        ms_bitarray mem = msSearchTree(fromDisk, area);
+        ms_bitarray disk = msSearchDiskTree(dir.file("l.qix").c_str(), area, 0);
+        ASSERT_NE(disk, nullptr);
+        for (int k = 0; k < file.numshapes; k++) EXPECT_EQ(msGetBit(mem, k), msGetBit(disk, k));
+        msFree(mem);
+        msFree(disk);
+      }
+    }
+    msDestroyTree(fromDisk);
+    msDestroyTree(tree);
+    msSHPCloseFile(&file);
+  }
+}

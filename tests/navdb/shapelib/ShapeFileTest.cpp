@@ -267,6 +267,18 @@ TEST(DbfTest, AttributesTrimmedByType) {
   ASSERT_NE(values, nullptr);
   EXPECT_STREQ(values[2], "ab");
   msFreeCharArray(values, 3);
+  char note[] = "note", name_[] = "NAME", none[] = "none";
+  char* wanted[] = {note, name_};
+  int* indexes = msDBFGetItemIndexes(d, wanted, 2);
+  ASSERT_NE(indexes, nullptr);
+  EXPECT_EQ(indexes[0], 2);
+  values = msDBFGetValueList(d, 0, indexes, 2);
+  ASSERT_NE(values, nullptr);
+  EXPECT_STREQ(values[1], "Lake");
+  msFreeCharArray(values, 2);
+  msFree(indexes);
+  char* missing[] = {name_, none};
+  EXPECT_EQ(msDBFGetItemIndexes(d, missing, 2), nullptr);
   msDBFClose(d);
 
   EXPECT_EQ(msDBFOpen((layer.base + ".dbf").c_str(), "w"), nullptr);

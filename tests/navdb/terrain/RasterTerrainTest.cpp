@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "TerrainTestSupport.h"
 #include "core/Globals.h"
@@ -81,6 +84,35 @@ TEST_F(RasterTerrainTest, FileNameLeavingTheMapsFolderIsNotOpened) {
   std::strcpy(szTerrainFile, "../_Maps/alps.dem");
   RasterTerrain::OpenTerrain();
   EXPECT_EQ(RasterTerrain::TerrainMap, nullptr);
+}
+
+// Readers on other threads hold the grid lock for their look-ups while the
+// main thread closes and reopens the grid: they see a grid or none, never a
+// freed one.
+TEST_F(RasterTerrainTest, ReopeningWhileOtherThreadsRead) {
+  WriteGrid("alps.dem");
+  const std::string path = dir_.file("_Maps/alps.dem");
+  ASSERT_TRUE(RasterTerrain::CreateTerrainMap(path.c_str()));
+  std::atomic<bool> stop{false};
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 3; ++t) {
+    readers.emplace_back([&] {
+      while (!stop) {
+        ScopeLock lock(RasterTerrain::mutex);
+        RasterTerrain::SetTerrainRounding(0, 0);
+        const short h = RasterTerrain::GetTerrainHeight(49.985, 10.015);
+        if (h != 321 && h != TERRAIN_INVALID) ++wrong;
+      }
+    });
+  }
+  for (int i = 0; i < 200; ++i) {
+    RasterTerrain::CloseTerrain();
+    ASSERT_TRUE(RasterTerrain::CreateTerrainMap(path.c_str()));
+  }
+  stop = true;
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -57,22 +57,12 @@ TEST(CupCoordinates, WrittenWithCarry) {
   EXPECT_STREQ(buf, "18000.000E");
 }
 
-class CupLine : public zvtest::WaypointTest {
+class CupLine : public zvtest::RecordTest {
 protected:
-  void SetUp() override {
-    WaypointTest::SetUp();
-    std::memset(&wp_, 0, sizeof(wp_));
-  }
-  void TearDown() override {
-    FreeWaypointTexts(wp_);
-    WaypointTest::TearDown();
-  }
   bool Parse(const std::string& line, const CupColumns& columns = CupColumns{}) {
-    FreeWaypointTexts(wp_);
-    std::memset(&wp_, 0, sizeof(wp_));
+    Clear();
     return ParseCUPWayPointString(line.c_str(), &wp_, columns);
   }
-  WAYPOINT wp_;
 };
 
 TEST_F(CupLine, ClassicLine) {

@@ -36,23 +36,13 @@ TEST(WinPilotCoordinates, ReadAndWritten) {
   EXPECT_STREQ(flags, "ALH");
 }
 
-class LineTest : public zvtest::WaypointTest {
+class LineTest : public zvtest::RecordTest {
 protected:
-  void SetUp() override {
-    WaypointTest::SetUp();
-    std::memset(&wp_, 0, sizeof(wp_));
-  }
-  void TearDown() override {
-    FreeWaypointTexts(wp_);
-    WaypointTest::TearDown();
-  }
   template <typename F>
   bool Parse(F parser, std::string line) {
-    FreeWaypointTexts(wp_);
-    std::memset(&wp_, 0, sizeof(wp_));
+    Clear();
     return parser(line.data(), &wp_);
   }
-  WAYPOINT wp_;
 };
 
 TEST_F(LineTest, WinPilot) {

@@ -155,6 +155,15 @@ TEST_F(WaypointReader, FormatDetection) {
   }
 }
 
+TEST_F(WaypointReader, Latin1FileIsReadAsUTF8) {
+  WriteWaypointFile("latin1.cup", "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+                                  "\"M\xFCnchen\",\"MUC\",DE,4807.500N,01134.000E,520m,1,,,,\"Stra\xDF" "e\"\r\n");
+  Load("latin1.cup");
+  ASSERT_EQ(FileWaypoints(), 1);
+  EXPECT_STREQ(WayPointList[NUMRESWP].Name, "M\xC3\xBCnchen");
+  EXPECT_STREQ(WayPointList[NUMRESWP].Comment, "Stra\xC3\x9F" "e");
+}
+
 TEST_F(WaypointReader, MissingFileKeepsTheSettingAndIsNotWritable) {
   WriteWaypointFile("second.cup", "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
                                   "\"Alpha\",\"A\",DE,4807.500N,00900.000E,500m,1,,,,\r\n");

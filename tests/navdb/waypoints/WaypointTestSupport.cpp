@@ -49,6 +49,21 @@ int WaypointTest::Find(const char* name) {
   return -1;
 }
 
+void RecordTest::SetUp() {
+  WaypointTest::SetUp();
+  std::memset(&wp_, 0, sizeof(wp_));
+}
+
+void RecordTest::TearDown() {
+  Clear();
+  WaypointTest::TearDown();
+}
+
+void RecordTest::Clear() {
+  FreeWaypointTexts(wp_);
+  std::memset(&wp_, 0, sizeof(wp_));
+}
+
 WAYPOINT MakeWaypoint(const char* name, double lat, double lon, int flags) {
   WAYPOINT wp;
   std::memset(&wp, 0, sizeof(wp));

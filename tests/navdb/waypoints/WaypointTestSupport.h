@@ -28,6 +28,16 @@ protected:
   TempDir dir_;
 };
 
+// One working record for the line parsers, released after each test.
+class RecordTest : public WaypointTest {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Releases the record's texts and clears it.
+  void Clear();
+  WAYPOINT wp_;
+};
+
 // A record with a name and a position, everything else zero.
 WAYPOINT MakeWaypoint(const char* name, double lat, double lon, int flags = TURNPOINT);
 

@@ -145,7 +145,7 @@ TEST(ZVSurfaceTest, IconOrsTheLeftHalfAndAndsTheRightHalf) {
   EXPECT_EQ(p.at(1, 0), 100);  // transparent
   EXPECT_EQ(p.at(2, 0), 100);
   ZVBitmap none;
-  EXPECT_FALSE(none.LoadFromResource(reinterpret_cast<const char*>(uintptr_t(150))));
+  EXPECT_FALSE(none.LoadFromResource(reinterpret_cast<const char*>(uintptr_t(151))));
   EXPECT_FALSE(none.LoadFromResource(nullptr));
 }
 

@@ -225,3 +225,32 @@ char** msDBFGetValues(DBFHandle dbffile, int record) {
   }
   return values;
 }
+
+int* msDBFGetItemIndexes(DBFHandle dbffile, char** items, int numitems) {
+  if (!dbffile || !items || numitems <= 0) return nullptr;
+  int* indexes = static_cast<int*>(malloc(sizeof(int) * numitems));
+  if (!indexes) return nullptr;
+  for (int i = 0; i < numitems; i++) {
+    indexes[i] = msDBFGetItemIndex(dbffile, items[i]);
+    if (indexes[i] < 0) {
+      free(indexes);
+      return nullptr;
+    }
+  }
+  return indexes;
+}
+
+char** msDBFGetValueList(DBFHandle dbffile, int record, const int* itemindexes, int numitems) {
+  if (!dbffile || !itemindexes || numitems <= 0) return nullptr;
+  char** values = static_cast<char**>(calloc(numitems, sizeof(char*)));
+  if (!values) return nullptr;
+  for (int i = 0; i < numitems; i++) {
+    const char* v = msDBFReadAttribute(dbffile, record, itemindexes[i]);
+    values[i] = strdup(v ? v : "");
+    if (!values[i]) {
+      msFreeCharArray(values, i);
+      return nullptr;
+    }
+  }
+  return values;
+}

@@ -127,6 +127,38 @@ int msAddLine(shapeObj* shape, const lineObj* line);
 int msCopyShape(const shapeObj* from, shapeObj* to);
 void msRectToPolygon(rectObj rect, shapeObj* poly);
 
+// Planar geometry in the coordinates' own units.
+int msPointInPolygon(const pointObj* p, const lineObj* c);           // even-odd, one ring
+int msIntersectPointPolygon(const pointObj* p, const shapeObj* poly);  // inside an odd number of rings
+int msIntersectSegments(const pointObj* a, const pointObj* b, const pointObj* c, const pointObj* d);
+double msDistancePointToPoint(const pointObj* a, const pointObj* b);
+double msDistancePointToSegment(const pointObj* p, const pointObj* a, const pointObj* b);
+double msDistanceSegmentToSegment(const pointObj* pa, const pointObj* pb, const pointObj* pc, const pointObj* pd);
+// 0 for a point inside a polygon; -1 for an empty shape.
+double msDistancePointToShape(const pointObj* p, const shapeObj* shape);
+// The middle and angle (degrees) of the longest segment of the longest line;
+// -1 when that line is shorter than min_length.
+int msPolylineLabelPoint(const shapeObj* p, pointObj* lp, int min_length, double* angle, double* length);
+void get_bbox(const shapeObj* poly, double* minx, double* miny, double* maxx, double* maxy);
+// A point inside the polygon: the box centre when inside, else the middle of
+// the longest horizontal chord; -1 when the box is smaller than min_dimension.
+int msPolygonLabelPoint(const shapeObj* p, pointObj* lp, int min_dimension);
+// Clips the segment to the rectangle; false when nothing of it is inside.
+bool clipLine(double* x1, double* y1, double* x2, double* y2, rectObj rect);
+void msClipPolylineRect(shapeObj* shape, rectObj rect);
+void msClipPolygonRect(shapeObj* shape, rectObj rect);
+
+// Map coordinates to pixels of an extent and cell size (rounded, repeated
+// and collinear points dropped) and back.
+void msTransformShapeToPixel(shapeObj* shape, rectObj extent, double cellsize);
+void msTransformPixelToShape(shapeObj* shape, rectObj extent, double cellsize);
+// The crossing of the lines a-b and c-d; false when they are parallel.
+bool generateLineIntersection(const pointObj* a, const pointObj* b, const pointObj* c, const pointObj* d,
+                              pointObj* interpt);
+// Appends to op one closed ring per line of p: the outline of a band of
+// width w around it.
+void bufferPolyline(const shapeObj* p, shapeObj* op, int w);
+
 // Bits and memory.
 ms_bitarray msAllocBitArray(int n);
 int msGetBit(const ms_bitarray array, int index);
@@ -159,6 +191,10 @@ int m_strcasecmp(const char* s1, const char* s2);
 int msDBFGetItemIndex(DBFHandle dbffile, const char* name);
 char** msDBFGetItems(DBFHandle dbffile);
 char** msDBFGetValues(DBFHandle dbffile, int record);
+// The indexes of the named fields (malloc'd), null when one is missing.
+int* msDBFGetItemIndexes(DBFHandle dbffile, char** items, int numitems);
+// The values of those fields of a record (malloc'd strings).
+char** msDBFGetValueList(DBFHandle dbffile, int record, const int* itemindexes, int numitems);
 
 // One layer's files together.
 int msSHPOpenFile(shapefileObj* shpfile, const char* mode, const char* filename);

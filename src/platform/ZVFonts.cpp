@@ -1,5 +1,0 @@
-#include "platform/ZVFonts.h"
-
-// No font set yet.
-void InitZVFonts() {}
-void DeInitZVFonts() {}

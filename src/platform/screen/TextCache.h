@@ -1,0 +1,42 @@
+// Sizes and rendered coverage masks of (font, text) pairs, shared by every
+// thread that draws text. Fixed capacities (1024 sizes, 256 renderings), hashed
+// lookup, least recently used replacement, one recursive lock. The lock is
+// taken before the FreeType lock.
+#pragma once
+
+#include "platform/PixelTypes.h"
+#include "platform/screen/ImageBuffer.h"
+
+class Font;
+
+class TextCache {
+public:
+  static constexpr unsigned kSizeCapacity = 1024;
+  static constexpr unsigned kTextCapacity = 256;
+
+  // Held by a canvas while it copies from a buffer that Get returned, so no
+  // other thread evicts it meanwhile.
+  static void Lock();
+  static void Unlock();
+
+  static PixelSize GetSize(const Font& font, const char* text);
+  // The size of a cached rendering, (0, 0) when none: never measures.
+  static PixelSize LookupSize(const Font& font, const char* text);
+  // The rendering (pitch = width); null data for an empty text or a text of
+  // zero size, which is never stored.
+  static ConstImageBuffer Get(const Font& font, const char* text);
+  static void Flush();
+
+  // The hash of the key: h = h * 5 + (signed) byte over the text, XOR the
+  // font's address.
+  static unsigned Hash(const Font* font, const char* text);
+};
+
+// Takes the text cache lock for a scope.
+class TextCacheLock {
+public:
+  TextCacheLock() { TextCache::Lock(); }
+  ~TextCacheLock() { TextCache::Unlock(); }
+  TextCacheLock(const TextCacheLock&) = delete;
+  TextCacheLock& operator=(const TextCacheLock&) = delete;
+};
