@@ -214,7 +214,7 @@ int WriteSheet(const char* path, int scale, int zoom, const std::vector<std::str
   std::vector<IconDefinition> icons;
   for (const IconDefinition& icon : BitmapSetIcons())
     if (names.empty() || std::find(names.begin(), names.end(), icon.name) != names.end()) icons.push_back(icon);
-  const int cell = 44 * scale, cols = std::min<int>(12, int(icons.size()));
+  const int cell = 36 * scale, cols = std::min<int>(6, int(icons.size()));
   const int rows = int(icons.size() + cols - 1) / cols;
   const int w = cols * cell * 2, h = rows * cell;
   std::vector<uint8_t> sheet(size_t(w) * size_t(h));
