@@ -4,5 +4,5 @@
 void ButtonLabel::CreateButtonLabels(const PixelRect&) {}
 void ButtonLabel::Destroy() {}
 void ButtonLabel::SetLabelText(int, const char*) {}
-bool ButtonLabel::IsEnabled(int) { return true; }
+bool ButtonLabel::IsEnabled(int button) { return button >= 1 && button <= 16; }
 bool ButtonLabel::IsVisible(int) { return false; }

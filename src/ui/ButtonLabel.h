@@ -7,9 +7,10 @@ class ButtonLabel {
 public:
   static void CreateButtonLabels(const PixelRect& rect);
   static void Destroy();
-  // Shows the text on button index (0 to 15), hides it for a null text.
-  static void SetLabelText(int index, const char* text);
-  // The button's label expanded without being greyed.
-  static bool IsEnabled(int index);
-  static bool IsVisible(int index);
+  // Shows the text on button 1 to 16, hides it for a null text; other
+  // numbers are ignored.
+  static void SetLabelText(int button, const char* text);
+  // The button's label expanded without being greyed; false outside 1 to 16.
+  static bool IsEnabled(int button);
+  static bool IsVisible(int button);
 };

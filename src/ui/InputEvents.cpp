@@ -269,8 +269,8 @@ bool InputEvents::processButton(int button) {
   PlayResource("IDR_WAV_CLICK");
   if (!ValidMode(mode)) return true;
   const ModeLabelSTRUCT& slot = ModeLabel[mode][button - 1];
-  if (ButtonLabel::IsEnabled(button - 1)) processGo(slot.event);
-  if (mode == mode2int(mode_current, false) && slot.label && ButtonLabel::IsVisible(button - 1) &&
+  if (ButtonLabel::IsEnabled(button)) processGo(slot.event);
+  if (mode == mode2int(mode_current, false) && slot.label && ButtonLabel::IsVisible(button) &&
       NormalOp())
     drawButtons(mode);
   return true;
@@ -320,7 +320,7 @@ void InputEvents::DoQueuedEvents() {
 
 void InputEvents::drawButtons(int mode) {
   if (!NormalOp() || !ValidMode(mode)) return;
-  for (int i = 0; i < MAX_LABEL; ++i) ButtonLabel::SetLabelText(i, ModeLabel[mode][i].label);
+  for (int i = 0; i < MAX_LABEL; ++i) ButtonLabel::SetLabelText(i + 1, ModeLabel[mode][i].label);
 }
 
 void InputEvents::MenuTimeoutTick() {

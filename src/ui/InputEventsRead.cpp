@@ -129,11 +129,13 @@ void Warn(int line, const char* what, const char* text) {
   StartupStore("... menu file line %d: %s <%s>\n", line, what, text);
 }
 
-// Argument characters: letters, digits, spaces, "\/()., and the zoom and
-// step signs "+" and "-".
+// Argument characters: letters, digits, spaces, "\/().," and what the
+// handlers' own arguments hold: the zoom and step signs "+" and "-", and the
+// "_" of sound resource names. "@" stays out, so no argument is a language
+// token.
 bool IsArgumentChar(unsigned char c) {
   return std::isalnum(c) || c == ' ' || c == '\\' || c == '/' || c == '(' || c == ')' ||
-         c == '.' || c == ',' || c == '+' || c == '-';
+         c == '.' || c == ',' || c == '+' || c == '-' || c == '_';
 }
 
 // The label of a button: one language token, and it names a loaded text.
