@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "../../navdb/flarm/FlarmNetRecord.h"
 #include "FlarmTestSupport.h"
 #include "core/MsgToken.h"
 
@@ -223,25 +224,9 @@ TEST_F(FlarmTest, NamesAndSignsFromTheIdentityFiles) {
 
 TEST_F(FlarmTest, TrafficWithAFlarmNetRecordButNoSignShowsErr) {
   // A record whose registration has two characters yields no sign.
-  const std::string eol = "\n";
-  std::string record;
-  auto add = [&record](std::string text, size_t width) {
-    text.resize(width, ' ');
-    for (unsigned char ch : text) {
-      char pair[3];
-      std::snprintf(pair, sizeof(pair), "%02x", ch);
-      record += pair;
-    }
-  };
-  add("DD0009", 6);
-  add("", 21);
-  add("", 21);
-  add("", 21);
-  add("AB", 7);
-  add("", 3);
-  add("", 7);
+  const std::string record = flarmnettest::Record("DD0009", "", "", "", "AB", "", "");
   const std::string path = dir.file("net.fln");
-  zvtest::WriteWholeFile(path, "000001\n" + record + eol);
+  zvtest::WriteWholeFile(path, "000001\n" + record + "\n");
   SetFlarmIdFile(new FlarmIdFile(path.c_str()));
   Feed(commtest::Sentence("PFLAA,0,1,1,1,1,DD0009,0,0,0,0,1"));
   const FLARM_TRAFFIC& t = info->FLARM_Traffic[SlotOf(*info, 0xDD0009)];
