@@ -76,6 +76,16 @@ TEST_P(FlarmCaptures, FillSlotsAndAlarmLevels) {
   EXPECT_DOUBLE_EQ(t.Latitude, lat);
   EXPECT_DOUBLE_EQ(t.Longitude, lon);
   EXPECT_DOUBLE_EQ(t.Altitude, alt);
+
+  // The traffic falls silent after the capture ends.
+  const double last = t.Time_Fix;
+  for (auto [after, status] : {std::pair{10.0, FLARM_STATUS_LIVE}, std::pair{16.0, FLARM_STATUS_ZOMBIE},
+                               std::pair{61.0, FLARM_STATUS_GHOST}, std::pair{181.0, FLARM_STATUS_FREE}}) {
+    info->Time = last + after;
+    FLARM_RefreshSlots(info.get());
+    EXPECT_EQ(info->FLARM_Traffic[slot].Status, status) << after;
+  }
+  EXPECT_EQ(info->FLARM_Traffic[slot].ID, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
