@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/SettingsChange.h"
 #include "draw/DrawTestSupport.h"
 #include "platform/event/EventQueue.h"
 #include "platform/screen/ScreenTestSupport.h"
@@ -154,6 +155,26 @@ TEST_F(DrawThreadTest, ATriggerWhileSuspendedIsDrawnAfterResuming) {
   int wide, high;
   BlackExtent(screen, {60, 96}, wide, high);
   EXPECT_LT(wide, high);
+}
+
+TEST_F(DrawThreadTest, SettingsAndAScreenChangeKeepTheLockOrder) {
+  // The test build aborts on a lock taken against the order.
+  ASSERT_TRUE(Start());
+  SettingsEnter();
+  Fix(90);
+  SettingsLeave();
+  ASSERT_TRUE(ShowNextFrame());
+  main.invalidated = false;
+  ReinitScreen();
+  // The frame after re-initialisation is hidden again; the next one shows.
+  ASSERT_TRUE(ShowNextFrame());
+  zvtest::Pixels screen(120, 160);
+  ASSERT_TRUE(LastUpdate(screen));
+  EXPECT_EQ(screen.Count(0), 120 * 160);
+  Fix(0);
+  ASSERT_TRUE(ShowNextFrame());
+  ASSERT_TRUE(LastUpdate(screen));
+  EXPECT_EQ(screen.at(5, 40), 255);
 }
 
 TEST_F(DrawThreadTest, ClosingBeforeStartUpEndsTheThread) {
