@@ -15,10 +15,6 @@ namespace {
 
 constexpr int kPorts = 6;
 
-// The receive threads hold the flight-data lock already; this one keeps the
-// files consistent even for a caller that does not.
-Mutex nmeaLogMutex("NMEA log");
-
 FILE* combinedFile = nullptr;
 FILE* portFile[kPorts] = {};
 int iLastPort = -1;
@@ -28,7 +24,6 @@ FILE* OpenLog(const char* prefix) {
   char name[64];
   char path[MAX_PATH];
   {
-    CScopeLock guard(LockFlightData, UnlockFlightData);
     snprintf(name, sizeof(name), "%s%04d-%02d-%02d-%02d-%02d-%02d.txt", prefix, GPS_INFO.Year, GPS_INFO.Month,
              GPS_INFO.Day, GPS_INFO.Hour, GPS_INFO.Minute, GPS_INFO.Second);
   }
@@ -54,7 +49,9 @@ void CloseAll() {
 }  // namespace
 
 void LogNMEA(const char* text, int PortNum) {
-  ScopeLock guard(nmeaLogMutex);
+  // The receive threads call with the flight-data lock held; it serialises
+  // the calls and guards the GPS date of the file names.
+  CScopeLock guard(LockFlightData, UnlockFlightData);
   if (!EnableLogNMEA) {
     if (filesOpened) CloseAll();
     return;
