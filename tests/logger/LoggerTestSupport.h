@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -14,6 +15,16 @@
 #include "lib/FileSystem.h"
 #include "logger/Logger.h"
 #include "logger/LoggerSpace.h"
+
+inline void SetGpsClock(int y, int mo, int d, int h, int mi, int s) {
+  GPS_INFO.Year = y;
+  GPS_INFO.Month = mo;
+  GPS_INFO.Day = d;
+  GPS_INFO.Hour = h;
+  GPS_INFO.Minute = mi;
+  GPS_INFO.Second = s;
+  GPS_INFO.Time = h * 3600 + mi * 60 + s;
+}
 
 class LoggerTest : public ::testing::Test {
 protected:
@@ -29,7 +40,7 @@ protected:
     CompetitionClass_Config[0] = CompetitionID_Config[0] = '\0';
     ResetLoggerBuffer();
     SetLoggerFreeSpaceProbe(nullptr);
-    SetGpsTime(2024, 5, 17, 10, 0, 0);
+    SetGpsClock(2024, 5, 17, 10, 0, 0);
     GPS_INFO.NAVWarning = false;
   }
   void TearDown() override {
@@ -38,15 +49,6 @@ protected:
     unsetenv("ZEVARO_DATA");
   }
 
-  static void SetGpsTime(int y, int mo, int d, int h, int mi, int s) {
-    GPS_INFO.Year = y;
-    GPS_INFO.Month = mo;
-    GPS_INFO.Day = d;
-    GPS_INFO.Hour = h;
-    GPS_INFO.Minute = mi;
-    GPS_INFO.Second = s;
-    GPS_INFO.Time = h * 3600 + mi * 60 + s;
-  }
 
   std::string loggerDir() const { return dir.path() + "/_Logger/"; }
   std::string loggerFile(const std::string& name) const { return loggerDir() + name; }
