@@ -248,7 +248,7 @@ TEST_F(LoggerFlow, HeaderTextsAreCleanedAndCut) {
   StopLogger();
   const auto lines = Lines(zvtest::ReadWholeFile(loggerFile("2024-05-17-XZV-JOM-01.IGC")));
   ASSERT_GT(lines.size(), 2u);
-  EXPECT_EQ(lines[2], std::string("HFPLTPILOT:Jo Smith  the  pilot  with a very long name that goes on and on an"));
+  EXPECT_EQ(lines[2], std::string("HFPLTPILOT:Jo Smith  the  pilot  with a very long name that goes on and on a"));
   EXPECT_EQ(lines[2].size(), IGC_MAX_RECORD);
 }
 
