@@ -24,3 +24,13 @@ extern double trackbearingminspeed;
 
 // Heart beat of the last PGRMZ taken by any parser; 0 when none is recent.
 extern unsigned LastRMZHB;
+
+// A plausible barometric altitude (-1,000 to 30,000 m) has arrived.
+extern bool GotFirstBaroAltitude;
+
+// Takes a QNH (hPa) from an instrument or a dialog: values outside 100 to
+// 1,500 are ignored; true when it changed (the airspace heights follow).
+bool UpdateQNH(double newqnh);
+
+// Forgets which sources delivered and the invalid-altitude warning (tests).
+void ResetBaroSourceState();

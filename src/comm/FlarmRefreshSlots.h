@@ -1,8 +1,5 @@
-// Ageing of the FLARM traffic slots, once per calculation pass.
+// Ageing of the FLARM traffic slots, once per calculation pass: part of the
+// FLARM input.
 #pragma once
 
-struct NMEA_INFO;
-
-// Ages the slots by their last-fix time, frees expired ones and records the
-// traces; the caller holds LockFlightData.
-void FLARM_RefreshSlots(NMEA_INFO* pGPS);
+#include "comm/FlarmInput.h"

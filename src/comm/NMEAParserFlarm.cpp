@@ -1,15 +1,29 @@
-// FLARM sentences reach the parser here; the traffic input that fills the
-// FLARM state is not built yet, so they are only recognised.
+// The FLARM sentences of the generic parser, handed to the traffic input.
+#include "comm/Device.h"
+#include "comm/FlarmInput.h"
 #include "comm/NMEAParser.h"
 
-bool NMEAParser::PFLAU(const char*, char**, size_t, NMEA_INFO*) {
-  isFlarm = true;
-  return false;
+namespace {
+
+// Slots whose parser has a fix and has seen FLARM (two mean two FLARM units).
+int FlarmPortCount() {
+  int count = 0;
+  for (const DeviceDescriptor_t& d : DeviceList) {
+    if (d.nmeaParser.gpsValid && d.nmeaParser.isFlarm) ++count;
+  }
+  return count;
 }
 
-bool NMEAParser::PFLAA(const char*, char**, size_t, NMEA_INFO*) {
-  isFlarm = true;
-  return false;
+}  // namespace
+
+bool NMEAParser::PFLAU(const char* String, char** params, size_t nparams, NMEA_INFO* pGPS) {
+  return FLARM_ParsePFLAU(String, params, nparams, pGPS, isFlarm, FlarmPortCount());
 }
 
-bool NMEAParser::PFLAV(const char*, char**, size_t, NMEA_INFO*) { return true; }
+bool NMEAParser::PFLAA(const char* String, char** params, size_t nparams, NMEA_INFO* pGPS) {
+  return FLARM_ParsePFLAA(String, params, nparams, pGPS, isFlarm);
+}
+
+bool NMEAParser::PFLAV(const char* String, char** params, size_t nparams, NMEA_INFO* pGPS) {
+  return FLARM_ParsePFLAV(String, params, nparams, pGPS);
+}

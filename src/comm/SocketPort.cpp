@@ -11,6 +11,7 @@
 
 #include "comm/ComSettings.h"
 #include "comm/StatusMessage.h"
+#include "comm/WriteWhole.h"
 #include "core/RuntimeLog.h"
 
 char UDPDefaultPeerAddress[16] = "192.168.1.2";
@@ -131,30 +132,17 @@ size_t SocketPort::Read(void* data, size_t size) {
 
 bool SocketPort::Write(const void* data, size_t length) {
   ScopeLock guard(writeMutex);
-  const char* p = static_cast<const char*>(data);
   // A sentence goes out whole or the write fails: short sends are continued.
-  while (length > 0) {
-    const int fd = mSocket;
-    if (fd < 0) return false;
-    const int w = WaitFor(fd, POLLOUT, static_cast<int>(mTimeout.load()));
-    if (w == 0) {
-      AddStatErrTx(1);
-      return false;
-    }
-    ssize_t n = -1;
-    if (w > 0) n = send(fd, p, length, MSG_NOSIGNAL);
-    if (n < 0 && w > 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
-    if (n <= 0) {
-      AddStatErrTx(1);
-      StartupStore("ComPort %u : socket was forcefully disconnected.", static_cast<unsigned>(devIdx + 1));
-      MarkClosed();
-      return false;
-    }
-    AddStatTx(static_cast<unsigned>(n));
-    p += n;
-    length -= static_cast<size_t>(n);
+  size_t sent = 0;
+  const WriteResult r = WriteWhole(mSocket, data, length, static_cast<int>(mTimeout.load()), true, sent);
+  if (sent) AddStatTx(static_cast<unsigned>(sent));
+  if (r == WriteResult::TimedOut) AddStatErrTx(1);
+  if (r == WriteResult::Failed) {
+    AddStatErrTx(1);
+    StartupStore("ComPort %u : socket was forcefully disconnected.", static_cast<unsigned>(devIdx + 1));
+    MarkClosed();
   }
-  return true;
+  return r == WriteResult::Ok;
 }
 
 void SocketPort::SocketRxLoop() {

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "comm/StatusMessage.h"
+#include "comm/WriteWhole.h"
 #include "core/RuntimeLog.h"
 #include "platform/Kobo.h"
 
@@ -178,31 +179,14 @@ size_t TTYPort::Read(void* data, size_t size) {
 
 bool TTYPort::Write(const void* data, size_t length) {
   ScopeLock guard(writeMutex);
-  const char* p = static_cast<const char*>(data);
-  while (length > 0) {
-    const int fd = _tty;
-    if (fd < 0) return false;
-    pollfd pf{fd, POLLOUT, 0};
-    const int r = poll(&pf, 1, _Timeout);
-    if (r == 0) return false;
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0 || (pf.revents & (POLLERR | POLLNVAL | POLLHUP))) {
-      AddStatErrTx(1);
-      MarkClosed();
-      return false;
-    }
-    const ssize_t n = ::write(fd, p, length);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) {
-      AddStatErrTx(1);
-      MarkClosed();
-      return false;
-    }
-    AddStatTx(static_cast<unsigned>(n));
-    p += n;
-    length -= static_cast<size_t>(n);
+  size_t sent = 0;
+  const WriteResult r = WriteWhole(_tty, data, length, _Timeout, false, sent);
+  if (sent) AddStatTx(static_cast<unsigned>(sent));
+  if (r == WriteResult::Failed) {
+    AddStatErrTx(1);
+    MarkClosed();
   }
-  return true;
+  return r == WriteResult::Ok;
 }
 
 unsigned TTYPort::RxThread() {

@@ -388,17 +388,7 @@ void SetStateStartValues() {
   PDABatteryStatus = 0;
   PDABatteryFlag = 0;
 
-  COMPORTCHANGED = false;
-  MAPFILECHANGED = false;
-  AIRSPACEFILECHANGED = false;
-  AIRFIELDFILECHANGED = false;
-  WAYPOINTFILECHANGED = false;
-  TERRAINFILECHANGED = false;
-  TOPOLOGYFILECHANGED = false;
-  POLARFILECHANGED = false;
-  FONTSCHANGED = false;
-  AIRCRAFTTYPECHANGED = false;
-  SNAILCHANGED = false;
+  ClearChangeFlags();
 
   SimTurn = 0;
   ThermalRadius = 0;
@@ -454,4 +444,18 @@ const bool startValuesSet = (SetStartValues(), true);
 void Globals_Init() {
   SetStartValues();
   MapWindow::zoom.SwitchMode();
+}
+
+void ClearChangeFlags() {
+  COMPORTCHANGED = false;
+  MAPFILECHANGED = false;
+  AIRSPACEFILECHANGED = false;
+  AIRFIELDFILECHANGED = false;
+  WAYPOINTFILECHANGED = false;
+  TERRAINFILECHANGED = false;
+  TOPOLOGYFILECHANGED = false;
+  POLARFILECHANGED = false;
+  FONTSCHANGED = false;
+  AIRCRAFTTYPECHANGED = false;
+  SNAILCHANGED = false;
 }

@@ -232,6 +232,8 @@ extern bool POLARFILECHANGED;
 extern bool FONTSCHANGED;
 extern bool AIRCRAFTTYPECHANGED;
 extern bool SNAILCHANGED;
+// Lowers every change flag.
+void ClearChangeFlags();
 
 // ---- simulator
 extern double SimTurn;

@@ -1,22 +1,28 @@
-// The display's side of calc/DisplayLink.h. Until the draw thread and the
-// pages exist: the display runs with the program, shows the moving map and
-// is never panned.
+// The display's side of calc/DisplayLink.h.
 #include "calc/DisplayLink.h"
 
 #include "core/Globals.h"
 #include "draw/MapWindow.h"
+#include "ui/MapSpaceMode.h"
 
-namespace {
-int flyMode = 1;
+bool CalcDisplayIsRunning() { return MapWindow::IsDisplayRunning(); }
+bool CalcDisplayClosing() { return MapWindow::CLOSETHREAD; }
+void CalcDisplayRefresh() {
+  if (OnFastPanning)
+    MapWindow::RequestFastRefresh();
+  else
+    MapWindow::RefreshMap();
 }
-
-bool CalcDisplayIsRunning() { return GlobalRunning && ProgramStarted != psInitInProgress; }
-bool CalcDisplayClosing() { return false; }
-void CalcDisplayRefresh() { MapWindow::RefreshMap(); }
-void CalcDisplaySetFlightMode(bool circling, bool finalGlide) { flyMode = circling ? 2 : finalGlide ? 4 : 1; }
-bool CalcDisplayPanning() { return false; }
-bool CalcDisplaySharesMap() { return true; }
-short CalcDisplayPage() { return 1; }
+void CalcDisplaySetFlightMode(bool circling, bool finalGlide) {
+  if (!MapWindow::mode.AnyPan()) MapWindow::MapDirty = true;
+  MapWindow::mode.Fly(circling ? MapWindow::Mode::MODE_FLY_CIRCLING
+                      : finalGlide ? MapWindow::Mode::MODE_FLY_FINAL_GLIDE
+                                   : MapWindow::Mode::MODE_FLY_CRUISE);
+}
+bool CalcDisplayPanning() { return MapWindow::mode.AnyPan(); }
+// The multimaps join when the side-view pages exist.
+bool CalcDisplaySharesMap() { return MapSpaceMode == MSM_MAP; }
+short CalcDisplayPage() { return MapSpaceMode; }
 int CalcDisplayMultimapSizeY() { return 100; }
 void CalcDisplayInitPageLists() {}
 bool CalcTargetDialogOpen() { return false; }

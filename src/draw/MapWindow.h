@@ -1,15 +1,33 @@
-// The map's state, a class of static members only. Only the members that the
-// application core sets are here yet; the map display fills in the rest.
+// The map's state, a class of static members only: the draw thread's surfaces
+// and flags, the frame's flight-data snapshot, the geometry, the zoom and the
+// map mode, the airspace colours, and the operations of the render pass.
 #pragma once
 
+#include <atomic>
+
+#include <Poco/Event.h>
+#include <Poco/Thread.h>
+
+#include "calc/DerivedInfo.h"
+#include "comm/NMEAInfo.h"
 #include "core/Locks.h"
+#include "navdb/topology/shapelib/mapshape.h"
+#include "platform/PeriodClock.h"
 #include "platform/PixelTypes.h"
-#include "platform/surface/ZVColor.h"
+#include "platform/surface/ZVSurface.h"
+#include "platform/surface/ZVWindowSurface.h"
+
+class ScreenProjection;
+class TopWindow;
 
 class MapWindow {
 public:
+  // The map's scale state, one scale slot per map mode (see MapWindowZoom.cpp).
   class Zoom {
   public:
+    enum { SCALE_CRUISE, SCALE_CIRCLING, SCALE_PANORAMA, SCALE_AUTO_ZOOM, SCALE_PAN, SCALE_TARGET_PAN,
+           SCALE_NUM };
+
     bool _bMapScale = true;
     bool _inited = false;
     bool _autoZoom = false;
@@ -17,9 +35,43 @@ public:
     bool _bigZoom = false;
     double _scale = 0;
     double _realscale = 0;
+    double _modeScale[SCALE_NUM] = {};
+    double* _requestedScale = &_modeScale[SCALE_CRUISE];
+    double _scaleOverDistanceModify = 0;
+    double _resScaleOverDistanceModify = 0;
+    double _drawScale = 0;
+    double _invDrawScale = 0;
 
+    double Scale() const { return _scale; }
+    double RealScale() const { return _realscale; }
+    double DrawScale() const { return _drawScale; }
+    double InvDrawScale() const { return _invDrawScale; }
+    double ResScaleOverDistanceModify() const { return _resScaleOverDistanceModify; }
+    double RequestedScale() const { return *_requestedScale; }
+    void RequestedScale(double value) { *_requestedScale = value; }
+    bool AutoZoom() const { return _autoZoom; }
+    void AutoZoom(bool on) { _autoZoom = on; }
+    bool CircleZoom() const { return _circleZoom; }
+    void CircleZoom(bool on) { _circleZoom = on; }
+    bool BigZoom() const { return _bigZoom; }
+    void BigZoom(bool on) { _bigZoom = on; }
+    void SetLimitMapScale(bool on) { _bMapScale = on; }
+
+    void Reset();
     // Selects the scale slot of the current map mode (ignored before Reset).
     void SwitchMode();
+    void UpdateMapScale();
+    void ModifyMapScale();
+    void CalculateAutoZoom();
+    void CalculateTargetPanZoom();
+    void EventAutoZoom(int vswitch);
+    void EventSetZoom(double value);
+    void EventScaleZoom(int vswitch);
+
+    static double GetPgClimbZoomInitValue(int index);
+    static double GetPgCruiseZoomInitValue(int index);
+    static bool GetPgClimbInitMapScaleText(int index, char* text, size_t size);
+    static bool GetPgCruiseInitMapScaleText(int index, char* text, size_t size);
   };
 
   // The map mode: the flight mode in the low byte, special modes above.
@@ -34,6 +86,15 @@ public:
       MODE_SPECIAL_TARGET_PAN = 512,
       MODE_SPECIAL_PANORAMA = 1024,
     };
+    enum TMode : unsigned {
+      MODE_NONE = 0,
+      MODE_CRUISE = 1,
+      MODE_CIRCLING = 2,
+      MODE_FINAL_GLIDE = 4,
+      MODE_PAN = 256,
+      MODE_TARGET_PAN = 512,
+      MODE_PANORAMA = 1024,
+    };
     static constexpr unsigned FLY_MASK = 0xff;
     static constexpr unsigned SPECIAL_MASK = 0xff00;
 
@@ -44,6 +105,11 @@ public:
     unsigned Fly() const { return _mode & FLY_MASK; }
     unsigned Special() const { return _mode & SPECIAL_MASK; }
     bool Is(unsigned mode) const { return (_mode & mode) != 0; }
+    bool AnyPan() const { return Is(MODE_SPECIAL_PAN | MODE_SPECIAL_TARGET_PAN); }
+    unsigned UserForcedMode() const { return _userForcedFlyMode; }
+    void UserForcedMode(unsigned flyMode) { _userForcedFlyMode = flyMode; }
+    void Fly(unsigned flyMode);
+    void Special(unsigned special, bool enable);
   };
 
   // Airspace fill styles of AirspaceFillType.
@@ -54,53 +120,231 @@ public:
   };
 
   static constexpr int AIRSPACECLASSCOUNT = 18;
+  static constexpr int NUMAIRSPACECOLORS = 17;
+  static constexpr int NUMSNAILCOLORS = 16;
+  static constexpr int SCALELISTSIZE = 30;
 
+  // ---- draw thread and surfaces
+  static std::atomic<bool> CLOSETHREAD;
+  static std::atomic<bool> THREADEXIT;
+  static std::atomic<bool> THREADRUNNING;
+  static std::atomic<bool> Initialised;
+  static std::atomic<bool> MapDirty;
+  static std::atomic<bool> ForceRenderMap;
+  static std::atomic<bool> first_run;
+  static bool ForceVisibilityScan;
+  static Poco::Event drawTriggerEvent;  // auto-reset
+  static ZVBitmapSurface DrawSurface;
+  static ZVBitmapSurface BackBufferSurface;
+  static ZVWindowSurface WindowSurface;
+  static ZVBitmapSurface TempSurface;
+  static ZVBitmapSurface hdcbuffer;
+  static ZVMaskBitmapSurface hdcMask;
+  static Mutex Surface_Mutex;
+  static Mutex BackBuffer_Mutex;
+
+  // ---- frame snapshot and geometry
+  static NMEA_INFO DrawInfo;
+  static DERIVED_INFO DerivedDrawInfo;
+  static PeriodClock timestamp_newdata;
+  static PixelRect MapRect;
+  static PixelRect DrawRect;
+  static rectObj screenbounds_latlon;
+  static RasterPoint Orig_Screen;
+  static int GliderScreenPosition;   // percent of the screen height, setting
+  static int GliderScreenPositionY;  // run-time copy, from the bottom
+  static int GliderScreenPositionX;  // percent of the width, from the left
+  static bool GliderCenter;
+  static double DisplayAngle;
+  static double DisplayAircraftAngle;
+  static double PanLatitude;
+  static double PanLongitude;
+  static double Xstart, Ystart, Xlat, Ylat;
+  static bool pressed;
+  static PeriodClock tsDownTime;
+  static bool targetMoved;
+  static double targetMovedLat, targetMovedLon;
+  static int TargetPanIndex;
+  static unsigned targetPanSize;
+  static double TargetZoomDistance;
+  static RasterPoint Groundline[NUMTERRAINSWEEPS + 1];
+  static RasterPoint Groundline2[NUMTERRAINSWEEPS + 1];
+  static bool LandableReachable;
+  static bool ThermalBarDrawn;
+
+  // ---- zoom, mode and scales
   static Zoom zoom;
   static Mode mode;
-  static bool EnableTrailDrift;
-  static int GliderScreenPosition;   // percent of the screen height, setting
-  static int GliderScreenPositionY;  // run-time copy
-  static int AirspaceFillType;
-  static unsigned char AirspaceOpacity;
+  static double ScaleList[SCALELISTSIZE];
+  static int ScaleListCount;
+  static int ScaleCurrent;
+
+  // ---- airspace colours, pens and brushes
+  // The palette and its solid brushes (draw/MapWindowColours.cpp).
+  static ZVColor Colours[NUMAIRSPACECOLORS];
+  static void InitAirSpaceSldBrushes(const ZVColor* colours);
+  static int iAirspaceColour[AIRSPACECLASSCOUNT];
   // Per airspace type: bit 0 display, bit 1 warnings.
   static int iAirspaceMode[AIRSPACECLASSCOUNT];
-  // Colour number per airspace type.
-  static int iAirspaceColour[AIRSPACECLASSCOUNT];
-  static bool ForceVisibilityScan;
-
-  // Airspace palette and its solid brushes.
-  static constexpr int NUMAIRSPACECOLORS = 17;
-  static ZVColor Colours[NUMAIRSPACECOLORS];
-  static ZVBrush hAirSpaceSldBrushes[NUMAIRSPACECOLORS];
-  static void InitAirSpaceSldBrushes(const ZVColor* colours);
-
+  static int AirspaceFillType;
+  static unsigned char AirspaceOpacity;
   // Pens and brushes of the map, set by ZVObjects_Create (draw/Pens.h).
-  static const ZVPen* hpAircraft;
   static ZVPen hAirspacePens[AIRSPACECLASSCOUNT];
   static ZVPen hBigAirspacePens[AIRSPACECLASSCOUNT];
   static ZVPen hAirspaceBorderPen;
   static ZVBrush hAirspaceBrushes[NUMAIRSPACECOLORS];
+  static ZVBrush hAirSpaceSldBrushes[NUMAIRSPACECOLORS];
   static ZVBrush hAboveTerrainBrush;
   static const ZVBrush* hInvBackgroundBrush[10];
-  static ZVPen hpStartFinishThick, hpStartFinishThin, hpWindThick, hpThermalBand, hpThermalBandGlider,
-      hpFinalGlideBelow, hpFinalGlideAbove, hpTerrainLine, hpTerrainLineBg;
+  static const ZVPen* hpAircraft;
+  static ZVPen hpWindThick, hpThermalBand, hpThermalBandGlider, hpFinalGlideAbove, hpFinalGlideBelow,
+      hpTerrainLine, hpTerrainLineBg, hpStartFinishThick, hpStartFinishThin;
+
+  // ---- trail, labels and touch zones
   // By the trail point's colour class (0 to 15).
-  static constexpr int NUMSNAILCOLORS = 16;
   static ZVPen hSnailPens[NUMSNAILCOLORS];
+  static int iSnailNext, iLongSnailNext;
+  static bool EnableTrailDrift;
+  static short Y_BottomBar, Y_Up, Y_Down, X_Left, X_Right;
+  static RasterPoint P_Doubleclick_bottomright, P_MenuIcon_DrawBottom, P_MenuIcon_noDrawBottom,
+      P_UngestureLeft, P_UngestureRight;
 
-  static Mutex Surface_Mutex;
-  static Mutex BackBuffer_Mutex;
-
-  // Automatic north-up by scale.
-  static void SetAutoOrientation(bool enable);
+  // ---- draw thread (DrawThread.cpp)
+  static void CreateDrawingThread();
+  static void Initialize();
   // Clear / set the draw thread's run flag under LockTerrainDataGraphics.
   static void SuspendDrawingThread();
   static void ResumeDrawingThread();
   static bool IsDrawingThreadSuspended();
-  // Resets the map rectangles and surfaces and wakes the draw thread.
-  static void Initialize();
+  static void CloseDrawingThread();
+  static bool ChangeDrawRect(const PixelRect& rc);
+  static void DrawThread();
+  static bool IsDisplayRunning();
+  // The window the draw thread invalidates after each frame (the main window).
+  static void SetMainWindow(TopWindow* window);
+  // The longest wait for a trigger before a frame is drawn anyway (5 s).
+  static void SetDrawTimeout(unsigned ms);
+  // The main window's paint: the last frame, under the back-buffer lock.
+  static void CopyBackBufferTo(ZVSurface& surface);
+  // Creates the map surfaces at the screen size (the map window's creation).
+  static void CreateSurfaces(unsigned width, unsigned height);
+  static void ReleaseSurfaces();
+
+  // ---- render pass (RenderMapWindow.cpp)
+  static void UpdateInfo(const NMEA_INFO& gps, const DERIVED_INFO& derived);
+  static void RenderMapWindow(ZVSurface& surface, const PixelRect& rc);
+  static void RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc);
+  static void RenderOverlayGauges(ZVSurface& surface, const PixelRect& rc);
   // Marks the map dirty and wakes the draw thread.
   static void RefreshMap();
+  static void RequestFastRefresh();
+  static void UpdateTimeStats(bool start);
+  static bool RenderTimeAvailable();
+  static void UpdateCaches(const ScreenProjection& projection, bool force);
+  static void DrawFunctions1HZ(ZVSurface& surface, const PixelRect& rc);
+
+  // ---- projection, origin and orientation (MapWindowOrigin.cpp)
+  static void CalculateOrigin(const PixelRect& rc, RasterPoint* origin);
+  static void CalculateOrientationNormal();
+  static void CalculateOrientationTargetPan();
+  // Automatic north-up by scale.
+  static void SetAutoOrientation(bool reset);
+  static bool PointVisible(const double& lon, const double& lat);
+  static bool PointVisible(const RasterPoint& p);
+  static bool PointInRect(const double& lon, const double& lat, const rectObj& box);
+  static double GetApproxScreenRange();
+  static ScreenProjection CalculateScreenPositions(const RasterPoint& origin, const PixelRect& rc,
+                                                   RasterPoint* aircraft);
+  static rectObj CalculateScreenBounds(double scale, const PixelRect& rc, const ScreenProjection& projection);
+
+  // ---- zoom, scales and pan (MapWindowZoom.cpp)
+  static int GetMapResolutionFactor();
+  static double FindMapScale(double value);
+  static double StepMapScale(int step);
+  static double LimitMapScale(double value);
+  static void FillScaleListForEngineeringUnits();
+  static void Event_Pan(int vswitch);
+
+  // ---- aircraft, heading, compass, cross-hair (DrawAircraft.cpp)
+  static void DrawAircraft(ZVSurface& surface, const RasterPoint& orig);
+  static void DrawHeading(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
+  static void DrawCompass(ZVSurface& surface, const PixelRect& rc, double angle);
+  static void DrawCrossHairs(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
+  static void DrawBitmapIn(ZVSurface& surface, const RasterPoint& point, const ZVIcon& icon);
+  static void DrawMulticolorDashLine(ZVSurface& surface, int width, const RasterPoint& ptStart,
+                                     const RasterPoint& ptEnd, const ZVColor& cr1, const ZVColor& cr2,
+                                     const PixelRect& rc);
+
+  // ---- map scale and status lines (DrawMapScale.cpp)
+  static void DrawMapScale(ZVSurface& surface, const PixelRect& rc, bool scaleChangeFeedback = false);
+  // The two texts beside the scale bracket; they read terrain and the task,
+  // so they are prepared before the back-buffer lock is taken.
+  struct MapScaleTexts {
+    char line1[200] = "";
+    char line2[200] = "";
+    bool dimLine2 = false;
+  };
+  static void PrepareMapScaleTexts(MapScaleTexts& texts);
+  static void DrawMapScale(ZVSurface& surface, const PixelRect& rc, const MapScaleTexts& texts);
+
+  // ---- layers of later work, least bodies (MapLayersNotBuilt.cpp)
+  static void ResetLabelDeclutter();
   // Recomputes the map's touch zones for a new screen rectangle.
   static void UpdateActiveScreenZone(const PixelRect& rect);
+  static void ZVUpdateOlc();
+  static void ZVCalculateWaypointReachable(bool forced);
+  static void DrawFlightMode(ZVSurface& surface, const PixelRect& rc);
+  static void DrawGPSStatus(ZVSurface& surface, const PixelRect& rc);
+  static void DrawMapSpace(ZVSurface& surface, const PixelRect& rc);
+  static bool DrawTerrain(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
+                          double sunAzimuth);
+  static void DrawTerrainAbove(ZVSurface& surface, const PixelRect& rc);
+  static void DrawTopology(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
+                           bool wateronly);
+  static void DrawTaskAAT(ZVSurface& surface, const PixelRect& rc);
+  static void DrawAirSpace(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection);
+  static void DrawThermalEstimate(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection);
+  static void DrawThermalEstimateMultitarget(ZVSurface& surface, const PixelRect& rc,
+                                             const ScreenProjection& projection);
+  static void DrawGlideThroughTerrain(ZVSurface& surface, const PixelRect& rc,
+                                      const ScreenProjection& projection);
+  static void DrawAirspaceLabels(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
+                                 const RasterPoint& aircraft);
+  static void DrawWaypointsNew(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection);
+  static void ZVDrawLongTrail(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc,
+                              const ScreenProjection& projection);
+  static void ZVDrawTrail(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc,
+                          const ScreenProjection& projection);
+  static void DrawTask(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
+                       const RasterPoint& aircraft);
+  static void DrawFAIOptimizer(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
+                               const RasterPoint& aircraft);
+  static void DrawTaskSectors(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection);
+  static void DrawBearing(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection);
+  static void DrawTeammate(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection);
+  static void DrawBestCruiseTrack(ZVSurface& surface, const RasterPoint& orig);
+  static void DrawWindAtAircraft2(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
+  static void ZVDrawFLARMTraffic(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
+                                 const RasterPoint& orig);
+  static void ZVDrawVario(ZVSurface& surface, const PixelRect& rc);
+  static void DrawThermalBand(ZVSurface& surface, const PixelRect& rc);
+  static void DrawFinalGlide(ZVSurface& surface, const PixelRect& rc);
+  static void DrawFuturePos(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc, bool headUp);
+  static void DrawHSIarc(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
+  static void DrawZevlook(ZVSurface& surface, const PixelRect& rc);
+  static void DrawBottomBar(ZVSurface& surface, const PixelRect& rc);
+  // Text over the map: outlined, left aligned at (x, y).
+  static void ZVWriteText(ZVSurface& surface, const char* text, int x, int y, bool outlined,
+                          bool invertible);
 };
+
+// Globals of the map window procedure: drag state of the map input.
+extern std::atomic<bool> OnFastPanning;
+extern std::atomic<bool> PanRefreshed;
+extern bool ignorenext;
+extern bool MouseWasPanMoving;
+extern RasterPoint startScreen;
+extern RasterPoint targetScreen;
+extern ZVColor taskcolor;
+// The current frame is a fast-zoom frame.
+extern bool FastZoom;

@@ -160,6 +160,32 @@ TEST_F(Devices, SlotsOpenFromTheSettings) {
   EXPECT_EQ(DeviceList[0].Rx, rx);
 }
 
+TEST_F(Devices, NmeaOutSlotForwardsTheGpsLinesOverUdp) {
+  // The output's peer: the UDP server answers its built-in address until a
+  // datagram arrives, here a socket of the test.
+  const int listener = commtest::BoundSocket(SOCK_DGRAM);
+  char savedAddress[16];
+  memcpy(savedAddress, UDPDefaultPeerAddress, sizeof savedAddress);
+  const unsigned short savedPort = UDPDefaultPeerPort;
+  snprintf(UDPDefaultPeerAddress, sizeof UDPDefaultPeerAddress, "127.0.0.1");
+  UDPDefaultPeerPort = commtest::BoundPortOf(listener);
+
+  commtest::PtyPair pty;
+  Configure(0, "Generic", pty.slave);
+  Configure(1, "NmeaOut", "UDPServer");
+  devInit();
+  ASSERT_EQ(DeviceList[1].Status, CPS_OPENOK);
+  const std::string rmc = commtest::Sentence("GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+  ASSERT_TRUE(pty.Send(rmc));
+  const std::string got = commtest::ReceiveSome(listener, 512);
+  EXPECT_EQ(got, rmc.substr(0, rmc.size() - 2) + "\n");  // LF only, as received
+
+  devCloseAll();
+  memcpy(UDPDefaultPeerAddress, savedAddress, sizeof savedAddress);
+  UDPDefaultPeerPort = savedPort;
+  ::close(listener);
+}
+
 TEST_F(Devices, SimulatorOpensNothingAndEnablesRadio) {
   Configure(0, "Generic", "/dev/null");
   RUN_MODE = RUN_SIM;

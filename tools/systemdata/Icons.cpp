@@ -334,7 +334,8 @@ const std::vector<IconDefinition> kSet = {
     }),
     ICON("ICOCRUISE_AC", 20, 20, false, true, {
       PageFrame(p, false);
-      Glider(p, 10, 10, 14, 90, 1.6);
+      Glider(p, 8, 10, 12, 90, 1.6);
+      p.Polygon({14.5, 6.5, 18, 10, 14.5, 13.5}, B);
     }),
     ICON("ICOCLIMB_PG", 20, 20, false, true, {
       PageFrame(p, false);
@@ -343,14 +344,14 @@ const std::vector<IconDefinition> kSet = {
     }),
     ICON("ICOCLIMB_AC", 20, 20, false, true, {
       PageFrame(p, false);
-      std::vector<double> s;
-      for (int i = 0; i <= 20; ++i) {
-        const double t = i / 20.0 * 2 * kPi;
-        s.push_back(9 + 5.5 * std::cos(t));
-        s.push_back(11 + 3 * std::sin(t) - i * 0.15);
+      std::vector<double> sp;
+      for (int i = 0; i <= 30; ++i) {
+        const double t = i / 30.0 * 3 * kPi, r = 2 + 3.5 * i / 30.0;
+        sp.push_back(8 + r * std::cos(t));
+        sp.push_back(11 + r * std::sin(t) * 0.6);
       }
-      p.Polyline(s, 1.4);
-      ArrowUp(p, 16, 3, 10, 1.8, 1.2);
+      p.Polyline(sp, 1.5);
+      ArrowUp(p, 15.5, 2.5, 15, 2.5, 1.6);
     }),
     ICON("ICOFINAL_PG", 20, 20, false, true, {
       PageFrame(p, false);
@@ -360,10 +361,10 @@ const std::vector<IconDefinition> kSet = {
     }),
     ICON("ICOFINAL_AC", 20, 20, false, true, {
       PageFrame(p, false);
-      Glider(p, 7, 7, 8, 135, 1.4);
-      p.Line(3, 17, 17, 17, 1.5);
-      p.Line(15, 10, 15, 17, 1.4);
-      p.Polygon({15, 10, 18, 11.5, 15, 13}, B);
+      Glider(p, 6.5, 6.5, 8, 135, 1.4);
+      for (double t : {0.0, 0.35, 0.7}) p.Line(9 + 7 * t, 9 + 6 * t, 10.5 + 7 * t, 10.3 + 6 * t, 1.4);
+      p.Line(16, 9, 16, 17.5, 1.4);
+      p.Polygon({16, 9, 18.5, 10.5, 16, 12}, B);
     }),
     ICON("APT2_REACH", 20, 20, true, false, Landable(p, true, true, 20)),
     ICON("APT2_UNREACH", 20, 20, true, false, Landable(p, true, false, 20)),
@@ -479,8 +480,9 @@ std::vector<uint8_t> RenderIcon(const IconDefinition& icon, int scale, unsigned*
   ink.Clear(Color(255, Color::OPAQUE));
   IconPainter painter(ink, scale);
   icon.draw(painter);
-  // The cover (left half): the whole area, or the ink grown by one design unit.
-  std::vector<uint8_t> out(size_t(2 * w) * size_t(h), 0);
+  // The cover (left half): the whole area, or the ink grown by one design
+  // unit with everything it encloses, so a ring hides what lies inside it.
+  std::vector<uint8_t> halo(size_t(w) * size_t(h), 0);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       bool cover = icon.opaque;
@@ -489,7 +491,25 @@ std::vector<uint8_t> RenderIcon(const IconDefinition& icon, int scale, unsigned*
           const int xx = x + dx, yy = y + dy;
           cover = xx >= 0 && yy >= 0 && xx < w && yy < h && ink.GetPixel(unsigned(xx), unsigned(yy)) < 255;
         }
-      out[size_t(y) * size_t(2 * w) + size_t(x)] = cover ? 255 : 0;
+      halo[size_t(y) * size_t(w) + size_t(x)] = cover ? 1 : 0;
+    }
+  // Flood the outside from the border; what it cannot reach is covered.
+  std::vector<int> stack;
+  for (int x = 0; x < w; ++x) stack.insert(stack.end(), {x, 0, x, h - 1});
+  for (int y = 0; y < h; ++y) stack.insert(stack.end(), {0, y, w - 1, y});
+  while (!stack.empty()) {
+    const int y = stack.back(); stack.pop_back();
+    const int x = stack.back(); stack.pop_back();
+    if (x < 0 || y < 0 || x >= w || y >= h) continue;
+    uint8_t& cell = halo[size_t(y) * size_t(w) + size_t(x)];
+    if (cell != 0) continue;
+    cell = 2;  // outside
+    stack.insert(stack.end(), {x + 1, y, x - 1, y, x, y + 1, x, y - 1});
+  }
+  std::vector<uint8_t> out(size_t(2 * w) * size_t(h), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      out[size_t(y) * size_t(2 * w) + size_t(x)] = halo[size_t(y) * size_t(w) + size_t(x)] == 2 ? 0 : 255;
       out[size_t(y) * size_t(2 * w) + size_t(w + x)] = ink.GetPixel(unsigned(x), unsigned(y));
     }
   *width = unsigned(2 * w);

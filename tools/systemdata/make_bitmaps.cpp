@@ -132,8 +132,8 @@ std::vector<uint8_t> MakeWav(const Sound& sound) {
       pcm.push_back(uint8_t(std::lround(128 + 127 * s)));
     }
   }
-  std::vector<uint8_t> wav;
-  for (const char* tag : {"RIFF"}) wav.insert(wav.end(), tag, tag + 4);
+  std::vector<uint8_t> wav{'R', 'I', 'F', 'F'};
+  wav.reserve(44 + pcm.size());
   Put32(wav, uint32_t(36 + pcm.size()));
   wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   Put32(wav, 16);
@@ -214,7 +214,7 @@ int WriteSheet(const char* path, int scale, int zoom, const std::vector<std::str
   std::vector<IconDefinition> icons;
   for (const IconDefinition& icon : BitmapSetIcons())
     if (names.empty() || std::find(names.begin(), names.end(), icon.name) != names.end()) icons.push_back(icon);
-  const int cell = 44 * scale, cols = std::min<int>(12, int(icons.size()));
+  const int cell = 36 * scale, cols = std::min<int>(6, int(icons.size()));
   const int rows = int(icons.size() + cols - 1) / cols;
   const int w = cols * cell * 2, h = rows * cell;
   std::vector<uint8_t> sheet(size_t(w) * size_t(h));

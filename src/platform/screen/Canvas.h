@@ -94,6 +94,29 @@ public:
   void StretchAnd(int dest_x, int dest_y, int dest_width, int dest_height, ConstImageBuffer src,
                   int src_x, int src_y, int src_width, int src_height);
 
+  // The same with a bitmap as the source, and the whole-image forms.
+  void Copy(int dest_x, int dest_y, int width, int height, const Bitmap& src, int src_x, int src_y);
+  void CopyNot(int dest_x, int dest_y, int width, int height, const Bitmap& src, int src_x, int src_y);
+  void CopyOr(int dest_x, int dest_y, int width, int height, const Bitmap& src, int src_x, int src_y);
+  void CopyNotOr(int dest_x, int dest_y, int width, int height, const Bitmap& src, int src_x, int src_y);
+  void CopyAnd(int dest_x, int dest_y, int width, int height, const Bitmap& src, int src_x, int src_y);
+  void Copy(const Bitmap& src);
+  void CopyAnd(const Bitmap& src);
+  void Copy(const Canvas& src, int src_x, int src_y);
+  void Stretch(int dest_x, int dest_y, int dest_width, int dest_height, const Bitmap& src, int src_x,
+               int src_y, int src_width, int src_height);
+  void Stretch(int dest_x, int dest_y, int dest_width, int dest_height, const Bitmap& src);
+  void Stretch(const Canvas& src, int src_x, int src_y, int src_width, int src_height);
+  void StretchOr(int dest_x, int dest_y, int dest_width, int dest_height, const Bitmap& src, int src_x,
+                 int src_y, int src_width, int src_height);
+  void StretchAnd(int dest_x, int dest_y, int dest_width, int dest_height, const Bitmap& src,
+                  int src_x, int src_y, int src_width, int src_height);
+  void StretchNot(const Bitmap& src);
+  // A source pixel 0 gives the foreground, any other the background.
+  void StretchMono(int dest_x, int dest_y, int dest_width, int dest_height, const Bitmap& src,
+                   int src_x, int src_y, int src_width, int src_height, Color foreground,
+                   Color background);
+
   // The arc points of rounded shapes: sine-table indices clockwise from up.
   static unsigned SegmentPoly(RasterPoint* points, int x, int y, int radius, int start, int end,
                               bool forward);

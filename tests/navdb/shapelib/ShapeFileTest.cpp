@@ -318,6 +318,20 @@ TEST(ShapeFileTest, OpenNeedsAllThreeFiles) {
   msSHPCloseFile(&shp);
 
   EXPECT_EQ(msSHPOpenFile(&shp, "rb", nullptr), -1);
+  // Files written with upper-case extensions.
+  for (const char* ext : {".shp", ".shx", ".dbf"}) {
+    std::string up = ext;
+    for (char& c : up) c = static_cast<char>(toupper(c));
+    std::rename((layer.base + ext).c_str(), (layer.base + up).c_str());
+  }
+  ASSERT_EQ(msSHPOpenFile(&shp, "rb", layer.shp().c_str()), 0);
+  EXPECT_EQ(shp.numshapes, 2);
+  msSHPCloseFile(&shp);
+  for (const char* ext : {".SHP", ".SHX", ".DBF"}) {
+    std::string low = ext;
+    for (char& c : low) c = static_cast<char>(tolower(c));
+    std::rename((layer.base + ext).c_str(), (layer.base + low).c_str());
+  }
   std::remove((layer.base + ".dbf").c_str());
   EXPECT_EQ(msSHPOpenFile(&shp, "rb", layer.shp().c_str()), -1);
   std::remove((layer.base + ".shx").c_str());

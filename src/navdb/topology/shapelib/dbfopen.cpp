@@ -29,14 +29,12 @@ DBFHandle msDBFOpen(const char* pszFilename, const char* pszAccess) {
   if (!pszFilename || !ValidAccess(pszAccess)) return nullptr;
   std::string name(pszFilename);
   if (name.size() >= 4)
-    name.replace(name.size() - 4, 4, ".dbf");
-  else
-    name += ".dbf";
+    name.resize(name.size() - 4);
 
   DBFHandle psDBF = static_cast<DBFHandle>(calloc(1, sizeof(DBFInfo)));
   if (!psDBF) return nullptr;
   psDBF->nCurrentRecord = -1;
-  psDBF->zfp = ppc_fopen(name.c_str(), strchr(pszAccess, '+') ? "r+b" : "rb");
+  psDBF->zfp = shpio::OpenEitherCase(name, ".dbf", strchr(pszAccess, '+') ? "r+b" : "rb");
   if (!psDBF->zfp) {
     msDBFClose(psDBF);
     return nullptr;

@@ -1,5 +1,6 @@
 #include "navdb/topology/shapelib/shpio.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace shpio {
@@ -36,6 +37,14 @@ std::string StripExtension(const char* name) {
   if (dot == std::string::npos) return s;
   if (s.find_first_of("/\\", dot) != std::string::npos) return s;
   return s.substr(0, dot);
+}
+
+ZZIP_FILE* OpenEitherCase(const std::string& base, const char* ext, const char* mode) {
+  ZZIP_FILE* fp = ppc_fopen((base + ext).c_str(), mode);
+  if (fp) return fp;
+  std::string upper(ext);
+  for (char& c : upper) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return ppc_fopen((base + upper).c_str(), mode);
 }
 
 }  // namespace shpio

@@ -35,4 +35,8 @@ bool ReadAll(ZZIP_FILE* fp, void* buf, long len);
 // '\\' follows that dot.
 std::string StripExtension(const char* name);
 
+// Opens base + ext, or base + ext in upper case when that is how the file
+// was written (".SHP" of some map sets).
+ZZIP_FILE* OpenEitherCase(const std::string& base, const char* ext, const char* mode);
+
 }  // namespace shpio

@@ -149,8 +149,8 @@ SHPHandle msSHPOpen(const char* pszLayer, const char* pszAccess) {
 
   SHPHandle hSHP = static_cast<SHPHandle>(calloc(1, sizeof(SHPInfo)));
   if (!hSHP) return nullptr;
-  hSHP->zfpSHP = ppc_fopen((base + ".shp").c_str(), mode);
-  hSHP->zfpSHX = ppc_fopen((base + ".shx").c_str(), mode);
+  hSHP->zfpSHP = shpio::OpenEitherCase(base, ".shp", mode);
+  hSHP->zfpSHX = shpio::OpenEitherCase(base, ".shx", mode);
   if (!hSHP->zfpSHP || !hSHP->zfpSHX) {
     msSHPClose(hSHP);
     return nullptr;

@@ -1,0 +1,30 @@
+#include "calc/FlarmCalculations.h"
+
+#include <cmath>
+
+FlarmCalculations flarmCalculations;
+
+double FlarmCalculations::Average30s(long id, double time, double altitude) {
+  if (!std::isfinite(time) || !std::isfinite(altitude)) return 0;
+  Ring& ring = rings_[id];
+  const long nowMS = std::lround(time * 1000.0);
+  const long altMM = std::lround(altitude * 1000.0);
+  // A clock that went back starts the ring again.
+  if (ring.count > 0 && ring.timeMS[(ring.next + kSamples - 1) % kSamples] > nowMS) ring.count = 0;
+  ring.timeMS[ring.next] = nowMS;
+  ring.altMM[ring.next] = altMM;
+  ring.next = (ring.next + 1) % kSamples;
+  if (ring.count < kSamples) ++ring.count;
+
+  // The oldest sample within the last 30 s, this one excluded.
+  long oldestMS = nowMS;
+  long oldestAlt = altMM;
+  for (int k = 1; k < ring.count; ++k) {
+    const int i = (ring.next - 1 - k + 2 * kSamples) % kSamples;
+    if (nowMS - ring.timeMS[i] > 30000) break;
+    oldestMS = ring.timeMS[i];
+    oldestAlt = ring.altMM[i];
+  }
+  if (oldestMS >= nowMS) return 0;
+  return static_cast<double>(altMM - oldestAlt) / static_cast<double>(nowMS - oldestMS);
+}

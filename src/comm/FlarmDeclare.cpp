@@ -1,0 +1,107 @@
+// The task declaration to a FLARM unit: every setting is sent as
+// "$PFLAC,S,..." and counts only once the unit echoes it with "A" for "S".
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "comm/ComPort.h"
+#include "comm/Declaration.h"
+#include "comm/DevBase.h"
+#include "comm/DeviceSend.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr int kAttempts = 3;
+constexpr int kAnswerTries = 20;
+
+// Reads until a read brings nothing; true when the text arrived.
+bool ExpectString(PDeviceDescriptor_t d, const char* token) {
+  ExpectMatcher matcher(token, std::strlen(token));
+  int c;
+  while ((c = d->Com->GetChar()) >= 0) {
+    if (matcher.Feed(static_cast<uint8_t>(c))) return true;
+  }
+  return false;
+}
+
+bool FlarmDeclareSetGet(PDeviceDescriptor_t d, const char* text) {
+  char line[300];
+  std::snprintf(line, sizeof(line), "$%s\r\n", text);
+  if (!d->Com->WriteString(line)) return false;
+
+  char answer[300];
+  std::snprintf(answer, sizeof(answer), "%s", text);
+  if (std::strlen(answer) > 6 && answer[6] == 'S') answer[6] = 'A';
+  for (int i = 0; i < kAnswerTries; ++i) {
+    if (ExpectString(d, answer)) return true;
+    zv::SleepMS(20);
+  }
+  return false;
+}
+
+bool SendSetting(PDeviceDescriptor_t d, const char* format, const char* value) {
+  char text[200];
+  std::snprintf(text, sizeof(text), format, value);
+  return FlarmDeclareSetGet(d, text);
+}
+
+bool DeclareAttempt(PDeviceDescriptor_t d, const Declaration_t* decl) {
+  if (!SendSetting(d, "PFLAC,S,PILOT,%s", decl->PilotName)) return false;
+  if (!SendSetting(d, "PFLAC,S,GLIDERID,%s", decl->AircraftRego)) return false;
+  if (!SendSetting(d, "PFLAC,S,GLIDERTYPE,%s", decl->AircraftType)) return false;
+  if (!SendSetting(d, "PFLAC,S,COMPID,%s", decl->CompetitionID)) return false;
+  if (!SendSetting(d, "PFLAC,S,COMPCLASS,%s", decl->CompetitionClass)) return false;
+  if (!FlarmDeclareSetGet(d, "PFLAC,S,NEWTASK,Task")) return false;
+  if (!FlarmDeclareSetGet(d, "PFLAC,S,ADDWP,0000000N,00000000E,TAKEOFF")) return false;
+
+  bool ok = true;
+  const int count = decl->num_waypoints < MAXDECLWAYPOINTS ? decl->num_waypoints : MAXDECLWAYPOINTS;
+  for (int k = 0; k < count; ++k) {
+    const WAYPOINT* wp = decl->waypoint[k];
+    if (wp == nullptr) {
+      ok = false;
+      continue;
+    }
+    char text[100];
+    FormatFlarmWaypoint(text, sizeof(text), wp->Latitude, wp->Longitude, k);
+    if (!FlarmDeclareSetGet(d, text)) ok = false;  // every point is still sent
+  }
+  if (!ok) return false;
+  return FlarmDeclareSetGet(d, "PFLAC,S,ADDWP,0000000N,00000000E,LANDING");
+}
+
+}  // namespace
+
+// Degrees and thousandths of minutes are rounded together, so that no
+// coordinate ever reads 60 minutes.
+void FormatFlarmWaypoint(char* dst, size_t size, double latitude, double longitude, int index) {
+  const long latUnits = std::lround(std::fabs(latitude) * 60000.0);
+  const long lonUnits = std::lround(std::fabs(longitude) * 60000.0);
+  std::snprintf(dst, size, "PFLAC,S,ADDWP,%02ld%05ld%c,%03ld%05ld%c,P%02d", latUnits / 60000, latUnits % 60000,
+                latitude < 0 ? 'S' : 'N', lonUnits / 60000, lonUnits % 60000, longitude < 0 ? 'W' : 'E', index);
+}
+
+bool FlarmDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBufferLen, char* errBuffer) {
+  if (d == nullptr || d->Com == nullptr || decl == nullptr) return false;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    DevBase::StopRxThread(d, errBufferLen, errBuffer);
+    int previous = 0;
+    DevBase::SetRxTimeout(d, 100, previous, errBufferLen, errBuffer);
+    if (DeclareAttempt(d, decl)) {
+      zv::SleepMS(100);
+      devWriteNMEAString(d, "PFLAR,0");
+      zv::SleepMS(100);
+      DevBase::SetRxTimeout(d, 10, previous, errBufferLen, errBuffer);
+      DevBase::StartRxThread(d, errBufferLen, errBuffer);
+      return true;
+    }
+    zv::SleepMS(100);
+    zv::SleepMS(100);
+    DevBase::SetRxTimeout(d, 10, previous, errBufferLen, errBuffer);
+    DevBase::StartRxThread(d, errBufferLen, errBuffer);
+    zv::SleepMS(100);
+  }
+  return false;
+}

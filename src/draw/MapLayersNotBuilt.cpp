@@ -1,0 +1,46 @@
+// Layers and pages the render pass calls by name, with the least body each
+// needs until its own work lands: they draw nothing and change nothing.
+#include "draw/MapWindow.h"
+#include "draw/ScreenProjection.h"
+
+void MapWindow::ResetLabelDeclutter() {}
+void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}
+void MapWindow::ZVUpdateOlc() {}
+void MapWindow::ZVCalculateWaypointReachable(bool) {}
+void MapWindow::DrawFlightMode(ZVSurface&, const PixelRect&) {}
+void MapWindow::DrawGPSStatus(ZVSurface&, const PixelRect&) {}
+void MapWindow::DrawMapSpace(ZVSurface&, const PixelRect&) {}
+// No shading: the pass fills the background instead.
+bool MapWindow::DrawTerrain(ZVSurface&, const PixelRect&, const ScreenProjection&, double) { return false; }
+void MapWindow::DrawTerrainAbove(ZVSurface&, const PixelRect&) {}
+void MapWindow::DrawTopology(ZVSurface&, const PixelRect&, const ScreenProjection&, bool) {}
+void MapWindow::DrawTaskAAT(ZVSurface&, const PixelRect&) {}
+void MapWindow::DrawAirSpace(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
+void MapWindow::DrawThermalEstimate(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
+void MapWindow::DrawThermalEstimateMultitarget(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
+void MapWindow::DrawGlideThroughTerrain(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
+void MapWindow::DrawAirspaceLabels(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
+void MapWindow::DrawWaypointsNew(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
+void MapWindow::ZVDrawLongTrail(ZVSurface&, const RasterPoint&, const PixelRect&, const ScreenProjection&) {}
+void MapWindow::ZVDrawTrail(ZVSurface&, const RasterPoint&, const PixelRect&, const ScreenProjection&) {}
+void MapWindow::DrawTask(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
+void MapWindow::DrawFAIOptimizer(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
+void MapWindow::DrawTaskSectors(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
+void MapWindow::DrawBearing(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
+void MapWindow::DrawTeammate(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
+void MapWindow::DrawBestCruiseTrack(ZVSurface&, const RasterPoint&) {}
+void MapWindow::DrawWindAtAircraft2(ZVSurface&, const RasterPoint&, const PixelRect&) {}
+void MapWindow::ZVDrawFLARMTraffic(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
+void MapWindow::ZVDrawVario(ZVSurface&, const PixelRect&) {}
+void MapWindow::DrawThermalBand(ZVSurface&, const PixelRect&) {}
+void MapWindow::DrawFinalGlide(ZVSurface&, const PixelRect&) {}
+void MapWindow::DrawFuturePos(ZVSurface&, const RasterPoint&, const PixelRect&, bool) {}
+void MapWindow::DrawHSIarc(ZVSurface&, const RasterPoint&, const PixelRect&) {}
+void MapWindow::DrawZevlook(ZVSurface&, const PixelRect&) {}
+void MapWindow::DrawBottomBar(ZVSurface&, const PixelRect&) {}
+
+// Without the label declutter: the text at its place, in the surface's colour.
+void MapWindow::ZVWriteText(ZVSurface& surface, const char* text, int x, int y, bool, bool) {
+  if (text == nullptr || *text == '\0') return;
+  surface.DrawText(x, y, text);
+}

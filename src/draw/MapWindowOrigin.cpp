@@ -1,0 +1,194 @@
+// The map's rotation and the aircraft's place on the screen per frame, the
+// visibility tests, and the frame's projection with the visible box.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Globals.h"
+#include "draw/MapWindow.h"
+#include "draw/ScreenProjection.h"
+#include "lib/math/Angles.h"
+#include "lib/math/SineTable.h"
+#include "platform/screen/ScreenScale.h"
+
+namespace {
+bool Circling() { return MapWindow::mode.Is(MapWindow::Mode::MODE_CIRCLING); }
+}  // namespace
+
+void MapWindow::CalculateOrientationNormal() {
+  const double track = DrawInfo.TrackBearing;
+  const bool circling = Circling();
+  double mapAngle = track, aircraftAngle = 0;
+  GliderCenter = false;
+  switch (DisplayOrientation) {
+    case 1:
+    case 5:
+      mapAngle = 0;
+      aircraftAngle = track;
+      GliderCenter = circling;
+      break;
+    case 2:
+      if (circling) {
+        mapAngle = 0;
+        aircraftAngle = track;
+        GliderCenter = true;
+      }
+      break;
+    case 3:
+      if (circling) {
+        mapAngle = DerivedDrawInfo.WaypointBearing;
+        aircraftAngle = track - mapAngle;
+        GliderCenter = true;
+      }
+      break;
+    case 4:
+      if (!circling) {
+        mapAngle = 0;
+        aircraftAngle = track;
+      }
+      break;
+    default: break;  // track up
+  }
+  DisplayAngle = AngleLimit360(mapAngle);
+  DisplayAircraftAngle = AngleLimit360(aircraftAngle);
+}
+
+void MapWindow::CalculateOrientationTargetPan() {
+  GliderCenter = true;
+  const double track = DrawInfo.TrackBearing;
+  if (ActiveTaskPoint == TargetPanIndex && DisplayOrientation != 1 && DisplayOrientation != 4 &&
+      DisplayOrientation != 5) {
+    DisplayAngle = DerivedDrawInfo.WaypointBearing;
+    DisplayAircraftAngle = track - DisplayAngle;
+  } else {
+    DisplayAngle = 0;
+    DisplayAircraftAngle = track;
+  }
+}
+
+void MapWindow::CalculateOrigin(const PixelRect& rc, RasterPoint* origin) {
+  const bool targetPan = mode.Is(Mode::MODE_TARGET_PAN);
+  const bool pan = mode.Is(Mode::MODE_PAN);
+  if (pan && !targetPan) {
+    DisplayAngle = 0;
+    DisplayAircraftAngle = DrawInfo.TrackBearing;
+    GliderCenter = true;
+  } else if (targetPan) {
+    CalculateOrientationTargetPan();
+  } else {
+    CalculateOrientationNormal();
+  }
+
+  const int size = int(targetPanSize);
+  if (targetPan) {
+    if (ScreenLandscape) {
+      origin->x = (rc.left + rc.right - size) / 2;
+      origin->y = (rc.top + rc.bottom) / 2;
+    } else {
+      origin->x = (rc.left + rc.right) / 2;
+      origin->y = (rc.top + rc.bottom + size) / 2;
+    }
+  } else if (pan || Circling()) {
+    origin->x = (rc.left + rc.right) / 2;
+    origin->y = (rc.top + rc.bottom) / 2;
+  } else if (DisplayOrientation == 5) {
+    const int off = (ScreenScale::screen_scale_int * 50) / 1024;
+    const double track = DrawInfo.TrackBearing;
+    if (ScreenLandscape) {
+      origin->x = (rc.left + rc.right) / 2;
+      origin->y = (rc.top + rc.bottom - BottomSize) / 2 + int(off * fastcosine(track));
+    } else {
+      origin->x = (rc.left + rc.right) / 2 - int(off * fastsine(track));
+      origin->y = (rc.top + rc.bottom - BottomSize) / 2;
+    }
+  } else if (zoom.Scale() * 1.4 >= AutoOrientScale) {
+    origin->x = (rc.left + rc.right) / 2;
+    origin->y = (rc.top + rc.bottom - BottomSize) / 2;
+  } else {
+    origin->x = rc.left + GliderScreenPositionX * (rc.right - rc.left) / 100;
+    origin->y = rc.bottom + GliderScreenPositionY * (rc.top - rc.bottom) / 100;
+  }
+}
+
+void MapWindow::SetAutoOrientation(bool reset) {
+  static bool saved = false;
+  static int savedOrientation = 0;
+  if (!saved || reset) {
+    savedOrientation = DisplayOrientation;
+    saved = true;
+  }
+  DisplayOrientation = zoom.Scale() * 1.4 >= AutoOrientScale ? 1 : savedOrientation;
+}
+
+bool MapWindow::PointInRect(const double& lon, const double& lat, const rectObj& box) {
+  return lon > box.minx && lon < box.maxx && lat > box.miny && lat < box.maxy;
+}
+
+bool MapWindow::PointVisible(const double& lon, const double& lat) {
+  return PointInRect(lon, lat, screenbounds_latlon);
+}
+
+bool MapWindow::PointVisible(const RasterPoint& p) {
+  return p.x >= DrawRect.left && p.x <= DrawRect.right && p.y >= DrawRect.top && p.y <= DrawRect.bottom;
+}
+
+double MapWindow::GetApproxScreenRange() {
+  const int longer = std::max(DrawRect.right - DrawRect.left, DrawRect.bottom - DrawRect.top);
+  return longer * zoom.Scale() * 1000 / GetMapResolutionFactor();
+}
+
+rectObj MapWindow::CalculateScreenBounds(double scale, const PixelRect& rc, const ScreenProjection& projection) {
+  rectObj box{};
+  bool first = true;
+  auto add = [&](double lon, double lat) {
+    if (first) {
+      box.minx = box.maxx = lon;
+      box.miny = box.maxy = lat;
+      first = false;
+      return;
+    }
+    box.minx = std::min(box.minx, lon);
+    box.maxx = std::max(box.maxx, lon);
+    box.miny = std::min(box.miny, lat);
+    box.maxy = std::max(box.maxy, lat);
+  };
+  double lon, lat;
+  if (scale < 1) {
+    const RasterPoint corners[4] = {{rc.left, rc.top}, {rc.right, rc.top}, {rc.right, rc.bottom},
+                                    {rc.left, rc.bottom}};
+    for (const RasterPoint& c : corners) {
+      projection.Screen2LonLat(c, lon, lat);
+      add(lon, lat);
+    }
+    return box;
+  }
+  // Whatever the rotation: a circle through the farthest corner.
+  const RasterPoint c = projection.ToRasterPoint(PanLatitude, PanLongitude);
+  double r = 0;
+  for (const RasterPoint& k : {RasterPoint{rc.left, rc.top}, RasterPoint{rc.right, rc.top},
+                               RasterPoint{rc.right, rc.bottom}, RasterPoint{rc.left, rc.bottom}})
+    r = std::max(r, std::hypot(double(k.x - c.x), double(k.y - c.y)));
+  r = std::floor(r);
+  for (int i = 0; i < 10; ++i) {
+    const double a = i * 36.0 * M_PI / 180.0;
+    const RasterPoint p{c.x + int(std::lround(r * scale * std::cos(a))),
+                        c.y + int(std::lround(r * scale * std::sin(a)))};
+    projection.Screen2LonLat(p, lon, lat);
+    add(lon, lat);
+  }
+  add(PanLongitude, PanLatitude);
+  return box;
+}
+
+ScreenProjection MapWindow::CalculateScreenPositions(const RasterPoint& origin, const PixelRect& rc,
+                                                     RasterPoint* aircraft) {
+  Orig_Screen = origin;
+  if (!mode.AnyPan()) {
+    // Centring on the thermal estimate waits for the thermal locator.
+    PanLatitude = DrawInfo.Latitude;
+    PanLongitude = DrawInfo.Longitude;
+  }
+  const ScreenProjection projection;
+  *aircraft = projection.ToRasterPoint(DrawInfo.Latitude, DrawInfo.Longitude);
+  screenbounds_latlon = CalculateScreenBounds(0, rc, projection);
+  return projection;
+}

@@ -1,0 +1,263 @@
+// One frame of the map: the flight-data snapshot, the frame entry and the
+// background pass that composes the moving map from its layers in order, or
+// draws the page that replaces it.
+#include "calc/DisplayLink.h"
+#include "calc/task/Task.h"
+#include "core/Globals.h"
+#include "core/InfoBoxes.h"
+#include "draw/MapWindow.h"
+#include "draw/ScreenProjection.h"
+#include "navdb/terrain/RasterTerrain.h"
+#include "platform/Clock.h"
+#include "ui/MapSpaceMode.h"
+#include "ui/Multimap.h"
+
+namespace {
+
+PeriodClock fastZoomDebounce;
+unsigned nextOneHertz = 0;
+
+// The moving map is multimap 1; other pages have their own flags.
+int CurrentMultimap() { return MapSpaceMode >= 0 && MapSpaceMode < MULTIMAP_COUNT ? MapSpaceMode : 1; }
+bool IsMultimapTerrain() { return Multimap_Flags_Terrain[CurrentMultimap()]; }
+bool IsMultimapTopology() { return Multimap_Flags_Topology[CurrentMultimap()]; }
+bool IsMultimapAirspace() { return Multimap_Flags_Airspace[CurrentMultimap()]; }
+bool IsMultimapWaypoints() { return Multimap_Flags_Waypoints[CurrentMultimap()]; }
+bool IsMultimapOverlaysText() { return Multimap_Flags_Overlays_Text[CurrentMultimap()]; }
+
+bool HaveGauges() { return AircraftCategory == 3 || GlideBarMode != 0 || ZVVarioBar != 0 || ThermalBar != 0; }
+bool IsMultimapOverlaysGauges() { return HaveGauges() && Multimap_Flags_Overlays_Gauges[CurrentMultimap()]; }
+
+bool AnyPan() { return MapWindow::mode.AnyPan(); }
+bool Pan() { return MapWindow::mode.Is(MapWindow::Mode::MODE_PAN); }
+bool TargetPan() { return MapWindow::mode.Is(MapWindow::Mode::MODE_TARGET_PAN); }
+
+// Another thread may change the page while the frame is drawn.
+bool MapNotShown() { return !AnyPan() && MapSpaceMode != MSM_MAP; }
+
+bool FastZoomNow() { return FastZoom || MapWindow::zoom.BigZoom(); }
+
+bool TerrainShown() {
+  if (!IsMultimapTerrain() || !MapWindow::DerivedDrawInfo.TerrainValid) return false;
+  ScopeLock lock(RasterTerrain::mutex);
+  return RasterTerrain::TerrainMap != nullptr;
+}
+
+bool TaskShown() {
+  return (Flags_DrawTask || CalcTargetDialogOpen()) && ValidTaskPoint(ActiveTaskPoint) && ValidTaskPoint(1);
+}
+
+void DrawPage(ZVSurface& surface, const PixelRect& rc) {
+  const bool shared = CalcDisplaySharesMap();
+  MapWindow::DrawMapSpace(surface, rc);
+  if (shared) {
+    if (IsMultimapOverlaysGauges()) MapWindow::RenderOverlayGauges(surface, rc);
+    if (IsMultimapOverlaysText()) MapWindow::DrawZevlook(surface, rc);
+  }
+  MapWindow::DrawBottomBar(surface, rc);
+}
+
+}  // namespace
+
+void MapWindow::UpdateInfo(const NMEA_INFO& gps, const DERIVED_INFO& derived) {
+  LockFlightData();
+  DrawInfo = gps;
+  DerivedDrawInfo = derived;
+  zoom.UpdateMapScale();
+  UnlockFlightData();
+}
+
+void MapWindow::RefreshMap() {
+  MapDirty = true;
+  drawTriggerEvent.set();
+}
+
+void MapWindow::RequestFastRefresh() { drawTriggerEvent.set(); }
+
+void MapWindow::UpdateTimeStats(bool start) {
+  if (start) timestamp_newdata.Update();
+}
+
+bool MapWindow::RenderTimeAvailable() { return !MapDirty && !timestamp_newdata.Check(700); }
+
+void MapWindow::UpdateCaches(const ScreenProjection& projection, bool force) {
+  LockTerrainDataGraphics();
+  // The topology bounds update joins here when topology drawing exists.
+  (void)projection;
+  (void)force;
+  UnlockTerrainDataGraphics();
+  ForceVisibilityScan = false;
+}
+
+void MapWindow::DrawFunctions1HZ(ZVSurface&, const PixelRect&) {
+  if (ZVHearthBeats >= nextOneHertz) {
+    nextOneHertz = ZVHearthBeats + 2;
+    // The battery monitor runs here once it exists.
+  }
+}
+
+void MapWindow::RenderOverlayGauges(ZVSurface& surface, const PixelRect& rc) {
+  if (IsThermalBarVisible()) DrawThermalBand(surface, rc);
+  if (ZVVarioBar > 0) ZVDrawVario(surface, rc);
+  DrawFinalGlide(surface, rc);
+}
+
+void MapWindow::RenderMapWindow(ZVSurface& surface, const PixelRect& rc) {
+  FastZoom = zoom.BigZoom();
+  DrawBottom = !AnyPan();
+  if (zoom.BigZoom()) {
+    zoom.BigZoom(false);
+    fastZoomDebounce.Update();
+  } else if (fastZoomDebounce.IsDefined()) {
+    if (!fastZoomDebounce.Check(debounceTimeout)) {
+      FastZoom = true;
+      return;
+    }
+    fastZoomDebounce.Reset();
+  }
+  timestamp_newdata.Update();
+  SetAutoOrientation(false);
+  if (zoom.BigZoom()) FastZoom = true;
+  if (!FastZoom) ZVUpdateOlc();
+
+  RenderMapWindowBg(surface, rc);
+
+  if (AnyPan() || MapSpaceMode == MSM_MAP) {
+    if (!Pan()) DrawFlightMode(surface, rc);
+    if (FastZoomNow()) {
+      RefreshMap();
+      return;
+    }
+  } else {
+    DrawFlightMode(surface, rc);
+  }
+  DrawGPSStatus(surface, rc);
+  DrawFunctions1HZ(surface, rc);
+}
+
+void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
+  if ((ZVSurface::AlphaBlendSupported() && BarOpacity < 100) || AnyPan())
+    ChangeDrawRect(PixelRect{0, 0, ScreenSizeX, ScreenSizeY});
+  else
+    ChangeDrawRect(PixelRect{0, 0, ScreenSizeX, MapRect.bottom - BottomSize - 1});
+
+  if (!FastZoomNow()) ZVCalculateWaypointReachable(false);
+
+  // The paraglider panorama waits for its sounds and messages.
+
+  if (MapNotShown()) return DrawPage(surface, rc);
+
+  RasterPoint origin;
+  CalculateOrigin(rc, &origin);
+  RasterPoint aircraft;
+  const ScreenProjection projection = CalculateScreenPositions(origin, rc, &aircraft);
+
+  const bool terrain = TerrainShown();
+  if (terrain) {
+    ZVTextBlack = false;
+    BlackScreen = false;
+  } else {
+    ZVTextBlack = BgMapColorTextBlack[BgMapColor >= 0 && BgMapColor < 10 ? BgMapColor : 0];
+    BlackScreen = BgMapColor > 6;
+  }
+  if (MapNotShown()) return DrawPage(surface, rc);
+
+  bool shaded = false;
+  if (terrain) {
+    LockTerrainDataGraphics();
+    if (MapNotShown()) {
+      UnlockTerrainDataGraphics();
+      return DrawPage(surface, rc);
+    }
+    shaded = DrawTerrain(surface, DrawRect, projection, 0);
+    if (MapNotShown()) {
+      UnlockTerrainDataGraphics();
+      return DrawPage(surface, rc);
+    }
+    if (!FastZoomNow() && (FinalGlideTerrain == 2 || FinalGlideTerrain == 4) && DerivedDrawInfo.TerrainValid)
+      DrawTerrainAbove(surface, DrawRect);
+    UnlockTerrainDataGraphics();
+  }
+  if (!shaded) {
+    const int bg = BgMapColor >= 0 && BgMapColor < 10 ? BgMapColor : 0;
+    const ZVBrush* brush = hInvBackgroundBrush[bg] ? hInvBackgroundBrush[bg] : &ZV_WHITE_BRUSH;
+    surface.FillRect(&rc, brush);
+  }
+
+  if (IsMultimapTopology())
+    DrawTopology(surface, DrawRect, projection, false);
+  else if (shaded)
+    DrawTopology(surface, DrawRect, projection, true);
+
+  ResetLabelDeclutter();
+
+  if (TaskShown()) DrawTaskAAT(surface, DrawRect);
+
+  if (MapNotShown()) return DrawPage(surface, rc);
+  if (IsMultimapAirspace()) DrawAirSpace(surface, rc, projection);
+  if (MapNotShown()) return DrawPage(surface, rc);
+
+  if (!FastZoomNow()) {
+    DrawThermalEstimate(surface, DrawRect, projection);
+    if (OvertargetMode == 6) DrawThermalEstimateMultitarget(surface, DrawRect, projection);
+    if (FinalGlideTerrain != 0 && DerivedDrawInfo.TerrainValid) DrawGlideThroughTerrain(surface, DrawRect, projection);
+  }
+  if (MapNotShown()) return DrawPage(surface, rc);
+
+  if (IsMultimapAirspace() && AirspaceWarningMapLabels != 0) {
+    DrawAirspaceLabels(surface, DrawRect, projection, aircraft);
+    if (MapNotShown()) return DrawPage(surface, rc);
+  }
+
+  if (IsMultimapWaypoints()) DrawWaypointsNew(surface, DrawRect, projection);
+
+  if (TrailActive != 0) {
+    ZVDrawLongTrail(surface, aircraft, DrawRect, projection);
+    ZVDrawTrail(surface, aircraft, DrawRect, projection);
+  }
+  if (MapNotShown()) return DrawPage(surface, rc);
+
+  if (TaskShown()) DrawTask(surface, DrawRect, projection, aircraft);
+
+  if (Flags_DrawFAI) {
+    if (DerivedDrawInfo.Flying)
+      DrawFAIOptimizer(surface, DrawRect, projection, aircraft);
+    else if (ValidTaskPoint(ActiveTaskPoint) && ValidTaskPoint(1))
+      DrawTaskSectors(surface, DrawRect, projection);
+  }
+
+  if (FastZoomNow()) {
+    if (extGPSCONNECT) DrawBearing(surface, DrawRect, projection);
+  } else {
+    DrawTeammate(surface, rc, projection);
+    if (extGPSCONNECT) {
+      DrawBestCruiseTrack(surface, aircraft);
+      DrawBearing(surface, DrawRect, projection);
+    }
+    if (!AnyPan())
+      DrawWindAtAircraft2(surface, aircraft, DrawRect);
+    else if (TargetPan())
+      DrawWindAtAircraft2(surface, origin, rc);
+    if (MapNotShown()) return DrawPage(surface, rc);
+    ZVDrawFLARMTraffic(surface, DrawRect, projection, aircraft);
+  }
+
+  if (!AnyPan()) {
+    if (IsMultimapOverlaysGauges()) RenderOverlayGauges(surface, rc);
+    if (TrackBar) {
+      DrawHeading(surface, origin, DrawRect);
+      if (AircraftCategory == 3) DrawFuturePos(surface, origin, DrawRect, false);
+    }
+    if (AircraftCategory == 3) DrawHSIarc(surface, origin, DrawRect);
+    if (IsMultimapOverlaysText()) DrawZevlook(surface, rc);
+    DrawBottomBar(surface, rc);
+    if (MapNotShown()) return DrawPage(surface, rc);
+  }
+
+  if (extGPSCONNECT) DrawAircraft(surface, aircraft);
+
+  if (!Pan()) {
+    DrawMapScale(surface, rc, zoom.BigZoom());
+    DrawCompass(surface, rc, DisplayAngle);
+  }
+}

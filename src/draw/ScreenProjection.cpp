@@ -1,0 +1,48 @@
+#include "draw/ScreenProjection.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "draw/MapWindow.h"
+#include "lib/math/Angles.h"
+#include "lib/math/Geodesy.h"
+
+ScreenProjection::ScreenProjection()
+    : ScreenProjection(MapWindow::PanLatitude, MapWindow::PanLongitude, MapWindow::zoom.DrawScale(),
+                       MapWindow::DisplayAngle, MapWindow::Orig_Screen) {}
+
+ScreenProjection::ScreenProjection(double panLat, double panLon, double zoom, double angle,
+                                   RasterPoint origin)
+    : _PanLat(panLat), _PanLon(panLon), _Zoom(zoom), _Angle(angle), _Origin(origin) {
+  const int t = AngleToSineIndex(angle);
+  _CosAngle = ISINETABLE[(t + 1024) & (SINETABLE_SIZE - 1)];
+  _SinAngle = ISINETABLE[t];
+}
+
+void ScreenProjection::Screen2LonLat(const RasterPoint& point, double& longitude, double& latitude) const {
+  const int64_t dx = point.x - _Origin.x;
+  const int64_t dy = point.y - _Origin.y;
+  // Unrounded: the inverse of a pixel is its own point, so a geographic round
+  // trip carries only the forward mapping's rounding.
+  latitude = _PanLat - double(_SinAngle * dx + _CosAngle * dy) / 1024.0 / _Zoom;
+  longitude = _PanLon + double(_CosAngle * dx - _SinAngle * dy) / 1024.0 * invfastcosine(latitude) / _Zoom;
+}
+
+double ScreenProjection::GetPixelSize() const {
+  double lon0, lat0, lon1, lat1, lon2, lat2;
+  Screen2LonLat(_Origin, lon0, lat0);
+  Screen2LonLat({_Origin.x + 1, _Origin.y}, lon1, lat1);
+  Screen2LonLat({_Origin.x, _Origin.y + 1}, lon2, lat2);
+  double d1 = 0, d2 = 0;
+  DistanceBearing(lat0, lon0, lat1, lon1, &d1, nullptr);
+  DistanceBearing(lat0, lon0, lat2, lon2, &d2, nullptr);
+  return std::min(d1, d2);
+}
+
+bool ScreenProjection::operator!=(const ScreenProjection& other) const {
+  if (_Zoom != other._Zoom || _Origin != other._Origin) return true;
+  if (std::fabs(AngleLimit180(_Angle - other._Angle)) >= 0.5) return true;
+  double d = 0;
+  DistanceBearing(_PanLat, _PanLon, other._PanLat, other._PanLon, &d, nullptr);
+  return d >= GetPixelSize();
+}

@@ -1,0 +1,62 @@
+// One frame's mapping between latitude/longitude and screen pixels: the pan
+// centre shown at the origin, pixels per degree of latitude and the map's
+// rotation, fixed when the snapshot is taken.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "lib/math/SineTable.h"
+#include "platform/PixelTypes.h"
+
+class ScreenProjection {
+public:
+  // A snapshot of the map's current state (pan centre, draw scale, display
+  // angle, origin).
+  ScreenProjection();
+  ScreenProjection(double panLat, double panLon, double zoom, double angle, RasterPoint origin);
+
+  // Rounding of the rotation is a floor (arithmetic shift), not a truncation
+  // toward zero: a point one step north lands one pixel above the origin, and
+  // forward and inverse mapping agree within a pixel at every angle.
+  RasterPoint ToRasterPoint(double latitude, double longitude) const {
+    const int64_t ry = std::lround((_PanLat - latitude) * _Zoom);
+    const int64_t rx = std::lround((_PanLon - longitude) * fastcosine(latitude) * _Zoom);
+    return RasterPoint{
+        _Origin.x - int((_CosAngle * rx - _SinAngle * ry + 512) >> 10),
+        _Origin.y + int((_SinAngle * rx + _CosAngle * ry + 512) >> 10),
+    };
+  }
+  // Outputs in this order: longitude, then latitude.
+  void Screen2LonLat(const RasterPoint& point, double& longitude, double& latitude) const;
+  // Metres one pixel covers at the origin (never 0 on a finite scale).
+  double GetPixelSize() const;
+  bool operator!=(const ScreenProjection& other) const;
+  bool operator==(const ScreenProjection& other) const { return !(*this != other); }
+
+  double PanLat() const { return _PanLat; }
+  double PanLon() const { return _PanLon; }
+  double Zoom() const { return _Zoom; }
+  double Angle() const { return _Angle; }
+  RasterPoint Origin() const { return _Origin; }
+
+private:
+  double _PanLat;
+  double _PanLon;
+  double _Zoom;
+  double _Angle;
+  RasterPoint _Origin;
+  int64_t _CosAngle;
+  int64_t _SinAngle;
+};
+
+// The forward mapping as a functor, for the layers that project lists.
+template <typename Point>
+struct GeoToScreen {
+  explicit GeoToScreen(const ScreenProjection& p) : projection(p) {}
+  Point operator()(double latitude, double longitude) const {
+    const RasterPoint r = projection.ToRasterPoint(latitude, longitude);
+    return Point{r.x, r.y};
+  }
+  const ScreenProjection& projection;
+};

@@ -1,0 +1,13 @@
+// The dialog engine's side of comm/UiHooks.h.
+#include "comm/UiHooks.h"
+#include "ui/FullScreen.h"
+#include "ui/InputEvents.h"
+#include "ui/ProgressDialog.h"
+
+void CommFlarmTrafficEvent(bool traffic) {
+  InputEvents::processGlideComputer(traffic ? GCE_FLARM_TRAFFIC : GCE_FLARM_NOTRAFFIC);
+}
+void CommPortRestartEvent() { InputEvents::processGlideComputer(GCE_COMMPORT_RESTART); }
+void CommFullScreen() { FullScreen(); }
+void CommShowProgress(const char* text) { CreateProgressDialog(text); }
+void CommCloseProgress() { CloseProgressDialog(); }

@@ -1,0 +1,5 @@
+// A fast redraw of the map.
+#pragma once
+
+// Asks the map window for a fast redraw.
+void FullScreen();

@@ -1,0 +1,3 @@
+#include "ui/MapSpaceMode.h"
+
+short MapSpaceMode = MSM_MAP;

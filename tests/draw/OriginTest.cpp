@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "draw/DrawTestSupport.h"
+#include "draw/ScreenProjection.h"
+
+namespace {
+
+using MW = MapWindow;
+using Mode = MapWindow::Mode;
+
+struct OriginTest : zvtest::MapFixture {
+  void SetUp() override {
+    MapFixture::SetUp();
+    MW::zoom.Reset();
+    MW::zoom.ModifyMapScale();
+    MW::DrawInfo.TrackBearing = 60;
+    MW::DerivedDrawInfo.WaypointBearing = 200;
+  }
+};
+
+TEST_F(OriginTest, OrientationFollowsTheSettingAndTheFlightMode) {
+  struct Case {
+    int orientation;
+    bool circling;
+    double mapAngle, aircraftAngle;
+    bool centred;
+  };
+  for (const Case c : {Case{0, false, 60, 0, false}, Case{0, true, 60, 0, false}, Case{1, false, 0, 60, false},
+                       Case{1, true, 0, 60, true}, Case{2, false, 60, 0, false}, Case{2, true, 0, 60, true},
+                       Case{3, false, 60, 0, false}, Case{3, true, 200, 220, true}, Case{4, false, 0, 60, false},
+                       Case{4, true, 60, 0, false}, Case{5, true, 0, 60, true}, Case{9, true, 60, 0, false}}) {
+    DisplayOrientation = c.orientation;
+    MW::mode._mode = c.circling ? Mode::MODE_FLY_CIRCLING : Mode::MODE_FLY_CRUISE;
+    MW::CalculateOrientationNormal();
+    EXPECT_DOUBLE_EQ(MW::DisplayAngle, c.mapAngle) << c.orientation << (c.circling ? " circling" : "");
+    EXPECT_DOUBLE_EQ(MW::DisplayAircraftAngle, c.aircraftAngle) << c.orientation;
+    EXPECT_EQ(MW::GliderCenter, c.centred) << c.orientation;
+  }
+}
+
+TEST_F(OriginTest, TheAircraftSitsWhereTheModeWantsIt) {
+  const PixelRect rc{0, 0, 320, 480};
+  RasterPoint o;
+  DisplayOrientation = 0;
+  MW::CalculateOrigin(rc, &o);
+  EXPECT_EQ(o, (RasterPoint{160, 288}));  // 40 % from the bottom
+
+  MW::mode._mode = Mode::MODE_FLY_CIRCLING;
+  MW::CalculateOrigin(rc, &o);
+  EXPECT_EQ(o, (RasterPoint{160, 240}));
+
+  MW::mode._mode = Mode::MODE_FLY_CRUISE | Mode::MODE_SPECIAL_PAN;
+  MW::CalculateOrigin(rc, &o);
+  EXPECT_EQ(o, (RasterPoint{160, 240}));
+  EXPECT_DOUBLE_EQ(MW::DisplayAngle, 0);
+
+  // At the auto-orientation scale the map is centred above the bottom bar.
+  MW::mode._mode = Mode::MODE_FLY_CRUISE;
+  BottomSize = 40;
+  MW::zoom._scale = 100 / 1.4;
+  MW::CalculateOrigin(rc, &o);
+  EXPECT_EQ(o, (RasterPoint{160, 220}));
+}
+
+TEST_F(OriginTest, AutoOrientationTurnsNorthUpAtLargeScales) {
+  DisplayOrientation = 0;
+  MW::SetAutoOrientation(true);
+  MW::zoom._scale = 100 / 1.4;
+  MW::SetAutoOrientation(false);
+  EXPECT_EQ(DisplayOrientation, 1);
+  MW::zoom._scale = 1;
+  MW::SetAutoOrientation(false);
+  EXPECT_EQ(DisplayOrientation, 0);
+}
+
+TEST_F(OriginTest, ScreenBoundsHoldTheVisibleMap) {
+  MW::DrawInfo.Latitude = 46;
+  MW::DrawInfo.Longitude = 8;
+  RasterPoint aircraft;
+  MW::Orig_Screen = {60, 80};
+  const ScreenProjection p = MW::CalculateScreenPositions({60, 80}, MW::MapRect, &aircraft);
+  EXPECT_EQ(aircraft, (RasterPoint{60, 80}));
+  EXPECT_TRUE(MW::PointVisible(8.0, 46.0));
+  double lon, lat;
+  p.Screen2LonLat({1, 1}, lon, lat);
+  EXPECT_TRUE(MW::PointVisible(lon, lat));
+  p.Screen2LonLat({-30, 80}, lon, lat);
+  EXPECT_FALSE(MW::PointVisible(lon, lat));
+  // Screen points count with their edges.
+  EXPECT_TRUE(MW::PointVisible(RasterPoint{120, 160}));
+  EXPECT_FALSE(MW::PointVisible(RasterPoint{121, 0}));
+}
+
+}  // namespace
