@@ -54,12 +54,17 @@ Entry MakeEntry(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bool wel
   return e;
 }
 
-// Opens a log book for appending; a new file gets its head lines first.
-bool OpenLogBook(Utf8File& file, const char* name, bool& created) {
+// Opens a log book for appending (created tells the caller to write its head
+// lines first); a failure is logged with the book's kind.
+bool OpenLogBook(Utf8File& file, const char* name, const char* kind, bool& created) {
   char path[MAX_PATH];
-  if (!LocalPath(path, "_Logger", name)) return false;
-  created = !Utf8File::Exists(path);
-  return file.Open(path, Utf8File::io_append);
+  created = false;
+  if (LocalPath(path, "_Logger", name)) {
+    created = !Utf8File::Exists(path);
+    if (file.Open(path, Utf8File::io_append)) return true;
+  }
+  StartupStore(".... ERROR updating LogBook%s, file open failure!", kind);
+  return false;
 }
 
 void Line(Utf8File& file, const char* format, auto... args) {
@@ -88,10 +93,7 @@ std::string CsvField(const char* text) {
 bool UpdateLogBookTXT(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bool welandedforsure) {
   Utf8File file;
   bool created = false;
-  if (!OpenLogBook(file, "LOGBOOK.TXT", created)) {
-    StartupStore(".... ERROR updating LogBookTXT, file open failure!");
-    return false;
-  }
+  if (!OpenLogBook(file, "LOGBOOK.TXT", "TXT", created)) return false;
   const Entry e = MakeEntry(Basic, Calculated, welandedforsure);
   if (created) {
     file.WriteLn(kHead);
@@ -131,10 +133,7 @@ bool UpdateLogBookTXT(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bo
 bool UpdateLogBookCSV(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bool welandedforsure) {
   Utf8File file;
   bool created = false;
-  if (!OpenLogBook(file, "LOGBOOK.CSV", created)) {
-    StartupStore(".... ERROR updating LogBookCSV, file open failure!");
-    return false;
-  }
+  if (!OpenLogBook(file, "LOGBOOK.CSV", "CSV", created)) return false;
   const Entry e = MakeEntry(Basic, Calculated, welandedforsure);
   if (created)
     file.WriteLn(
@@ -164,10 +163,7 @@ bool UpdateLogBookCSV(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bo
 bool UpdateLogBookLST(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bool welandedforsure) {
   Utf8File file;
   bool created = false;
-  if (!OpenLogBook(file, "LOGBOOK.LST", created)) {
-    StartupStore(".... ERROR updating LogBookLST, file open failure!");
-    return false;
-  }
+  if (!OpenLogBook(file, "LOGBOOK.LST", "LST", created)) return false;
   const Entry e = MakeEntry(Basic, Calculated, welandedforsure);
   if (created) {
     file.WriteLn(kHead);
