@@ -177,6 +177,42 @@ TEST_F(DrawThreadTest, SettingsAndAScreenChangeKeepTheLockOrder) {
   EXPECT_EQ(screen.at(5, 40), 255);
 }
 
+TEST_F(DrawThreadTest, FastPanningShiftsTheLastFrame) {
+  ASSERT_TRUE(Start());
+  main.invalidated = false;
+  MW::Event_Pan(1);
+  ASSERT_TRUE(ShowNextFrame());
+  zvtest::Pixels frame(120, 160);
+  frame.surface.Copy(0, 0, 120, 160, MW::DrawSurface, 0, 0);
+
+  // A drag 30 pixels to the left.
+  startScreen = {60, 80};
+  targetScreen = {30, 80};
+  OnFastPanning = true;
+  main.invalidated = false;
+  MW::RequestFastRefresh();
+  const bool shown = ShowNextFrame();
+  OnFastPanning = false;
+  ASSERT_TRUE(shown);
+  zvtest::Pixels back(120, 160, 7);
+  MW::CopyBackBufferTo(back.surface);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 90; x < 110; ++x) ASSERT_EQ(back.at(x, y), 255) << x << "," << y;
+  // The old frame moved left, the cross-hair at the centre over it.
+  int moved = 0, kept = 0;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 30; ++x) {
+      ++kept;
+      if (back.at(x, y) == frame.at(x + 30, y)) ++moved;
+    }
+  EXPECT_EQ(moved, kept);
+  EXPECT_EQ(back.at(80, 80), 237);  // a cross-hair end
+  EXPECT_NE(frame.Count(0), 0);
+  EXPECT_EQ(frame.at(30, 80), 255);
+  EXPECT_EQ(back.at(30, 80), frame.at(60, 80));
+  MW::Event_Pan(0);
+}
+
 TEST_F(DrawThreadTest, ClosingBeforeStartUpEndsTheThread) {
   ProgramStarted = psInitInProgress;
   MW::CreateDrawingThread();
