@@ -131,6 +131,16 @@ TEST_F(Declarations, FlarmOnGenericSlotAnswersEverything) {
   EXPECT_STREQ(error, "");
 }
 
+TEST_F(Declarations, PilotTextsCannotBreakTheSentence) {
+  ScriptedPort& port = FlarmSlot();
+  port.answer = Echo;
+  std::strcpy(decl.PilotName, "Doe, Jane*1\r\n$PFLAC");
+  char error[64] = "";
+  ASSERT_TRUE(devDeclare(&DeviceList[0], &decl, sizeof(error), error));
+  ASSERT_FALSE(port.written.empty());
+  EXPECT_EQ(port.written[0], "$PFLAC,S,PILOT,Doe  Jane 1   PFLAC\r\n");
+}
+
 TEST_F(Declarations, FlarmThatNeverAnswersGetsThreeTries) {
   ScriptedPort& port = FlarmSlot();
   char error[64] = "";
