@@ -17,6 +17,7 @@
 #include "lib/math/Geodesy.h"
 #include "logger/ReplayLogger.h"
 #include "navdb/terrain/RasterTerrain.h"
+#include "platform/font/FontSet.h"
 #include "platform/screen/ScreenScale.h"
 
 namespace {
@@ -155,6 +156,7 @@ void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, bool) {
 
 void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, const MapScaleTexts& texts) {
   const bool pan = PanOnly();
+  surface.SelectObject(MapScaleFont);
   if (DoInit[MDI_DRAWMAPSCALE] || !layout.valid || pan != layout.prevmode) ComputeLayout(surface, rc, pan);
 
   for (const PixelRect& band : layout.bands) surface.FillRect(&band, &ZV_BLACK_BRUSH);

@@ -1,5 +1,7 @@
 #include "logger/Logger.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
 #include "core/Version.h"
+#include "draw/MapWindow.h"
 #include "lib/FileSystem.h"
 #include "lib/UTF8.h"
 #include "logger/IGCRecord.h"
@@ -147,7 +150,8 @@ bool IGCWriteRecord(const char* szIn) {
     FILE* f = fopen(szLoggerFileName, "ab");
     if (f != nullptr) {
       written = fwrite(rec, 1, len + 2, f) == len + 2;
-      if (fflush(f) != 0) written = false;
+      // On the disk before the next fix: a power cut loses only fixes not yet taken.
+      if (fflush(f) != 0 || fdatasync(fileno(f)) != 0) written = false;
       if (fclose(f) != 0) written = false;
     }
   }
@@ -300,6 +304,11 @@ void StartDeclaration(int ntp) {
     }
     fp = FirstPoint;
   }
+  // A date or time the GPS has not given yet is written as zeros, never as an
+  // impossible value.
+  if (fp.Hour < 0 || fp.Hour > 23 || fp.Minute < 0 || fp.Minute > 59 || fp.Second < 0 || fp.Second > 59)
+    fp.Hour = fp.Minute = fp.Second = 0;
+  if (fp.Day < 0 || fp.Day > 31 || fp.Month < 0 || fp.Month > 12) fp.Day = fp.Month = 0;
   // Turn points only: a task of fewer than two points declares none.
   const int turnpoints = ntp > 2 ? ntp - 2 : 0;
   char rec[64];
@@ -338,7 +347,10 @@ void guiStartLogger(bool noAsk) {
         question += MsgToken(479);
       }
     }
-    if (MessageBoxX(question.c_str(), MsgToken(637), mbYesNo) != IdYes) return;
+    if (MessageBoxX(question.c_str(), MsgToken(637), mbYesNo) != IdYes) {
+      MapWindow::RefreshMap();
+      return;
+    }
   }
   IGCWriteLock = true;
   if (!LoggerClearFreeSpace()) {
@@ -352,6 +364,7 @@ void guiStartLogger(bool noAsk) {
     StartupStore("------ Logger not started: leftover log could not be saved");
   }
   IGCWriteLock = false;
+  MapWindow::RefreshMap();
 }
 
 void guiStopLogger(bool noAsk) {
@@ -361,6 +374,7 @@ void guiStopLogger(bool noAsk) {
     return;
   }
   if (MessageBoxX(MsgToken(669), MsgToken(669), mbYesNo) == IdYes) StopLogger();
+  MapWindow::RefreshMap();
   // A paraglider stopped on the ground should end its flight too; the
   // flight-state request that forces the landing is not built yet.
 }

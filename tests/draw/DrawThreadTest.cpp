@@ -213,6 +213,44 @@ TEST_F(DrawThreadTest, FastPanningShiftsTheLastFrame) {
   MW::Event_Pan(0);
 }
 
+TEST_F(DrawThreadTest, AnUnchangedPanViewIsShownAgainUntilEightBeatsPass) {
+  ASSERT_TRUE(Start());
+  // The thread remembers the beat of its last pan render: start past it.
+  static unsigned runs = 0;
+  const unsigned base = 1000 + 100 * ++runs;
+  ZVHearthBeats = base;
+  main.invalidated = false;
+  MW::Event_Pan(1);
+  ASSERT_TRUE(ShowNextFrame());
+  // Wings across or along the screen in the back buffer.
+  auto wingsAcross = [&] {
+    zvtest::Pixels back(120, 160, 7);
+    MW::CopyBackBufferTo(back.surface);
+    int wide, high;
+    BlackExtent(back, {60, 80}, wide, high);
+    return wide > high;
+  };
+  auto newFix = [&](double track) {
+    LockFlightData();
+    GPS_INFO.TrackBearing = track;
+    CALCULATED_INFO.Heading = track;
+    UnlockFlightData();
+    main.invalidated = false;
+    MW::RequestFastRefresh();  // no new map wanted
+    return ShowNextFrame();
+  };
+  ASSERT_TRUE(newFix(90));  // the first look at the beats renders
+  EXPECT_FALSE(wingsAcross());
+  ZVHearthBeats = base + 5;
+  ASSERT_TRUE(newFix(0));
+  EXPECT_FALSE(wingsAcross()) << "within eight beats the old frame is shown";
+  ZVHearthBeats = base + 9;
+  ASSERT_TRUE(newFix(0));
+  EXPECT_TRUE(wingsAcross());
+  MW::Event_Pan(0);
+  ZVHearthBeats = 0;
+}
+
 TEST_F(DrawThreadTest, ClosingBeforeStartUpEndsTheThread) {
   ProgramStarted = psInitInProgress;
   MW::CreateDrawingThread();

@@ -2,7 +2,10 @@
 
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <thread>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -10,6 +13,7 @@
 #include "LoggerTestSupport.h"
 #include "logger/IGCRecord.h"
 #include "logger/IGCSignature.h"
+#include "navdb/waypoints/Waypoint.h"
 
 namespace {
 
@@ -332,4 +336,50 @@ TEST_F(LoggerFlow, NoSpaceAtTheStopKeepsTheFlightInTheDataDirectory) {
   // Inside the user data directory, never the file system's root.
   EXPECT_TRUE(zv::filesystem::exist(dir.file("2024-05-17-XZV-DUM-01.IGC").c_str()));
   EXPECT_FALSE(zv::filesystem::exist(loggerFile("LOGGER_TMP.IGC").c_str()));
+}
+
+TEST_F(LoggerFlow, HomeWaypointIsTheTakeOffAndLandingPoint) {
+  const auto savedList = WayPointList;
+  WayPointList.assign(NUMRESWP + 1, WAYPOINT{});
+  WAYPOINT& home = WayPointList[NUMRESWP];
+  home.Latitude = 51.1893167;
+  home.Longitude = -1.0316500;
+  strcpy(home.Name, "Lasham airfield");
+  HomeWaypoint = NUMRESWP;
+  guiStartLogger(true);
+  StopLogger();
+  HomeWaypoint = -1;
+  WayPointList = savedList;
+  const auto lines = Lines(zvtest::ReadWholeFile(loggerFile("2024-05-17-XZV-DUM-01.IGC")));
+  ASSERT_GT(lines.size(), 13u);
+  EXPECT_EQ(lines[12], "C5111359N00101899WLASHAM A");
+  EXPECT_EQ(lines[13], "C5111359N00101899WLASHAM A");
+}
+
+TEST_F(LoggerFlow, FixesRacingTheStopLeaveNoLeftover) {
+  std::atomic<bool> run{true};
+  std::atomic<int> calls{0};
+  std::thread calc([&] {
+    while (run) {
+      LogPoint(46.5, 7.5, 500, 480, 10, 0, calls++ % 60);
+      std::this_thread::yield();
+    }
+  });
+  for (int flight = 0; flight < 5; flight++) {
+    guiStartLogger(true);
+    const int seen = calls;
+    while (calls < seen + 20) std::this_thread::yield();
+    StopLogger();
+    EXPECT_FALSE(zv::filesystem::exist(loggerFile("LOGGER_TMP.IGC").c_str())) << flight;
+  }
+  const int seen = calls;
+  while (calls < seen + 20) std::this_thread::yield();
+  run = false;
+  calc.join();
+  EXPECT_FALSE(zv::filesystem::exist(loggerFile("LOGGER_TMP.IGC").c_str()));
+  for (int k = 1; k <= 5; k++) {
+    char name[64];
+    snprintf(name, sizeof(name), "2024-05-17-XZV-DUM-%02d.IGC", k);
+    EXPECT_TRUE(VerifyIGCSignature(loggerFile(name).c_str())) << name;
+  }
 }
