@@ -565,8 +565,7 @@ bool FormatId(Out& o, int id) {
       if (d.FlightTime <= 0) return o.Unavailable("--:--");
       return o.Time(d.FlightTime, "h");
     case 37:
-      if (o.own) o.Estimated(1076, g.AccelerationAvailable);
-      else o.Estimated(1076, g.AccelerationAvailable);
+      o.Estimated(1076, g.AccelerationAvailable);
       o.Value("%+.1f", g.AccelerationAvailable ? g.AccelZ : d.Gload);
       return true;
     case 38: case 254:
@@ -688,14 +687,6 @@ bool FormatId(Out& o, int id) {
       t = std::fmax(0, std::fmin(86400, t));
       value = t - AATTaskLength * 60;
       if (value >= 900000) return o.Unavailable("--:--");
-      if (value < 0) {
-        char text[32];
-        Units::TimeToText(text, static_cast<int>(-value));
-        char signed_text[40];
-        snprintf(signed_text, sizeof(signed_text), "-%s", text);
-        o.ValueText(signed_text);
-        return true;
-      }
       return o.Time(value, "h");
     }
     case 63:
