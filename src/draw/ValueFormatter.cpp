@@ -184,6 +184,14 @@ struct Out {
     ValueText(placeholder);
     return false;
   }
+  // A height gain in metres, signed; none when 0.
+  bool Gain(double m) {
+    value = m * ALTITUDEMODIFY;
+    Unit(Units::GetAltitudeName());
+    if (value == 0) return false;
+    ValueInt("%+d", static_cast<int>(value));
+    return true;
+  }
   bool AltitudeInt(double m) {
     ValueInt("%d", static_cast<int>(m * ALTITUDEMODIFY));
     Unit(Units::GetAltitudeName());
@@ -398,11 +406,7 @@ bool FormatId(Out& o, int id) {
     case 7: o.Own(1016); return o.L(d.LastThermalAverage);
     case 8:
       o.Own(1018);
-      value = d.LastThermalGain * ALTITUDEMODIFY;
-      o.Unit(Units::GetAltitudeName());
-      if (value == 0) return false;
-      o.ValueInt("%+d", static_cast<int>(value));
-      return true;
+      return o.Gain(d.LastThermalGain);
     case 9:
       o.Own(1020);
       o.Unit("h");
@@ -488,11 +492,7 @@ bool FormatId(Out& o, int id) {
     case 21: o.Own(1044); return o.L(d.AverageThermal);
     case 22:
       o.Own(1046);
-      value = d.ThermalGain * ALTITUDEMODIFY;
-      o.Unit(Units::GetAltitudeName());
-      if (value == 0) return false;
-      o.ValueInt("%+d", static_cast<int>(value));
-      return true;
+      return o.Gain(d.ThermalGain);
     case 23: {
       o.Own(1048);
       value = std::fmod(std::fmod(g.TrackBearing, 360) + 360, 360);
