@@ -176,3 +176,28 @@ TEST_F(RenderTest, ABlackBackgroundTurnsTheScreenDark) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, TheParagliderPanoramaLastsTwentySecondsOfFlight) {
+  MW::zoom.Reset();
+  PGZoomTrigger = true;
+  const auto frameAt = [&](double time) {
+    LockFlightData();
+    GPS_INFO.Time = time;
+    UnlockFlightData();
+    zvtest::Pixels p(120, 160);
+    Render(p);
+  };
+  frameAt(1000);
+  EXPECT_TRUE(MW::mode.Is(MapWindow::Mode::MODE_PANORAMA));
+  EXPECT_NEAR(MW::zoom.RequestedScale() * 1.4, 10, 1e-9);  // the panorama slot
+  frameAt(1020);
+  EXPECT_TRUE(MW::mode.Is(MapWindow::Mode::MODE_PANORAMA));
+  frameAt(1021);
+  EXPECT_FALSE(MW::mode.Is(MapWindow::Mode::MODE_PANORAMA));
+  EXPECT_FALSE(PGZoomTrigger);
+  EXPECT_NEAR(MW::zoom.RequestedScale(), 2.5, 1e-9);
+}
+
+}  // namespace
