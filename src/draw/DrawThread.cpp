@@ -4,6 +4,7 @@
 #include <Poco/Thread.h>
 
 #include "core/Globals.h"
+#include "draw/Bitmaps.h"
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
 #include "lib/math/ScreenMath.h"
@@ -134,7 +135,11 @@ void MapWindow::Initialize() {
   zoom.RequestedScale(zoom.Scale());
   zoom.ModifyMapScale();
 
-  // The bitmap set reloads here for the new size once it exists.
+  // Both sets depend on the screen size, the profile set on the category too.
+  ZVUnloadFixedBitmaps();
+  ZVUnloadProfileBitmaps();
+  ZVLoadFixedBitmaps();
+  ZVLoadProfileBitmaps();
 
   // The next real rotation recomputes its remembered sine and cosine.
   PolygonRotateShift<RasterPoint>(nullptr, 0, 0, 0, DisplayAngle + 1, ScreenScale::screen_scale_int);
