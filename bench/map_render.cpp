@@ -2,6 +2,10 @@
 // exist, and the projection of one screen's worth of points.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
+
+#include <string>
+
 #include "calc/DerivedInfo.h"
 #include "comm/NMEAInfo.h"
 #include "core/Globals.h"
@@ -13,6 +17,9 @@
 namespace {
 
 void SetUpMap() {
+  // The run-time log goes to a folder of the run's own.
+  static char folder[] = "/tmp/zv-bench-map-XXXXXX";
+  if (mkdtemp(folder) != nullptr) setenv("ZEVARO_DATA", (std::string(folder) + "/").c_str(), 1);
   InitSineTable();
   ScreenSizeX = 600;
   ScreenSizeY = 800;

@@ -256,6 +256,12 @@ public:
   static ScreenProjection CalculateScreenPositions(const RasterPoint& origin, const PixelRect& rc,
                                                    RasterPoint* aircraft);
   static rectObj CalculateScreenBounds(double scale, const PixelRect& rc, const ScreenProjection& projection);
+  // Far-visibility flags of the waypoints and airspaces for a visible box;
+  // rescans only when needed (the box grew, the scale shrank, 15 s passed).
+  static void ScanVisibility(const rectObj& box);
+  static void SetAirspaceFarVisible(const rectObj& box);
+  static bool WaypointInTask(int index);
+  static bool TargetMoved(double& longitude, double& latitude);
 
   // ---- zoom, scales and pan (MapWindowZoom.cpp)
   static int GetMapResolutionFactor();
@@ -264,6 +270,8 @@ public:
   static double LimitMapScale(double value);
   static void FillScaleListForEngineeringUnits();
   static void Event_Pan(int vswitch);
+  // Moves the pan centre by quarter screens.
+  static void Event_PanCursor(int dx, int dy);
 
   // ---- aircraft, heading, compass, cross-hair (DrawAircraft.cpp)
   static void DrawAircraft(ZVSurface& surface, const RasterPoint& orig);

@@ -177,6 +177,80 @@ TEST_F(DrawThreadTest, SettingsAndAScreenChangeKeepTheLockOrder) {
   EXPECT_EQ(screen.at(5, 40), 255);
 }
 
+TEST_F(DrawThreadTest, FastPanningShiftsTheLastFrame) {
+  ASSERT_TRUE(Start());
+  main.invalidated = false;
+  MW::Event_Pan(1);
+  ASSERT_TRUE(ShowNextFrame());
+  zvtest::Pixels frame(120, 160);
+  frame.surface.Copy(0, 0, 120, 160, MW::DrawSurface, 0, 0);
+
+  // A drag 30 pixels to the left.
+  startScreen = {60, 80};
+  targetScreen = {30, 80};
+  OnFastPanning = true;
+  main.invalidated = false;
+  MW::RequestFastRefresh();
+  const bool shown = ShowNextFrame();
+  OnFastPanning = false;
+  ASSERT_TRUE(shown);
+  zvtest::Pixels back(120, 160, 7);
+  MW::CopyBackBufferTo(back.surface);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 90; x < 110; ++x) ASSERT_EQ(back.at(x, y), 255) << x << "," << y;
+  // The old frame moved left, the cross-hair at the centre over it.
+  int moved = 0, kept = 0;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 30; ++x) {
+      ++kept;
+      if (back.at(x, y) == frame.at(x + 30, y)) ++moved;
+    }
+  EXPECT_EQ(moved, kept);
+  EXPECT_EQ(back.at(80, 80), 237);  // a cross-hair end
+  EXPECT_NE(frame.Count(0), 0);
+  EXPECT_EQ(frame.at(30, 80), 255);
+  EXPECT_EQ(back.at(30, 80), frame.at(60, 80));
+  MW::Event_Pan(0);
+}
+
+TEST_F(DrawThreadTest, AnUnchangedPanViewIsShownAgainUntilEightBeatsPass) {
+  ASSERT_TRUE(Start());
+  // The thread remembers the beat of its last pan render: start past it.
+  static unsigned runs = 0;
+  const unsigned base = 1000 + 100 * ++runs;
+  ZVHearthBeats = base;
+  main.invalidated = false;
+  MW::Event_Pan(1);
+  ASSERT_TRUE(ShowNextFrame());
+  // Wings across or along the screen in the back buffer.
+  auto wingsAcross = [&] {
+    zvtest::Pixels back(120, 160, 7);
+    MW::CopyBackBufferTo(back.surface);
+    int wide, high;
+    BlackExtent(back, {60, 80}, wide, high);
+    return wide > high;
+  };
+  auto newFix = [&](double track) {
+    LockFlightData();
+    GPS_INFO.TrackBearing = track;
+    CALCULATED_INFO.Heading = track;
+    UnlockFlightData();
+    main.invalidated = false;
+    MW::RequestFastRefresh();  // no new map wanted
+    return ShowNextFrame();
+  };
+  ASSERT_TRUE(newFix(90));  // the first look at the beats renders
+  EXPECT_FALSE(wingsAcross());
+  ZVHearthBeats = base + 5;
+  ASSERT_TRUE(newFix(0));
+  EXPECT_FALSE(wingsAcross()) << "within eight beats the old frame is shown";
+  ZVHearthBeats = base + 9;
+  ASSERT_TRUE(newFix(0));
+  EXPECT_TRUE(wingsAcross());
+  MW::Event_Pan(0);
+  ZVHearthBeats = 0;
+}
+
 TEST_F(DrawThreadTest, ClosingBeforeStartUpEndsTheThread) {
   ProgramStarted = psInitInProgress;
   MW::CreateDrawingThread();
