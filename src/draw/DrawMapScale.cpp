@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calc/task/Task.h"
 #include "core/DoInit.h"
 #include "core/Globals.h"
 #include "core/InfoBoxes.h"
@@ -103,7 +104,7 @@ void MapWindow::PrepareMapScaleTexts(MapScaleTexts& texts) {
     }
     double d = 0, b = 0;
     DistanceBearing(DrawInfo.Latitude, DrawInfo.Longitude, PanLatitude, PanLongitude, &d, &b);
-    if (PanTaskEdit >= 0 && PanTaskEdit < 50) {
+    if (ValidTaskPoint(PanTaskEdit)) {
       const bool fai = DerivedDrawInfo.TaskFAI;
       const double task = fai ? DerivedDrawInfo.TaskFAIDistance : DerivedDrawInfo.TaskTotalDistance;
       AppendFormat(texts.line2, fai ? "FAI Task %.1f%s %s %.0f%s" : "     Task %.1f%s %s %.0f%s",

@@ -383,3 +383,13 @@ TEST_F(LoggerFlow, FixesRacingTheStopLeaveNoLeftover) {
     EXPECT_TRUE(VerifyIGCSignature(loggerFile(name).c_str())) << name;
   }
 }
+
+TEST_F(LoggerFlow, EveryFlightNumberTakenStillOverwritesNothing) {
+  LoggerShortName = true;
+  for (int k = 1; k <= 35; k++) zvtest::WriteWholeFile(loggerFile(LogFileName(true, 2024, 5, 17, "DUM", k)), "old");
+  guiStartLogger(true);
+  Log(*this, FlightFix(0));
+  StopLogger();
+  for (int k = 1; k <= 35; k++) EXPECT_EQ(zvtest::ReadWholeFile(loggerFile(LogFileName(true, 2024, 5, 17, "DUM", k))), "old");
+  EXPECT_TRUE(VerifyIGCSignature(loggerFile("45HXDUMZ_1.IGC").c_str()));
+}
