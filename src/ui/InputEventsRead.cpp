@@ -382,13 +382,12 @@ void InputEvents::readFile() {
   static char buffer[2049];
   Record record;
   int line = 0;
-  bool in_record = false;
   while (ReadULine(f, buffer, sizeof(buffer))) {
     ++line;
     if (line == 1 && strstr(buffer, "#CLEAR")) ClearBindings();
     ReadLine(record, buffer, line);
-    in_record = buffer[0] != '\0' && buffer[0] != '#' ? true : (buffer[0] == '\0' ? false : in_record);
   }
   zzip_close(f);
-  if (in_record && record.some_data) Warn(line, "last record has no empty line after it and is dropped", record.mode.c_str());
+  // Only an empty line applies a record: the last one is lost without it.
+  if (record.some_data) Warn(line, "last record has no empty line after it and is dropped", record.mode.c_str());
 }
