@@ -93,6 +93,7 @@ TEST_F(MenuFileTest, FixtureBindingsAndLabels) {
   EXPECT_EQ(LogCount("unknown event <NoSuchEvent>"), 1);
   EXPECT_EQ(InputEvents::getKeyEvent(def, ':'), 0);
   EXPECT_EQ(InputEvents::getKeyEvent(def, 67), 0);  // F9: the last record is lost
+  EXPECT_EQ(LogCount("last record has no empty line"), 1);
   EXPECT_GT(InputEvents::getReadWarnings(), 0);
 
   // A long mode name is kept cut and found again by its full name.
