@@ -10,9 +10,6 @@ bash scripts/deps.sh
 build=build/release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_TESTS=OFF -DZV_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target zevaro
-# The menu file comes with the input events; until then a placeholder passes
-# the installation check.
-[ -f "$build/share/_System/DEFAULT_MENU.TXT" ] || printf '# menu\n' >"$build/share/_System/DEFAULT_MENU.TXT"
 
 run=${ZEVARO_RUN_DIR:-$PWD/run}
 mkdir -p "$run/data" "$run/screen"

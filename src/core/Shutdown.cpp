@@ -18,6 +18,8 @@
 #include "draw/MapWindow.h"
 #include "draw/TerrainRenderer.h"
 #include "logger/LiveTracker.h"
+#include "logger/LogBook.h"
+#include "logger/Logger.h"
 #include "navdb/Geoid.h"
 #include "core/StartupSteps.h"
 #include "navdb/airspace/AirspaceSonar.h"
@@ -68,7 +70,8 @@ void BeforeShutdown() {
   GlobalRunning = false;
 
   Progress(1220);
-  // The log books and the logger stop here once the logger is built.
+  UpdateLogBook(false);
+  guiStopLogger(true);
 
   Progress(1221);
   ZVPilotSave(defaultPilotFile);

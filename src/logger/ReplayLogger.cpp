@@ -16,6 +16,7 @@
 #include "lib/math/Angles.h"
 #include "lib/math/Atmosphere.h"
 #include "lib/math/Geodesy.h"
+#include "logger/Logger.h"
 #include "ui/MessageBox.h"
 
 double ReplayLogger::TimeScale = 1;
@@ -269,13 +270,14 @@ void ReplayLogger::Stop() {
   if (Enabled) {
     ScopeLock lock(CritSec_FlightData);
     GPS_INFO.Speed = 0;
-    // The logger's fix ring empties here once the logger exists.
+    ResetLoggerBuffer();
   }
   Enabled = false;
 }
 
 void ReplayLogger::Start() {
   if (Enabled) Stop();
+  ResetLoggerBuffer();
   {
     ScopeLock lock(CritSec_FlightData);
     ResetFlightStats(&GPS_INFO, &CALCULATED_INFO);
