@@ -182,6 +182,8 @@ bool EnableExternalTriggerCruise;
 bool ForceFinalGlide;
 bool BallastTimerActive;
 
+bool HaveBatteryInfo;
+short AltArrivMode;
 int PDABatteryPercent;
 int PDABatteryTemperature;
 int PDABatteryStatus;

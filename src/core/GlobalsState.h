@@ -215,6 +215,8 @@ extern bool ForceFinalGlide;
 extern bool BallastTimerActive;
 
 // ---- battery
+extern bool HaveBatteryInfo;     // false until the battery is read
+extern short AltArrivMode;       // 0: the arrival-altitude slot in use
 extern int PDABatteryPercent;  // 100
 extern int PDABatteryTemperature;
 extern int PDABatteryStatus;

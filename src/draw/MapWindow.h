@@ -300,6 +300,10 @@ public:
   // Recomputes the map's touch zones for a new screen rectangle.
   static void UpdateActiveScreenZone(const PixelRect& rect);
   static void ZVUpdateOlc();
+  // The value, unit and title texts of a value identifier (draw/ValueFormatter.h
+  // gives the buffer size); true when the value is valid and its unit shown.
+  static bool ZVFormatValue(short vindex, bool ownTitle, char* BufferValue, char* BufferUnit,
+                            char* BufferTitle);
   static void ZVCalculateWaypointReachable(bool forced);
   static void DrawFlightMode(ZVSurface& surface, const PixelRect& rc);
   static void DrawGPSStatus(ZVSurface& surface, const PixelRect& rc);
