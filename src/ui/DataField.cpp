@@ -172,7 +172,11 @@ int DataField::CreateComboListStepping() {
         placed = true;
       }
     }
-    cl.Append(ComboList::ComboSteppedIndex, GetAsString(), GetAsDisplayString());
+    // Both texts may come from one buffer of the field: copy them apart.
+    char edit[100], shown[100];
+    CopyString(edit, false);
+    CopyString(shown, true);
+    cl.Append(ComboList::ComboSteppedIndex, edit, shown);
     if (++entries >= 1997) {
       cl.Append(ComboList::ComboMoreAfterIndex, "<<More Items>>", "<<More Items>>");
       break;
