@@ -279,25 +279,30 @@ WindowControl* WindowControl::GetCanFocus() {
   return nullptr;
 }
 
-WindowControl* WindowControl::FocusNext(WindowControl* sender) {
-  WindowControl* container = this;
+namespace {
+
+// The focus search of FocusNext (forward) and FocusPrev: the clients after
+// (before) the sender, or the first (last) one without a sender, then up.
+template <bool forward>
+WindowControl* FocusStep(WindowControl* container, WindowControl* sender) {
   while (true) {
-    const auto& clients = container->mClients;
-    if (sender != nullptr) {
-      auto it = std::find(clients.begin(), clients.end(), sender);
-      if (it != clients.end()) {
-        for (++it; it != clients.end(); ++it) {
-          if (WindowControl* target = (*it)->GetCanFocus()) {
-            target->SetFocus();
-            return target;
-          }
-        }
-      }
-    } else if (!clients.empty()) {
-      if (WindowControl* target = clients.front()->GetCanFocus()) {
+    const auto& clients = container->Clients();
+    auto first = [&] {
+      if constexpr (forward) return clients.begin();
+      else return clients.rbegin();
+    }();
+    auto last = [&] {
+      if constexpr (forward) return clients.end();
+      else return clients.rend();
+    }();
+    auto it = sender != nullptr ? std::find(first, last, sender) : first;
+    if (sender != nullptr && it != last) ++it;
+    for (; it != last; ++it) {
+      if (WindowControl* target = (*it)->GetCanFocus()) {
         target->SetFocus();
         return target;
       }
+      if (sender == nullptr) break;  // only the first (last) client is asked
     }
     WindowControl* up = container->GetParent();
     if (up == nullptr) return nullptr;
@@ -306,32 +311,10 @@ WindowControl* WindowControl::FocusNext(WindowControl* sender) {
   }
 }
 
-WindowControl* WindowControl::FocusPrev(WindowControl* sender) {
-  WindowControl* container = this;
-  while (true) {
-    const auto& clients = container->mClients;
-    if (sender != nullptr) {
-      auto it = std::find(clients.rbegin(), clients.rend(), sender);
-      if (it != clients.rend()) {
-        for (++it; it != clients.rend(); ++it) {
-          if (WindowControl* target = (*it)->GetCanFocus()) {
-            target->SetFocus();
-            return target;
-          }
-        }
-      }
-    } else if (!clients.empty()) {
-      if (WindowControl* target = clients.back()->GetCanFocus()) {
-        target->SetFocus();
-        return target;
-      }
-    }
-    WindowControl* up = container->GetParent();
-    if (up == nullptr) return nullptr;
-    sender = container;
-    container = up;
-  }
-}
+}  // namespace
+
+WindowControl* WindowControl::FocusNext(WindowControl* sender) { return FocusStep<true>(this, sender); }
+WindowControl* WindowControl::FocusPrev(WindowControl* sender) { return FocusStep<false>(this, sender); }
 
 void WindowControl::FilterAdvanced(bool advanced) {
   if (std::strchr(GetCaption(), '*') != nullptr) {
