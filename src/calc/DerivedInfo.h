@@ -142,7 +142,9 @@ struct DERIVED_INFO {
   double ThermalEstimate_Latitude = 0;
   double ThermalEstimate_W = 0;
   double ThermalEstimate_R = 0;  // below 0: no estimate
-  THERMAL_SOURCE_INFO ThermalSources[MAX_THERMAL_SOURCES] = {};
+  // No initializer on this array: its elements start from their own member
+  // values, and one here makes g++ 12 fail on `x = DERIVED_INFO{}` when optimising.
+  THERMAL_SOURCE_INFO ThermalSources[MAX_THERMAL_SOURCES];
   pointObj GlideFootPrint[NUMTERRAINSWEEPS + 1] = {};
   pointObj GlideFootPrint2[NUMTERRAINSWEEPS + 1] = {};
   bool GlideFootPrint_valid = false;

@@ -10,3 +10,7 @@ void InitActiveGate() {
   PGCloseTime = PGCloseTimeH * 3600 + PGCloseTimeM * 60;
   if (PGCloseTime > 86399) PGCloseTime = 86399;
 }
+
+bool UseGates() { return false; }
+bool HaveGates() { return false; }
+int GateTime(int) { return 0; }

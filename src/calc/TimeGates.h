@@ -4,3 +4,10 @@
 // Recomputes the gate open and close seconds from the hour and minute
 // settings (close at most 86399) and selects the gate valid now.
 void InitActiveGate();
+
+// Start gates are in use (paraglider tasks with gates); not built: false.
+bool UseGates();
+// A gate is still ahead; not built: false.
+bool HaveGates();
+// The opening time of gate n, seconds of the local day; not built: 0.
+int GateTime(int gate);

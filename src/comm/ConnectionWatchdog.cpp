@@ -243,11 +243,10 @@ int ConnectionProcessTimer(int ticks) {
   {
     // The order of the receive threads: flight data, then comm.
     ScopeLock flight(CritSec_FlightData);
-    LockComm();
+    CommLock comm;
     active = RunMonitor(GPS_INFO);
     connected = DeviceList[active].nmeaParser.connected;
     navWarning = GPS_INFO.NAVWarning;
-    UnlockComm();
   }
 
   if (connected) {

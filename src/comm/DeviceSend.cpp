@@ -18,14 +18,6 @@ namespace {
 
 bool Simulator() { return RUN_MODE == RUN_SIM; }
 
-class CommLock {
-public:
-  CommLock() { LockComm(); }
-  ~CommLock() { UnlockComm(); }
-  CommLock(const CommLock&) = delete;
-  CommLock& operator=(const CommLock&) = delete;
-};
-
 // Calls op on every enabled slot that has a port and the operation; true
 // when one refused.
 template <class Op, class... Args>

@@ -8,6 +8,15 @@
 
 #include "comm/Device.h"
 
+// Holds the comm lock for a scope.
+class CommLock {
+public:
+  CommLock() { LockComm(); }
+  ~CommLock() { UnlockComm(); }
+  CommLock(const CommLock&) = delete;
+  CommLock& operator=(const CommLock&) = delete;
+};
+
 // Broadcasts to every enabled slot with a port and the operation: true when
 // at least one driver refused, and true in simulator mode (nothing is sent;
 // the two frequency calls then keep the value in RadioPara).

@@ -41,9 +41,21 @@ bool FlarmDeclareSetGet(PDeviceDescriptor_t d, const char* text) {
   return false;
 }
 
+// A pilot's text must stay one field of one sentence: separators, sentence
+// marks and control characters become blanks.
+void FieldText(char* dst, size_t size, const char* value) {
+  std::snprintf(dst, size, "%s", value ? value : "");
+  for (char* p = dst; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 0x20 || c == 0x7F || std::strchr(",*$!\\^~", c)) *p = ' ';
+  }
+}
+
 bool SendSetting(PDeviceDescriptor_t d, const char* format, const char* value) {
+  char field[100];
+  FieldText(field, sizeof(field), value);
   char text[200];
-  std::snprintf(text, sizeof(text), format, value);
+  std::snprintf(text, sizeof(text), format, field);
   return FlarmDeclareSetGet(d, text);
 }
 

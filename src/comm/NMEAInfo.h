@@ -121,8 +121,10 @@ struct NMEA_INFO {
   double FLARM_SW_Version = 0;
   double FLARM_HW_Version = 0;
 
-  FLARM_TRAFFIC FLARM_Traffic[FLARM_MAX_TRAFFIC] = {};
-  FLARM_TRACE FLARM_RingBuf[MAX_FLARM_TRACES] = {};
+  // The elements start from their own member values; an initializer on these
+  // arrays makes g++ 12 fail on `x = NMEA_INFO{}` in optimised builds.
+  FLARM_TRAFFIC FLARM_Traffic[FLARM_MAX_TRAFFIC];
+  FLARM_TRACE FLARM_RingBuf[MAX_FLARM_TRACES];
   bool FLARMTRACE_bBuffFull = false;
   int FLARMTRACE_iLastPtr = 0;  // next element to write
 

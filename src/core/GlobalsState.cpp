@@ -182,6 +182,8 @@ bool EnableExternalTriggerCruise;
 bool ForceFinalGlide;
 bool BallastTimerActive;
 
+bool HaveBatteryInfo;
+short AltArrivMode;
 int PDABatteryPercent;
 int PDABatteryTemperature;
 int PDABatteryStatus;
@@ -388,17 +390,7 @@ void SetStateStartValues() {
   PDABatteryStatus = 0;
   PDABatteryFlag = 0;
 
-  COMPORTCHANGED = false;
-  MAPFILECHANGED = false;
-  AIRSPACEFILECHANGED = false;
-  AIRFIELDFILECHANGED = false;
-  WAYPOINTFILECHANGED = false;
-  TERRAINFILECHANGED = false;
-  TOPOLOGYFILECHANGED = false;
-  POLARFILECHANGED = false;
-  FONTSCHANGED = false;
-  AIRCRAFTTYPECHANGED = false;
-  SNAILCHANGED = false;
+  ClearChangeFlags();
 
   SimTurn = 0;
   ThermalRadius = 0;
@@ -454,4 +446,18 @@ const bool startValuesSet = (SetStartValues(), true);
 void Globals_Init() {
   SetStartValues();
   MapWindow::zoom.SwitchMode();
+}
+
+void ClearChangeFlags() {
+  COMPORTCHANGED = false;
+  MAPFILECHANGED = false;
+  AIRSPACEFILECHANGED = false;
+  AIRFIELDFILECHANGED = false;
+  WAYPOINTFILECHANGED = false;
+  TERRAINFILECHANGED = false;
+  TOPOLOGYFILECHANGED = false;
+  POLARFILECHANGED = false;
+  FONTSCHANGED = false;
+  AIRCRAFTTYPECHANGED = false;
+  SNAILCHANGED = false;
 }

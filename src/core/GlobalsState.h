@@ -215,6 +215,8 @@ extern bool ForceFinalGlide;
 extern bool BallastTimerActive;
 
 // ---- battery
+extern bool HaveBatteryInfo;     // false until the battery is read
+extern short AltArrivMode;       // 0: the arrival-altitude slot in use
 extern int PDABatteryPercent;  // 100
 extern int PDABatteryTemperature;
 extern int PDABatteryStatus;
@@ -232,6 +234,8 @@ extern bool POLARFILECHANGED;
 extern bool FONTSCHANGED;
 extern bool AIRCRAFTTYPECHANGED;
 extern bool SNAILCHANGED;
+// Lowers every change flag.
+void ClearChangeFlags();
 
 // ---- simulator
 extern double SimTurn;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/DataPath.h"
-#include "core/FileReplace.h"
+#include "lib/FileReplace.h"
 #include "lib/StringUtil.h"
 
 namespace {

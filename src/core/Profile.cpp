@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/FileReplace.h"
+#include "lib/FileReplace.h"
 #include "core/PasswordStore.h"
 #include "core/ProfileKeys.h"
 #include "core/RuntimeLog.h"

@@ -39,17 +39,7 @@ void SystemConfiguration(short mode) {
 void SettingsEnter() {
   MenuActive = true;
   MapWindow::SuspendDrawingThread();
-  COMPORTCHANGED = false;
-  MAPFILECHANGED = false;
-  AIRSPACEFILECHANGED = false;
-  AIRFIELDFILECHANGED = false;
-  WAYPOINTFILECHANGED = false;
-  TERRAINFILECHANGED = false;
-  TOPOLOGYFILECHANGED = false;
-  POLARFILECHANGED = false;
-  FONTSCHANGED = false;
-  AIRCRAFTTYPECHANGED = false;
-  SNAILCHANGED = false;
+  ClearChangeFlags();
 }
 
 void SettingsLeave() {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "calc/task/Task.h"
 #include "core/DoInit.h"
 #include "core/Globals.h"
 #include "core/InfoBoxes.h"
@@ -17,6 +18,7 @@
 #include "lib/math/Geodesy.h"
 #include "logger/ReplayLogger.h"
 #include "navdb/terrain/RasterTerrain.h"
+#include "platform/font/FontSet.h"
 #include "platform/screen/ScreenScale.h"
 
 namespace {
@@ -102,7 +104,7 @@ void MapWindow::PrepareMapScaleTexts(MapScaleTexts& texts) {
     }
     double d = 0, b = 0;
     DistanceBearing(DrawInfo.Latitude, DrawInfo.Longitude, PanLatitude, PanLongitude, &d, &b);
-    if (PanTaskEdit >= 0 && PanTaskEdit < 50) {
+    if (ValidTaskPoint(PanTaskEdit)) {
       const bool fai = DerivedDrawInfo.TaskFAI;
       const double task = fai ? DerivedDrawInfo.TaskFAIDistance : DerivedDrawInfo.TaskTotalDistance;
       AppendFormat(texts.line2, fai ? "FAI Task %.1f%s %s %.0f%s" : "     Task %.1f%s %s %.0f%s",
@@ -155,6 +157,7 @@ void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, bool) {
 
 void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, const MapScaleTexts& texts) {
   const bool pan = PanOnly();
+  surface.SelectObject(MapScaleFont);
   if (DoInit[MDI_DRAWMAPSCALE] || !layout.valid || pan != layout.prevmode) ComputeLayout(surface, rc, pan);
 
   for (const PixelRect& band : layout.bands) surface.FillRect(&band, &ZV_BLACK_BRUSH);

@@ -4,6 +4,7 @@
 #include <Poco/Thread.h>
 
 #include "core/Globals.h"
+#include "draw/Bitmaps.h"
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
 #include "lib/math/ScreenMath.h"
@@ -51,16 +52,14 @@ void ShiftDrawSurface(const MapWindow::MapScaleTexts& texts) {
   const PixelRect& r = MapWindow::MapRect;
   ZVBitmapSurface& back = MapWindow::BackBufferSurface;
   ScopeLock lock(MapWindow::BackBuffer_Mutex);
-  if (dx >= 0)
-    back.Whiteness(r.right - dx, r.top, dx, r.bottom - r.top);
-  else
-    back.Whiteness(r.left, r.top, -dx, r.bottom - r.top);
+  // The strips the shift uncovers, then the part of the old frame still seen.
+  const PixelRect across = dx >= 0 ? PixelRect{r.right - dx, r.top, r.right, r.bottom}
+                                   : PixelRect{r.left, r.top, r.left - dx, r.bottom};
+  back.FillRect(&across, &ZV_WHITE_BRUSH);
   const int xl = dx >= 0 ? r.left : r.left - dx;
   const int xr = dx >= 0 ? r.right - dx : r.right;
-  if (dy >= 0)
-    back.Whiteness(xl, r.bottom - dy, xr - xl, dy);
-  else
-    back.Whiteness(xl, r.top, xr - xl, -dy);
+  const PixelRect along = dy >= 0 ? PixelRect{xl, r.bottom - dy, xr, r.bottom} : PixelRect{xl, r.top, xr, r.top - dy};
+  back.FillRect(&along, &ZV_WHITE_BRUSH);
   const int width = r.right - r.left - (dx >= 0 ? dx : -dx);
   const int height = r.bottom - r.top - (dy >= 0 ? dy : -dy);
   back.Copy(dx >= 0 ? r.left : r.left - dx, dy >= 0 ? r.top : r.top - dy, width, height, MapWindow::DrawSurface,
@@ -136,7 +135,11 @@ void MapWindow::Initialize() {
   zoom.RequestedScale(zoom.Scale());
   zoom.ModifyMapScale();
 
-  // The bitmap set reloads here for the new size once it exists.
+  // Both sets depend on the screen size, the profile set on the category too.
+  ZVUnloadFixedBitmaps();
+  ZVUnloadProfileBitmaps();
+  ZVLoadFixedBitmaps();
+  ZVLoadProfileBitmaps();
 
   // The next real rotation recomputes its remembered sine and cosine.
   PolygonRotateShift<RasterPoint>(nullptr, 0, 0, 0, DisplayAngle + 1, ScreenScale::screen_scale_int);

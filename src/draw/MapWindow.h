@@ -256,6 +256,12 @@ public:
   static ScreenProjection CalculateScreenPositions(const RasterPoint& origin, const PixelRect& rc,
                                                    RasterPoint* aircraft);
   static rectObj CalculateScreenBounds(double scale, const PixelRect& rc, const ScreenProjection& projection);
+  // Far-visibility flags of the waypoints and airspaces for a visible box;
+  // rescans only when needed (the box grew, the scale shrank, 15 s passed).
+  static void ScanVisibility(const rectObj& box);
+  static void SetAirspaceFarVisible(const rectObj& box);
+  static bool WaypointInTask(int index);
+  static bool TargetMoved(double& longitude, double& latitude);
 
   // ---- zoom, scales and pan (MapWindowZoom.cpp)
   static int GetMapResolutionFactor();
@@ -264,6 +270,8 @@ public:
   static double LimitMapScale(double value);
   static void FillScaleListForEngineeringUnits();
   static void Event_Pan(int vswitch);
+  // Moves the pan centre by quarter screens.
+  static void Event_PanCursor(int dx, int dy);
 
   // ---- aircraft, heading, compass, cross-hair (DrawAircraft.cpp)
   static void DrawAircraft(ZVSurface& surface, const RasterPoint& orig);
@@ -292,6 +300,10 @@ public:
   // Recomputes the map's touch zones for a new screen rectangle.
   static void UpdateActiveScreenZone(const PixelRect& rect);
   static void ZVUpdateOlc();
+  // The value, unit and title texts of a value identifier (draw/ValueFormatter.h
+  // gives the buffer size); true when the value is valid and its unit shown.
+  static bool ZVFormatValue(short vindex, bool ownTitle, char* BufferValue, char* BufferUnit,
+                            char* BufferTitle);
   static void ZVCalculateWaypointReachable(bool forced);
   static void DrawFlightMode(ZVSurface& surface, const PixelRect& rc);
   static void DrawGPSStatus(ZVSurface& surface, const PixelRect& rc);

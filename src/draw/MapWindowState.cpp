@@ -11,7 +11,7 @@ std::atomic<bool> MapWindow::Initialised{false};
 std::atomic<bool> MapWindow::MapDirty{true};
 std::atomic<bool> MapWindow::ForceRenderMap{false};
 std::atomic<bool> MapWindow::first_run{false};
-bool MapWindow::ForceVisibilityScan = false;
+constinit bool MapWindow::ForceVisibilityScan = false;
 Poco::Event MapWindow::drawTriggerEvent(Poco::Event::EVENT_AUTORESET);
 ZVBitmapSurface MapWindow::DrawSurface;
 ZVBitmapSurface MapWindow::BackBufferSurface;
@@ -29,8 +29,8 @@ PixelRect MapWindow::MapRect{};
 PixelRect MapWindow::DrawRect{};
 rectObj MapWindow::screenbounds_latlon{};
 RasterPoint MapWindow::Orig_Screen{};
-int MapWindow::GliderScreenPosition = 40;
-int MapWindow::GliderScreenPositionY = 40;
+constinit int MapWindow::GliderScreenPosition = 40;
+constinit int MapWindow::GliderScreenPositionY = 40;
 int MapWindow::GliderScreenPositionX = 50;
 bool MapWindow::GliderCenter = false;
 double MapWindow::DisplayAngle = 0;
@@ -50,18 +50,20 @@ RasterPoint MapWindow::Groundline2[NUMTERRAINSWEEPS + 1] = {};
 bool MapWindow::LandableReachable = false;
 bool MapWindow::ThermalBarDrawn = false;
 
-MapWindow::Zoom MapWindow::zoom;
-MapWindow::Mode MapWindow::mode;
+// The core's start values are written into these while the program loads,
+// so they must be in place before any code runs.
+constinit MapWindow::Zoom MapWindow::zoom;
+constinit MapWindow::Mode MapWindow::mode;
 double MapWindow::ScaleList[SCALELISTSIZE] = {};
 int MapWindow::ScaleListCount = 0;
 int MapWindow::ScaleCurrent = 0;
 
-int MapWindow::iAirspaceColour[AIRSPACECLASSCOUNT] = {5, 0, 0, 10, 0, 0, 10, 2, 0, 10, 9, 3, 7, 7, 7, 10, 1, 0};
-int MapWindow::iAirspaceMode[AIRSPACECLASSCOUNT] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0};
-int MapWindow::AirspaceFillType = MapWindow::asp_fill_ablend_borders;
-unsigned char MapWindow::AirspaceOpacity = 30;
+constinit int MapWindow::iAirspaceColour[AIRSPACECLASSCOUNT] = {5, 0, 0, 10, 0, 0, 10, 2, 0, 10, 9, 3, 7, 7, 7, 10, 1, 0};
+constinit int MapWindow::iAirspaceMode[AIRSPACECLASSCOUNT] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0};
+constinit int MapWindow::AirspaceFillType = MapWindow::asp_fill_ablend_borders;
+constinit unsigned char MapWindow::AirspaceOpacity = 30;
 int MapWindow::iSnailNext = 0, MapWindow::iLongSnailNext = 0;
-bool MapWindow::EnableTrailDrift = false;
+constinit bool MapWindow::EnableTrailDrift = false;
 short MapWindow::Y_BottomBar = 0, MapWindow::Y_Up = 0, MapWindow::Y_Down = 0, MapWindow::X_Left = 0,
       MapWindow::X_Right = 0;
 RasterPoint MapWindow::P_Doubleclick_bottomright{}, MapWindow::P_MenuIcon_DrawBottom{},

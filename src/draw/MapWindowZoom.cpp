@@ -357,3 +357,18 @@ void MapWindow::Event_Pan(int vswitch) {
   }
   RefreshMap();
 }
+
+void MapWindow::Event_PanCursor(int dx, int dy) {
+  const ScreenProjection projection;
+  const PixelRect& r = MapRect;
+  const RasterPoint centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  const RasterPoint moved{centre.x + dx * (r.right - r.left) / 4, centre.y + dy * (r.bottom - r.top) / 4};
+  double lonC, latC, lonM, latM;
+  projection.Screen2LonLat(centre, lonC, latC);
+  projection.Screen2LonLat(moved, lonM, latM);
+  if (mode.AnyPan()) {
+    PanLongitude += lonC - lonM;
+    PanLatitude += latC - latM;
+  }
+  RefreshMap();
+}

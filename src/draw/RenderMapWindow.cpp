@@ -4,15 +4,21 @@
 #include "calc/DisplayLink.h"
 #include "calc/task/Task.h"
 #include "core/Globals.h"
+#include "comm/Sound.h"
 #include "core/InfoBoxes.h"
+#include "core/Language.h"
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
 #include "navdb/terrain/RasterTerrain.h"
 #include "platform/Clock.h"
 #include "ui/MapSpaceMode.h"
+#include "ui/Message.h"
 #include "ui/Multimap.h"
 
 namespace {
+
+// The glide computer's messages (type 3 of the message queue).
+constexpr int MSG_GLIDECOMPUTER = 3;
 
 PeriodClock fastZoomDebounce;
 unsigned nextOneHertz = 0;
@@ -143,7 +149,21 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
 
   if (!FastZoomNow()) ZVCalculateWaypointReachable(false);
 
-  // The paraglider panorama waits for its sounds and messages.
+  // The paraglider panorama: on for 20 s of flight time, then off.
+  if (PGZoomTrigger) {
+    if (!mode.Is(Mode::MODE_PANORAMA)) {
+      mode.Special(Mode::MODE_SPECIAL_PANORAMA, true);
+      LastZoomTrigger = DrawInfo.Time;
+      Message::AddMessage(1000, MSG_GLIDECOMPUTER, MsgToken(872));
+      PlayResource("ZV_TONEUP.WAV");
+    } else if (DrawInfo.Time - LastZoomTrigger > 20) {
+      LastZoomTrigger = 0;
+      mode.Special(Mode::MODE_SPECIAL_PANORAMA, false);
+      PGZoomTrigger = false;
+      Message::AddMessage(1500, MSG_GLIDECOMPUTER, MsgToken(873));
+      PlayResource("ZV_TONEDOWN.WAV");
+    }
+  }
 
   if (MapNotShown()) return DrawPage(surface, rc);
 

@@ -1,4 +1,5 @@
 #include "ui/FullScreen.h"
 
-// The map window's fast refresh is not built yet.
-void FullScreen() {}
+#include "draw/MapWindow.h"
+
+void FullScreen() { MapWindow::RequestFastRefresh(); }

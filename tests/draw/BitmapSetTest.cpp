@@ -221,3 +221,15 @@ TEST(NamedResources, PicturesThenSoundsInOrder) {
   EXPECT_FALSE(placeholder.LoadFromResource("999"));
   EXPECT_EQ(FindBuiltinResource("IDR_WAV_NONE"), nullptr);
 }
+
+TEST(NamedResources, CommittedDataMatchesTheGenerator) {
+  // The embedded pictures and sounds are generated sources kept in the
+  // repository: a changed icon definition must come with regenerated data.
+  zvtest::TempDir dir;
+  const std::string out = dir.file("data.cpp");
+  const std::string command = std::string(ZV_BUILD_DIR "/tools/systemdata/make_bitmaps --resources ") + out;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  EXPECT_TRUE(zvtest::ReadWholeFile(out) ==
+              zvtest::ReadWholeFile(ZV_TEST_DATA_DIR "/../../src/platform/resources/BuiltinResourceData.cpp"))
+      << "run make_bitmaps --resources src/platform/resources/BuiltinResourceData.cpp";
+}

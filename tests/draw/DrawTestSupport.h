@@ -28,7 +28,11 @@ namespace zvtest {
 
 // The map's state as a fresh start leaves it, with a fix at a known place.
 struct MapFixture : ::testing::Test {
+  TempDir userData;
   void SetUp() override {
+    // The run-time log and the bitmaps' folders of a test's own.
+    setenv("ZEVARO_DATA", (userData.path() + "/").c_str(), 1);
+    setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR "/", 1);
     InitSineTable();
     ScreenScale::screen_scale_int = 1024;
     ScreenSizeX = 120;
@@ -66,6 +70,8 @@ struct MapFixture : ::testing::Test {
     DisplayOrientation = 2;
     ScreenSizeX = ScreenSizeY = 0;
     extGPSCONNECT = false;
+    unsetenv("ZEVARO_DATA");
+    unsetenv("ZEVARO_SHARE");
   }
 };
 

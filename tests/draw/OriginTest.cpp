@@ -2,6 +2,7 @@
 
 #include "draw/DrawTestSupport.h"
 #include "draw/ScreenProjection.h"
+#include "navdb/waypoints/Waypoint.h"
 
 namespace {
 
@@ -89,6 +90,60 @@ TEST_F(OriginTest, ScreenBoundsHoldTheVisibleMap) {
   // Screen points count with their edges.
   EXPECT_TRUE(MW::PointVisible(RasterPoint{120, 160}));
   EXPECT_FALSE(MW::PointVisible(RasterPoint{121, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OriginTest, FarVisibilityRescansOnlyWhenTheViewGrows) {
+  LockTaskData();
+  WayPointList.assign(3, WAYPOINT{});
+  WayPointList[0].Latitude = 46.0, WayPointList[0].Longitude = 8.0;
+  WayPointList[1].Latitude = 47.5, WayPointList[1].Longitude = 8.0;
+  WayPointList[2].Latitude = 46.0, WayPointList[2].Longitude = 8.0;
+  WayPointList[2].InTask = true;
+  UnlockTaskData();
+  MW::ForceVisibilityScan = true;
+  MW::ScanVisibility(rectObj{7.5, 45.5, 8.5, 46.5});
+  EXPECT_TRUE(WayPointList[0].FarVisible);
+  EXPECT_FALSE(WayPointList[1].FarVisible);
+  MW::ForceVisibilityScan = false;
+
+  // A smaller box inside the last one changes nothing.
+  WayPointList[1].Latitude = 46.1;
+  MW::ScanVisibility(rectObj{7.6, 45.6, 8.4, 46.4});
+  EXPECT_FALSE(WayPointList[1].FarVisible);
+  // A box reaching outside it rescans.
+  MW::ScanVisibility(rectObj{7.6, 45.6, 8.6, 46.4});
+  EXPECT_TRUE(WayPointList[1].FarVisible);
+
+  EXPECT_TRUE(MW::WaypointInTask(2));
+  EXPECT_FALSE(MW::WaypointInTask(0));
+  EXPECT_FALSE(MW::WaypointInTask(3));
+  EXPECT_FALSE(MW::WaypointInTask(-1));
+  LockTaskData();
+  WayPointList.clear();
+  UnlockTaskData();
+}
+
+TEST_F(OriginTest, PanCursorMovesThePanCentreByQuarterScreens) {
+  MW::Orig_Screen = {60, 80};
+  MW::PanLatitude = 46;
+  MW::PanLongitude = 8;
+  MW::Event_PanCursor(1, 0);  // not panning: nothing moves
+  EXPECT_DOUBLE_EQ(MW::PanLongitude, 8);
+  MW::mode._mode = Mode::MODE_FLY_CRUISE | Mode::MODE_SPECIAL_PAN;
+  MW::Event_PanCursor(1, 0);
+  EXPECT_LT(MW::PanLongitude, 8);
+  EXPECT_NEAR(MW::PanLatitude, 46, 1e-9);
+  const double lon = MW::PanLongitude;
+  MW::Event_PanCursor(0, 1);
+  EXPECT_GT(MW::PanLatitude, 46);
+  EXPECT_NEAR(MW::PanLongitude, lon, 1e-9);
+  // A quarter of the 120-pixel width: 30 pixels of the map.
+  const ScreenProjection p(46, 8, MW::zoom.DrawScale(), 0, {60, 80});
+  EXPECT_NEAR(p.ToRasterPoint(46, lon).x, 60 - 30, 1);
 }
 
 }  // namespace

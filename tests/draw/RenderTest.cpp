@@ -2,6 +2,7 @@
 
 #include "calc/DerivedInfo.h"
 #include "core/Units.h"
+#include "platform/Clock.h"
 #include "draw/DrawTestSupport.h"
 #include "draw/ScreenProjection.h"
 
@@ -173,6 +174,86 @@ TEST_F(RenderTest, ABlackBackgroundTurnsTheScreenDark) {
   BgMapColor = 0;
   Render(p);
   EXPECT_FALSE(BlackScreen);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, TheParagliderPanoramaLastsTwentySecondsOfFlight) {
+  MW::zoom.Reset();
+  PGZoomTrigger = true;
+  const auto frameAt = [&](double time) {
+    LockFlightData();
+    GPS_INFO.Time = time;
+    UnlockFlightData();
+    zvtest::Pixels p(120, 160);
+    Render(p);
+  };
+  frameAt(1000);
+  EXPECT_TRUE(MW::mode.Is(MapWindow::Mode::MODE_PANORAMA));
+  EXPECT_NEAR(MW::zoom.RequestedScale() * 1.4, 10, 1e-9);  // the panorama slot
+  frameAt(1020);
+  EXPECT_TRUE(MW::mode.Is(MapWindow::Mode::MODE_PANORAMA));
+  frameAt(1021);
+  EXPECT_FALSE(MW::mode.Is(MapWindow::Mode::MODE_PANORAMA));
+  EXPECT_FALSE(PGZoomTrigger);
+  EXPECT_NEAR(MW::zoom.RequestedScale(), 2.5, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, AFastZoomDrawsOneQuickFrameAndSkipsTheBurstAfterIt) {
+  zv::ManualClock clock;
+  zv::SetClockSource(&clock);
+  debounceTimeout = 180;
+  BgMapColor = 9;  // a frame that draws turns the map black
+  MW::zoom.BigZoom(true);
+  MW::MapDirty = false;
+  zvtest::Pixels quick(120, 160);
+  Render(quick);
+  EXPECT_EQ(quick.at(5, 40), 0);
+  EXPECT_FALSE(MW::zoom.BigZoom());
+  EXPECT_TRUE(MW::MapDirty) << "a full frame follows the quick one";
+
+  // Within the debounce nothing is drawn.
+  BgMapColor = 0;
+  clock.AdvanceMS(100);
+  zvtest::Pixels skipped(120, 160, 77);
+  Render(skipped);
+  EXPECT_EQ(skipped.at(5, 40), 0) << "the draw surface kept the quick frame";
+  EXPECT_TRUE(FastZoom);
+
+  clock.AdvanceMS(100);
+  zvtest::Pixels full(120, 160);
+  Render(full);
+  EXPECT_EQ(full.at(5, 40), 255);
+  EXPECT_FALSE(FastZoom);
+  zv::SetClockSource(nullptr);
+}
+
+TEST_F(RenderTest, TheOriginMovesAgainstTheTrackAndBesideTheTargetDialog) {
+  const PixelRect rc{0, 0, 320, 480};
+  RasterPoint o;
+  DisplayOrientation = 5;
+  MW::DrawInfo.TrackBearing = 90;
+  MW::CalculateOrigin(rc, &o);
+  EXPECT_EQ(o, (RasterPoint{160 - 50, 240}));  // portrait: moved against the track
+  ScreenLandscape = true;
+  MW::DrawInfo.TrackBearing = 0;
+  MW::CalculateOrigin(PixelRect{0, 0, 480, 320}, &o);
+  EXPECT_EQ(o, (RasterPoint{240, 160 + 50}));
+  ScreenLandscape = false;
+
+  // Target pan: the middle of what the dialog leaves free.
+  MW::targetPanSize = 200;
+  MW::mode._mode = MapWindow::Mode::MODE_FLY_CRUISE | MapWindow::Mode::MODE_SPECIAL_TARGET_PAN;
+  MW::CalculateOrigin(rc, &o);
+  EXPECT_EQ(o, (RasterPoint{160, 340}));
+  EXPECT_TRUE(MW::GliderCenter);
+  MW::targetPanSize = 0;
 }
 
 }  // namespace

@@ -139,3 +139,37 @@ TEST_F(ZoomTest, AZoomStepEndsAutomaticZoomInCruiseOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ZoomTest, AParagliderNearTheNextPointGetsAutomaticZoomOnce) {
+  AircraftCategory = 1;
+  AutoZoom_Config = true;
+  PGAutoZoomThreshold = 5000;
+  MW::zoom.Reset();
+  MW::zoom.AutoZoom(false);
+  struct Step {
+    double distance;
+    bool userOff;  // the pilot switches it off before this step
+    bool on;
+  };
+  for (const Step s : {Step{8000, false, false}, Step{4000, false, true}, Step{3000, true, false},
+                       Step{5100, false, false}, Step{5300, false, false}, Step{4000, false, true}}) {
+    if (s.userOff) MW::zoom.EventAutoZoom(0);
+    MW::DerivedDrawInfo.ZoomDistance = s.distance;
+    MW::zoom.UpdateMapScale();
+    EXPECT_EQ(MW::zoom.AutoZoom(), s.on) << s.distance;
+  }
+  AutoZoom_Config = false;
+}
+
+TEST_F(ZoomTest, AutomaticZoomShowsTheDistanceToTheNextPoint) {
+  MW::zoom.Reset();
+  MW::zoom.EventAutoZoom(1);
+  DisplayOrientation = 0;  // track up in cruise: a factor of 4
+  MW::DerivedDrawInfo.ZoomDistance = 4000;
+  MW::zoom.UpdateMapScale();
+  EXPECT_NEAR(MW::zoom.Scale(), 1.0, 1e-9);
+}
+
+}  // namespace

@@ -132,8 +132,8 @@ std::vector<uint8_t> MakeWav(const Sound& sound) {
       pcm.push_back(uint8_t(std::lround(128 + 127 * s)));
     }
   }
-  std::vector<uint8_t> wav;
-  for (const char* tag : {"RIFF"}) wav.insert(wav.end(), tag, tag + 4);
+  std::vector<uint8_t> wav{'R', 'I', 'F', 'F'};
+  wav.reserve(44 + pcm.size());
   Put32(wav, uint32_t(36 + pcm.size()));
   wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   Put32(wav, 16);

@@ -5,6 +5,7 @@
 
 // The task engine replaces these; until then there is never a task.
 char LastTaskFileName[MAX_PATH];
+TASK_POINT Task[MAXTASKPOINTS];
 
 bool ValidTaskPoint(int) { return false; }
 

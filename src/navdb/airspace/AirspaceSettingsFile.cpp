@@ -8,6 +8,7 @@
 
 #include "core/DataPath.h"
 #include "core/RuntimeLog.h"
+#include "lib/FileReplace.h"
 #include "lib/UTF8.h"
 #include "navdb/airspace/AirspaceManager.h"
 
@@ -61,21 +62,11 @@ void CAirspaceManager::SaveSettings() {
 
   // Written beside the file and renamed over it: a cut write never loses
   // the settings there were.
-  const std::string tmp = std::string(path) + ".tmp";
-  FILE* fp = fopen(tmp.c_str(), "wb");
-  if (!fp) {
-    StartupStore("Failed to save airspace settings to file <%s>", path);
-    return;
-  }
-  bool ok = fputs("# ZEVARO AIRSPACE SETTINGS\n", fp) >= 0 &&
-            fputs("# THIS FILE IS GENERATED AUTOMATICALLY ON ZV SHUTDOWN - DO NOT ALTER BY HAND, DO NOT COPY "
-                  "BEETWEEN DEVICES!\n",
-                  fp) >= 0 &&
-            fwrite(body.data(), 1, body.size(), fp) == body.size();
-  ok = fflush(fp) == 0 && ok;
-  ok = fclose(fp) == 0 && ok;
-  if (!ok || rename(tmp.c_str(), path) != 0) {
-    remove(tmp.c_str());
+  const std::string content = std::string("# ZEVARO AIRSPACE SETTINGS\n") +
+                              "# THIS FILE IS GENERATED AUTOMATICALLY ON ZV SHUTDOWN - DO NOT ALTER BY HAND, "
+                              "DO NOT COPY BEETWEEN DEVICES!\n" +
+                              body;
+  if (!WriteFileReplacing(path, content.data(), content.size())) {
     StartupStore("Failed to save airspace settings to file <%s>", path);
     return;
   }

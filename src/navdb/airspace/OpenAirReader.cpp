@@ -12,6 +12,7 @@
 #include "lib/TextFile.h"
 #include "lib/TextParse.h"
 #include "lib/UTF8.h"
+#include "lib/math/Angles.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/airspace/AirspaceManager.h"
 #include "ui/MessageBox.h"
@@ -91,6 +92,8 @@ bool CAirspaceManager::ReadCoords(const char* Text, double* X, double* Y) {
   if (*p == 'W' || *p == 'w') lon = -lon;
   if (lon < -180) lon += 360;
   if (lon > 180) lon -= 360;
+  // A point off the globe is a broken line, not a place.
+  if (!(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 180)) return false;
   *X = lon;
   *Y = lat;
   return true;
@@ -213,6 +216,11 @@ bool CAirspaceManager::CalculateSector(const char* Text, CPoint2DArray* points, 
     StartBearing = StrToDouble(stop + 1, &stop);
     if (*stop) EndBearing = StrToDouble(stop + 1, &stop);
   }
+  // Bearings out of 0..360 (or too large to count down in 5 degree steps)
+  // would make the arc below endless.
+  if (!std::isfinite(Radius)) return false;
+  StartBearing = AngleLimit360(StartBearing);
+  EndBearing = AngleLimit360(EndBearing);
   double arc = Rotation == 1 ? EndBearing - StartBearing : StartBearing - EndBearing;
   if (arc > 360) arc -= 360;
   if (arc < 0) arc += 360;

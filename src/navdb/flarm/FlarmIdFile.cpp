@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/DataPath.h"
-#include "core/FileReplace.h"
+#include "lib/FileReplace.h"
 #include "core/RuntimeLog.h"
 #include "lib/TextFile.h"
 #include "lib/UTF8.h"

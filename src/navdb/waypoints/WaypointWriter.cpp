@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/DataPath.h"
-#include "core/FileReplace.h"
+#include "lib/FileReplace.h"
 #include "comm/NMEAInfo.h"
 #include "core/Globals.h"
 #include "core/Goto.h"

@@ -15,9 +15,10 @@ FT_Library library = nullptr;
 unsigned generation = 1;
 }
 
+// Never destroyed: fonts that are globals may release their faces at exit.
 Mutex& GetMutex() {
-  static Mutex mutex("freetype", LockRank::FreeType);
-  return mutex;
+  static Mutex* mutex = new Mutex("freetype", LockRank::FreeType);
+  return *mutex;
 }
 
 void Initialise() {

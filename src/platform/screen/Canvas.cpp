@@ -159,26 +159,29 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   const int off_minor = int(std::lround(half * std::cos(angle)));
   int px = ax + off_major * mx - off_minor * nx;
   int py = ay + off_major * my - off_minor * ny;
+  // The measure counts twice the length times the distance across the line
+  // of each parallel drawn, the square fills included, so a diagonal line
+  // is no wider than a straight one. A parallel is drawn while its middle
+  // lies inside the width.
   const double thickness = 2.0 * w * std::hypot(double(dx), double(dy));
   double dd = 0;
   int64_t e = 0;
   // Each step moves one pixel along the minor axis, and back one along the
   // major axis when the perpendicular's error says so.
-  while (dd < thickness) {
+  while (dd + u < thickness) {
     zvscreen::StepLine(px, py, px + dx, py + dy, plot);
     e += 2 * int64_t(v);
     px += nx;
     py += ny;
+    dd += 2.0 * u;
     if (e > u) {
       // A diagonal step would leave holes between the parallels: fill the
       // square position first.
-      zvscreen::StepLine(px, py, px + dx, py + dy, plot);
+      if (dd + v < thickness) zvscreen::StepLine(px, py, px + dx, py + dy, plot);
       px -= mx;
       py -= my;
       e -= 2 * int64_t(u);
-      dd += 2.0 * (u + v);
-    } else {
-      dd += 2.0 * u;
+      dd += 2.0 * v;
     }
   }
 }

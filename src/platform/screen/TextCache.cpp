@@ -9,9 +9,10 @@
 
 namespace {
 
+// Never destroyed, like the caches: global fonts flush them at exit.
 Mutex& CacheMutex() {
-  static Mutex mutex("text cache", LockRank::TextCache);
-  return mutex;
+  static Mutex* mutex = new Mutex("text cache", LockRank::TextCache);
+  return *mutex;
 }
 
 struct RenderedText {

@@ -131,6 +131,16 @@ TEST_F(Declarations, FlarmOnGenericSlotAnswersEverything) {
   EXPECT_STREQ(error, "");
 }
 
+TEST_F(Declarations, PilotTextsCannotBreakTheSentence) {
+  ScriptedPort& port = FlarmSlot();
+  port.answer = Echo;
+  std::strcpy(decl.PilotName, "Doe, Jane*1\r\n$PFLAC");
+  char error[64] = "";
+  ASSERT_TRUE(devDeclare(&DeviceList[0], &decl, sizeof(error), error));
+  ASSERT_FALSE(port.written.empty());
+  EXPECT_EQ(port.written[0], "$PFLAC,S,PILOT,Doe  Jane 1   PFLAC\r\n");
+}
+
 TEST_F(Declarations, FlarmThatNeverAnswersGetsThreeTries) {
   ScriptedPort& port = FlarmSlot();
   char error[64] = "";
@@ -297,6 +307,53 @@ TEST_F(Declarations, RawSentencesSkipDisabledSlots) {
   devWriteNMEAString(&DeviceList[0], "PFLAR,0");
   devWriteNMEAString(nullptr, "PFLAR,0");
   EXPECT_EQ(port.written, std::vector<std::string>{"$PFLAR,0*55\r\n"});
+}
+
+}  // namespace
+
+#include "comm/TTYPort.h"
+
+namespace {
+
+// A FLARM on the other end of a pseudo-terminal echoes every setting line;
+// the port's receive thread runs before and after the declaration.
+TEST_F(Declarations, FlarmOnASerialLine) {
+  commtest::PtyPair pty;
+  ASSERT_FALSE(pty.slave.empty());
+  TTYPort port(0, pty.slave, 9600, bit8N1);
+  ASSERT_TRUE(port.Initialize());
+  ASSERT_TRUE(port.StartRxThread());
+  DeviceList[0].Disabled = false;
+  DeviceList[0].Com = &port;
+  DeviceList[0].nmeaParser.isFlarm = true;
+
+  std::vector<std::string> heard;
+  std::thread unit([&] {
+    std::string line;
+    char c;
+    pollfd p{pty.master, POLLIN, 0};
+    while (poll(&p, 1, 20000) > 0 && ::read(pty.master, &c, 1) == 1) {
+      if (c != '\n') {
+        line += c;
+        continue;
+      }
+      heard.push_back(line);
+      const std::string echo = Echo(line + "\n");
+      if (!echo.empty()) pty.Send(echo);
+      if (line.rfind("$PFLAR", 0) == 0) return;
+      line.clear();
+    }
+  });
+  char error[64] = "";
+  const bool declared = devDeclare(&DeviceList[0], &decl, sizeof(error), error);
+  unit.join();
+  EXPECT_TRUE(declared);
+  ASSERT_EQ(heard.size(), 12u);
+  EXPECT_EQ(heard[0], "$PFLAC,S,PILOT,Jane Doe\r");
+  EXPECT_EQ(heard[11], "$PFLAR,0*55\r");
+  EXPECT_TRUE(port.IsRxThreadRunning());
+  port.Close();
+  DeviceList[0].Com = nullptr;
 }
 
 }  // namespace

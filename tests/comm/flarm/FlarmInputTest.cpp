@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "../../navdb/flarm/FlarmNetRecord.h"
 #include "FlarmTestSupport.h"
 #include "core/MsgToken.h"
 
@@ -75,6 +76,16 @@ TEST_P(FlarmCaptures, FillSlotsAndAlarmLevels) {
   EXPECT_DOUBLE_EQ(t.Latitude, lat);
   EXPECT_DOUBLE_EQ(t.Longitude, lon);
   EXPECT_DOUBLE_EQ(t.Altitude, alt);
+
+  // The traffic falls silent after the capture ends.
+  const double last = t.Time_Fix;
+  for (auto [after, status] : {std::pair{10.0, FLARM_STATUS_LIVE}, std::pair{16.0, FLARM_STATUS_ZOMBIE},
+                               std::pair{61.0, FLARM_STATUS_GHOST}, std::pair{181.0, FLARM_STATUS_FREE}}) {
+    info->Time = last + after;
+    FLARM_RefreshSlots(info.get());
+    EXPECT_EQ(info->FLARM_Traffic[slot].Status, status) << after;
+  }
+  EXPECT_EQ(info->FLARM_Traffic[slot].ID, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,25 +234,9 @@ TEST_F(FlarmTest, NamesAndSignsFromTheIdentityFiles) {
 
 TEST_F(FlarmTest, TrafficWithAFlarmNetRecordButNoSignShowsErr) {
   // A record whose registration has two characters yields no sign.
-  const std::string eol = "\n";
-  std::string record;
-  auto add = [&record](std::string text, size_t width) {
-    text.resize(width, ' ');
-    for (unsigned char ch : text) {
-      char pair[3];
-      std::snprintf(pair, sizeof(pair), "%02x", ch);
-      record += pair;
-    }
-  };
-  add("DD0009", 6);
-  add("", 21);
-  add("", 21);
-  add("", 21);
-  add("AB", 7);
-  add("", 3);
-  add("", 7);
+  const std::string record = flarmnettest::Record("DD0009", "", "", "", "AB", "", "");
   const std::string path = dir.file("net.fln");
-  zvtest::WriteWholeFile(path, "000001\n" + record + eol);
+  zvtest::WriteWholeFile(path, "000001\n" + record + "\n");
   SetFlarmIdFile(new FlarmIdFile(path.c_str()));
   Feed(commtest::Sentence("PFLAA,0,1,1,1,1,DD0009,0,0,0,0,1"));
   const FLARM_TRAFFIC& t = info->FLARM_Traffic[SlotOf(*info, 0xDD0009)];

@@ -82,6 +82,8 @@ TEST(OpenAirCoordinates, ReadCoords) {
       {"45", false, 0, 0},
       {"", false, 0, 0},
       {"45:30:", false, 0, 0},
+      {"95:00:00 N 007:30:00 E", false, 0, 0},
+      {"45:00:00 N 900:00:00 E", false, 0, 0},
   };
   for (const Case& c : cases) {
     double x = 0, y = 0;
@@ -114,6 +116,21 @@ TEST(OpenAirGeometry, SectorPointsEveryFiveDegrees) {
   EXPECT_FALSE(CAirspaceManager::CalculateSector("   ", &pts, 7, 46, 1));
   EXPECT_TRUE(CAirspaceManager::CalculateSector("1,0,5", &pts, 7, 46, 1));
   EXPECT_EQ(pts.size(), 1u);  // 7.5 degrees or less: only the end point
+  // Bearings far out of range are angles like any other, and never make the
+  // sector endless.
+  for (const char* text : {"1,0,100000000000000000000", "1,-100000000000000000000,90", "1,370,450"}) {
+    pts.clear();
+    CAirspaceManager::CalculateSector(text, &pts, 7, 46, 1);
+    EXPECT_LE(pts.size(), 74u) << text;
+  }
+  CPoint2DArray wrapped, plain;
+  ASSERT_TRUE(CAirspaceManager::CalculateSector("1,370,450", &wrapped, 7, 46, 1));
+  ASSERT_TRUE(CAirspaceManager::CalculateSector("1,10,90", &plain, 7, 46, 1));
+  ASSERT_EQ(wrapped.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); i++) {
+    EXPECT_NEAR(wrapped[i].Latitude(), plain[i].Latitude(), 1e-9) << i;
+    EXPECT_NEAR(wrapped[i].Longitude(), plain[i].Longitude(), 1e-9) << i;
+  }
 }
 
 TEST(OpenAirGeometry, ArcFromStartToEnd) {

@@ -4,34 +4,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "FlarmNetRecord.h"
 #include "navdb/flarm/FlarmIdFile.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-// One FlarmNet record line: each field padded with blanks to its width, every
-// character as two hexadecimal digits.
-std::string Record(const std::string& id, const std::string& name, const std::string& airfield,
-                   const std::string& type, const std::string& reg, const std::string& cn,
-                   const std::string& freq) {
-  std::string hex;
-  auto add = [&hex](std::string text, size_t width) {
-    text.resize(width, ' ');
-    for (unsigned char c : text) {
-      char pair[3];
-      std::snprintf(pair, sizeof(pair), "%02x", c);
-      hex += pair;
-    }
-  };
-  add(id, 6);
-  add(name, 21);
-  add(airfield, 21);
-  add(type, 21);
-  add(reg, 7);
-  add(cn, 3);
-  add(freq, 7);
-  return hex;
-}
+using flarmnettest::Record;
 
 class FlarmIdentities : public ::testing::Test {
 protected:

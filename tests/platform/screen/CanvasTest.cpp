@@ -109,6 +109,27 @@ TEST(CanvasLine, ThickLinesCoverTheirWidthWithoutHoles) {
   }
 }
 
+TEST(CanvasLine, ThickLinesAreAsWideAsThePenAtAnyAngle) {
+  // The pixels set per unit of length, away from the ends, are the width
+  // across the line.
+  struct Case { int bx, by, width; };
+  for (const Case& c : {Case{150, 0, 3}, Case{150, 150, 3}, Case{150, 75, 3}, Case{150, 150, 5},
+                        Case{90, 150, 4}, Case{150, 40, 6}, Case{150, 150, 8}}) {
+    TestCanvas t(200, 200);
+    t.canvas.pen = Pen(Pen::SOLID, uint8_t(c.width), kBlack);
+    const int ax = 20, ay = 20;
+    t.canvas.DrawLine(ax, ay, ax + c.bx, ay + c.by);
+    const double len = std::hypot(double(c.bx), double(c.by));
+    const double from = 10, to = len - 10;
+    int count = 0;
+    for (const RasterPoint& p : t.Black()) {
+      const double along = ((p.x - ax) * c.bx + (p.y - ay) * c.by) / len;
+      if (along >= from && along < to) ++count;
+    }
+    EXPECT_NEAR(count / (to - from), c.width, 0.3) << c.bx << "," << c.by << " width " << c.width;
+  }
+}
+
 TEST(CanvasLine, ThickPointIsASquare) {
   TestCanvas t(10, 10);
   t.canvas.pen = Pen(Pen::SOLID, 4, kBlack);

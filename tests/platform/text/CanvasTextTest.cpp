@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
+#include "support/TestSupport.h"
 #include "platform/screen/Canvas.h"
 
 using zvtest::FontTest;
@@ -160,4 +161,24 @@ TEST_F(CanvasText, ClippedTextCutsWithoutHalfCharacters) {
   for (int x = w / 2 + 1; x < 240; ++x)
     for (int y = 0; y < h; ++y) EXPECT_EQ(canvas.GetPixel(unsigned(x), unsigned(y)), 255);
   EXPECT_GT(InkInRows(0, h), 0);
+}
+
+TEST_F(CanvasText, FixtureStringOnTheCanvas) {
+  // The recorded rendering of "Ar 12" at 14 points, drawn at (3, 2): the
+  // extent and every pixel, and nothing outside the text box.
+  const std::string art = zvtest::ReadWholeFile(zvtest::FixturePath("platform/text/Ar12_14pt.txt"));
+  canvas.SetBackgroundTransparent();
+  canvas.DrawText(3, 2, "Ar 12");
+  const PixelSize size = canvas.CalcTextSize("Ar 12");
+  const size_t columns = art.find('\n');
+  ASSERT_NE(columns, std::string::npos);
+  EXPECT_EQ(size.cx, int(columns));
+  EXPECT_EQ(size.cy, int(art.size() / (columns + 1)));
+  for (int y = 0; y < int(canvas.GetHeight()); ++y)
+    for (int x = 0; x < int(canvas.GetWidth()); ++x) {
+      const int tx = x - 3, ty = y - 2;
+      const bool inside = tx >= 0 && ty >= 0 && tx < size.cx && ty < size.cy;
+      const bool ink = inside && art[size_t(ty) * (columns + 1) + size_t(tx)] == '#';
+      ASSERT_EQ(canvas.GetPixel(unsigned(x), unsigned(y)), ink ? 0 : 255) << x << "," << y;
+    }
 }

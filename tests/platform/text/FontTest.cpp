@@ -77,6 +77,17 @@ TEST_F(FontTest, DemiBoldIsOnePixelWiderAtTheSamePointSize) {
   for (const char* text : {"A", "12.5", "Final glide"})
     EXPECT_EQ(demi.TextSize(text).cx, plain.TextSize(text).cx + 1) << text;
   EXPECT_EQ(demi.TextSize("").cx, 0);
+  // Emboldened glyphs stay monochrome and have more ink.
+  PixelSize ds, ps;
+  const std::vector<uint8_t> d = RenderText(demi, "Final glide", &ds);
+  const std::vector<uint8_t> p = RenderText(plain, "Final glide", &ps);
+  int dink = 0, pink = 0;
+  for (uint8_t v : d) {
+    EXPECT_TRUE(v == 0 || v == 255);
+    dink += v == 255;
+  }
+  for (uint8_t v : p) pink += v == 255;
+  EXPECT_GT(dink, pink);
 }
 
 TEST_F(FontTest, EmptyTextAndMissingGlyphs) {

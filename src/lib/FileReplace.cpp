@@ -1,4 +1,4 @@
-#include "core/FileReplace.h"
+#include "lib/FileReplace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

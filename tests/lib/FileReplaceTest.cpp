@@ -1,4 +1,4 @@
-#include "core/FileReplace.h"
+#include "lib/FileReplace.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,0 +1,4 @@
+#include "dialogs/dlgThermalDetails.h"
+
+// Not built yet: shows nothing.
+void dlgThermalDetails(int) {}

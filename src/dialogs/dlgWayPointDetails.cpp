@@ -1,0 +1,4 @@
+#include "dialogs/dlgWayPointDetails.h"
+
+// Not built yet: shows nothing.
+void dlgWayPointDetailsShowModal(short) {}

@@ -1,0 +1,4 @@
+#include "dialogs/dlgZVTrafficDetails.h"
+
+// Not built yet: shows nothing.
+void dlgZVTrafficDetails(int) {}

@@ -1,0 +1,41 @@
+// Far visibility of the waypoints and the airspaces, and the waypoint and
+// target queries of the task dialogs.
+#include "core/Globals.h"
+#include "draw/MapWindow.h"
+#include "navdb/waypoints/Waypoint.h"
+
+void MapWindow::ScanVisibility(const rectObj& box) {
+  static rectObj last{};
+  static unsigned lastBeats = 0;
+  static float lastScale = 0;
+  const float scale = float(zoom.Scale());
+  const bool outside = box.minx < last.minx || box.maxx > last.maxx || box.miny < last.miny || box.maxy > last.maxy;
+  if (!(last.minx == 0 || ForceVisibilityScan || ZVHearthBeats - lastBeats > 30 || lastScale - scale > 3 ||
+        outside))
+    return;
+  last = box;
+  lastBeats = ZVHearthBeats;
+  lastScale = scale;
+  // The long trail's far flags join when the trail exists.
+  for (WAYPOINT& w : WayPointList) w.FarVisible = PointInRect(w.Longitude, w.Latitude, box);
+  SetAirspaceFarVisible(box);
+}
+
+bool MapWindow::WaypointInTask(int index) {
+  LockTaskData();
+  const bool in = index >= 0 && index < int(WayPointList.size()) && WayPointList[size_t(index)].InTask;
+  UnlockTaskData();
+  return in;
+}
+
+bool MapWindow::TargetMoved(double& longitude, double& latitude) {
+  LockTaskData();
+  const bool moved = targetMoved;
+  if (moved) {
+    longitude = targetMovedLon;
+    latitude = targetMovedLat;
+    targetMoved = false;
+  }
+  UnlockTaskData();
+  return moved;
+}

@@ -1,0 +1,12 @@
+// The value formatter: MapWindow::ZVFormatValue (declared in draw/MapWindow.h)
+// fills caller-owned value, unit and title buffers of at least this size.
+#pragma once
+
+#include <cstddef>
+
+constexpr size_t ZVFORMAT_BUFFER_SIZE = 160;
+
+// The row title of Data_Options for identifier id, "" outside the table.
+// Apart from the formatter, since the table's header and core/Units.h both
+// define UnitGroup_t.
+const char* ZVDataOptionTitle(int id);

@@ -1,0 +1,318 @@
+// Event handlers whose subsystems exist: menu modes, zoom and pan, display
+// toggles, flight settings and the simulator's controls.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "comm/DeviceSend.h"
+#include "comm/NMEAInfo.h"
+#include "comm/Sound.h"
+#include "core/CheckSet.h"
+#include "core/GlobalsState.h"
+#include "core/Language.h"
+#include "core/Locks.h"
+#include "core/Settings.h"
+#include "core/StatusMessage.h"
+#include "draw/MapWindow.h"
+#include "lib/UTF8.h"
+#include "ui/InputEvents.h"
+
+namespace {
+
+bool Is(const char* misc, const char* word) { return misc && strcmp(misc, word) == 0; }
+
+void StatusToken(unsigned token) { DoStatusMessage(MsgToken(token)); }
+
+// "toggle", "on", "off" and "show" of a flag; show reports token on/off.
+void ToggleFlag(bool& flag, const char* misc, unsigned token_on, unsigned token_off) {
+  if (Is(misc, "toggle"))
+    flag = !flag;
+  else if (Is(misc, "on"))
+    flag = true;
+  else if (Is(misc, "off"))
+    flag = false;
+  else if (Is(misc, "show"))
+    StatusToken(flag ? token_on : token_off);
+}
+
+// The whole text reads as a decimal number.
+bool ParseNumber(const char* misc, double& value) {
+  if (!misc || !*misc) return false;
+  char* end = nullptr;
+  value = strtod(misc, &end);
+  return end && *end == '\0' && std::isfinite(value);
+}
+
+}  // namespace
+
+void InputEvents::eventMode(const char* misc) { setMode(misc); }
+
+void InputEvents::eventNull(const char*) {}
+void InputEvents::eventMinimapKey(const char*) {}
+void InputEvents::eventRun(const char*) {}
+void InputEvents::eventVisualGlide(const char*) {}
+void InputEvents::eventActiveMap(const char*) {}
+void InputEvents::eventScreenModes(const char*) {}
+void InputEvents::eventWind(const char*) {}
+// External libraries are never run on this platform.
+void InputEvents::eventDLLExecute(const char*) {}
+
+void InputEvents::eventZoom(const char* misc) {
+  if (!misc) return;
+  MapWindow::Zoom& zoom = MapWindow::zoom;
+  struct Step {
+    const char* name;
+    int vswitch;
+  };
+  static const Step steps[] = {{"slowout", -4}, {"slowin", 4}, {"out", -1}, {"in", 1},
+                               {"-", -1},       {"+", 1},      {"--", -2},  {"++", 2}};
+  for (const Step& s : steps) {
+    if (Is(misc, s.name)) {
+      zoom.EventScaleZoom(s.vswitch);
+      return;
+    }
+  }
+  if (Is(misc, "auto toggle")) {
+    zoom.EventAutoZoom(-1);
+  } else if (Is(misc, "auto on")) {
+    zoom.EventAutoZoom(1);
+  } else if (Is(misc, "auto off")) {
+    zoom.EventAutoZoom(0);
+  } else if (Is(misc, "auto show")) {
+    StatusToken(zoom._autoZoom ? 856 : 857);
+  } else if (Is(misc, "circlezoom toggle") || Is(misc, "circlezoom on") || Is(misc, "circlezoom off")) {
+    zoom._circleZoom = Is(misc, "circlezoom toggle") ? !zoom._circleZoom : Is(misc, "circlezoom on");
+    zoom.SwitchMode();
+  } else if (Is(misc, "circlezoom show")) {
+    StatusToken(zoom._circleZoom ? 173 : 172);
+  } else {
+    double value;
+    if (ParseNumber(misc, value)) zoom.EventSetZoom(value);
+  }
+}
+
+void InputEvents::eventPan(const char* misc) {
+  if (Is(misc, "toggle"))
+    MapWindow::Event_Pan(-1);
+  else if (Is(misc, "supertoggle"))
+    MapWindow::Event_Pan(-2);
+  else if (Is(misc, "on"))
+    MapWindow::Event_Pan(1);
+  else if (Is(misc, "off"))
+    MapWindow::Event_Pan(0);
+  else if (Is(misc, "up") || Is(misc, "zoomin"))
+    MapWindow::zoom.EventScaleZoom(1);
+  else if (Is(misc, "down") || Is(misc, "zoomout"))
+    MapWindow::zoom.EventScaleZoom(-1);
+  else if (Is(misc, "show"))
+    StatusToken(MapWindow::mode.Is(MapWindow::Mode::MODE_SPECIAL_PAN | MapWindow::Mode::MODE_SPECIAL_TARGET_PAN)
+                    ? 858
+                    : 859);
+}
+
+void InputEvents::eventSnailTrail(const char* misc) {
+  // off 0, long 1, short 2, full 3; toggle goes off, short, long, full.
+  if (Is(misc, "off"))
+    TrailActive = 0;
+  else if (Is(misc, "long"))
+    TrailActive = 1;
+  else if (Is(misc, "short"))
+    TrailActive = 2;
+  else if (Is(misc, "full"))
+    TrailActive = 3;
+  else if (Is(misc, "toggle")) {
+    static const int next[4] = {2, 3, 1, 0};
+    TrailActive = (TrailActive >= 0 && TrailActive <= 3) ? next[TrailActive] : 0;
+  } else if (Is(misc, "show")) {
+    static const unsigned tokens[4] = {620, 622, 623, 621};
+    if (TrailActive >= 0 && TrailActive <= 3) StatusToken(tokens[TrailActive]);
+  }
+}
+
+void InputEvents::eventSounds(const char* misc) { ToggleFlag(EnableSoundModes, misc, 625, 624); }
+
+void InputEvents::eventBaroAltitude(const char* misc) { ToggleFlag(EnableNavBaroAltitude, misc, 1796, 757); }
+
+void InputEvents::eventAirspaceDisplayMode(const char* misc) {
+  struct Name {
+    const char* name;
+    int value;
+  };
+  static const Name names[] = {{"all", 0}, {"clip", 1}, {"auto", 2}, {"below", 3}, {"off", 5}};
+  for (const Name& n : names) {
+    if (Is(misc, n.name)) {
+      AltitudeMode = n.value;
+      return;
+    }
+  }
+  if (Is(misc, "toggle")) {
+    static const unsigned tokens[6] = {71, 73, 72, 69, 74, 70};
+    AltitudeMode = (AltitudeMode >= 0 && AltitudeMode < 5) ? AltitudeMode + 1 : 0;
+    StatusToken(tokens[AltitudeMode]);
+  }
+}
+
+void InputEvents::eventFlightMode(const char* misc) {
+  if (Is(misc, "finalglide on"))
+    ForceFinalGlide = true;
+  else if (Is(misc, "finalglide off"))
+    ForceFinalGlide = false;
+  else if (Is(misc, "finalglide toggle"))
+    ForceFinalGlide = !ForceFinalGlide;
+  else if (Is(misc, "show"))
+    StatusToken(ForceFinalGlide ? 289 : 288);
+  if (ForceFinalGlide && ActiveTaskPoint == -1) StatusToken(462);
+}
+
+void InputEvents::eventUserDisplayModeForce(const char* misc) {
+  struct Name {
+    const char* name;
+    unsigned mode;
+    unsigned token;
+  };
+  static const Name names[] = {{"unforce", MapWindow::Mode::MODE_FLY_NONE, 2034},
+                               {"forcecruise", MapWindow::Mode::MODE_FLY_CRUISE, 2032},
+                               {"forceclimb", MapWindow::Mode::MODE_FLY_CIRCLING, 2031},
+                               {"forcefinal", MapWindow::Mode::MODE_FLY_FINAL_GLIDE, 2033}};
+  char text[50];
+  snprintf(text, sizeof(text), "%s: ", MsgToken(2249));
+  for (const Name& n : names) {
+    if (Is(misc, n.name)) {
+      MapWindow::mode._userForcedFlyMode = n.mode;
+      char message[50];
+      snprintf(message, sizeof(message), "%s%s", text, MsgToken(n.token));
+      CopyTruncateString(text, message);
+      break;
+    }
+  }
+  DoStatusMessage(text);
+}
+
+void InputEvents::eventChangeBack(const char*) { BgMapColor = (BgMapColor >= 0 && BgMapColor < 9) ? BgMapColor + 1 : 0; }
+
+void InputEvents::eventMoveGlider(const char* misc) {
+  int& y = MapWindow::GliderScreenPositionY;
+  int& x = MapWindow::GliderScreenPositionX;
+  if (Is(misc, "reset")) {
+    y = MapWindow::GliderScreenPosition;
+    x = 50;
+  } else if (Is(misc, "down")) {
+    y -= 10;
+    if (y < 20) y = 90;
+  } else if (Is(misc, "up")) {
+    y += 10;
+    if (y > 80) y = 20;
+  } else if (Is(misc, "left")) {
+    x -= 10;
+    if (x < 10) x = 90;
+  } else if (Is(misc, "right")) {
+    x += 10;
+    if (x > 80) x = 10;
+  }
+  MapWindow::RefreshMap();
+}
+
+void InputEvents::eventStatusMessage(const char* misc) {
+  if (!misc) return;
+  if (strlen(misc) > 4 && strncmp(misc, "ZYX", 3) == 0) {
+    char token[12];
+    if (snprintf(token, sizeof(token), "_@M%s_", misc + 3) < static_cast<int>(sizeof(token))) {
+      DoStatusMessage(ZVGetText(token));
+      return;
+    }
+  }
+  DoStatusMessage(misc);
+}
+
+void InputEvents::eventBeep(const char* misc) { PlayResource(misc); }
+void InputEvents::eventPlaySound(const char* misc) { PlayResource(misc); }
+
+void InputEvents::eventMacCready(const char* misc) {
+  const double step = 0.1 / LIFTMODIFY;
+  if (Is(misc, "up")) {
+    CALCULATED_INFO.AutoMacCready = false;
+    CheckSetMACCREADY(MACCREADY + step);
+  } else if (Is(misc, "down")) {
+    CALCULATED_INFO.AutoMacCready = false;
+    CheckSetMACCREADY(MACCREADY - step);
+  } else {
+    return;
+  }
+  devPutMacCready(MACCREADY);
+}
+
+void InputEvents::eventBugs(const char* misc) {
+  CScopeLock lock(LockFlightData, UnlockFlightData);
+  if (Is(misc, "up"))
+    CheckSetBugs(std::round((BUGS + 0.1) * 100) / 100);
+  else if (Is(misc, "down"))
+    CheckSetBugs(std::round((BUGS - 0.1) * 100) / 100);
+  else
+    return;
+  devPutBugs(BUGS);
+}
+
+void InputEvents::eventBallast(const char* misc) {
+  CScopeLock lock(LockFlightData, UnlockFlightData);
+  if (Is(misc, "up"))
+    CheckSetBallast(std::round((BALLAST + 0.1) * 100) / 100);
+  else if (Is(misc, "down"))
+    CheckSetBallast(std::round((BALLAST - 0.1) * 100) / 100);
+  else if (Is(misc, "max"))
+    CheckSetBallast(1.0);
+  else if (Is(misc, "min"))
+    CheckSetBallast(0.0);
+  else if (Is(misc, "show")) {
+    char text[32];
+    snprintf(text, sizeof(text), "%.0f%%", BALLAST * 100);
+    DoStatusMessage("Ballast %", text);
+    return;
+  } else
+    return;
+  devPutBallast(BALLAST);
+}
+
+void InputEvents::eventArmAdvance(const char* misc) {
+  if (AutoAdvance < 2 || AutoAdvance > 4) return;
+  if (Is(misc, "on"))
+    AdvanceArmed = true;
+  else if (Is(misc, "off"))
+    AdvanceArmed = false;
+  else if (Is(misc, "toggle"))
+    AdvanceArmed = !AdvanceArmed;
+}
+
+void InputEvents::eventChangeWindCalcSpeed(const char* misc) {
+  if (Is(misc, "5up"))
+    ChangeWindCalcSpeed(5);
+  else if (Is(misc, "10up"))
+    ChangeWindCalcSpeed(10);
+  else if (Is(misc, "5down"))
+    ChangeWindCalcSpeed(-5);
+  else if (Is(misc, "10down"))
+    ChangeWindCalcSpeed(-10);
+}
+
+void InputEvents::eventChangeHGPS(const char* misc) {
+  const double step = (ALTITUDEMODIFY != 1.0) ? 45.72 : 50.0;
+  CScopeLock lock(LockFlightData, UnlockFlightData);
+  if (Is(misc, "up"))
+    GPS_INFO.Altitude += step;
+  else if (Is(misc, "down"))
+    GPS_INFO.Altitude = std::max(0.0, GPS_INFO.Altitude - step);
+}
+
+void InputEvents::eventChangeTurn(const char* misc) {
+  if (Is(misc, "left"))
+    SimTurn = std::max(-45.0, SimTurn - 5);
+  else if (Is(misc, "right"))
+    SimTurn = std::min(45.0, SimTurn + 5);
+}
+
+void InputEvents::eventChangeNettoVario(const char* misc) {
+  if (Is(misc, "up"))
+    SimNettoVario += 0.1;
+  else if (Is(misc, "down"))
+    SimNettoVario -= 0.1;
+}
