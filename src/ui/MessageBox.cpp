@@ -62,12 +62,15 @@ void SetMessageBoxAnswerer(MessageBoxAnswerer a) { answerer = a; }
 
 int MessageBoxX(const char* text, const char* caption, MsgType_t type, bool wfullscreen) {
   if (answerer != nullptr) return answerer(text, caption, type);
-  // Boxes are shown by the main thread's loop only; elsewhere nobody can
-  // answer, so the text goes to the run-time log and no button is chosen.
+  ButtonSpec specs[3];
+  const int n = ButtonsOf(type, specs);
+  // Boxes are shown by the main thread's loop only; without it nobody can
+  // answer: the text goes to the run-time log and the first button stands,
+  // as the callers were written for before boxes could be shown.
   if (event_queue == nullptr || !event_queue->IsMainThread()) {
     StartupStore(". Message box not shown (%s): %s", caption != nullptr ? caption : "",
                  text != nullptr ? text : "");
-    return 0;
+    return n > 0 ? specs[0].result : 0;
   }
 
   SingleWindow* main = FormsMainWindow();
@@ -99,8 +102,6 @@ int MessageBoxX(const char* text, const char* caption, MsgType_t type, bool wful
   frame->SetFont(&MapWindowBoldFont);
   frame->SetCaptionStyle(0x151);
 
-  ButtonSpec specs[3];
-  const int n = ButtonsOf(type, specs);
   const int bw = DLGSCALE(60), bh = DLGSCALE(32);
   if (n > 0) {
     const int d = w / n;

@@ -6,7 +6,9 @@ enum { IdOk = 1, IdCancel = 2, IdYes = 3, IdNo = 4, IdAbort = 5, IdRetry = 6, Id
 
 // Shows the text with the buttons of the type and returns the result of the
 // button chosen; 3 when the loop ended by Escape without a button answering
-// (a type without buttons), 0 when the program quits meanwhile.
+// (a type without buttons) or by closing, 0 when the program quits meanwhile.
+// Without the main thread's event queue nothing is shown: the text is logged
+// and the first button's result returned.
 int MessageBoxX(const char* text, const char* caption, MsgType_t type, bool wfullscreen = false);
 
 // Tests answer message boxes without showing them: while set, MessageBoxX

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ struct DialogTest : ::testing::Test {
     event_queue = queue.get();
     watchdog = std::make_unique<Watchdog>(*queue);
     ShownBoxes().clear();
+    setenv("ZEVARO_DATA", (dir.path() + "/").c_str(), 1);  // the run-time log
   }
   void TearDown() override {
     watchdog.reset();
@@ -64,6 +66,7 @@ struct DialogTest : ::testing::Test {
     SetMessageBoxAnswerer(nullptr);
     ScreenScale::screen_scale_int = saved_scale;
     debounceTimeout = saved_debounce;
+    unsetenv("ZEVARO_DATA");
   }
   // An emulated screen of the test's own (PNGs only when asked for).
   std::unique_ptr<EmulatedFramebuffer> Screen(unsigned w, unsigned h, bool png = false) {

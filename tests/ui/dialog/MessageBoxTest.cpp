@@ -79,6 +79,7 @@ TEST_F(MessageBox, QuittingEndsWithNoAnswer) {
   EXPECT_EQ(MessageBoxX("text", "caption", mbYesNo), 0);
 }
 
-TEST(MessageBoxWithoutLoop, NobodyToAskAnswersNothing) {
-  EXPECT_EQ(MessageBoxX("text", "caption", mbYesNo), 0);
+TEST(MessageBoxWithoutLoop, NobodyToAskLeavesTheFirstButton) {
+  EXPECT_EQ(MessageBoxX("text", "caption", mbOkCancel), IdOk);
+  EXPECT_EQ(MessageBoxX("text", "caption", mbAbortRetryIgnore), IdRetry);
 }
