@@ -24,7 +24,8 @@ bool EndOfLine(char c) { return c == '\0' || c == '\r' || c == '\n'; }
 bool NMEAChecksumValid(const char* line) {
   if (!line || !line[0]) return false;
   const char* star = std::strchr(line, '*');
-  if (!star) return false;
+  // A star first (noise on the line) leaves no text to sum.
+  if (!star || star == line) return false;
   const int hi = HexDigit(star[1]);
   if (hi < 0) return false;
   int value;

@@ -9,13 +9,9 @@ void InputEvents::eventAnalysis(const char*) {}
 void InputEvents::eventCalculator(const char*) {}
 void InputEvents::eventChecklist(const char*) {}
 void InputEvents::eventLogger(const char*) {}
-void InputEvents::eventMarkLocation(const char*) {}
 void InputEvents::eventNearestAirspaceDetails(const char*) {}
 void InputEvents::eventNearestWaypointDetails(const char*) {}
 void InputEvents::eventRepeatStatusMessage(const char*) {}
-void InputEvents::eventSendNMEA(const char*) {}
-void InputEvents::eventSendNMEAPort1(const char*) {}
-void InputEvents::eventSendNMEAPort2(const char*) {}
 void InputEvents::eventSetup(const char*) {}
 void InputEvents::eventAirSpace(const char*) {}
 void InputEvents::eventStatus(const char*) {}
@@ -26,12 +22,9 @@ void InputEvents::eventExit(const char*) {}
 void InputEvents::eventAutoLogger(const char*) {}
 void InputEvents::eventMyMenu(const char*) {}
 void InputEvents::eventAddWaypoint(const char*) {}
-void InputEvents::eventOrientation(const char*) {}
 void InputEvents::eventCalcWind(const char*) {}
 void InputEvents::eventInvertColor(const char*) {}
 void InputEvents::eventResetTask(const char*) {}
-void InputEvents::eventResetQFE(const char*) {}
-void InputEvents::eventRestartCommPorts(const char*) {}
 void InputEvents::eventTimeGates(const char*) {}
 void InputEvents::eventChangeMultitarget(const char*) {}
 void InputEvents::eventChangeGS(const char*) {}

@@ -1,4 +1,10 @@
 #include "ui/SwitchToMapWindow.h"
 
-// No windows yet.
-void SwitchToMapWindow() {}
+#include "core/GlobalsState.h"
+#include "core/Settings.h"
+
+// The main window takes the focus by itself (there is one window); the menu
+// closes at the next tick.
+void SwitchToMapWindow() {
+  if (MenuTimeOut < MenuTimeout_Config) MenuTimeOut = MenuTimeout_Config;
+}

@@ -32,6 +32,8 @@ TEST(NMEAChecksum, ChecksTheValueAfterTheStar) {
       {"$PZZ*G0", false}, // not a hexadecimal digit
       {"$PZZ*0Z", false},
       {"", false},
+      {"*00,noise between sentences\r\n", false},  // no text before the star
+      {"*A\n", false},
   };
   for (const auto& c : cases) EXPECT_EQ(NMEAChecksumValid(c.line), c.valid) << c.line;
 }

@@ -1,0 +1,116 @@
+// Handlers that reach the instruments, the ports and the markers.
+#include <cstring>
+
+#include "calc/DerivedInfo.h"
+#include "comm/Device.h"
+#include "comm/DeviceSend.h"
+#include "comm/NMEAInfo.h"
+#include "comm/Sound.h"
+#include "core/GlobalsState.h"
+#include "core/Language.h"
+#include "core/Locks.h"
+#include "core/Settings.h"
+#include "core/StatusMessage.h"
+#include "draw/MapWindow.h"
+#include "navdb/terrain/RasterTerrain.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointWriter.h"
+#include "ui/InputEvents.h"
+#include "ui/MapSpaceMode.h"
+#include "ui/MessageBox.h"
+
+namespace {
+
+bool Is(const char* misc, const char* word) { return misc && strcmp(misc, word) == 0; }
+
+bool Confirm(unsigned text, unsigned caption) {
+  return MessageBoxX(MsgToken(text), MsgToken(caption), mbYesNo) == IdYes;
+}
+
+// Terrain height at a point, 0 where the terrain has none.
+double TerrainHeightAt(double lat, double lon) {
+  RasterTerrain::Lock();
+  double h = 0;
+  if (RasterTerrain::TerrainMap) {
+    RasterTerrain::SetTerrainRounding(0, 0);
+    const short t = RasterTerrain::GetTerrainHeight(lat, lon);
+    if (t != TERRAIN_INVALID) h = t;
+  }
+  RasterTerrain::Unlock();
+  return h;
+}
+
+}  // namespace
+
+void InputEvents::eventRestartCommPorts(const char*) {
+  if (!Confirm(558, 538)) return;
+  ZVForceComPortReset = true;
+  PortMonitorMessages = 0;
+}
+
+void InputEvents::eventResetQFE(const char*) {
+  if (!Confirm(557, 559)) return;
+  CScopeLock lock(LockFlightData, UnlockFlightData);
+  QFEAltitudeOffset = CALCULATED_INFO.NavAltitude * ALTITUDEMODIFY;
+}
+
+void InputEvents::eventMarkLocation(const char* misc) {
+  if (Is(misc, "reset")) {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    for (int i = RESWP_FIRST_MARKER; i <= RESWP_LAST_MARKER && i < static_cast<int>(WayPointList.size()); ++i) {
+      WAYPOINT& w = WayPointList[i];
+      w.Latitude = w.Longitude = w.Altitude = RESWP_INVALIDNUMBER;
+      w.Visible = w.FarVisible = false;
+      if (i < static_cast<int>(WayPointCalc.size())) WayPointCalc[i].WpType = 0;
+    }
+    return;
+  }
+  ZVSound("DROPMARKER.WAV");
+  if (Is(misc, "pan")) {
+    const double lat = MapWindow::PanLatitude, lon = MapWindow::PanLongitude;
+    const double h = TerrainHeightAt(lat, lon);
+    {
+      CScopeLock lock(LockFlightData, UnlockFlightData);
+      MarkLocation(lon, lat, h);
+    }
+    MapWindow::ForceRenderMap = true;
+    return;
+  }
+  CScopeLock lock(LockFlightData, UnlockFlightData);
+  MarkLocation(GPS_INFO.Longitude, GPS_INFO.Latitude, CALCULATED_INFO.NavAltitude);
+}
+
+void InputEvents::eventSendNMEAPort1(const char* misc) {
+  if (misc && *misc) devWriteNMEAString(&DeviceList[0], misc);
+}
+
+void InputEvents::eventSendNMEAPort2(const char* misc) {
+  if (misc && *misc) devWriteNMEAString(&DeviceList[1], misc);
+}
+
+void InputEvents::eventSendNMEA(const char* misc) {
+  if (!misc || !*misc) return;
+  bool flarm = false;
+  for (const DeviceDescriptor_t& d : DeviceList) flarm = flarm || d.nmeaParser.isFlarm;
+  if (!flarm) {
+    DoStatusMessage("NO FLARM");
+    return;
+  }
+  devWriteNMEAString(&DeviceList[1], misc);
+}
+
+void InputEvents::eventOrientation(const char* misc) {
+  struct Name {
+    const char* name;
+    int value;
+  };
+  static const Name names[] = {{"trackup", 0},     {"northup", 1},    {"northcircle", 2},
+                               {"trackcircle", 3}, {"northtrack", 4}, {"northsmart", 5}};
+  int value = DisplayOrientation;
+  for (const Name& n : names)
+    if (Is(misc, n.name)) value = n.value;
+  // The side-view pages keep their own orientation: not built yet.
+  if (MapSpaceMode != MSM_MAP) return;
+  DisplayOrientation = value;
+  MapWindow::SetAutoOrientation(true);
+}

@@ -1,0 +1,139 @@
+// The built event handlers: their arguments and the state they step through.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "InputEventsTestSupport.h"
+#include "calc/DerivedInfo.h"
+#include "core/Language.h"
+#include "draw/MapWindow.h"
+
+namespace {
+
+using HandlersTest = zvtest::InputEventsTest;
+
+TEST_F(HandlersTest, SnailTrailSteps) {
+  const struct {
+    int from;
+    const char* misc;
+    int to;
+  } cases[] = {{1, "toggle", 3}, {3, "toggle", 0}, {0, "toggle", 2}, {2, "toggle", 1},
+               {7, "toggle", 0}, {2, "off", 0},    {0, "full", 3},   {3, "bogus", 3}};
+  for (const auto& c : cases) {
+    TrailActive = c.from;
+    InputEvents::eventSnailTrail(c.misc);
+    EXPECT_EQ(TrailActive, c.to) << c.from << " " << c.misc;
+  }
+  TrailActive = 1;
+}
+
+TEST_F(HandlersTest, MoveGliderWraps) {
+  MapWindow::GliderScreenPositionY = 40;
+  int expected[] = {30, 20, 90, 80};
+  for (int e : expected) {
+    InputEvents::eventMoveGlider("down");
+    EXPECT_EQ(MapWindow::GliderScreenPositionY, e);
+  }
+  MapWindow::GliderScreenPositionX = 80;
+  InputEvents::eventMoveGlider("right");
+  EXPECT_EQ(MapWindow::GliderScreenPositionX, 10);
+  InputEvents::eventMoveGlider("left");
+  EXPECT_EQ(MapWindow::GliderScreenPositionX, 90);
+  InputEvents::eventMoveGlider("reset");
+  EXPECT_EQ(MapWindow::GliderScreenPositionX, 50);
+  EXPECT_EQ(MapWindow::GliderScreenPositionY, MapWindow::GliderScreenPosition);
+}
+
+TEST_F(HandlersTest, AirspaceDisplayModeToggleNamesTheNewMode) {
+  AltitudeMode = 5;
+  InputEvents::eventAirspaceDisplayMode("toggle");
+  EXPECT_EQ(AltitudeMode, 0);
+  EXPECT_EQ(LogCount(MsgToken(71)), 1);
+  InputEvents::eventAirspaceDisplayMode("below");
+  EXPECT_EQ(AltitudeMode, 3);
+  InputEvents::eventAirspaceDisplayMode("4");
+  EXPECT_EQ(AltitudeMode, 3);
+  AltitudeMode = 0;
+}
+
+TEST_F(HandlersTest, StatusMessageTokens) {
+  InputEvents::eventStatusMessage("ZYX680");
+  EXPECT_EQ(LogCount(std::string(": ") + MsgToken(680)), 1);
+  InputEvents::eventStatusMessage("ZYX1");  // four characters: shown as they are
+  EXPECT_EQ(LogCount(": ZYX1"), 1);
+  InputEvents::eventStatusMessage("ZYX123456789");  // too long for a token: plain text
+  EXPECT_EQ(LogCount(": ZYX123456789"), 1);
+}
+
+TEST_F(HandlersTest, ZoomArguments) {
+  MapWindow::zoom._autoZoom = false;
+  InputEvents::eventZoom("auto toggle");
+  InputEvents::eventZoom("auto show");
+  const bool after = MapWindow::zoom._autoZoom;
+  EXPECT_EQ(LogCount(MsgToken(after ? 856 : 857)), 1);
+  InputEvents::eventZoom("auto off");
+  EXPECT_FALSE(MapWindow::zoom._autoZoom);
+
+  MapWindow::zoom._circleZoom = true;
+  InputEvents::eventZoom("circlezoom toggle");
+  EXPECT_FALSE(MapWindow::zoom._circleZoom);
+  InputEvents::eventZoom("circlezoom on");
+  EXPECT_TRUE(MapWindow::zoom._circleZoom);
+  for (const char* misc : {"+", "-", "++", "--", "in", "out", "2.5", "2.5x", ""}) InputEvents::eventZoom(misc);
+}
+
+TEST_F(HandlersTest, FlightSettingsStayInRange) {
+  MACCREADY = 11.95;
+  InputEvents::eventMacCready("up");
+  EXPECT_LE(MACCREADY, 12.0);
+  MACCREADY = 0.05;
+  InputEvents::eventMacCready("down");
+  EXPECT_GE(MACCREADY, 0.0);
+  MACCREADY = 0;
+
+  BUGS = 0.55;
+  InputEvents::eventBugs("down");
+  EXPECT_DOUBLE_EQ(BUGS, 0.5);
+  InputEvents::eventBugs("up");
+  EXPECT_DOUBLE_EQ(BUGS, 0.6);
+  BUGS = 1.0;
+
+  BALLAST = 0.95;
+  InputEvents::eventBallast("up");
+  EXPECT_DOUBLE_EQ(BALLAST, 1.0);
+  InputEvents::eventBallast("min");
+  EXPECT_DOUBLE_EQ(BALLAST, 0.0);
+}
+
+TEST_F(HandlersTest, ArmAdvanceOnlyWhenArming) {
+  AdvanceArmed = false;
+  AutoAdvance = 1;
+  InputEvents::eventArmAdvance("on");
+  EXPECT_FALSE(AdvanceArmed);
+  AutoAdvance = 2;
+  InputEvents::eventArmAdvance("toggle");
+  EXPECT_TRUE(AdvanceArmed);
+  AdvanceArmed = false;
+  AutoAdvance = 1;
+}
+
+// File arguments never leave their folder.
+TEST_F(HandlersTest, ProfileSaveStaysInTheConfigurationFolder) {
+  InputEvents::eventProfileSave("../escaped.prf");
+  InputEvents::eventProfileSave("/tmp/absolute.prf");
+  EXPECT_FALSE(std::filesystem::exists(user.file("escaped.prf")));
+  InputEvents::eventProfileSave("Saved.prf");
+  EXPECT_TRUE(std::filesystem::exists(user.file("_Configuration/Saved.prf")));
+}
+
+TEST_F(HandlersTest, PortsRestartAfterConfirmation) {
+  ZVForceComPortReset = false;
+  PortMonitorMessages = 5;
+  InputEvents::eventRestartCommPorts("");
+  EXPECT_TRUE(ZVForceComPortReset);
+  EXPECT_EQ(PortMonitorMessages, 0);
+  ZVForceComPortReset = false;
+}
+
+}  // namespace
