@@ -1,15 +1,37 @@
-#include <cstdio>
-#include <cstring>
+// Program entry: the single-instance lock, the platform, start-up, the event
+// loop, shutdown, and the hand-over of the device at the end.
+#include "comm/Sound.h"
+#include "core/GlobalsState.h"
+#include "core/InstanceLock.h"
+#include "core/MainWindow.h"
+#include "core/Shutdown.h"
+#include "core/Startup.h"
+#include "dialogs/dlgStartup.h"
+#include "platform/KoboPower.h"
+#include "platform/event/ScreenGlobalInit.h"
 
-// Program entry. Start-up is not built yet: only "-help" answers.
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-help") == 0) {
-      std::printf("zevaro %s\n", ZV_VERSION);
-      std::printf("usage: zevaro [-profile=FILE] [-x=W -y=H] [-lcdsize=INCH] [-dpi=N] [-refdpi=N] [-quant=N] [-sysop]\n");
-      return 111;
+  char commandLine[1024];
+  JoinCommandLine(argc, argv, commandLine, sizeof commandLine);
+
+  if (!ZevaroInstanceLock.TryLock()) return -2;
+
+  int status;
+  {
+    ScreenGlobalInit screen;
+    SoundGlobalInit sound;
+
+    if (Startup(commandLine)) {
+      MainWindow.RunEventLoop();
+      // A termination signal ends the loop with every thread still running.
+      StopThreadsAfterSignal();
     }
+    MainWindow.Destroy();
+    Shutdown();
+
+    if (RestartToNickel) KoboExecNickel();
+    else KoboPowerOff();
+    status = realexitforced ? 222 : 111;
   }
-  std::fprintf(stderr, "zevaro: start-up is not built yet; try -help\n");
-  return 111;
+  return status;
 }

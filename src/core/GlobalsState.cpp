@@ -9,8 +9,8 @@
 // Definitions are zero; the start values are set by SetStateStartValues, once
 // when the program is loaded and again by Globals_Init.
 
-StartupState_t ProgramStarted;
-bool GlobalRunning;
+std::atomic<StartupState_t> ProgramStarted;
+std::atomic<bool> GlobalRunning;
 unsigned char RUN_MODE;
 bool realexitforced;
 bool WarningHomeDir;

@@ -3,6 +3,8 @@
 // or empty). Settings are in core/Settings.h.
 #pragma once
 
+#include <atomic>
+
 #include "core/Sizes.h"
 
 // ---- program state
@@ -27,8 +29,9 @@ enum : unsigned char {
   RUN_SIM = 33,
 };
 
-extern StartupState_t ProgramStarted;  // psInitInProgress
-extern bool GlobalRunning;
+// Written and read by the main, draw and calculation threads.
+extern std::atomic<StartupState_t> ProgramStarted;  // psInitInProgress
+extern std::atomic<bool> GlobalRunning;
 extern unsigned char RUN_MODE;
 extern bool realexitforced;
 extern bool WarningHomeDir;

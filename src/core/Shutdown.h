@@ -1,0 +1,14 @@
+// The ordered shutdown and the final release.
+#pragma once
+
+// The pilot's ordered shutdown (the main window's close and the start-up
+// dialog's exit); the quick path while start-up never finished.
+void BeforeShutdown();
+// After a termination signal ended the event loop: stops every thread that
+// start-up started (sonar, draw, ports, calculation) so that nothing still
+// uses what Shutdown frees. Saves nothing. Does nothing when start-up never
+// finished or BeforeShutdown already ran.
+void StopThreadsAfterSignal();
+// Releases the user interface and the single-instance lock after the event
+// loop ended; safe when start-up never made them.
+void Shutdown();
