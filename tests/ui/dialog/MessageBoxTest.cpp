@@ -68,10 +68,21 @@ TEST_F(MessageBox, TouchingAButtonAnswersAndOutsideTheBoxIsIgnored) {
   EXPECT_TRUE(main.dialogs.empty());
 }
 
-TEST_F(MessageBox, ClosingTheMainWindowCancelsTheBox) {
-  queue->Push(Event(Event::CLOSE));
-  EXPECT_EQ(MessageBoxX("text", "caption", mbYesNo), 3);
-  EXPECT_TRUE(main.IsDefined()) << "the close went to the box, not the program";
+TEST_F(MessageBox, ClosingTheBoxNeverReadsAsYes) {
+  struct Case {
+    MsgType_t type;
+    int answer;
+  } cases[] = {{mbYesNo, IdNo}, {mbYesNoCancel, IdNo}, {mbOk, IdOk}, {MsgType_t(6), IdCancel}};
+  for (const Case& c : cases) {
+    queue->Push(Event(Event::CLOSE));
+    const int answer = MessageBoxX("text", "caption", c.type);
+    EXPECT_EQ(answer, c.answer) << c.type;
+    EXPECT_NE(answer, IdYes);
+    EXPECT_TRUE(main.IsDefined()) << "the close went to the box, not the program";
+  }
+  Keys({dlgkey::Escape});
+  EXPECT_EQ(MessageBoxX("no buttons", "caption", MsgType_t(6)), IdCancel)
+      << "Escape on a box without buttons";
 }
 
 TEST_F(MessageBox, QuittingEndsWithNoAnswer) {
