@@ -94,3 +94,27 @@ TEST(MessageBoxWithoutLoop, NobodyToAskLeavesTheFirstButton) {
   EXPECT_EQ(MessageBoxX("text", "caption", mbOkCancel), IdOk);
   EXPECT_EQ(MessageBoxX("text", "caption", mbAbortRetryIgnore), IdRetry);
 }
+
+namespace {
+WndButton* outer_button = nullptr;
+int nested_answer = 0;
+void AskFromAButton(WndButton* b) {
+  nested_answer = MessageBoxX("Sure?", "Nested", mbYesNo);
+  b->GetParentWndForm()->SetModalResult(mrOK);
+}
+}  // namespace
+
+TEST_F(MessageBox, ABoxOverADialogGivesTheFocusBack) {
+  WndForm form("frm", "", 0, 0, 600, 800);
+  outer_button = new WndButton(&form, "ask", "Ask", 10, 10, 100, 40, AskFromAButton);
+  auto* other = new WndButton(&form, "other", "Other", 10, 60, 100, 40, nullptr);
+  // Down to the second button, back up, press: the box answers No (Escape)
+  // and the dialog then ends.
+  Keys({dlgkey::Down, dlgkey::Up, dlgkey::Return, dlgkey::Escape});
+  EXPECT_EQ(form.ShowModal(), mrOK);
+  EXPECT_EQ(nested_answer, IdNo);
+  EXPECT_TRUE(outer_button->HasFocus()) << "the focus came back from the box";
+  EXPECT_FALSE(other->HasFocus());
+  EXPECT_EQ(WndForm::ModalDepth(), 0);
+  form.Destroy();
+}
