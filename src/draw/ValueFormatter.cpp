@@ -813,7 +813,7 @@ bool FormatId(Out& o, int id) {
       return true;
     case 88:
       o.Title("RAM");
-      o.ValueInt("%u", static_cast<int>(CheckFreeRam() >> 10));
+      snprintf(o.v, N, "%u", CheckFreeRam() >> 10);
       return true;
     case 89:
       o.Title("hTE");

@@ -34,7 +34,7 @@ const Entry Text2Event[] = {
     {"Checklist", &InputEvents::eventChecklist, false},
     {"DLLExecute", &InputEvents::eventDLLExecute, true},
     {"FlightMode", &InputEvents::eventFlightMode, true},
-    {"Logger", &InputEvents::eventLogger, false},
+    {"Logger", &InputEvents::eventLogger, true},
     {"MacCready", &InputEvents::eventMacCready, true},
     {"MarkLocation", &InputEvents::eventMarkLocation, true},
     {"Mode", &InputEvents::eventMode, true},
@@ -69,12 +69,12 @@ const Entry Text2Event[] = {
     {"Beep", &InputEvents::eventBeep, true},
     {"UserDisplayModeForce", &InputEvents::eventUserDisplayModeForce, true},
     {"AirspaceDisplayMode", &InputEvents::eventAirspaceDisplayMode, true},
-    {"AutoLogger", &InputEvents::eventAutoLogger, false},
+    {"AutoLogger", &InputEvents::eventAutoLogger, true},
     {"MyMenu", &InputEvents::eventMyMenu, false},
-    {"AddWaypoint", &InputEvents::eventAddWaypoint, false},
+    {"AddWaypoint", &InputEvents::eventAddWaypoint, true},
     {"Orientation", &InputEvents::eventOrientation, true},
     {"CalcWind", &InputEvents::eventCalcWind, false},
-    {"InvertColor", &InputEvents::eventInvertColor, false},
+    {"InvertColor", &InputEvents::eventInvertColor, true},
     {"ChangeBack", &InputEvents::eventChangeBack, true},
     {"ResetTask", &InputEvents::eventResetTask, false},
     {"ResetQFE", &InputEvents::eventResetQFE, true},
@@ -86,7 +86,7 @@ const Entry Text2Event[] = {
     {"ChangeMultitarget", &InputEvents::eventChangeMultitarget, false},
     {"BaroAltitude", &InputEvents::eventBaroAltitude, true},
     {"ChangeHGPS", &InputEvents::eventChangeHGPS, true},
-    {"ChangeGS", &InputEvents::eventChangeGS, false},
+    {"ChangeGS", &InputEvents::eventChangeGS, true},
     {"ChangeTurn", &InputEvents::eventChangeTurn, true},
     {"Service", &InputEvents::eventService, false},
     {"MinimapKey", &InputEvents::eventMinimapKey, true},
@@ -382,13 +382,12 @@ void InputEvents::readFile() {
   static char buffer[2049];
   Record record;
   int line = 0;
-  bool in_record = false;
   while (ReadULine(f, buffer, sizeof(buffer))) {
     ++line;
     if (line == 1 && strstr(buffer, "#CLEAR")) ClearBindings();
     ReadLine(record, buffer, line);
-    in_record = buffer[0] != '\0' && buffer[0] != '#' ? true : (buffer[0] == '\0' ? false : in_record);
   }
   zzip_close(f);
-  if (in_record && record.some_data) Warn(line, "last record has no empty line after it and is dropped", record.mode.c_str());
+  // Only an empty line applies a record: the last one is lost without it.
+  if (record.some_data) Warn(line, "last record has no empty line after it and is dropped", record.mode.c_str());
 }
