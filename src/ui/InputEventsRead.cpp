@@ -2,7 +2,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "core/DataPath.h"
 #include "core/Language.h"
@@ -123,6 +125,9 @@ constexpr KeyName key_names[] = {
 };
 
 int read_warnings = 0;
+// The key name each code of each mode was bound with by this file: F7 to
+// F10 arrive as the codes of A to D, so one would silently replace the other.
+std::map<std::pair<int, unsigned>, std::string> key_names_used;
 
 void Warn(int line, const char* what, const char* text) {
   ++read_warnings;
@@ -186,6 +191,8 @@ void ApplyRecord(Record& r, int line) {
         if (key == 0) {
           Warn(line, "unknown key", r.data.c_str());
         } else if (r.event_id > 0) {
+          auto [it, fresh] = key_names_used.try_emplace({mode, key}, r.data);
+          if (!fresh && it->second != r.data) Warn(line, "key is the same code as", it->second.c_str());
           Key2Event[mode][key] = r.event_id;
         } else {
           Key2Event[mode].erase(key);
@@ -371,6 +378,7 @@ unsigned InputEvents::findKey(const char* data) {
 void InputEvents::readFile() {
   ClearGCEQueue();
   read_warnings = 0;
+  key_names_used.clear();
   if (!InitONCE) {
     MakeBuiltInMenu();
     InitONCE = true;

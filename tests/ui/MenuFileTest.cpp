@@ -251,3 +251,19 @@ TEST_F(MenuFileTest, ShippedMenus) {
 }
 
 }  // namespace
+
+namespace {
+
+using MenuKeysTest = zvtest::InputEventsTest;
+
+// F7 and the letter A arrive as one key code: a file that binds both is told.
+TEST_F(MenuKeysTest, KeysOfTheSameCodeAreReported) {
+  UseMenu("SAME.TXT",
+          "mode=default\ntype=key\ndata=F7\nevent=SnailTrail off\n\n"
+          "mode=default\ntype=key\ndata=a\nevent=SnailTrail full\n\n");
+  Read();
+  EXPECT_EQ(LogCount("key is the same code as <F7>"), 1);
+  EXPECT_EQ(InputEvents::getReadWarnings(), 1);
+}
+
+}  // namespace

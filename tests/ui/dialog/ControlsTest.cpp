@@ -225,3 +225,20 @@ TEST(KeyTimerTest, LongPressAfterTwoSecondsAndForgottenOnRelease) {
   clock.AdvanceMS(2000);
   EXPECT_TRUE(KeyTimer(false, 28)) << "held for two seconds, then released";
 }
+
+namespace {
+int ticks = 0;
+void OnTick(WndForm* form) {
+  if (++ticks == 3) form->SetModalResult(mrOK);
+}
+}  // namespace
+
+TEST_F(Controls, TheFormsTimerRunsDuringTheModalLoopAndStopsWithTheForm) {
+  ticks = 0;
+  new WndButton(form.get(), "b", "B", 0, 0, 50, 20, OnClick);
+  form->SetTimerNotify(OnTick);
+  form->Schedule(5000);
+  form->Schedule(5);  // a second schedule replaces the first
+  EXPECT_EQ(form->ShowModal(), mrOK);
+  EXPECT_EQ(ticks, 3);
+}
