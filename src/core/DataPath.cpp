@@ -1,5 +1,6 @@
 #include "core/DataPath.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,25 +12,34 @@ constexpr const char* kDefaultSystemPath = "/opt/ZEVARO/share/";
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+// Room for any path the system can open, and the '/' added.
+constexpr size_t kRootSize = PATH_MAX + 2;
+
 // The root from the environment, read on every call so a test can point it
 // elsewhere; kept per thread so the returned text stays valid for the caller.
-const char* RootFromEnvironment(const char* variable, const char* fallback, std::string& store) {
+// The buffer has no destructor, so objects destroyed as a thread or the
+// program ends (which may still save a file) find it intact. A value too long
+// for any path is not a root.
+const char* RootFromEnvironment(const char* variable, const char* fallback, char (&store)[kRootSize]) {
   const char* value = std::getenv(variable);
   if (value == nullptr || *value == '\0') return fallback;
-  store = value;
-  if (!IsSeparator(store.back())) store += '/';
-  return store.c_str();
+  size_t length = std::strlen(value);
+  if (length > PATH_MAX) return fallback;
+  std::memcpy(store, value, length);
+  if (!IsSeparator(store[length - 1])) store[length++] = '/';
+  store[length] = '\0';
+  return store;
 }
 
 }  // namespace
 
 const char* ZVGetLocalPath() {
-  thread_local std::string store;
+  thread_local char store[kRootSize];
   return RootFromEnvironment("ZEVARO_DATA", kDefaultLocalPath, store);
 }
 
 const char* ZVGetSystemPath() {
-  thread_local std::string store;
+  thread_local char store[kRootSize];
   return RootFromEnvironment("ZEVARO_SHARE", kDefaultSystemPath, store);
 }
 

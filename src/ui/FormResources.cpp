@@ -1,6 +1,22 @@
-// The dialog forms of the built-in resource table. The dialog engine adds its
-// forms ("600" to "694") here; none are built yet.
-#include "platform/resources/NamedResources.h"
+// The dialog forms of the built-in resource table, named by their decimal id.
+#include <cstring>
 
-const BuiltinResource* const dialog_form_resources = nullptr;
-const size_t dialog_form_resource_count = 0;
+#include "platform/resources/NamedResources.h"
+#include "ui/forms/frmDual.h"
+#include "ui/forms/frmFlySim.h"
+#include "ui/forms/frmStartup.h"
+
+namespace {
+
+#define FORM(id) {#id, reinterpret_cast<const uint8_t*>(form_##id), sizeof(form_##id) - 1}
+
+const BuiltinResource forms[] = {
+    FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659),
+};
+
+#undef FORM
+
+}  // namespace
+
+const BuiltinResource* const dialog_form_resources = forms;
+const size_t dialog_form_resource_count = sizeof(forms) / sizeof(forms[0]);

@@ -1,8 +1,17 @@
-// Modal message boxes.
+// Modal message boxes: a text and one to three buttons.
 #pragma once
 
 enum MsgType_t { mbOk = 0, mbOkCancel = 1, mbYesNo = 2, mbYesNoCancel = 3, mbAbortRetryIgnore = 4, mbRetryCancel = 5 };
 enum { IdOk = 1, IdCancel = 2, IdYes = 3, IdNo = 4, IdAbort = 5, IdRetry = 6, IdIgnore = 7 };
 
-// Shows the text with the buttons of the type and returns the button pressed.
+// Shows the text with the buttons of the type and returns the result of the
+// button chosen; 3 when the loop ended by Escape without a button answering
+// (a type without buttons) or by closing, 0 when the program quits meanwhile.
+// Without the main thread's event queue nothing is shown: the text is logged
+// and the first button's result returned.
 int MessageBoxX(const char* text, const char* caption, MsgType_t type, bool wfullscreen = false);
+
+// Tests answer message boxes without showing them: while set, MessageBoxX
+// returns what the answerer says (null shows the boxes again).
+using MessageBoxAnswerer = int (*)(const char* text, const char* caption, MsgType_t type);
+void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);

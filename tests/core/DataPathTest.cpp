@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "support/TestSupport.h"
 
@@ -33,6 +34,32 @@ TEST(DataPathDefaults, RootsWithoutEnvironment) {
 TEST_F(DataRoots, RootsFromEnvironmentEndWithSlash) {
   EXPECT_STREQ(ZVGetLocalPath(), "/data/user/");
   EXPECT_STREQ(ZVGetSystemPath(), "/data/sys/");
+}
+
+// Objects destroyed when a thread or the program ends (the airspace manager
+// saves its settings then) still find the roots.
+TEST_F(DataRoots, RootsStayReadableWhileAThreadEnds) {
+  // Longer than any text a string keeps without the heap.
+  const std::string user = "/data/a-user-folder-with-a-long-name/";
+  const std::string sys = "/data/a-system-folder-with-a-long-name/";
+  setenv("ZEVARO_DATA", user.c_str(), 1);
+  setenv("ZEVARO_SHARE", sys.c_str(), 1);
+  std::string local, system;
+  struct AtThreadEnd {
+    std::string* local;
+    std::string* system;
+    ~AtThreadEnd() {
+      *local = ZVGetLocalPath();
+      *system = ZVGetSystemPath();
+    }
+  };
+  std::thread([&] {
+    thread_local AtThreadEnd end{&local, &system};  // destroyed after anything made later
+    EXPECT_EQ(ZVGetLocalPath(), user);
+    EXPECT_EQ(ZVGetSystemPath(), sys);
+  }).join();
+  EXPECT_EQ(local, user);
+  EXPECT_EQ(system, sys);
 }
 
 TEST_F(DataRoots, LocalPathCases) {

@@ -1,0 +1,70 @@
+// The labelled value editor: a caption and an edit box showing a data field,
+// edited through the picker or keyboard (dialog style) or with arrows.
+#pragma once
+
+#include <string>
+
+#include "ui/WindowControl.h"
+
+class DataField;
+
+using DataChangeCallback_t = void (*)(WindowControl* sender, DataField* field);
+
+class WndProperty : public WindowControl {
+public:
+  WndProperty(WindowControl* owner, const char* name, const char* caption, int x, int y,
+              int width, int height, int caption_width, DataChangeCallback_t data_change,
+              bool multiline = false);
+  ~WndProperty() override;
+
+  void Destroy() override;
+  bool OnKeyDown(unsigned key) override;
+  bool OnKeyUp(unsigned key) override;
+  void SetFont(const ZVFont* font) override;
+  bool OnLButtonDown(const RasterPoint& point) override;
+  bool OnLButtonUp(const RasterPoint& point) override;
+  bool OnLButtonDblClick(const RasterPoint& point) override;
+  void Paint(ZVSurface& surface) override;
+  bool SetReadOnly(bool value) override;
+  void OnSetFocus() override;
+  void OnKillFocus() override;
+
+  DataField* SetDataField(DataField* field);
+  DataField* GetDataField() const { return mDataField; }
+  void RefreshDisplay();
+  void SetText(const char* text);
+  const char* GetText() const { return mValue.c_str(); }
+  void SetUseKeyboard(bool value) { mUseKeyboard = value; }
+  bool GetUseKeyboard() const { return mUseKeyboard; }
+  int SetButtonSize(int value);
+  int GetButtonSize() const { return mBitmapSize; }
+  bool IsDialogStyle() const { return mDialogStyle; }
+  const PixelRect& GetEditRect() const { return mEditRect; }
+  const PixelRect& GetHitRectUp() const { return mHitRectUp; }
+  const PixelRect& GetHitRectDown() const { return mHitRectDown; }
+  void IncValue();
+  void DecValue();
+  void CallSpecial();
+
+private:
+  void UpdateButtonData();
+
+  PixelRect mEditRect{0, 0, 0, 0};
+  const ZVFont* mhValueFont = nullptr;
+  int mBitmapSize = 0;
+  int mCaptionWidth = 0;
+  PixelRect mHitRectUp{0, 0, 0, 0};
+  PixelRect mHitRectDown{0, 0, 0, 0};
+  bool mDownDown = false;
+  bool mUpDown = false;
+  bool mUseKeyboard = false;
+  bool mMultiLine = false;
+  DataChangeCallback_t mOnDataChangeNotify;
+  DataField* mDataField = nullptr;
+  std::string mValue;
+  bool mDialogStyle = false;
+};
+
+// The long press of Return on a property: true once a key held down since
+// its press reaches 2000 ms; it forgets the key on every key-up.
+bool KeyTimer(bool isdown, unsigned key);

@@ -1,0 +1,58 @@
+// The form loader: builds a dialog's form from an XML document stored in the
+// program, found by its numeric id, and binds the callback names written in
+// it through the dialog's callback table.
+#pragma once
+
+#include "ui/DataField.h"
+#include "ui/WndForm.h"
+#include "ui/WndListFrame.h"
+#include "ui/WndProperty.h"
+
+class XMLNode;
+struct XMLResults;
+
+// Any function; entries are cast back to the type the attribute names.
+using CallBackPtr_t = void (*)();
+
+struct CallBackTableEntry_t {
+  const char* Name;
+  CallBackPtr_t Ptr;
+};
+
+// Entries of a callback table; the table ends with EndCallBackEntry().
+#define ClickNotifyCallbackEntry(f) CallBackTableEntry_t{#f, reinterpret_cast<CallBackPtr_t>(static_cast<ClickNotifyCallback_t>(f))}
+#define OnPaintCallbackEntry(f) CallBackTableEntry_t{#f, reinterpret_cast<CallBackPtr_t>(static_cast<OnPaintCallback_t>(f))}
+#define OnListCallbackEntry(f) CallBackTableEntry_t{#f, reinterpret_cast<CallBackPtr_t>(static_cast<OnListCallback_t>(f))}
+#define DataAccessCallbackEntry(f) CallBackTableEntry_t{#f, reinterpret_cast<CallBackPtr_t>(static_cast<DataAccessCallback_t>(f))}
+#define OnHelpCallbackEntry(f) CallBackTableEntry_t{#f, reinterpret_cast<CallBackPtr_t>(static_cast<OnHelpCallback_t>(f))}
+#define DataChangeCallbackEntry(f) CallBackTableEntry_t{#f, reinterpret_cast<CallBackPtr_t>(static_cast<DataChangeCallback_t>(f))}
+#define EndCallBackEntry() CallBackTableEntry_t{"", nullptr}
+
+// The new form of the resource id (the caller destroys it), or null after
+// telling the pilot why in a message box.
+WndForm* dlgLoadFromXML(const CallBackTableEntry_t* table, unsigned resID);
+// The same from a document given as text.
+WndForm* dlgLoadFromXMLText(const CallBackTableEntry_t* table, const char* xml);
+
+XMLNode xmlLoadFromResource(unsigned resID, const char* tag, XMLResults* results);
+void LoadChildsFromXML(WindowControl* parent, const CallBackTableEntry_t* table, const XMLNode& node,
+                       int parent_font);
+void GetDefaultWindowControlProps(const XMLNode& node, const char*& name, int& x, int& y, int& width,
+                                  int& height, int& popup, int& font, const char*& caption);
+CallBackPtr_t CallBackLookup(const CallBackTableEntry_t* table, const char* name);
+
+int StringToIntDflt(const char* text, int fallback);
+double StringToFloatDflt(const char* text, double fallback);
+const char* StringToStringDflt(const char* text, const char* fallback);
+// 0xRRGGBB as a grey.
+ZVColor GreyOfRGB(int rgb);
+
+// The resource ids of the form documents built into the program.
+enum FormResourceId : unsigned {
+  IDR_XML_STARTUP = 612,
+  IDR_XML_DUALPROFILE = 613,
+  IDR_XML_FLYSIM_P = 616,
+  IDR_XML_FLYSIM_L = 617,
+  IDR_XML_STARTUP_L = 658,
+  IDR_XML_DUALPROFILE_L = 659,
+};

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DialogTestSupport.h"
+#include "core/DoInit.h"
+#include "core/Language.h"
+#include "platform/Clock.h"
+#include "platform/font/FontSet.h"
+#include "platform/text/TextTestSupport.h"
+#include "ui/dlgTools.h"
+
+namespace {
+
+void OnButton(WndButton*) {}
+void OnSplashPaint(WindowControl* sender, ZVSurface& surface) {
+  // A plain band where the splash picture goes, to see the frame in the image.
+  PixelRect rc{10, 10, sender->GetWidth() - 10, 40};
+  surface.FillRect(&rc, &ZV_WHITE_BRUSH);
+}
+
+// The callback names of the start-up dialog.
+const CallBackTableEntry_t startup_table[] = {
+    OnPaintCallbackEntry(OnSplashPaint),
+    {"OnPILOTClicked", reinterpret_cast<CallBackPtr_t>(&OnButton)},
+    {"OnDEVICEClicked", reinterpret_cast<CallBackPtr_t>(&OnButton)},
+    {"OnAIRCRAFTClicked", reinterpret_cast<CallBackPtr_t>(&OnButton)},
+    {"OnPROFILEClicked", reinterpret_cast<CallBackPtr_t>(&OnButton)},
+    {"OnEXITClicked", reinterpret_cast<CallBackPtr_t>(&OnButton)},
+    {"OnDUALPROFILEClicked", reinterpret_cast<CallBackPtr_t>(&OnButton)},
+    {"OnFLYClicked", reinterpret_cast<CallBackPtr_t>(&OnButton)},
+    {"OnSIMClicked", reinterpret_cast<CallBackPtr_t>(&OnButton)},
+    {"OnCloseClicked", reinterpret_cast<CallBackPtr_t>(&OnButton)},
+    EndCallBackEntry(),
+};
+
+struct FormSpec {
+  unsigned id;
+  const char* name;
+  std::vector<const char*> buttons;
+  bool has_profile;
+};
+
+const FormSpec kForms[] = {
+    {616, "frmFlySim", {"cmdFLY", "cmdDUALPROFILE", "cmdEXIT", "cmdSIM"}, false},
+    {617, "frmFlySim", {"cmdFLY", "cmdDUALPROFILE", "cmdEXIT", "cmdSIM"}, false},
+    {613, "frmDual", {"cmdAIRCRAFT", "cmdPROFILE", "cmdDEVICE", "cmdPILOT", "cmdCLOSE"}, false},
+    {659, "frmDual", {"cmdAIRCRAFT", "cmdPROFILE", "cmdDEVICE", "cmdPILOT", "cmdCLOSE"}, false},
+    {612, "frmStartup", {"cmdClose"}, true},
+    {658, "frmStartup", {"cmdClose"}, true},
+};
+
+bool Landscape(unsigned id) { return id == 617 || id == 658 || id == 659; }
+
+struct BuiltinForms : zvtest::DialogTest {
+  void SetUp() override {
+    DialogTest::SetUp();
+    SetMessageBoxAnswerer(zvtest::RecordBox);
+  }
+};
+
+bool Within(const PixelRect& inner, const PixelRect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom && inner.right > inner.left && inner.bottom > inner.top;
+}
+
+}  // namespace
+
+TEST_F(BuiltinForms, EachStartupFormHasItsControlsOnScreenInBothSizes) {
+  struct ScreenCase {
+    unsigned w, h;
+    int scale;
+  } screens[] = {{240, 320, 1024}, {600, 800, 2560}};
+  for (const FormSpec& spec : kForms) {
+    for (const ScreenCase& s : screens) {
+      SCOPED_TRACE(testing::Message() << spec.id << " at " << s.w << "x" << s.h);
+      const unsigned w = Landscape(spec.id) ? s.h : s.w, h = Landscape(spec.id) ? s.w : s.h;
+      ScreenScale::screen_scale_int = s.scale;
+      SingleWindow main;
+      main.Create(Screen(w, h));
+      SetFormsMainWindow(&main);
+      std::unique_ptr<WndForm> form(dlgLoadFromXML(startup_table, spec.id));
+      ASSERT_NE(form, nullptr);
+      EXPECT_TRUE(zvtest::ShownBoxes().empty());
+      EXPECT_STREQ(form->GetWndName(), spec.name);
+      EXPECT_STREQ(form->GetCaption(), "") << "no title bar on the start-up screens";
+      EXPECT_EQ(form->GetPositionRect(), (PixelRect{0, 0, int(w), int(h)}));
+      EXPECT_EQ(form->GetBackColor().luminosity, 0) << "black background";
+      const PixelRect client{0, 0, form->GetClientArea()->GetWidth(), form->GetClientArea()->GetHeight()};
+
+      auto* splash = dynamic_cast<WndOwnerDrawFrame*>(form->FindByName("frmSplash"));
+      ASSERT_NE(splash, nullptr);
+      for (const char* name : spec.buttons) {
+        SCOPED_TRACE(name);
+        auto* b = dynamic_cast<WndButton*>(form->FindByName(name));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->GetOnClickNotify(), &OnButton);
+        EXPECT_TRUE(Within(b->GetPositionRect(), client));
+        EXPECT_GE(b->GetHeight(), DLGSCALE(26)) << "big enough for a finger";
+      }
+      // No two buttons overlap.
+      for (size_t i = 0; i < spec.buttons.size(); ++i)
+        for (size_t j = i + 1; j < spec.buttons.size(); ++j) {
+          const PixelRect a = form->FindByName(spec.buttons[i])->GetPositionRect();
+          const PixelRect b = form->FindByName(spec.buttons[j])->GetPositionRect();
+          EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
+              << spec.buttons[i] << " and " << spec.buttons[j];
+        }
+      auto* profile = dynamic_cast<WndProperty*>(form->FindByName("prpProfile"));
+      EXPECT_EQ(profile != nullptr, spec.has_profile);
+      if (profile != nullptr) {
+        EXPECT_NE(dynamic_cast<DataFieldFileReader*>(profile->GetDataField()), nullptr);
+        EXPECT_TRUE(Within(profile->GetPositionRect(), client));
+      }
+      form.reset();
+      SetFormsMainWindow(nullptr);
+    }
+  }
+}
+
+namespace {
+
+bool ReadGrey(const std::string& path, unsigned& w, unsigned& h, std::vector<uint8_t>& px) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_GRAY;
+  w = image.width;
+  h = image.height;
+  px.assign(PNG_IMAGE_SIZE(image), 0);
+  const bool ok = png_image_finish_read(&image, nullptr, px.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return ok;
+}
+
+std::string NewestUpdate(const std::string& folder) {
+  std::string newest;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("update-", 0) == 0 && e.path().extension() == ".png" && name > newest) newest = name;
+  }
+  return newest.empty() ? "" : folder + "/" + newest;
+}
+
+// The fonts and English texts the start-up screen is drawn with.
+struct RenderedForm : zvtest::DialogTest {
+  zv::ManualClock clock;
+  std::unique_ptr<zvtest::ClockInstalled> installed;
+  zvtest::TempDir user;
+  void SetUp() override {
+    DialogTest::SetUp();
+    installed = std::make_unique<zvtest::ClockInstalled>(clock);
+    zvtest::InitFonts();
+    TextCache::Flush();
+    setenv("ZEVARO_DATA", (user.path() + "/").c_str(), 1);
+    ZVUnloadMessage();
+    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
+    ZVReadLanguageFile("ENGLISH.LNG");
+    const tagLOGFONT map = zvtest::Request(14), bold = zvtest::Request(14, 700),
+                     title = zvtest::Request(12, 700);
+    MapWindowFont.Create(&map);
+    MapWindowBoldFont.Create(&bold);
+    TitleWindowFont.Create(&title);
+  }
+  void TearDown() override {
+    MapWindowFont.Release();
+    MapWindowBoldFont.Release();
+    TitleWindowFont.Release();
+    TextCache::Flush();
+    ZVUnloadMessage();
+    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
+    unsetenv("ZEVARO_DATA");
+    installed.reset();
+    DialogTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(RenderedForm, StartScreenMatchesItsReferenceImage) {
+  ASSERT_TRUE(MapWindowBoldFont.IsDefined()) << "the build's font files";
+  SingleWindow main;
+  main.Create(Screen(240, 320, true));
+  SetFormsMainWindow(&main);
+  std::unique_ptr<WndForm> form(dlgLoadFromXML(startup_table, 616));
+  ASSERT_NE(form, nullptr);
+  EXPECT_STREQ(form->FindByName("cmdFLY")->GetCaption(), "Fly");
+  form->Show();
+  form->FindByName("cmdSIM")->SetFocus();
+  main.Invalidate();
+  main.Refresh();
+
+  const std::string shot = NewestUpdate(dir.path());
+  ASSERT_FALSE(shot.empty()) << "the emulated screen wrote no update";
+  const std::string reference = zvtest::FixturePath("ui/dialog/frmFlySim_616.png");
+  const char* update = getenv("ZV_UPDATE_DIALOG_REFERENCES");
+  if (update != nullptr && std::string(update) == "1") {
+    std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
+    return;
+  }
+  unsigned w = 0, h = 0, rw = 0, rh = 0;
+  std::vector<uint8_t> got, want;
+  ASSERT_TRUE(ReadGrey(shot, w, h, got));
+  ASSERT_TRUE(ReadGrey(reference, rw, rh, want)) << reference;
+  ASSERT_EQ(w, rw);
+  ASSERT_EQ(h, rh);
+  size_t differing = 0;
+  for (size_t i = 0; i < got.size(); ++i) differing += got[i] != want[i];
+  EXPECT_EQ(differing, 0u) << "pixels differ from " << reference;
+  form.reset();
+}
