@@ -22,7 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include "comm/NMEAChecksum.h"
 #include "support/TestSupport.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -153,7 +158,11 @@ TEST_F(ProgramRun, ExitOnTheStartScreenPowersOffWith222) {
   Start({});
   ASSERT_TRUE(WaitForLog("Language load file"));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Tap(500, 730);  // Exit; the question is answered Yes
+  const size_t before = Frames();
+  Tap(500, 730);  // Exit
+  for (int i = 0; i < 100 && Frames() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Tap(242, 430);  // Yes, in the question box
   EXPECT_EQ(Wait(), 222);
   const std::string log = Log();
   EXPECT_NE(log.find("Quick shutdown requested"), std::string::npos);
@@ -174,6 +183,56 @@ TEST_F(ProgramRun, SimulatorFliesUntilSigtermThenHandsOver) {
   EXPECT_EQ(Wait(), 111);
   const std::string log = Log();
   EXPECT_NE(log.find("Termination signal: stopping the threads"), std::string::npos);
+  EXPECT_NE(log.find("command not run: /sbin/reboot"), std::string::npos);
+}
+
+// A fly-mode run: a device slot as TCP client of a local server that sends a
+// recorded-style NMEA stream; the map follows the fixes.
+TEST_F(ProgramRun, FlyModeFollowsNmeaOverTcp) {
+  const int server = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(server, 1), 0);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  fs::create_directories(tmp_.file("data/_Configuration"));
+  zvtest::WriteWholeFile(tmp_.file("data/_Configuration/DEFAULT_DEVICE.dvc"),
+                         "DeviceA=\"Generic\"\r\nPort1Name=\"TCPClient\"\r\nIpAddress1=\"127.0.0.1\"\r\nIpPort1=" +
+                             std::to_string(ntohs(addr.sin_port)) + "\r\n");
+  Start({});
+  ASSERT_TRUE(WaitForLog("Language load file"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Tap(150, 775);  // Fly
+  ASSERT_TRUE(WaitForLog("GCE_STARTUP_REAL"));
+  const int client = accept(server, nullptr, nullptr);
+  ASSERT_GE(client, 0);
+  const size_t before = Frames();
+  for (int i = 0; i < 40; ++i) {
+    const int s = 10 + i;
+    char body[120], line[128];
+    std::snprintf(body, sizeof body, "$GPRMC,1200%02d,A,4530.000,N,006%02d.%03d,E,060.0,090.0,211226,,", s, 10 + i / 20,
+                  (i % 20) * 50);
+    std::snprintf(line, sizeof line, "%s", body);
+    NMEAAppendChecksum(line, sizeof line);
+    std::string out = std::string(line) + "\r\n";
+    std::snprintf(body, sizeof body, "$GPGGA,1200%02d,4530.000,N,006%02d.%03d,E,1,08,1.0,1200.0,M,48.0,M,,", s,
+                  10 + i / 20, (i % 20) * 50);
+    std::snprintf(line, sizeof line, "%s", body);
+    NMEAAppendChecksum(line, sizeof line);
+    out += std::string(line) + "\r\n";
+    ASSERT_EQ(send(client, out.data(), out.size(), MSG_NOSIGNAL), ssize_t(out.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_GT(Frames(), before + 1);
+  ASSERT_EQ(kill(pid_, SIGTERM), 0);
+  EXPECT_EQ(Wait(), 111);
+  close(client);
+  close(server);
+  const std::string log = Log();
+  EXPECT_NE(log.find("TCPClientPort"), std::string::npos);
   EXPECT_NE(log.find("command not run: /sbin/reboot"), std::string::npos);
 }
 
