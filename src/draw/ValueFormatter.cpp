@@ -77,10 +77,10 @@ struct Out {
     return true;
   }
   // Rule P: a distance already in user units.
-  bool PUser(double x) {
+  bool PUser(double x, bool zeroWhole = true) {
     value = x;
     const char* fmt = "%.1f";
-    if (value > 99 || value == 0)
+    if (value > 99 || (zeroWhole && value == 0))
       fmt = "%.0f";
     else if (AircraftCategory == 1)
       fmt = value > 10 ? "%.1f" : "%.2f";
@@ -88,7 +88,7 @@ struct Out {
     Unit(Units::GetDistanceName());
     return true;
   }
-  bool P(double m) { return PUser(m * DISTANCEMODIFY); }
+  bool P(double m, bool zeroWhole = true) { return PUser(m * DISTANCEMODIFY, zeroWhole); }
   // Rule G: glide ratio.
   bool G(double ratio) {
     value = ratio;
@@ -423,7 +423,7 @@ bool FormatId(Out& o, int id) {
       const int ti = TaskIndex();
       if (!ValidTaskPoint(ActiveTaskPoint) || ti < 0) return false;
       const int next = NextPointIndex();
-      if (next == 4) return WPCValid(4) ? o.P(WayPointCalc[4].Distance) : false;
+      if (next == 4) return WPCValid(4) ? o.P(WayPointCalc[4].Distance, false) : false;
       return o.P(d.WaypointDistance);
     }
     case 12:
@@ -813,7 +813,7 @@ bool FormatId(Out& o, int id) {
       return true;
     case 88:
       o.Title("RAM");
-      o.ValueInt("%u", static_cast<int>(CheckFreeRam() >> 10));
+      snprintf(o.v, N, "%u", CheckFreeRam() >> 10);
       return true;
     case 89:
       o.Title("hTE");

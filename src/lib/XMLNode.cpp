@@ -75,7 +75,8 @@ size_t DecodeNumericReference(const char* s, size_t len, char* out, size_t& outL
     value = value * (hex ? 16 : 10) + static_cast<unsigned long>(d);
     if (value > 0x10FFFF) return 0;
   }
-  if (i == digitsStart || i >= len || value == 0) return 0;
+  // Surrogates are halves of UTF-16 pairs, not characters.
+  if (i == digitsStart || i >= len || value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return 0;
   outLength = static_cast<size_t>(UnicodeToUTF8(static_cast<unsigned>(value), out) - out);
   return i + 1;
 }

@@ -1,5 +1,6 @@
 // Event handlers whose subsystems exist: menu modes, zoom and pan, display
 // toggles, flight settings and the simulator's controls.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,14 +9,20 @@
 #include "comm/DeviceSend.h"
 #include "comm/NMEAInfo.h"
 #include "comm/Sound.h"
+#include "calc/DerivedInfo.h"
 #include "core/CheckSet.h"
+#include "core/DoInit.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"
 #include "core/Locks.h"
 #include "core/Settings.h"
 #include "core/StatusMessage.h"
+#include "core/Units.h"
 #include "draw/MapWindow.h"
 #include "lib/UTF8.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointStore.h"
+#include "platform/PeriodClock.h"
 #include "ui/InputEvents.h"
 
 namespace {
@@ -315,4 +322,67 @@ void InputEvents::eventChangeNettoVario(const char* misc) {
     SimNettoVario += 0.1;
   else if (Is(misc, "down"))
     SimNettoVario -= 0.1;
+}
+
+void InputEvents::eventInvertColor(const char*) {
+  // The outline setting in force at the first use is what "on" restores.
+  static short outlined = 0;
+  if (DoInit[MDI_EVENTINVERTCOLOR]) {
+    outlined = OutlinedTp;
+    DoInit[MDI_EVENTINVERTCOLOR] = false;
+  }
+  Appearance.InverseInfoBox = !Appearance.InverseInfoBox;
+  OutlinedTp = OutlinedTp > 0 ? 0 : outlined;
+}
+
+void InputEvents::eventAddWaypoint(const char* misc) {
+  WAYPOINT w{};
+  {
+    // The flight data ranks before the task data: read the fix first.
+    CScopeLock flight(LockFlightData, UnlockFlightData);
+    w.Latitude = GPS_INFO.Latitude;
+    w.Longitude = GPS_INFO.Longitude;
+    w.Altitude = CALCULATED_INFO.TerrainAlt;
+  }
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  const unsigned n = static_cast<unsigned>(WayPointList.size());
+  w.Number = static_cast<int>(n);
+  snprintf(w.Name, sizeof(w.Name), "_%u", n);
+  w.Flags = Is(misc, "landable") ? LANDPOINT : 0;
+  w.FileNum = 2;
+  AddWaypoint(w);
+}
+
+namespace {
+
+// The simulator's speed step: one user speed unit, ten after 20 quick
+// repeats of the same direction.
+double SpeedStep(bool up) {
+  static int upCount = 0, downCount = 0;
+  static PeriodClock last;
+  int& count = up ? upCount : downCount;
+  (up ? downCount : upCount) = 0;
+  if (last.IsDefined() && !last.Check(300))
+    ++count;
+  else
+    count = 1;
+  last.Update();
+  double base = 1.0;
+  switch (Units::GetUserHorizontalSpeedUnit()) {
+    case unKnots: base = 0.514444; break;
+    case unKiloMeterPerHour: base = 0.27778; break;
+    case unStatuteMilesPerHour: base = 0.44704; break;
+    default: break;
+  }
+  return count >= 20 ? base * 10 : base;
+}
+
+}  // namespace
+
+void InputEvents::eventChangeGS(const char* misc) {
+  const bool up = Is(misc, "up");
+  if (!up && !Is(misc, "down")) return;
+  const double step = SpeedStep(up) * (AircraftCategory == 1 ? 1 : 5);
+  CScopeLock lock(LockFlightData, UnlockFlightData);
+  GPS_INFO.Speed = std::max(0.0, GPS_INFO.Speed + (up ? step : -step));
 }

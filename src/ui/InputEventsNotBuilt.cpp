@@ -8,7 +8,6 @@ void InputEvents::eventAdjustWaypoint(const char*) {}
 void InputEvents::eventAnalysis(const char*) {}
 void InputEvents::eventCalculator(const char*) {}
 void InputEvents::eventChecklist(const char*) {}
-void InputEvents::eventLogger(const char*) {}
 void InputEvents::eventNearestAirspaceDetails(const char*) {}
 void InputEvents::eventNearestWaypointDetails(const char*) {}
 void InputEvents::eventRepeatStatusMessage(const char*) {}
@@ -19,15 +18,11 @@ void InputEvents::eventTerrainTopology(const char*) {}
 void InputEvents::eventWaypointDetails(const char*) {}
 void InputEvents::eventDeclutterLabels(const char*) {}
 void InputEvents::eventExit(const char*) {}
-void InputEvents::eventAutoLogger(const char*) {}
 void InputEvents::eventMyMenu(const char*) {}
-void InputEvents::eventAddWaypoint(const char*) {}
 void InputEvents::eventCalcWind(const char*) {}
-void InputEvents::eventInvertColor(const char*) {}
 void InputEvents::eventResetTask(const char*) {}
 void InputEvents::eventTimeGates(const char*) {}
 void InputEvents::eventChangeMultitarget(const char*) {}
-void InputEvents::eventChangeGS(const char*) {}
 void InputEvents::eventService(const char*) {}
 void InputEvents::eventInfoStripe(const char*) {}
 void InputEvents::eventInfoPage(const char*) {}

@@ -2,7 +2,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "core/DataPath.h"
 #include "core/Language.h"
@@ -34,7 +36,7 @@ const Entry Text2Event[] = {
     {"Checklist", &InputEvents::eventChecklist, false},
     {"DLLExecute", &InputEvents::eventDLLExecute, true},
     {"FlightMode", &InputEvents::eventFlightMode, true},
-    {"Logger", &InputEvents::eventLogger, false},
+    {"Logger", &InputEvents::eventLogger, true},
     {"MacCready", &InputEvents::eventMacCready, true},
     {"MarkLocation", &InputEvents::eventMarkLocation, true},
     {"Mode", &InputEvents::eventMode, true},
@@ -69,12 +71,12 @@ const Entry Text2Event[] = {
     {"Beep", &InputEvents::eventBeep, true},
     {"UserDisplayModeForce", &InputEvents::eventUserDisplayModeForce, true},
     {"AirspaceDisplayMode", &InputEvents::eventAirspaceDisplayMode, true},
-    {"AutoLogger", &InputEvents::eventAutoLogger, false},
+    {"AutoLogger", &InputEvents::eventAutoLogger, true},
     {"MyMenu", &InputEvents::eventMyMenu, false},
-    {"AddWaypoint", &InputEvents::eventAddWaypoint, false},
+    {"AddWaypoint", &InputEvents::eventAddWaypoint, true},
     {"Orientation", &InputEvents::eventOrientation, true},
     {"CalcWind", &InputEvents::eventCalcWind, false},
-    {"InvertColor", &InputEvents::eventInvertColor, false},
+    {"InvertColor", &InputEvents::eventInvertColor, true},
     {"ChangeBack", &InputEvents::eventChangeBack, true},
     {"ResetTask", &InputEvents::eventResetTask, false},
     {"ResetQFE", &InputEvents::eventResetQFE, true},
@@ -86,7 +88,7 @@ const Entry Text2Event[] = {
     {"ChangeMultitarget", &InputEvents::eventChangeMultitarget, false},
     {"BaroAltitude", &InputEvents::eventBaroAltitude, true},
     {"ChangeHGPS", &InputEvents::eventChangeHGPS, true},
-    {"ChangeGS", &InputEvents::eventChangeGS, false},
+    {"ChangeGS", &InputEvents::eventChangeGS, true},
     {"ChangeTurn", &InputEvents::eventChangeTurn, true},
     {"Service", &InputEvents::eventService, false},
     {"MinimapKey", &InputEvents::eventMinimapKey, true},
@@ -123,6 +125,9 @@ constexpr KeyName key_names[] = {
 };
 
 int read_warnings = 0;
+// The key name each code of each mode was bound with by this file: F7 to
+// F10 arrive as the codes of A to D, so one would silently replace the other.
+std::map<std::pair<int, unsigned>, std::string> key_names_used;
 
 void Warn(int line, const char* what, const char* text) {
   ++read_warnings;
@@ -186,6 +191,8 @@ void ApplyRecord(Record& r, int line) {
         if (key == 0) {
           Warn(line, "unknown key", r.data.c_str());
         } else if (r.event_id > 0) {
+          auto [it, fresh] = key_names_used.try_emplace({mode, key}, r.data);
+          if (!fresh && it->second != r.data) Warn(line, "key is the same code as", it->second.c_str());
           Key2Event[mode][key] = r.event_id;
         } else {
           Key2Event[mode].erase(key);
@@ -371,6 +378,7 @@ unsigned InputEvents::findKey(const char* data) {
 void InputEvents::readFile() {
   ClearGCEQueue();
   read_warnings = 0;
+  key_names_used.clear();
   if (!InitONCE) {
     MakeBuiltInMenu();
     InitONCE = true;
@@ -382,13 +390,12 @@ void InputEvents::readFile() {
   static char buffer[2049];
   Record record;
   int line = 0;
-  bool in_record = false;
   while (ReadULine(f, buffer, sizeof(buffer))) {
     ++line;
     if (line == 1 && strstr(buffer, "#CLEAR")) ClearBindings();
     ReadLine(record, buffer, line);
-    in_record = buffer[0] != '\0' && buffer[0] != '#' ? true : (buffer[0] == '\0' ? false : in_record);
   }
   zzip_close(f);
-  if (in_record && record.some_data) Warn(line, "last record has no empty line after it and is dropped", record.mode.c_str());
+  // Only an empty line applies a record: the last one is lost without it.
+  if (record.some_data) Warn(line, "last record has no empty line after it and is dropped", record.mode.c_str());
 }

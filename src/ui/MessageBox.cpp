@@ -20,23 +20,31 @@ struct ButtonSpec {
   int result;
 };
 
-void OnButtonClick(WndButton* button) {
-  if (WndForm* form = button->GetParentWndForm()) form->SetModalResult(button->GetTag());
+// The form's own tag marks that a button answered: the modal result 3 of a
+// closed form would otherwise read as IdYes.
+constexpr int kAnswered = 1;
+
+void Answer(WndForm* form, int result) {
+  form->SetTag(kAnswered);
+  form->SetModalResult(result);
 }
 
-// The result of the first control of that name (null when none).
-WindowControl* FirstNamed(WndForm* form, const char* name) { return form->FindByName(name); }
+void OnButtonClick(WndButton* button) {
+  if (WndForm* form = button->GetParentWndForm()) Answer(form, button->GetTag());
+}
+
+// The button Escape stands for: the first "CANCEL", else the first "OK".
+WindowControl* CancelButton(WndForm* form) {
+  WindowControl* c = form->FindByName("CANCEL");
+  return c != nullptr ? c : form->FindByName("OK");
+}
 
 int FormKeyDown(WndForm* form, unsigned key) {
   WindowControl* answer = nullptr;
-  if (key == dlgkey::Escape || key == dlgkey::Power) {
-    answer = FirstNamed(form, "CANCEL");
-    if (answer == nullptr) answer = FirstNamed(form, "OK");
-  } else if (key == dlgkey::Return) {
-    answer = FirstNamed(form, "OK");
-  }
+  if (key == dlgkey::Escape || key == dlgkey::Power) answer = CancelButton(form);
+  else if (key == dlgkey::Return) answer = form->FindByName("OK");
   if (answer == nullptr) return 0;
-  form->SetModalResult(answer->GetTag());
+  Answer(form, answer->GetTag());
   return 1;
 }
 
@@ -113,7 +121,13 @@ int MessageBoxX(const char* text, const char* caption, MsgType_t type, bool wful
     }
   }
   form.SetKeyDownNotify(FormKeyDown);
-  const int result = form.ShowModal();
+  int result = form.ShowModal();
+  if (result != 0 && form.GetTag() != kAnswered) {
+    // Ended without a button (closed, or Escape on a box without buttons):
+    // the answer Escape gives, never a yes.
+    const WindowControl* cancel = CancelButton(&form);
+    result = cancel != nullptr ? cancel->GetTag() : IdCancel;
+  }
   form.Destroy();
   return result;
 }

@@ -40,6 +40,16 @@ void PlaceWindow(Window& w, const PixelRect& rc) {
   if (resized) w.OnResize(size);
 }
 
+// Whether the window is still part of the tree under root (a remembered
+// focus may have been destroyed while the loop ran).
+bool InTree(const ContainerWindow& root, const Window* w) {
+  for (const Window* child : root.children.Items()) {
+    if (child == w) return true;
+    if (auto* c = dynamic_cast<const ContainerWindow*>(child); c != nullptr && InTree(*c, w)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int WndForm::ModalDepth() { return modal_depth; }
@@ -236,7 +246,8 @@ int WndForm::ShowModal() {
   }
 
   if (main != nullptr) {
-    if (old_focus != nullptr && old_focus->IsDefined() && !Contains(old_focus)) old_focus->SetFocus();
+    if (old_focus != nullptr && (old_focus == main || InTree(*main, old_focus)) && !Contains(old_focus))
+      old_focus->SetFocus();
     main->dialogs.remove(this);
   }
   RequestUnghost();

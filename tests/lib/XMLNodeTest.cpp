@@ -82,7 +82,8 @@ TEST(XMLParse, EntitiesAndNumericReferences) {
   EXPECT_STREQ(n.getText(0), "caf\xC3\xA9");
   EXPECT_STREQ(n.getText(1), "kept");
 
-  for (const char* bad : {"&#;", "&#x;", "&#0;", "&#1114112;", "&#12", "&unknown;", "&"}) {
+  // A surrogate is no character: as UTF-8 it would make the text invalid.
+  for (const char* bad : {"&#;", "&#x;", "&#0;", "&#1114112;", "&#12", "&unknown;", "&", "&#xD800;", "&#57343;"}) {
     XMLNode::GlobalError = false;
     EXPECT_EQ(fromXMLString(bad, -1), nullptr) << bad;
     EXPECT_TRUE(XMLNode::GlobalError) << bad;

@@ -7,7 +7,11 @@
 #include "InputEventsTestSupport.h"
 #include "calc/DerivedInfo.h"
 #include "core/Language.h"
+#include "comm/NMEAInfo.h"
+#include "core/DoInit.h"
+#include "core/Units.h"
 #include "draw/MapWindow.h"
+#include "navdb/waypoints/Waypoint.h"
 
 namespace {
 
@@ -134,6 +138,57 @@ TEST_F(HandlersTest, PortsRestartAfterConfirmation) {
   EXPECT_TRUE(ZVForceComPortReset);
   EXPECT_EQ(PortMonitorMessages, 0);
   ZVForceComPortReset = false;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HandlersTest, AddWaypointNamesFollowTheCount) {
+  WayPointList.assign(NUMRESWP, WAYPOINT{});
+  WayPointCalc.assign(NUMRESWP, WAYPOINT_CALCULATED{});
+  InputEvents::eventAddWaypoint("landable");
+  InputEvents::eventAddWaypoint("");
+  ASSERT_EQ(WayPointList.size(), static_cast<size_t>(NUMRESWP + 2));
+  EXPECT_STREQ(WayPointList[NUMRESWP].Name, "_19");
+  EXPECT_EQ(WayPointList[NUMRESWP].Flags, LANDPOINT);
+  EXPECT_STREQ(WayPointList[NUMRESWP + 1].Name, "_20");
+  EXPECT_EQ(WayPointList[NUMRESWP + 1].Flags, 0);
+  EXPECT_EQ(WayPointCalc.size(), WayPointList.size());
+  WayPointList.clear();
+  WayPointCalc.clear();
+}
+
+TEST_F(HandlersTest, SimulatorSpeedSteps) {
+  SpeedUnit_Config = 2;  // km/h
+  Units::NotifyUnitChanged();
+  GPS_INFO.Speed = 0;
+  InputEvents::eventChangeGS("down");
+  EXPECT_EQ(GPS_INFO.Speed, 0);  // never below 0
+  clock.AdvanceMS(1000);
+  InputEvents::eventChangeGS("up");
+  EXPECT_NEAR(GPS_INFO.Speed, 5 * 0.27778, 1e-9);
+  // Quick repeats: from the 20th on, ten times the step.
+  for (int i = 0; i < 25; ++i) {
+    clock.AdvanceMS(100);
+    InputEvents::eventChangeGS("up");
+  }
+  const double before = GPS_INFO.Speed;
+  clock.AdvanceMS(100);
+  InputEvents::eventChangeGS("up");
+  EXPECT_NEAR(GPS_INFO.Speed - before, 50 * 0.27778, 1e-9);
+  GPS_INFO.Speed = 0;
+}
+
+TEST_F(HandlersTest, InvertColorRestoresTheOutline) {
+  OutlinedTp = 2;
+  const bool inverse = Appearance.InverseInfoBox;
+  InputEvents::eventInvertColor("");
+  EXPECT_EQ(OutlinedTp, 0);
+  EXPECT_NE(Appearance.InverseInfoBox, inverse);
+  InputEvents::eventInvertColor("");
+  EXPECT_EQ(OutlinedTp, 2);
+  EXPECT_EQ(Appearance.InverseInfoBox, inverse);
 }
 
 }  // namespace

@@ -93,6 +93,7 @@ TEST_F(MenuFileTest, FixtureBindingsAndLabels) {
   EXPECT_EQ(LogCount("unknown event <NoSuchEvent>"), 1);
   EXPECT_EQ(InputEvents::getKeyEvent(def, ':'), 0);
   EXPECT_EQ(InputEvents::getKeyEvent(def, 67), 0);  // F9: the last record is lost
+  EXPECT_EQ(LogCount("last record has no empty line"), 1);
   EXPECT_GT(InputEvents::getReadWarnings(), 0);
 
   // A long mode name is kept cut and found again by its full name.
@@ -235,11 +236,11 @@ TEST_F(MenuFileTest, ShippedMenus) {
     }
     if (std::strcmp(file, "DEFAULT_MENU.TXT") != 0) continue;
     // Handlers that by design do nothing need no button; Beep is PlaySound
-    // under another name; StatusMessage shows the file's own texts (the
-    // glide-computer reports).
+    // under another name; StatusMessage and AutoLogger serve the
+    // glide-computer reports.
     const std::set<std::string> idle = {"Null",       "Run",        "VisualGlide", "ActiveMap",
                                         "ScreenModes", "Wind",      "MinimapKey",  "DLLExecute",
-                                        "Beep",        "StatusMessage"};
+                                        "Beep",        "StatusMessage", "AutoLogger"};
     for (int i = 0; i < InputEvents::getText2EventCount(); ++i) {
       const auto* t = InputEvents::getText2Event(i);
       if (t->built && !idle.count(t->text)) {
@@ -247,6 +248,22 @@ TEST_F(MenuFileTest, ShippedMenus) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using MenuKeysTest = zvtest::InputEventsTest;
+
+// F7 and the letter A arrive as one key code: a file that binds both is told.
+TEST_F(MenuKeysTest, KeysOfTheSameCodeAreReported) {
+  UseMenu("SAME.TXT",
+          "mode=default\ntype=key\ndata=F7\nevent=SnailTrail off\n\n"
+          "mode=default\ntype=key\ndata=a\nevent=SnailTrail full\n\n");
+  Read();
+  EXPECT_EQ(LogCount("key is the same code as <F7>"), 1);
+  EXPECT_EQ(InputEvents::getReadWarnings(), 1);
 }
 
 }  // namespace

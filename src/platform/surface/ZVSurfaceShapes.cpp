@@ -2,6 +2,7 @@
 // draws them.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "lib/math/Angles.h"
 #include "lib/math/SineTable.h"
@@ -34,21 +35,29 @@ Clipper MakeClipper(const PixelRect& clip) {
   return Clipper({clip.left, clip.top}, {clip.right, clip.bottom});
 }
 
+// A coordinate of a shape point, stopped at the edge of the int range: a far
+// centre with a large radius must not wrap round onto the screen.
+int ShapeCoordinate(double v) {
+  return int(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
 bool OutsideSquare(long x, long y, int radius, const PixelRect& clip) {
-  return clip.right < x - radius || x + radius < clip.left || clip.bottom < y - radius ||
-         y + radius < clip.top;
+  // 64 bits: long is 32 on the e-reader.
+  const int64_t X = x, Y = y, r = radius;
+  return clip.right < X - r || X + r < clip.left || clip.bottom < Y - r || Y + r < clip.top;
 }
 
 // The point at an angle (degrees clockwise from up) on the shared sine table.
 RasterPoint AnglePoint(long x, long y, int radius, double angle) {
   const int i = AngleToSineIndex(angle);
-  return {int(x + std::trunc(radius * SINETABLE[i])),
-          int(y - std::trunc(radius * SINETABLE[(i + 1024) & 4095]))};
+  return {ShapeCoordinate(double(x) + std::trunc(radius * SINETABLE[i])),
+          ShapeCoordinate(double(y) - std::trunc(radius * SINETABLE[(i + 1024) & 4095]))};
 }
 
 RasterPoint TablePoint(long x, long y, int radius, int i) {
   const CircleTable& t = Circle();
-  return {int(x + std::trunc(radius * t.xcoords[i & 63])), int(y - std::trunc(radius * t.ycoords[i & 63]))};
+  return {ShapeCoordinate(double(x) + std::trunc(radius * t.xcoords[i & 63])),
+          ShapeCoordinate(double(y) - std::trunc(radius * t.ycoords[i & 63]))};
 }
 
 }  // namespace
@@ -122,8 +131,8 @@ void ZVSurface::buildCircle(const RasterPoint& centre, int radius, std::vector<R
   list.reserve(fine ? 65 : 33);
   const CircleTable& t = Circle();
   auto add = [&](int i) {
-    list.push_back({centre.x + int(std::trunc(radius * t.xcoords[i])),
-                    centre.y + int(std::trunc(radius * t.ycoords[i]))});
+    list.push_back({ShapeCoordinate(double(centre.x) + std::trunc(radius * t.xcoords[i])),
+                    ShapeCoordinate(double(centre.y) + std::trunc(radius * t.ycoords[i]))});
   };
   add(0);
   for (int i = 63 - (fine ? 0 : 1); i >= 0; i -= fine ? 1 : 2) add(i);
@@ -132,7 +141,7 @@ void ZVSurface::buildCircle(const RasterPoint& centre, int radius, std::vector<R
 void ZVSurface::DrawCircle(long x, long y, int radius, bool fill) {
   if (_pCanvas == nullptr) return;
   std::vector<RasterPoint> list;
-  buildCircle({int(x), int(y)}, radius, list);
+  buildCircle({ShapeCoordinate(double(x)), ShapeCoordinate(double(y))}, radius, list);
   if (fill) _pCanvas->DrawPolygon(list.data(), unsigned(list.size()));
   else _pCanvas->DrawPolyline(list.data(), unsigned(list.size()));
 }
@@ -141,7 +150,7 @@ void ZVSurface::DrawCircle(long x, long y, int radius, const PixelRect& clip, bo
   if (_pCanvas == nullptr || OutsideSquare(x, y, radius, clip)) return;
   // Refilled on every call: no allocation after the first on each thread.
   thread_local std::vector<RasterPoint> list;
-  buildCircle({int(x), int(y)}, radius, list);
+  buildCircle({ShapeCoordinate(double(x)), ShapeCoordinate(double(y))}, radius, list);
   if (fill) Polygon(list.data(), int(list.size()), clip);
   else Polyline(list.data(), int(list.size()), clip);
 }

@@ -200,6 +200,24 @@ TEST(ZVSurfaceClip, ClippedShapesStayInsideTheClipRectangle) {
   EXPECT_EQ(p.at(20, 20), 0);
 }
 
+TEST(ZVSurfaceClip, ShapesFarOutsideTheIntRangeStayDefined) {
+  // Points of a circle, arc or segment beyond the int range stop at its edge
+  // instead of wrapping round onto the screen.
+  InitSineTable();
+  const PixelRect clip{0, 0, 40, 40};
+  Pixels p(40, 40);
+  p.surface.SelectObject(ZV_BLACK_PEN);
+  p.surface.SelectObject(ZV_BLACK_BRUSH);
+  // Rings and a sector whose edges pass far from the screen.
+  p.surface.DrawCircle(-2000000000L, 20, 2100000000, clip, false);
+  p.surface.DrawArc(20, -2000000000L, 2100000000, clip, 0, 359);
+  p.surface.Segment(20, 2000000000L, 2100000000, clip, 10, 350);
+  EXPECT_EQ(p.Count(255), 40 * 40);
+  // A disc that holds the whole screen covers it.
+  p.surface.DrawCircle(2000000000L, 20, 2100000000, clip, true);
+  EXPECT_EQ(p.Count(0), 40 * 40);
+}
+
 TEST(ZVSurfaceClip, ArcFromOneToZeroDegreesIsTheLongWayRound) {
   InitSineTable();
   const PixelRect clip{0, 0, 100, 100};

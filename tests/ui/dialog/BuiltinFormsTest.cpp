@@ -214,3 +214,20 @@ TEST_F(RenderedForm, StartScreenMatchesItsReferenceImage) {
   EXPECT_EQ(differing, 0u) << "pixels differ from " << reference;
   form.reset();
 }
+
+TEST_F(RenderedForm, FontsFollowTheElementThenTheForm) {
+  const char* xml = R"(<PMML><WndForm Name="f" Font="2">
+      <WndFrame Name="frame" Font="0" X="0" Y="0" Width="100" Height="100">
+        <WndButton Name="inner" X="0" Y="0" Width="10" Height="10"/>
+      </WndFrame>
+      <WndButton Name="plain" X="0" Y="-1" Width="10" Height="10"/>
+      <WndButton Name="odd" Font="7" X="0" Y="-1" Width="10" Height="10"/>
+    </WndForm></PMML>)";
+  std::unique_ptr<WndForm> form(dlgLoadFromXMLText(startup_table, xml));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->GetTitleFont(), &MapWindowBoldFont);
+  EXPECT_EQ(form->FindByName("frame")->GetFont(), &TitleWindowFont);
+  EXPECT_EQ(form->FindByName("inner")->GetFont(), &MapWindowBoldFont) << "the form's font, not the frame's";
+  EXPECT_EQ(form->FindByName("plain")->GetFont(), &MapWindowBoldFont);
+  EXPECT_EQ(form->FindByName("odd")->GetFont(), &MapWindowBoldFont) << "an index past 4 is ignored";
+}

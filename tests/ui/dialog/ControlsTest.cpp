@@ -225,3 +225,56 @@ TEST(KeyTimerTest, LongPressAfterTwoSecondsAndForgottenOnRelease) {
   clock.AdvanceMS(2000);
   EXPECT_TRUE(KeyTimer(false, 28)) << "held for two seconds, then released";
 }
+
+namespace {
+int ticks = 0;
+void OnTick(WndForm* form) {
+  if (++ticks == 3) form->SetModalResult(mrOK);
+}
+}  // namespace
+
+TEST_F(Controls, TheFormsTimerRunsDuringTheModalLoopAndStopsWithTheForm) {
+  ticks = 0;
+  new WndButton(form.get(), "b", "B", 0, 0, 50, 20, OnClick);
+  form->SetTimerNotify(OnTick);
+  form->Schedule(5000);
+  form->Schedule(5);  // a second schedule replaces the first
+  EXPECT_EQ(form->ShowModal(), mrOK);
+  EXPECT_EQ(ticks, 3);
+}
+
+namespace {
+int helps = 0;
+int specials = 0;
+void OnPropertyHelp(WindowControl*) { ++helps; }
+void CountSpecial(DataField*, DataField::DataAccessKind_t kind) { specials += kind == DataField::daSpecial; }
+}  // namespace
+
+TEST_F(Controls, PropertyHelpOnTouchWhenReadOnlyAndOnALongReturn) {
+  zv::ManualClock clock;
+  zvtest::ClockInstalled installed(clock);
+  helps = specials = 0;
+  auto* ro = new WndProperty(form.get(), "ro", "RO", 0, 0, 200, 40, 60, nullptr);
+  ro->SetDataField(new DataFieldBoolean("", "", false, "on", "off", nullptr));
+  ro->SetReadOnly(true);
+  EXPECT_TRUE(ro->OnLButtonDown({100, 20}));
+  EXPECT_EQ(helps, 0) << "neither help text nor callback: nothing";
+  ro->SetOnHelpCallback(OnPropertyHelp);
+  ro->OnLButtonDown({100, 20});
+  EXPECT_EQ(helps, 1);
+
+  auto* s = new WndProperty(form.get(), "s", "S", 0, 50, 200, 40, 60, nullptr);
+  s->SetDataField(new DataFieldString("", "", "abc", CountSpecial));
+  s->SetOnHelpCallback(OnPropertyHelp);
+  EXPECT_FALSE(s->OnKeyDown(dlgkey::Return));
+  clock.AdvanceMS(300);
+  EXPECT_FALSE(s->OnKeyUp(dlgkey::Return));
+  EXPECT_EQ(specials, 1) << "a short Return is the field's special action";
+  EXPECT_EQ(helps, 1);
+  s->OnKeyDown(dlgkey::Return);
+  clock.AdvanceMS(2100);
+  EXPECT_TRUE(s->OnKeyDown(dlgkey::Return)) << "held for two seconds: help";
+  EXPECT_EQ(helps, 2);
+  s->OnKeyUp(dlgkey::Return);
+  EXPECT_EQ(helps, 2) << "the release after a long press opens no second help";
+}

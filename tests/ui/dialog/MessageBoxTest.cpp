@@ -68,10 +68,21 @@ TEST_F(MessageBox, TouchingAButtonAnswersAndOutsideTheBoxIsIgnored) {
   EXPECT_TRUE(main.dialogs.empty());
 }
 
-TEST_F(MessageBox, ClosingTheMainWindowCancelsTheBox) {
-  queue->Push(Event(Event::CLOSE));
-  EXPECT_EQ(MessageBoxX("text", "caption", mbYesNo), 3);
-  EXPECT_TRUE(main.IsDefined()) << "the close went to the box, not the program";
+TEST_F(MessageBox, ClosingTheBoxNeverReadsAsYes) {
+  struct Case {
+    MsgType_t type;
+    int answer;
+  } cases[] = {{mbYesNo, IdNo}, {mbYesNoCancel, IdNo}, {mbOk, IdOk}, {MsgType_t(6), IdCancel}};
+  for (const Case& c : cases) {
+    queue->Push(Event(Event::CLOSE));
+    const int answer = MessageBoxX("text", "caption", c.type);
+    EXPECT_EQ(answer, c.answer) << c.type;
+    EXPECT_NE(answer, IdYes);
+    EXPECT_TRUE(main.IsDefined()) << "the close went to the box, not the program";
+  }
+  Keys({dlgkey::Escape});
+  EXPECT_EQ(MessageBoxX("no buttons", "caption", MsgType_t(6)), IdCancel)
+      << "Escape on a box without buttons";
 }
 
 TEST_F(MessageBox, QuittingEndsWithNoAnswer) {
@@ -82,4 +93,28 @@ TEST_F(MessageBox, QuittingEndsWithNoAnswer) {
 TEST(MessageBoxWithoutLoop, NobodyToAskLeavesTheFirstButton) {
   EXPECT_EQ(MessageBoxX("text", "caption", mbOkCancel), IdOk);
   EXPECT_EQ(MessageBoxX("text", "caption", mbAbortRetryIgnore), IdRetry);
+}
+
+namespace {
+WndButton* outer_button = nullptr;
+int nested_answer = 0;
+void AskFromAButton(WndButton* b) {
+  nested_answer = MessageBoxX("Sure?", "Nested", mbYesNo);
+  b->GetParentWndForm()->SetModalResult(mrOK);
+}
+}  // namespace
+
+TEST_F(MessageBox, ABoxOverADialogGivesTheFocusBack) {
+  WndForm form("frm", "", 0, 0, 600, 800);
+  outer_button = new WndButton(&form, "ask", "Ask", 10, 10, 100, 40, AskFromAButton);
+  auto* other = new WndButton(&form, "other", "Other", 10, 60, 100, 40, nullptr);
+  // Down to the second button, back up, press: the box answers No (Escape)
+  // and the dialog then ends.
+  Keys({dlgkey::Down, dlgkey::Up, dlgkey::Return, dlgkey::Escape});
+  EXPECT_EQ(form.ShowModal(), mrOK);
+  EXPECT_EQ(nested_answer, IdNo);
+  EXPECT_TRUE(outer_button->HasFocus()) << "the focus came back from the box";
+  EXPECT_FALSE(other->HasFocus());
+  EXPECT_EQ(WndForm::ModalDepth(), 0);
+  form.Destroy();
 }
