@@ -386,3 +386,16 @@ void InputEvents::eventChangeGS(const char* misc) {
   CScopeLock lock(LockFlightData, UnlockFlightData);
   GPS_INFO.Speed = std::max(0.0, GPS_INFO.Speed + (up ? step : -step));
 }
+
+void InputEvents::eventChangeMultitarget(const char* misc) {
+  static const char* const names[] = {"TASK", "TASKCENTER", "BALT", "ALT1", "ALT2", "HOME",
+                                      "THER", "MATE", "FLARM",  "MARK", "PASS"};
+  for (int i = 0; i < static_cast<int>(sizeof(names) / sizeof(names[0])); ++i) {
+    if (Is(misc, names[i])) {
+      OvertargetMode = i;
+      return;
+    }
+  }
+  // "ROTATE" steps through the targets, which are not built yet.
+  if (Is(misc, "MENU")) setMode("MTarget");
+}

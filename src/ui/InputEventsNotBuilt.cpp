@@ -22,7 +22,6 @@ void InputEvents::eventMyMenu(const char*) {}
 void InputEvents::eventCalcWind(const char*) {}
 void InputEvents::eventResetTask(const char*) {}
 void InputEvents::eventTimeGates(const char*) {}
-void InputEvents::eventChangeMultitarget(const char*) {}
 void InputEvents::eventService(const char*) {}
 void InputEvents::eventInfoStripe(const char*) {}
 void InputEvents::eventInfoPage(const char*) {}

@@ -85,7 +85,7 @@ const Entry Text2Event[] = {
     {"ActiveMap", &InputEvents::eventActiveMap, true},
     {"ChangeWindCalcSpeed", &InputEvents::eventChangeWindCalcSpeed, true},
     {"TimeGates", &InputEvents::eventTimeGates, false},
-    {"ChangeMultitarget", &InputEvents::eventChangeMultitarget, false},
+    {"ChangeMultitarget", &InputEvents::eventChangeMultitarget, true},
     {"BaroAltitude", &InputEvents::eventBaroAltitude, true},
     {"ChangeHGPS", &InputEvents::eventChangeHGPS, true},
     {"ChangeGS", &InputEvents::eventChangeGS, true},

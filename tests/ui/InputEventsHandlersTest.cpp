@@ -192,3 +192,23 @@ TEST_F(HandlersTest, InvertColorRestoresTheOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HandlersTest, MultitargetChoiceAndMenu) {
+  UseMenu("T.TXT", "mode=MTarget\nlabel=Back\nlocation=9\nevent=Mode default\n\n");
+  Read();
+  InputEvents::eventChangeMultitarget("ALT2");
+  EXPECT_EQ(OvertargetMode, 4);
+  InputEvents::eventChangeMultitarget("PASS");
+  EXPECT_EQ(OvertargetMode, 10);
+  InputEvents::eventChangeMultitarget("alt2");  // names are case-sensitive
+  EXPECT_EQ(OvertargetMode, 10);
+  InputEvents::eventChangeMultitarget("MENU");
+  EXPECT_STREQ(InputEvents::getMode(), "MTarget");
+  InputEvents::eventChangeMultitarget("MENU");  // selected again: back to default
+  EXPECT_STREQ(InputEvents::getMode(), "default");
+  OvertargetMode = 0;
+}
+
+}  // namespace
