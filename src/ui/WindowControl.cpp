@@ -375,9 +375,8 @@ bool WndFrame::PaintFrame(ZVSurface& surface) {
 }
 
 bool WndFrame::OnKeyDown(unsigned key) {
-  if (mIsListItem) {
-    if (auto* list = dynamic_cast<WndListFrame*>(GetParent())) return list->OnItemKeyDown(this, key);
-  }
+  auto* list = dynamic_cast<WndListFrame*>(GetParent());
+  if (list != nullptr && (mIsListItem || list->IsRow(this))) return list->OnItemKeyDown(this, key);
   return false;
 }
 

@@ -25,6 +25,8 @@ public:
                OnListCallback_t list_callback);
 
   void CalcChildRect(int& x, int& y, int& cx, int& cy) const override;
+  // The row child (its keys go to the list even before the first paint).
+  bool IsRow(const WindowControl* control) const { return control != nullptr && control == Row(); }
   void Paint(ZVSurface& surface) override;
   void Redraw() override;
   bool OnMouseMove(const RasterPoint& point) override;

@@ -148,3 +148,11 @@ TEST_F(ListFrame, PaintsEveryVisibleRowButTheSelectedOne) {
   EXPECT_EQ(items, (std::set<int>{6, 7, 8})) << "the row child paints item 5 itself";
   EXPECT_GT(list->GetScrollBarRect().right, 0) << "more items than rows: a scroll bar";
 }
+
+TEST_F(ListFrame, RowKeysReachTheListBeforeAnyPaint) {
+  Make(5, 100, 20);
+  EXPECT_TRUE(row->OnKeyDown(dlgkey::Down));
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_TRUE(row->OnKeyDown(dlgkey::Up));
+  EXPECT_FALSE(row->OnKeyDown(dlgkey::Up)) << "the first item: the form moves the focus";
+}
