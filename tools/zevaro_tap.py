@@ -3,7 +3,13 @@
 (press at x,y, release) into the touch FIFO that ZEVARO_TOUCH_DEVICE names.
 
     python3 tools/zevaro_tap.py FIFO X Y [X Y ...]
+
+X and Y are screen pixels. The e-reader's touch panel reports in its own
+frame, which the program turns to the screen (axes swapped, X mirrored), so
+the records carry raw x = Y and raw y = width - X; the width comes from
+ZEVARO_SCREEN_SIZE ("600x800" when unset).
 """
+import os
 import struct
 import sys
 import time
@@ -35,9 +41,11 @@ def main():
     if len(sys.argv) < 4 or len(sys.argv) % 2:
         sys.exit(__doc__)
     points = [int(v) for v in sys.argv[2:]]
+    width = int(os.environ.get("ZEVARO_SCREEN_SIZE", "600x800").split("x")[0])
     with open(sys.argv[1], "wb", buffering=0) as fifo:
         for i in range(0, len(points), 2):
-            tap(fifo, points[i], points[i + 1])
+            x, y = points[i], points[i + 1]
+            tap(fifo, y, width - x)
             time.sleep(0.3)
 
 

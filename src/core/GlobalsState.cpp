@@ -393,8 +393,8 @@ void SetStateStartValues() {
   ClearChangeFlags();
 
   SimTurn = 0;
-  ThermalRadius = 0;
-  SinkRadius = 0;
+  ThermalRadius = 200;
+  SinkRadius = 150;
   SimNettoVario = 0;
   Experimental1 = 0;
   Experimental2 = 0;

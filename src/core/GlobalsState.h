@@ -242,8 +242,8 @@ void ClearChangeFlags();
 
 // ---- simulator
 extern double SimTurn;
-extern double ThermalRadius;
-extern double SinkRadius;
+extern double ThermalRadius;  // 200 m, the simulated thermal's core
+extern double SinkRadius;     // 150 m, its sink ring
 extern double SimNettoVario;
 extern int Experimental1;
 extern int Experimental2;

@@ -9,6 +9,7 @@
 #include "core/RuntimeLog.h"
 #include "core/SettingsChange.h"
 #include "core/Shutdown.h"
+#include "core/StartupSteps.h"
 #include "draw/MapWindow.h"
 #include "logger/ReplayLogger.h"
 #include "logger/Simulator.h"
@@ -38,15 +39,6 @@ int sim_ticks = 0;
 void DoQueuedGlideComputerEvents() {
   int event;
   while (InputEvents::popGlideComputerEvent(event)) StartupStore(". glide computer event %d", event);
-}
-
-void LogTimeText(const char* format) {
-  const time_t now = time(nullptr);
-  struct tm local;
-  localtime_r(&now, &local);
-  char text[32];
-  strftime(text, sizeof text, "%H:%M:%S", &local);
-  StartupStore(format, text, "");
 }
 
 }  // namespace
@@ -133,7 +125,7 @@ void MainWindowTick() {
   if (ProgramStarted == psFirstDrawDone) {
     AfterStartup();
     ProgramStarted = psNormalOp;
-    LogTimeText(". ProgramStarted=NormalOp %s%s");
+    LogWithTimeText(". ProgramStarted=NormalOp %s%s");
     StartupLogFreeRamAndStorage();
   }
 }

@@ -33,19 +33,11 @@
 #include "ui/ButtonLabel.h"
 #include "ui/Message.h"
 #include "ui/ProgressDialog.h"
+#include "ui/WindowControl.h"
 
 namespace {
 
 void Progress(unsigned token) { CreateProgressDialog(MsgToken(token)); }
-
-void LogWithTime(const char* format) {
-  const time_t now = time(nullptr);
-  struct tm local;
-  localtime_r(&now, &local);
-  char text[32];
-  strftime(text, sizeof text, "%H:%M:%S", &local);
-  StartupStore(format, text, "");
-}
 
 }  // namespace
 
@@ -64,7 +56,7 @@ void BeforeShutdown() {
     return;
   }
 
-  LogWithTime(". Entering shutdown %s%s");
+  LogWithTimeText(". Entering shutdown %s%s");
   MapWindow::Event_Pan(0);
   DeinitAirspaceSonar();
   GlobalRunning = false;
@@ -124,7 +116,7 @@ void BeforeShutdown() {
     }
   }
 
-  LogWithTime(". Finished shutdown %s%s");
+  LogWithTimeText(". Finished shutdown %s%s");
   ZVRunStartEnd(false);
   MainWindow.PostQuit();
 }
@@ -143,6 +135,7 @@ void StopThreadsAfterSignal() {
 }
 
 void Shutdown() {
+  SetFormsMainWindow(nullptr);
   MainWindow.Destroy();
   Message::Destroy();
   CloseProgressDialog();

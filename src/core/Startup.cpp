@@ -60,6 +60,7 @@
 #include "ui/MessageBox.h"
 #include "ui/ProgressDialog.h"
 #include "ui/SwitchToMapWindow.h"
+#include "ui/WindowControl.h"
 
 namespace {
 
@@ -191,6 +192,7 @@ bool InitInstance() {
     StartupStore(". FAILURE: Create main window%s", "");
     return false;
   }
+  SetFormsMainWindow(&MainWindow);
   ScreenSizeX = MainWindow.GetWidth();
   ScreenSizeY = MainWindow.GetHeight();
   ScreenHasChanged();

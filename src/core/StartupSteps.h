@@ -9,3 +9,6 @@ void ShutdownCloseAirspaces();
 // user folders "_Language" and "_Polars" where they are missing, so a fresh
 // card passes the installation checks. Files already there are kept.
 void InstallUserData();
+// Logs the format with the local time of day ("%H:%M:%S") for its first %s
+// and an empty text for its second.
+void LogWithTimeText(const char* format);

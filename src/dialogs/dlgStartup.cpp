@@ -1,15 +1,10 @@
-// The start-up dialog. Until the dialog engine's forms exist the three
-// screens are drawn here as rows of touch buttons over the main window; the
-// run-mode logic, the checks and the time-out are the dialog's own.
+// The start-up dialog over the dialog engine's forms frmFlySim, frmDual and
+// frmStartup; the run-mode logic, the checks and the time-out are its own.
 #include "dialogs/dlgStartup.h"
 
-#include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <functional>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "comm/Sound.h"
 #include "core/DataPath.h"
@@ -23,13 +18,11 @@
 #include "core/Shutdown.h"
 #include "draw/Bitmaps.h"
 #include "lib/UTF8.h"
-#include "platform/event/EventLoop.h"
 #include "platform/event/EventQueue.h"
-#include "platform/event/Timer.h"
 #include "platform/font/FontSet.h"
-#include "platform/screen/Canvas.h"
 #include "platform/screen/ScreenScale.h"
 #include "ui/MessageBox.h"
+#include "ui/dlgTools.h"
 
 bool RestartToNickel = true;
 bool FullResetAsked = false;
@@ -37,132 +30,184 @@ int NumDialogInvocations = 0;
 
 namespace {
 
-constexpr int kModalClosed = 2;
-constexpr int kModalCancel = 3;
-
-struct StartButton {
-  PixelRect rect;
-  std::string label;
-  std::function<void()> action;
-  bool selected = false;
-};
+WndForm* wf = nullptr;
 
 int Scaled(int v) { return (v * ScreenScale::screen_scale_int) >> 10; }
 
-// One screen of the dialog: buttons over the whole main window, run in a
-// nested loop until a button, Esc, the time-out or quit ends it.
-class StartScreen final : public Window, private Timer {
-public:
-  std::vector<StartButton> buttons;
-  int modal_result = 0;
-  bool timeout_to_fly = false;
-
-  int ShowModal() {
-    WindowStyle style;
-    Create(&MainWindow, PixelRect{0, 0, MainWindow.GetWidth(), MainWindow.GetHeight()}, style);
-    if (timeout_to_fly) Schedule(10000);
-    MainWindow.Invalidate();
-    if (event_queue != nullptr) {
-      EventLoop loop(*event_queue, MainWindow);
-      Event event;
-      while (modal_result == 0 && loop.Get(event)) loop.Dispatch(event);
-    }
-    // The time-out ends with the form, never under a later question.
-    Timer::Cancel();
-    Destroy();
-    MainWindow.Invalidate();
-    return modal_result;
-  }
-
-  void Close() { modal_result = kModalClosed; }
-
-private:
-  void OnTimer() override {
-    Timer::Cancel();
-    if (modal_result != 0) return;
-    if (NumDialogInvocations < 2) {
-      RUN_MODE = RUN_FLY;
-      Close();
-    }
-  }
-
-  bool OnMouseUp(int x, int y) override {
-    for (StartButton& b : buttons) {
-      if (x >= b.rect.left && x < b.rect.right && y >= b.rect.top && y < b.rect.bottom) {
-        if (b.action) b.action();
-        Invalidate();
-        return true;
-      }
-    }
-    return true;
-  }
-  bool OnMouseDown(int, int) override { return true; }
-  bool OnKeyDown(unsigned key) override {
-    if (key == 1 || key == 27) modal_result = kModalCancel;  // Esc
-    return true;
-  }
-
-  void OnPaint(Canvas& canvas) override {
-    canvas.Clear(Color(0, Color::OPAQUE));
-    const Font* font = MapWindowFont.IsDefined() ? &MapWindowFont : nullptr;
-    if (font) canvas.Select(*font);
-    canvas.SetBackgroundTransparent();
-    if (font) {
-      char line[300];
-      std::snprintf(line, sizeof line, "%s", FullResetAsked ? MsgToken(1757) : ZEVARO_Version);
-      PixelRect r{0, Scaled(40), int(canvas.GetWidth()), Scaled(80)};
-      canvas.SetTextColor(Color(254, Color::OPAQUE));
-      canvas.DrawFormattedText(&r, line, 0x1 | 0x4);
-    }
-    for (const StartButton& b : buttons) {
-      canvas.DrawFilledRectangle(b.rect.left, b.rect.top, b.rect.right, b.rect.bottom,
-                                 Color(b.selected ? 160 : 255, Color::OPAQUE));
-      canvas.DrawOutlineRectangle(b.rect.left, b.rect.top, b.rect.right, b.rect.bottom, Color(0, Color::OPAQUE));
-      if (font) {
-        PixelRect r = b.rect;
-        canvas.SetTextColor(Color(0, Color::OPAQUE));
-        canvas.DrawFormattedText(&r, b.label.c_str(), 0x1 | 0x4);
-      }
-    }
-  }
-};
-
 void Slide() { ZVSound("ZV_SLIDE.WAV"); }
 
-// Buttons on rows: each row is a list of (label, action), laid out across
-// the screen above its bottom edge.
-void LayRows(StartScreen& screen, const std::vector<std::vector<std::pair<std::string, std::function<void()>>>>& rows) {
-  const int s45 = Scaled(45), s40 = Scaled(40), b = 2 * Scaled(1);
-  const int width = MainWindow.GetWidth();
-  int top = MainWindow.GetHeight() - Scaled(90) - s45 * (int(rows.size()) - 2);
-  for (const auto& row : rows) {
-    const int n = int(row.size());
-    const int w = (width - (n + 1) * b) / std::max(n, 1);
-    for (int i = 0; i < n; ++i) {
-      const int left = (i + 1) * b + i * w - 1;
-      screen.buttons.push_back(StartButton{PixelRect{left, top, left + w, top + s40}, row[i].first, row[i].second});
-    }
-    top += s45;
+void CloseParent(WndButton* button) {
+  if (button == nullptr) return;
+  if (WndForm* form = button->GetParentWndForm()) form->SetModalResult(mrOK);
+}
+
+void OnFLYClicked(WndButton* b) {
+  PortMonitorMessages = 0;
+  RUN_MODE = RUN_FLY;
+  CloseParent(b);
+}
+void OnSIMClicked(WndButton* b) {
+  RUN_MODE = RUN_SIM;
+  CloseParent(b);
+}
+void OnDUALPROFILEClicked(WndButton* b) {
+  RUN_MODE = RUN_DUALPROF;
+  Slide();
+  CloseParent(b);
+}
+void OnEXITClicked(WndButton* b) {
+  RestartToNickel = false;
+  RUN_MODE = RUN_EXIT;
+  CloseParent(b);
+}
+void OnNickelClick(WndButton* b) {
+  RUN_MODE = RUN_EXIT;
+  RestartToNickel = true;
+  Slide();
+  CloseParent(b);
+}
+void OnPROFILEClicked(WndButton* b) {
+  RUN_MODE = RUN_PROFILE;
+  Slide();
+  CloseParent(b);
+}
+void OnAIRCRAFTClicked(WndButton* b) {
+  RUN_MODE = RUN_AIRCRAFT;
+  Slide();
+  CloseParent(b);
+}
+void OnPILOTClicked(WndButton* b) {
+  RUN_MODE = RUN_PILOT;
+  Slide();
+  CloseParent(b);
+}
+void OnDEVICEClicked(WndButton* b) {
+  RUN_MODE = RUN_DEVICE;
+  Slide();
+  CloseParent(b);
+}
+void OnCloseClicked(WndButton* b) {
+  Slide();
+  if (RUN_MODE == RUN_DUALPROF) RUN_MODE = RUN_WELCOME;
+  CloseParent(b);
+}
+
+void OnNoActionTimeoutNotify(WndForm* form) {
+  // Only the first form of a run flies by itself.
+  if (NumDialogInvocations < 2 && form != nullptr && form->GetModalResult() == mrNone) {
+    RUN_MODE = RUN_FLY;
+    form->SetModalResult(mrOK);
   }
 }
 
-void BuildStartScreen(StartScreen& screen) {
-  auto close = [&screen] { screen.Close(); };
-  LayRows(screen, {{{"KOBO", [close] { RUN_MODE = RUN_EXIT; RestartToNickel = true; Slide(); close(); }},
-                    {MsgToken(516), [close] { RUN_MODE = RUN_DUALPROF; Slide(); close(); }},
-                    {MsgToken(1901), [close] { RestartToNickel = false; RUN_MODE = RUN_EXIT; close(); }}},
-                   {{MsgToken(281), [close] { PortMonitorMessages = 0; RUN_MODE = RUN_FLY; close(); }},
-                    {MsgToken(569), [close] { RUN_MODE = RUN_SIM; close(); }}}});
+// One centred text row of the splash.
+void SplashLine(ZVSurface& surface, const PixelRect& rc, const char* text, int row) {
+  const ZVFont* font = MapWindowFont.IsDefined() ? &MapWindowFont : nullptr;
+  if (font == nullptr) return;
+  surface.SelectObject(*font);
+  surface.SetBackgroundTransparent();
+  surface.SetTextColor(ZVColor::Grey(254));
+  PixelSize size{0, 0};
+  surface.GetTextSize(text, &size);
+  const int x = rc.left + (rc.right - rc.left - size.cx) / 2;
+  surface.DrawText(x, rc.top + row * (size.cy > 0 ? size.cy : Scaled(20)), text);
 }
 
-void BuildDualScreen(StartScreen& screen) {
-  auto go = [&screen](unsigned char mode) {
-    return [&screen, mode] { RUN_MODE = mode; Slide(); screen.Close(); };
-  };
-  LayRows(screen, {{{MsgToken(1745), go(RUN_AIRCRAFT)}, {MsgToken(1746), go(RUN_PROFILE)}},
-                   {{MsgToken(1818), go(RUN_DEVICE)},
-                    {MsgToken(1756), go(RUN_PILOT)},
-                    {MsgToken(156), [&screen] { Slide(); if (RUN_MODE == RUN_DUALPROF) RUN_MODE = RUN_WELCOME; screen.Close(); }}}});
+void OnSplashPaint(WindowControl* sender, ZVSurface& surface) {
+  if (RUN_MODE == RUN_SHUTDOWN || sender == nullptr) return;
+  const PixelRect rc{0, 0, sender->GetWidth(), sender->GetHeight()};
+  char line[300];
+  if (RUN_MODE == RUN_WELCOME) {
+    if (FullResetAsked) std::snprintf(line, sizeof line, "*** %s ***", MsgToken(1757));
+    else std::snprintf(line, sizeof line, "Version %s.%s (%s)", "6", "1s0", __DATE__);
+    SplashLine(surface, rc, line, ScreenLandscape ? 11 : 21);
+    return;
+  }
+  std::snprintf(line, sizeof line, "%s v%s.%s - %s", "ZEVARO", "6", "1s0", MsgToken(2054));
+  SplashLine(surface, rc, line, 1);
+  if (FullResetAsked) {
+    SplashLine(surface, rc, MsgToken(1757), 5);
+    SplashLine(surface, rc, MsgToken(1759), 6);
+  } else {
+    SplashLine(surface, rc, PilotName_Config, 4);
+    SplashLine(surface, rc, AircraftRego_Config, 5);
+    SplashLine(surface, rc, AircraftType_Config, 6);
+  }
+}
+
+const CallBackTableEntry_t CallBackTable[] = {
+    OnPaintCallbackEntry(OnSplashPaint),       ClickNotifyCallbackEntry(OnPILOTClicked),
+    ClickNotifyCallbackEntry(OnDEVICEClicked), ClickNotifyCallbackEntry(OnAIRCRAFTClicked),
+    ClickNotifyCallbackEntry(OnPROFILEClicked), ClickNotifyCallbackEntry(OnEXITClicked),
+    ClickNotifyCallbackEntry(OnDUALPROFILEClicked), ClickNotifyCallbackEntry(OnFLYClicked),
+    ClickNotifyCallbackEntry(OnSIMClicked),    ClickNotifyCallbackEntry(OnCloseClicked),
+    EndCallBackEntry()};
+
+void Place(WindowControl* control, int left, int top, int width, int height) {
+  if (control == nullptr) return;
+  control->SetLeft(left);
+  control->SetTop(top);
+  control->SetWidth(width);
+  control->SetHeight(height);
+}
+
+WindowControl* Find(const char* name) { return wf != nullptr ? wf->FindByName(name) : nullptr; }
+
+// The buttons laid out for the real screen.
+void LayOut(unsigned char mode) {
+  const int W = ScreenSizeX, H = ScreenSizeY;
+  const int bb = Scaled(2);
+  const int W2 = (W - 3 * bb) / 2, W3 = (W - 4 * bb) / 3;
+  const int base = H - Scaled(90);
+  const int h40 = Scaled(40), r2 = base + Scaled(45);
+  if (mode == RUN_WELCOME) {
+    auto* nickel = new WndButton(wf->GetClientArea(), "cmdNICKEL", "KOBO", 0, 0, 10, 10, OnNickelClick);
+    if (WindowControl* exit = Find("cmdEXIT")) exit->SetCaption(MsgToken(1901));
+    if (ScreenLandscape) {
+      const int w = (W - 6) / 5;
+      const char* order[] = {"cmdFLY", "cmdNICKEL", "cmdDUALPROFILE", "cmdEXIT", "cmdSIM"};
+      for (int i = 0; i < 5; ++i) {
+        WindowControl* c = i == 1 ? nickel : Find(order[i]);
+        if (c == nullptr) continue;
+        if (i == 1) Place(c, w + 1, Scaled(205), w, Scaled(30));
+        else Place(c, i * (w + 1), c->GetTop(), w, c->GetHeight());
+      }
+    } else {
+      Place(nickel, bb - 1, base, W3, h40);
+      Place(Find("cmdDUALPROFILE"), 2 * bb + W3 - 1, base, W3, h40);
+      Place(Find("cmdEXIT"), 3 * bb + 2 * W3 - 1, base, W3, h40);
+      Place(Find("cmdFLY"), bb - 1, r2, W2, h40);
+      Place(Find("cmdSIM"), 2 * bb + W2 - 1, r2, W2, h40);
+    }
+  } else if (mode == RUN_DUALPROF) {
+    if (ScreenLandscape) {
+      const int w = (W - 6 * bb) / 5;
+      const char* order[] = {"cmdAIRCRAFT", "cmdPROFILE", "cmdDEVICE", "cmdPILOT", "cmdCLOSE"};
+      for (int i = 0; i < 5; ++i)
+        if (WindowControl* c = Find(order[i])) Place(c, (i + 1) * bb + i * w - 1, c->GetTop(), w, c->GetHeight());
+    } else {
+      Place(Find("cmdAIRCRAFT"), bb - 1, base, W2, h40);
+      Place(Find("cmdPROFILE"), 2 * bb + W2 - 1, base, W2, h40);
+      Place(Find("cmdDEVICE"), bb - 1, r2, W3, h40);
+      Place(Find("cmdPILOT"), 2 * bb + W3 - 1, r2, W3, h40);
+      Place(Find("cmdCLOSE"), 3 * bb + 2 * W3 - 1, r2, W3, h40);
+    }
+  } else {
+    WindowControl* close = Find("cmdClose");
+    WindowControl* picker = Find("prpProfile");
+    if (ScreenLandscape) {
+      const int left = (W - Scaled(256) - Scaled(4) - Scaled(60)) / 2 - Scaled(2);
+      Place(picker, left, picker ? picker->GetTop() : 0, Scaled(256), Scaled(30));
+      Place(close, left + Scaled(256) + Scaled(4), close ? close->GetTop() : 0, Scaled(60), Scaled(26));
+    } else {
+      const int top = H - Scaled(65);
+      Place(close, Scaled(2), top, W - Scaled(6), Scaled(26));
+      Place(picker, 0, top + Scaled(35), Scaled(236), Scaled(25));
+    }
+  }
+  wf->SetWidth(W);
+  wf->SetHeight(H);
+  if (WindowControl* frame = Find("frmSplash")) Place(frame, 0, 0, W, H);
 }
 
 struct ProfileKind {
@@ -172,80 +217,48 @@ struct ProfileKind {
 
 ProfileKind KindOf(unsigned char mode) {
   switch (mode) {
-  case RUN_PROFILE: return {".prf", startProfileFile};
-  case RUN_AIRCRAFT: return {".acf", startAircraftFile};
-  case RUN_PILOT: return {".plt", startPilotFile};
-  default: return {".dvc", startDeviceFile};
+  case RUN_PROFILE: return {"*.prf", startProfileFile};
+  case RUN_AIRCRAFT: return {"*.acf", startAircraftFile};
+  case RUN_PILOT: return {"*.plt", startPilotFile};
+  default: return {"*.dvc", startDeviceFile};
   }
 }
 
-bool HasExtension(const std::string& name, const char* ext) {
-  if (name.size() < std::strlen(ext)) return false;
-  std::string tail = name.substr(name.size() - std::strlen(ext));
-  for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ext;
-}
-
-// The profile files of the kind, relative to _Configuration, sorted.
-std::vector<std::string> ProfileFiles(const char* ext) {
-  std::vector<std::string> files;
+// The file in use as the picker names it: relative to _Configuration.
+std::string InUseName(const char* inUse) {
+  if (std::strcmp(inUse, "PROFILE_RESET") == 0) return inUse;
   char folder[MAX_PATH];
-  if (!LocalPath(folder, "_Configuration", "")) return files;
-  std::error_code ec;
-  namespace fs = std::filesystem;
-  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec)) continue;
-    const std::string rel = fs::relative(it->path(), folder, ec).string();
-    if (!ec && HasExtension(rel, ext)) files.push_back(rel);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
-std::string RelativeToConfiguration(const char* path) {
-  char folder[MAX_PATH];
-  if (!LocalPath(folder, "_Configuration", "")) return path;
+  if (!LocalPath(folder, "_Configuration", "")) return inUse;
   std::string f = folder;
   if (!f.empty() && f.back() != '/') f += '/';
-  if (std::strncmp(path, f.c_str(), f.size()) == 0) return path + f.size();
-  return path;
+  if (std::strncmp(inUse, f.c_str(), f.size()) == 0) return inUse + f.size();
+  return inUse;
 }
 
-void BuildProfileScreen(StartScreen& screen, std::string& selected) {
-  const ProfileKind kind = KindOf(RUN_MODE);
-  std::vector<std::string> entries = ProfileFiles(kind.pattern);
-  if (RUN_MODE == RUN_PROFILE) entries.push_back("PROFILE_RESET");
-  selected = std::strcmp(kind.inUse, "PROFILE_RESET") == 0 ? std::string("PROFILE_RESET")
-                                                           : RelativeToConfiguration(kind.inUse);
-  const int rowHeight = Scaled(30), width = MainWindow.GetWidth();
-  int top = Scaled(100);
-  const size_t first = screen.buttons.size();
-  for (const std::string& entry : entries) {
-    if (top + rowHeight > MainWindow.GetHeight() - Scaled(70)) break;
-    const std::string label = entry == "PROFILE_RESET" ? MsgToken(1741) : entry;
-    const size_t index = screen.buttons.size();
-    screen.buttons.push_back(StartButton{PixelRect{Scaled(2), top, width - Scaled(2), top + rowHeight}, label,
-                                         [&screen, &selected, entry, index, first] {
-                                           selected = entry;
-                                           for (size_t i = first; i < screen.buttons.size(); ++i)
-                                             screen.buttons[i].selected = i == index;
-                                         },
-                                         entry == selected});
-    top += rowHeight + Scaled(4);
-  }
-  const int closeTop = MainWindow.GetHeight() - Scaled(65);
-  screen.buttons.push_back(StartButton{PixelRect{Scaled(2), closeTop, width - Scaled(4), closeTop + Scaled(40)},
-                                       MsgToken(48), [&screen] { Slide(); screen.Close(); }});
+DataFieldFileReader* Picker() {
+  auto* property = static_cast<WndProperty*>(Find("prpProfile"));
+  return property != nullptr ? static_cast<DataFieldFileReader*>(property->GetDataField()) : nullptr;
 }
 
-void ApplyProfileChoice(unsigned char mode, const std::string& selected) {
+void FillPicker(unsigned char mode) {
+  DataFieldFileReader* dfe = Picker();
+  if (dfe == nullptr) return;
+  const ProfileKind kind = KindOf(mode);
+  dfe->ScanDirectoryTop("_Configuration", kind.pattern);
+  if (mode == RUN_PROFILE) dfe->addFile(MsgToken(1741), "PROFILE_RESET");
+  dfe->Lookup(InUseName(kind.inUse).c_str());
+  static_cast<WndProperty*>(Find("prpProfile"))->RefreshDisplay();
+}
+
+void ApplyProfileChoice(unsigned char mode) {
+  DataFieldFileReader* dfe = Picker();
+  if (dfe == nullptr) return;
+  const char* chosen = dfe->GetPathFile();
+  if (chosen == nullptr || chosen[0] == '\0') return;
   ProfileKind kind = KindOf(mode);
-  if (selected.empty()) return;
-  const bool reset = selected == "PROFILE_RESET";
-  const std::string current = std::strcmp(kind.inUse, "PROFILE_RESET") == 0 ? std::string("PROFILE_RESET")
-                                                                             : RelativeToConfiguration(kind.inUse);
-  if (selected == current) return;
-  if (reset) {
+  const std::string selected = InUseName(chosen);
+  if (selected == InUseName(kind.inUse)) return;
+  if (selected == "PROFILE_RESET") {
     CopyTruncateString(startProfileFile, MAX_PATH, "PROFILE_RESET");
     MessageBoxX(MsgToken(1758), MsgToken(1757), mbOk);
     FullResetAsked = true;
@@ -258,6 +271,12 @@ void ApplyProfileChoice(unsigned char mode, const std::string& selected) {
     if (mode == RUN_PROFILE) FullResetAsked = false;
   }
   ZVProfileInitRuntime();
+}
+
+unsigned FormId(unsigned char mode) {
+  if (mode == RUN_WELCOME) return ScreenLandscape ? IDR_XML_FLYSIM_L : IDR_XML_FLYSIM_P;
+  if (mode == RUN_DUALPROF) return ScreenLandscape ? IDR_XML_DUALPROFILE_L : IDR_XML_DUALPROFILE;
+  return ScreenLandscape ? IDR_XML_STARTUP_L : IDR_XML_STARTUP;
 }
 
 struct CheckRow {
@@ -328,8 +347,10 @@ bool StartupInstallationChecks() {
 int dlgStartupShowModal() {
   const unsigned char entryMode = RUN_MODE;
   if (entryMode == RUN_FLY || entryMode == RUN_SIM) return 0;
-  // A run mode of no screen, or no window to show one on, is no choice to fly.
-  if (entryMode > RUN_DEVICE || !MainWindow.IsDefined()) {
+  // A run mode of no screen, or a form that cannot be built, is no choice to
+  // fly: start-up stops, after the installation checks.
+  if (entryMode <= RUN_DEVICE) wf = dlgLoadFromXML(CallBackTable, FormId(entryMode));
+  if (wf == nullptr) {
     if (!StartupInstallationChecks()) return -1;
     StartupStore("... start-up dialog cannot be shown (run mode %d)%s", int(entryMode), "\r\n");
     MessageBoxX("START-UP SCREEN CANNOT BE SHOWN", "FATAL ERROR", mbOk);
@@ -337,28 +358,24 @@ int dlgStartupShowModal() {
     BeforeShutdown();
     return -1;
   }
+  LayOut(entryMode);
+  if (entryMode >= RUN_PROFILE) FillPicker(entryMode);
 
-  StartScreen screen;
-  std::string selected;
-  if (entryMode == RUN_WELCOME) BuildStartScreen(screen);
-  else if (entryMode == RUN_DUALPROF) BuildDualScreen(screen);
-  else BuildProfileScreen(screen, selected);
-
-  bool checked = StartupInstallationChecks();
-  if (checked) {
-    screen.timeout_to_fly = true;
+  if (StartupInstallationChecks()) {
+    wf->SetTimerNotify(OnNoActionTimeoutNotify);
+    wf->Timer::Schedule(10000);
     ++NumDialogInvocations;
-    const int result = screen.ShowModal();
-    if (event_queue != nullptr && event_queue->IsQuit() && result == 0) {
-      // A termination signal during start-up: nothing is loaded.
-      RUN_MODE = RUN_SHUTDOWN;
-    } else if (result == kModalCancel) {
-      RUN_MODE = RUN_EXIT;
-    }
-    if (RUN_MODE != RUN_SHUTDOWN) {
+    const int result = wf->ShowModal();
+    // The time-out ends with the form, never under a later question.
+    wf->SetTimerNotify(nullptr);
+    wf->Timer::Cancel();
+    if (event_queue != nullptr && event_queue->IsQuit()) {
+      RUN_MODE = RUN_SHUTDOWN;  // a termination signal during start-up: nothing is loaded
+    } else {
+      if (result == mrCancel) RUN_MODE = RUN_EXIT;
       if (entryMode >= RUN_PROFILE) {
         // After Esc the run mode is 8 and the choice is dropped.
-        if (RUN_MODE != RUN_EXIT) ApplyProfileChoice(entryMode, selected);
+        if (RUN_MODE != RUN_EXIT) ApplyProfileChoice(entryMode);
         RUN_MODE = RUN_DUALPROF;
       } else if (RUN_MODE == RUN_EXIT) {
         RUN_MODE = RUN_WELCOME;
@@ -367,6 +384,9 @@ int dlgStartupShowModal() {
       }
     }
   }
+  wf->Destroy();
+  delete wf;
+  wf = nullptr;
 
   switch (RUN_MODE) {
   case RUN_FLY:

@@ -247,7 +247,8 @@ bool ReplayLogger::UpdateInternal() {
   double bearing = 0;
   DistanceBearing(lat, lon, lat1, lon1, nullptr, &bearing);
 
-  if (speed > 0 && lat != lat1 && lon != lon1) {
+  // Any movement gives a track: a flight due north or due east moves too.
+  if (speed > 0 && (lat != lat1 || lon != lon1)) {
     ScopeLock lock(CritSec_FlightData);
     if (first_update) ResetFlightStats(&GPS_INFO, &CALCULATED_INFO);
     GPS_INFO.Latitude = lat;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <ctime>
 
 #include "core/DataPath.h"
 #include "core/RuntimeLog.h"
@@ -33,4 +34,13 @@ void CopyMissing(const char* folder) {
 void InstallUserData() {
   CopyMissing("_Language");
   CopyMissing("_Polars");
+}
+
+void LogWithTimeText(const char* format) {
+  const time_t now = time(nullptr);
+  struct tm local;
+  localtime_r(&now, &local);
+  char text[32];
+  strftime(text, sizeof text, "%H:%M:%S", &local);
+  StartupStore(format, text, "");
 }

@@ -1,0 +1,108 @@
+// The main window's 500 ms timer and the shutdown paths, driven by calling
+// them (no event loop, no window).
+#include <gtest/gtest.h>
+
+#include "comm/NMEAInfo.h"
+#include "core/Globals.h"
+#include "core/MainWindow.h"
+#include "core/Shutdown.h"
+#include "logger/Simulator.h"
+#include "platform/Clock.h"
+#include "ui/InputEvents.h"
+
+namespace {
+
+class MainTimer : public ::testing::Test {
+protected:
+  void SetUp() override {
+    zv::SetClockSource(&clock_);
+    ResetTimerCounters();
+    ResetSimulator();
+    int event;
+    while (InputEvents::popGlideComputerEvent(event)) {
+    }
+    run_mode_ = RUN_MODE;
+    turn_ = SimTurn;
+  }
+  void TearDown() override {
+    ProgramStarted = psInitInProgress;
+    GlobalRunning = false;
+    RUN_MODE = run_mode_;
+    SimTurn = turn_;
+    zv::SetClockSource(nullptr);
+  }
+  zv::ManualClock clock_;
+  unsigned char run_mode_ = 0;
+  double turn_ = 0;
+};
+
+TEST_F(MainTimer, BeforeInitDoneOnlyTheHeartBeatCounts) {
+  ProgramStarted = psInitInProgress;
+  RUN_MODE = RUN_SIM;
+  SimTurn = 10;
+  GPS_INFO.TrackBearing = 100;
+  const unsigned beats = ZVHearthBeats;
+  MainWindowTick();
+  MainWindowTick();
+  EXPECT_EQ(ZVHearthBeats, beats + 2);
+  EXPECT_EQ(GPS_INFO.TrackBearing, 100);  // no simulator step
+}
+
+TEST_F(MainTimer, SimulatorStepsOnOddTicksOnly) {
+  ProgramStarted = psInitDone;
+  RUN_MODE = RUN_SIM;
+  SimTurn = 10;
+  GPS_INFO.TrackBearing = 0;
+  const double expected[] = {10, 10, 20, 20, 30};
+  for (double track : expected) {
+    MainWindowTick();
+    EXPECT_DOUBLE_EQ(GPS_INFO.TrackBearing, track);
+  }
+  EXPECT_TRUE(extGPSCONNECT);
+}
+
+TEST_F(MainTimer, FirstDrawDoneRunsAfterStartupOnce) {
+  RUN_MODE = RUN_SIM;
+  SimTurn = 0;
+  ProgramStarted = psFirstDrawDone;
+  MainWindowTick();
+  EXPECT_EQ(ProgramStarted, psNormalOp);
+  int event = -1;
+  ASSERT_TRUE(InputEvents::popGlideComputerEvent(event));
+  EXPECT_EQ(event, 11);  // the simulated start
+  EXPECT_FALSE(InputEvents::popGlideComputerEvent(event));
+  MainWindowTick();
+  EXPECT_EQ(ProgramStarted, psNormalOp);
+  EXPECT_FALSE(InputEvents::popGlideComputerEvent(event));
+}
+
+TEST_F(MainTimer, RealStartQueuesEventTen) {
+  RUN_MODE = RUN_FLY;
+  ProgramStarted = psFirstDrawDone;
+  MainWindowTick();
+  int event = -1;
+  ASSERT_TRUE(InputEvents::popGlideComputerEvent(event));
+  EXPECT_EQ(event, 10);
+}
+
+TEST_F(MainTimer, QuickShutdownBeforeStartupFinished) {
+  GlobalRunning = false;
+  RUN_MODE = RUN_EXIT;
+  BeforeShutdown();
+  EXPECT_EQ(RUN_MODE, RUN_SHUTDOWN);
+}
+
+TEST_F(MainTimer, CloseBeforeTheWindowRunsAsksNothing) {
+  ASSERT_FALSE(MainWindow.IsRunning());
+  EXPECT_FALSE(MainWindow.OnClose());
+}
+
+TEST_F(MainTimer, SignalPathAndShutdownAreSafeWhenNothingStarted) {
+  GlobalRunning = false;
+  StopThreadsAfterSignal();
+  Shutdown();  // nothing was created: releasing it is safe
+  Shutdown();
+  SUCCEED();
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The real program on the emulated screen and a touch FIFO, with temporary
+// data folders: exit paths, a simulator flight ended by SIGTERM.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <linux/input.h>
+#undef KEY_UP
+#undef KEY_DOWN
+
+#include <gtest/gtest.h>
+
+#include "comm/NMEAChecksum.h"
+#include "support/TestSupport.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ProgramPath() { return (fs::path(ZV_SYSTEM_DATA_DIR).parent_path() / "zevaro").string(); }
+
+class ProgramRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!fs::exists(ProgramPath())) GTEST_SKIP() << "program not built";
+    fs::create_directories(tmp_.file("data"));
+    touch_ = tmp_.file("touch");
+    ASSERT_EQ(mkfifo(touch_.c_str(), 0600), 0);
+    // Held open for writing so the program never reads an end.
+    fifo_ = open(touch_.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(fifo_, 0);
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fifo_ >= 0) close(fifo_);
+  }
+
+  void Start(const std::vector<std::string>& args) {
+    pid_ = fork();
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      setenv("ZEVARO_DATA", tmp_.file("data").c_str(), 1);
+      setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR, 1);
+      setenv("ZEVARO_SCREEN", "emulated", 1);
+      setenv("ZEVARO_SCREEN_DIR", tmp_.file("screen").c_str(), 1);
+      setenv("ZEVARO_KEY_DEVICE", "", 1);
+      setenv("ZEVARO_TOUCH_DEVICE", touch_.c_str(), 1);
+      setenv("ZEVARO_SIM_SPEED", "40", 1);
+      setenv("ZEVARO_SIM_TURN", "3", 1);
+      std::vector<char*> argv;
+      const std::string program = ProgramPath();
+      argv.push_back(const_cast<char*>(program.c_str()));
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      const int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 2);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+
+  // Exit status as main returned it (-2 reads as 254).
+  int Wait() {
+    int status = 0;
+    for (int i = 0; i < 600; ++i) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return -1001;
+  }
+
+  std::string Log() { return zvtest::ReadWholeFile(tmp_.file("data/RUNTIME.log")); }
+
+  bool WaitForLog(const char* text) {
+    for (int i = 0; i < 300; ++i) {
+      if (Log().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  void Record(unsigned short type, unsigned short code, int value) {
+    input_event e{};
+    e.type = type;
+    e.code = code;
+    e.value = value;
+    ASSERT_EQ(write(fifo_, &e, sizeof e), ssize_t(sizeof e));
+  }
+
+  // A tap at screen pixel (x, y) of the 600x800 portrait screen: the panel's
+  // frame has the axes swapped and x mirrored.
+  void Tap(int x, int y) {
+    Record(EV_ABS, ABS_X, y);
+    Record(EV_ABS, ABS_Y, 600 - x);
+    Record(EV_SYN, SYN_REPORT, 0);
+    Record(EV_KEY, BTN_TOUCH, 1);
+    Record(EV_SYN, SYN_REPORT, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Record(EV_KEY, BTN_TOUCH, 0);
+    Record(EV_SYN, SYN_REPORT, 0);
+  }
+
+  size_t Frames() {
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(tmp_.file("screen"), ec))
+      if (e.path().extension() == ".png") ++n;
+    return n;
+  }
+
+  zvtest::TempDir tmp_;
+  std::string touch_;
+  int fifo_ = -1;
+  pid_t pid_ = -1;
+};
+
+TEST_F(ProgramRun, HelpHandsTheDeviceOverAndEndsWith111) {
+  Start({"-help"});
+  EXPECT_EQ(Wait(), 111);
+  const std::string log = Log();
+  EXPECT_NE(log.find("command not run: /sbin/reboot"), std::string::npos);
+  EXPECT_TRUE(fs::exists(tmp_.file("data/kobo/start_nickel")));
+}
+
+TEST_F(ProgramRun, SecondInstanceEndsWithMinusTwo) {
+  const int fd = open(tmp_.file("data/LOCKZEVA").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+  Start({});
+  EXPECT_EQ(Wait(), 254);
+  EXPECT_FALSE(fs::exists(tmp_.file("data/RUNTIME.log")));  // nothing initialised, nothing logged
+  close(fd);
+}
+
+TEST_F(ProgramRun, ExitOnTheStartScreenPowersOffWith222) {
+  Start({});
+  ASSERT_TRUE(WaitForLog("Language load file"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const size_t before = Frames();
+  Tap(500, 730);  // Exit
+  for (int i = 0; i < 100 && Frames() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Tap(242, 430);  // Yes, in the question box
+  EXPECT_EQ(Wait(), 222);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Quick shutdown requested"), std::string::npos);
+  EXPECT_NE(log.find("command not run: /sbin/poweroff"), std::string::npos);
+  EXPECT_EQ(log.find("/sbin/reboot"), std::string::npos);
+}
+
+TEST_F(ProgramRun, SimulatorFliesUntilSigtermThenHandsOver) {
+  Start({});
+  ASSERT_TRUE(WaitForLog("Language load file"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Tap(450, 775);  // Simulator
+  ASSERT_TRUE(WaitForLog("GCE_STARTUP_SIMULATOR"));
+  const size_t before = Frames();
+  for (int i = 0; i < 100 && Frames() <= before + 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_GT(Frames(), before + 1);
+  ASSERT_EQ(kill(pid_, SIGTERM), 0);
+  EXPECT_EQ(Wait(), 111);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Termination signal: stopping the threads"), std::string::npos);
+  EXPECT_NE(log.find("command not run: /sbin/reboot"), std::string::npos);
+}
+
+// A fly-mode run: a device slot as TCP client of a local server that sends a
+// recorded-style NMEA stream; the map follows the fixes.
+TEST_F(ProgramRun, FlyModeFollowsNmeaOverTcp) {
+  const int server = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(server, 1), 0);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  fs::create_directories(tmp_.file("data/_Configuration"));
+  zvtest::WriteWholeFile(tmp_.file("data/_Configuration/DEFAULT_DEVICE.dvc"),
+                         "DeviceA=\"Generic\"\r\nPort1Name=\"TCPClient\"\r\nIpAddress1=\"127.0.0.1\"\r\nIpPort1=" +
+                             std::to_string(ntohs(addr.sin_port)) + "\r\n");
+  Start({});
+  ASSERT_TRUE(WaitForLog("Language load file"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Tap(150, 775);  // Fly
+  ASSERT_TRUE(WaitForLog("GCE_STARTUP_REAL"));
+  const int client = accept(server, nullptr, nullptr);
+  ASSERT_GE(client, 0);
+  const size_t before = Frames();
+  for (int i = 0; i < 40; ++i) {
+    const int s = 10 + i;
+    char body[120], line[128];
+    std::snprintf(body, sizeof body, "$GPRMC,1200%02d,A,4530.000,N,006%02d.%03d,E,060.0,090.0,211226,,", s, 10 + i / 20,
+                  (i % 20) * 50);
+    std::snprintf(line, sizeof line, "%s", body);
+    NMEAAppendChecksum(line, sizeof line);
+    std::string out = std::string(line) + "\r\n";
+    std::snprintf(body, sizeof body, "$GPGGA,1200%02d,4530.000,N,006%02d.%03d,E,1,08,1.0,1200.0,M,48.0,M,,", s,
+                  10 + i / 20, (i % 20) * 50);
+    std::snprintf(line, sizeof line, "%s", body);
+    NMEAAppendChecksum(line, sizeof line);
+    out += std::string(line) + "\r\n";
+    ASSERT_EQ(send(client, out.data(), out.size(), MSG_NOSIGNAL), ssize_t(out.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_GT(Frames(), before + 1);
+  ASSERT_EQ(kill(pid_, SIGTERM), 0);
+  EXPECT_EQ(Wait(), 111);
+  close(client);
+  close(server);
+  const std::string log = Log();
+  EXPECT_NE(log.find("TCPClientPort"), std::string::npos);
+  EXPECT_NE(log.find("command not run: /sbin/reboot"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "comm/NMEAInfo.h"
+#include "core/Globals.h"
+#include "logger/ReplayLogger.h"
+#include "logger/Simulator.h"
+
+namespace {
+
+TEST(Simulator, ThermalLiftByDistance) {
+  struct Case { double d, lift; } cases[] = {{0, 4.1}, {150, 1.1}, {275, -1.1}, {349, -0.113}, {400, 0}};
+  for (const Case& c : cases) EXPECT_NEAR(SimThermalLift(c.d), c.lift, 0.02) << c.d;
+}
+
+TEST(Simulator, ClockWrapsAtMidnightAndTheDateGoesOn) {
+  NMEA_INFO info;
+  info.Time = 86399;
+  info.Year = 2026;
+  info.Month = 12;
+  info.Day = 31;
+  SimAdvanceClock(info);
+  EXPECT_EQ(info.Hour, 0);
+  EXPECT_EQ(info.Minute, 0);
+  EXPECT_EQ(info.Second, 0);
+  EXPECT_EQ(info.Day, 1);
+  EXPECT_EQ(info.Month, 1);
+  EXPECT_EQ(info.Year, 2027);
+  EXPECT_EQ(info.Time, 86400);  // the time goes on, a day per day passed
+}
+
+TEST(Simulator, TrackStaysInRange) {
+  ResetSimulator();
+  const double turn = SimTurn;
+  struct Case { double track, turn, expected; } cases[] = {{355, 10, 5}, {359.5, 0.4, 359.9}, {359.5, 0.7, 0.2}, {2, -5, 357}};
+  for (const Case& c : cases) {
+    GPS_INFO.TrackBearing = c.track;
+    SimTurn = c.turn;
+    ZVSimulator();
+    EXPECT_NEAR(GPS_INFO.TrackBearing, c.expected, 1e-9) << c.track << " + " << c.turn;
+    EXPECT_GE(GPS_INFO.TrackBearing, 0);
+    EXPECT_LT(GPS_INFO.TrackBearing, 360);
+  }
+  SimTurn = turn;
+}
+
+TEST(Replay, OnlyDisplayEventsMayRun) {
+  EXPECT_TRUE(IsReplayableEvent("Zoom"));
+  EXPECT_TRUE(IsReplayableEvent("Pan"));
+  const char* const refused[] = {"Exit", "Shutdown", "Logger", "NearestAirspaceDetails", "SendNMEA", "ProfileSave", "", nullptr};
+  for (const char* name : refused)
+    EXPECT_FALSE(IsReplayableEvent(name)) << (name ? name : "(null)");
+}
+
+std::vector<std::pair<std::string, std::string>> fired;
+void Record(const char* name, const char* argument) { fired.emplace_back(name, argument); }
+
+TEST(Replay, EventLinesFireWithAndWithoutArgumentAndAreNoPoints) {
+  fired.clear();
+  ReplayEventRunner = Record;
+  double t, lat, lon, alt;
+  EXPECT_FALSE(ReplayLogger::ScanBuffer("LPLT event=Zoom in\r\n", &t, &lat, &lon, &alt));
+  EXPECT_FALSE(ReplayLogger::ScanBuffer("LPLT event=Pan\r\n", &t, &lat, &lon, &alt));
+  EXPECT_FALSE(ReplayLogger::ScanBuffer("LPLT event=Exit system\r\n", &t, &lat, &lon, &alt));
+  ReplayEventRunner = nullptr;
+  ASSERT_EQ(fired.size(), 2u);
+  EXPECT_EQ(fired[0], std::make_pair(std::string("Zoom"), std::string("in")));
+  EXPECT_EQ(fired[1], std::make_pair(std::string("Pan"), std::string("")));
+}
+
+TEST(Replay, BRecordsGiveFixes) {
+  double t, lat, lon, alt;
+  ASSERT_TRUE(ReplayLogger::ScanBuffer("B1234564530123N00612345EA0123401300\r\n", &t, &lat, &lon, &alt));
+  EXPECT_DOUBLE_EQ(t, 12 * 3600 + 34 * 60 + 56);
+  EXPECT_NEAR(lat, 45 + 30.123 / 60, 1e-9);
+  EXPECT_NEAR(lon, 6 + 12.345 / 60, 1e-9);
+  EXPECT_DOUBLE_EQ(alt, 1300);
+  EXPECT_FALSE(ReplayLogger::ScanBuffer("B1234564530123N00612345EV0123401300\r\n", &t, &lat, &lon, &alt));
+  EXPECT_FALSE(ReplayLogger::ScanBuffer("B1234560000000N00000000EA0123401300\r\n", &t, &lat, &lon, &alt));
+}
+
+}  // namespace
