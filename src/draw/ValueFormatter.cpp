@@ -37,6 +37,15 @@ char varformat[10] = "%+0.1f";
 
 const char* Deg() { return MsgToken(2179); }
 
+// Whole part of a value from the flight records, which may hold anything:
+// no number gives 0, and the range is that of an int.
+int ClampInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v > 2e9) return 2000000000;
+  if (v < -2e9) return -2000000000;
+  return static_cast<int>(v);
+}
+
 const char* RowTitle(int id) { return id < NumDataOptions ? ZVDataOptionTitle(id) : ""; }
 
 // The formatter's outputs and the rules shared by many identifiers.
@@ -128,7 +137,7 @@ struct Out {
   void S(double ms, double limit = 999) {
     value = ms * SPEEDMODIFY;
     if (value < 0 || value > limit) value = 0;
-    ValueInt("%d", static_cast<int>(value));
+    ValueInt("%d", ClampInt(value));
     Unit(Units::GetHorizontalSpeedName());
   }
   // Rule B: a bearing in degrees.
@@ -168,14 +177,14 @@ struct Out {
   }
   bool Time(double seconds, const char* unit = "") {
     char text[32];
-    Units::TimeToText(text, static_cast<int>(seconds));
+    Units::TimeToText(text, ClampInt(seconds));
     ValueText(text);
     Unit(unit);
     return true;
   }
   bool TimeDown(double seconds, const char* minuteUnit = "") {
     char text[32];
-    const bool hours = Units::TimeToTextDown(text, static_cast<int>(seconds));
+    const bool hours = Units::TimeToTextDown(text, ClampInt(seconds));
     ValueText(text);
     Unit(hours ? "h" : minuteUnit);
     return true;
@@ -189,11 +198,11 @@ struct Out {
     value = m * ALTITUDEMODIFY;
     Unit(Units::GetAltitudeName());
     if (value == 0) return false;
-    ValueInt("%+d", static_cast<int>(value));
+    ValueInt("%+d", ClampInt(value));
     return true;
   }
   bool AltitudeInt(double m) {
-    ValueInt("%d", static_cast<int>(m * ALTITUDEMODIFY));
+    ValueInt("%d", ClampInt(m * ALTITUDEMODIFY));
     Unit(Units::GetAltitudeName());
     return true;
   }
@@ -342,7 +351,7 @@ bool GateSpeed(Out& o) {
     o.ValueText("oo");
     return true;
   }
-  const int v = static_cast<int>(std::lround(s * SPEEDMODIFY));
+  const int v = ClampInt(std::round(s * SPEEDMODIFY));
   if (v < 1) {
     o.ValueText("---");
     return true;
@@ -361,7 +370,7 @@ bool WindText(Out& o) {
     snprintf(text, sizeof(text), "%s/%1.0f", WindAngleToText(DI().WindBearing), speed);
   } else {
     double dir = DI().WindBearing;
-    if (std::lround(dir) >= 360) dir = 0;
+    if (dir >= 359.5) dir = 0;
     if (HideUnits)
       snprintf(text, sizeof(text), "%03.0f/%1.0f", dir, speed);
     else
@@ -478,7 +487,7 @@ bool FormatId(Out& o, int id) {
         return false;
       }
       if (value < 99) o.Value("%.1f", value);
-      else o.ValueInt("%d", static_cast<int>(value));
+      else o.ValueInt("%d", ClampInt(value));
       return true;
     }
     case 18:
@@ -517,7 +526,7 @@ bool FormatId(Out& o, int id) {
     case 26: {
       o.Row();
       if (d.WindSpeed * SPEEDMODIFY < 1) return false;
-      value = std::lround(d.WindBearing) >= 360 ? 0 : d.WindBearing;
+      value = d.WindBearing >= 359.5 ? 0 : d.WindBearing;
       char text[N];
       snprintf(text, sizeof(text), "%1.0f%s", value, Deg());
       o.ValueText(text);
@@ -556,7 +565,7 @@ bool FormatId(Out& o, int id) {
     case 34: o.Own(1070); o.S(d.VMacCready); return true;
     case 35:
       o.Row();
-      o.ValueInt("%d", static_cast<int>(d.PercentCircling));
+      o.ValueInt("%d", ClampInt(d.PercentCircling));
       o.Unit("%");
       return true;
     case 36:
@@ -610,7 +619,7 @@ bool FormatId(Out& o, int id) {
       const double togo = (AircraftCategory == 2 || AircraftCategory == 3) ? d.ZVTaskETE : d.TaskTimeToGo;
       if (togo >= 900000) return false;
       if (togo <= 0) return o.Unavailable("--:--");
-      return o.Time(DetectCurrentTime() + static_cast<int>(togo), "h");
+      return o.Time(DetectCurrentTime() + ClampInt(togo), "h");
     }
     case 46: {
       o.Own(1094);
@@ -626,7 +635,7 @@ bool FormatId(Out& o, int id) {
       }
       if (t >= 900000) return false;
       if (t <= 0) return o.Unavailable("--:--");
-      o.Time(DetectCurrentTime() + static_cast<int>(t));
+      o.Time(DetectCurrentTime() + ClampInt(t));
       return true;
     }
     case 47: {
@@ -656,7 +665,7 @@ bool FormatId(Out& o, int id) {
       o.OwnEstimated(1110, g.AirspeedAvailable);
       value = (g.AirspeedAvailable ? g.TrueAirspeed : d.TrueAirspeedEstimated) * SPEEDMODIFY;
       if (value < 0 || value > 999) return false;
-      o.ValueInt("%d", static_cast<int>(value));
+      o.ValueInt("%d", ClampInt(value));
       o.Unit(Units::GetHorizontalSpeedName());
       return true;
     }
@@ -720,7 +729,7 @@ bool FormatId(Out& o, int id) {
     }
     case 70:
       o.Row();
-      o.ValueInt("%d", static_cast<int>(d.NavAltitude * ALTITUDEMODIFY - QFEAltitudeOffset));
+      o.ValueInt("%d", ClampInt(d.NavAltitude * ALTITUDEMODIFY - QFEAltitudeOffset));
       o.Unit(Units::GetAltitudeName());
       return true;
     case 71:
@@ -742,7 +751,7 @@ bool FormatId(Out& o, int id) {
       o.Token(1148);
       const double alt = g.BaroAltitudeAvailable ? QNHAltitudeToQNEAltitude(g.BaroAltitude) : g.Altitude;
       value = alt * 3.281 / 100;
-      if (value >= 1) o.ValueInt("%d", static_cast<int>(value));
+      if (value >= 1) o.ValueInt("%d", ClampInt(value));
       else o.ValueText("--");
       return true;
     }
@@ -794,7 +803,7 @@ bool FormatId(Out& o, int id) {
     case 84: case 85: {
       o.Own(id == 84 ? 1170 : 1172);
       const double m = id == 84 ? d.NavAltitude : d.AltitudeAGL;
-      o.ValueInt("%d", static_cast<int>(ALTITUDEMODIFY != 1.0 ? m : m * 3.281));
+      o.ValueInt("%d", ClampInt(ALTITUDEMODIFY != 1.0 ? m : m * 3.281));
       if (id == 85 && !d.TerrainValid) {
         o.Unit(Units::GetAltitudeName());
         return o.Unavailable();
@@ -902,7 +911,7 @@ bool FormatId(Out& o, int id) {
     case 135:
       o.Token(2324);
       if (!g.BaroAltitudeAvailable) o.ValueText("--");
-      else o.ValueInt("%d", static_cast<int>(QNHAltitudeToQNEAltitude(g.BaroAltitude)));
+      else o.ValueInt("%d", ClampInt(QNHAltitudeToQNEAltitude(g.BaroAltitude)));
       return true;
     case 136: o.Row(); return ZoneDistance(o);
     case 141: return WindText(o);
@@ -953,7 +962,7 @@ bool FormatId(Out& o, int id) {
           return true;
         case 150: return o.AltitudeInt(t.Altitude);
         case 151:
-          o.ValueInt("%+d", static_cast<int>((t.Altitude - d.NavAltitude) * ALTITUDEMODIFY));
+          o.ValueInt("%+d", ClampInt((t.Altitude - d.NavAltitude) * ALTITUDEMODIFY));
           o.Unit(Units::GetAltitudeName());
           return true;
         case 152: case 153:

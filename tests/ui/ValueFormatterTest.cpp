@@ -2,6 +2,7 @@
 // range values.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -305,6 +306,35 @@ TEST_F(ValueFormatterTest, Times) {
   MapWindow::DerivedDrawInfo.FlightTime = 2 * 3600 + 5 * 60;
   EXPECT_EQ(Format(36).value, "02:05");
   EXPECT_TRUE(Format(36).valid);
+}
+
+}  // namespace
+
+namespace {
+
+// Whatever the records hold (no number, huge values), every identifier
+// gives terminated texts that fit the buffers.
+TEST_F(ValueFormatterTest, AnyRecordContent) {
+  for (double x : {std::nan(""), 1e300, -1e300}) {
+    DERIVED_INFO& d = MapWindow::DerivedDrawInfo;
+    NMEA_INFO& g = MapWindow::DrawInfo;
+    d.NavAltitude = d.AltitudeAGL = d.Average30s = d.LD = d.CruiseLD = d.AverageLD = x;
+    d.WindSpeed = d.WindBearing = d.FlightTime = d.Odometer = d.EnergyHeight = d.HeadWind = x;
+    d.PercentCircling = d.MaxAltitude = d.NettoVario = d.VOpt = d.Vme = d.TerrainAlt = x;
+    d.Flying = d.TerrainValid = true;
+    g.Speed = g.TrackBearing = g.Altitude = g.BaroAltitude = g.Vario = x;
+    g.BaroAltitudeAvailable = g.VarioAvailable = true;
+    g.FLARM_Traffic[0].ID = 1;
+    g.FLARM_Traffic[0].Altitude = x;
+    ZVTargetIndex = 0;
+    WayPointCalc[NUMRESWP].AltArriv[0] = WayPointCalc[NUMRESWP].Distance = x;
+    WayPointCalc[NUMRESWP].GR = WayPointCalc[NUMRESWP].Bearing = x;
+    for (int id = -2; id <= 300; ++id) {
+      const Texts t = Format(id);
+      EXPECT_LT(t.value.size(), ZVFORMAT_BUFFER_SIZE) << id;
+      EXPECT_LT(t.title.size(), ZVFORMAT_BUFFER_SIZE) << id;
+    }
+  }
 }
 
 }  // namespace
