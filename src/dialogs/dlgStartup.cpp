@@ -360,6 +360,7 @@ int dlgStartupShowModal() {
   }
   LayOut(entryMode);
   if (entryMode >= RUN_PROFILE) FillPicker(entryMode);
+  StartupStore(". Start-up screen of run mode %d", int(entryMode));
 
   if (StartupInstallationChecks()) {
     wf->SetTimerNotify(OnNoActionTimeoutNotify);

@@ -186,6 +186,40 @@ TEST_F(ProgramRun, SimulatorFliesUntilSigtermThenHandsOver) {
   EXPECT_NE(log.find("command not run: /sbin/reboot"), std::string::npos);
 }
 
+TEST_F(ProgramRun, UntouchedFirstStartScreenFliesAfterTenSeconds) {
+  Start({});
+  ASSERT_TRUE(WaitForLog("Language load file"));
+  ASSERT_TRUE(WaitForLog("GCE_STARTUP_REAL"));  // no tap: the time-out chose Fly
+  ASSERT_EQ(kill(pid_, SIGTERM), 0);
+  EXPECT_EQ(Wait(), 111);
+}
+
+TEST_F(ProgramRun, ProfileScreenAndBackThenSimulator) {
+  Start({});
+  ASSERT_TRUE(WaitForLog("Language load file"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  size_t frames = Frames();
+  auto tapAndWait = [&](int x, int y) {
+    Tap(x, y);
+    for (int i = 0; i < 100 && Frames() == frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    frames = Frames();
+  };
+  tapAndWait(300, 730);  // Dual profile
+  tapAndWait(500, 775);  // Close: back to the start screen
+  Tap(450, 775);         // Simulator
+  ASSERT_TRUE(WaitForLog("GCE_STARTUP_SIMULATOR"));
+  const std::string log = Log();
+  EXPECT_EQ(log.find("GCE_STARTUP_REAL"), std::string::npos);
+  const size_t first = log.find("Start-up screen of run mode 0");
+  const size_t dual = log.find("Start-up screen of run mode 1");
+  ASSERT_NE(dual, std::string::npos);
+  EXPECT_LT(first, dual);
+  EXPECT_NE(log.find("Start-up screen of run mode 0", dual), std::string::npos);
+  ASSERT_EQ(kill(pid_, SIGTERM), 0);
+  EXPECT_EQ(Wait(), 111);
+}
+
 // A fly-mode run: a device slot as TCP client of a local server that sends a
 // recorded-style NMEA stream; the map follows the fixes.
 TEST_F(ProgramRun, FlyModeFollowsNmeaOverTcp) {
