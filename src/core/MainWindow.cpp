@@ -35,12 +35,6 @@ unsigned short cp_twohzcounter = 0;
 int itimeout = -1;
 int sim_ticks = 0;
 
-// Queued glide-computer events run here until the input events' table runs them.
-void DoQueuedGlideComputerEvents() {
-  int event;
-  while (InputEvents::popGlideComputerEvent(event)) StartupStore(". glide computer event %d", event);
-}
-
 }  // namespace
 
 void ResetTimerCounters() {
@@ -147,15 +141,14 @@ void AfterStartup() {
 void CommonProcessTimer() {
   ++cp_twohzcounter;
   if (ProgramStarted == psNormalOp) {
-    DoQueuedGlideComputerEvents();
+    InputEvents::DoQueuedEvents();
     // A queued event may have shut the program down: nothing more this tick.
     if (ProgramStarted == psInitInProgress || !GlobalRunning) return;
     if ((cp_twohzcounter % 2) == 0) {
       // Airspace warnings to the pilot come with the warning dialog.
     }
   }
-  if (MenuTimeOut == MenuTimeout_Config && !MapWindow::mode.Is(0x300)) InputEvents::setMode("default");
-  ++MenuTimeOut;
+  InputEvents::MenuTimeoutTick();
   if ((cp_twohzcounter % 4) == 0) {
     // The battery check comes with the battery monitor.
   }

@@ -31,6 +31,7 @@
 #include "platform/ZVFonts.h"
 #include "platform/ZVObjects.h"
 #include "ui/ButtonLabel.h"
+#include "ui/InputEvents.h"
 #include "ui/Message.h"
 #include "ui/ProgressDialog.h"
 #include "ui/WindowControl.h"
@@ -144,5 +145,6 @@ void Shutdown() {
   ZVUnloadProfileBitmaps();
   ZVUnloadFixedBitmaps();
   ZVUnloadMessage();
+  InputEvents::UnloadString();
   ZevaroInstanceLock.Release();
 }

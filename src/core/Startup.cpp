@@ -56,6 +56,7 @@
 #include "ui/ButtonLabel.h"
 #include "ui/FullScreen.h"
 #include "ui/InitZVScreen.h"
+#include "ui/InputEvents.h"
 #include "ui/Message.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressDialog.h"
@@ -179,6 +180,7 @@ void PreloadInitialisation(bool ask) {
   InitZVFonts();
   Progress(1206);
   ZVReadLanguageFile(szLanguageFile);
+  InputEvents::readFile();
 }
 
 bool InitInstance() {

@@ -17,13 +17,13 @@
 #include "lib/math/Atmosphere.h"
 #include "lib/math/Geodesy.h"
 #include "logger/Logger.h"
+#include "ui/InputEvents.h"
 #include "ui/MessageBox.h"
 
 double ReplayLogger::TimeScale = 1;
 bool ReplayLogger::Enabled = false;
 char ReplayLogger::FileName[260] = "";
 double ReplayTime = 0;
-void (*ReplayEventRunner)(const char* name, const char* argument) = nullptr;
 
 namespace {
 
@@ -42,12 +42,19 @@ long elapsed_seconds = 0;
 
 // Display events only: a replayed file never writes files, sends sentences
 // or ends the program.
-const char* const kReplayableEvents[] = {"Zoom", "Pan", "Mode", "ScreenModes", "SnailTrail", "MoveGlider",
-                                         "InvertColor", "Page", "SetMapScale"};
+const char* const kReplayableEvents[] = {"Zoom",        "Pan",         "Mode",        "ScreenModes",
+                                         "SnailTrail",  "VisualGlide", "Orientation", "InvertColor",
+                                         "MoveGlider",  "ActiveMap",   "UserDisplayModeForce",
+                                         "AirspaceDisplayMode", "ChangeMultitarget"};
+
+void RunInputEvent(const char* name, const char* argument) {
+  if (InputEvents::pt2Event event = InputEvents::findEvent(name)) event(argument);
+}
 
 }  // namespace
 
 long (*ReplayClockSeconds)() = SystemSecondsOfDay;
+void (*ReplayEventRunner)(const char* name, const char* argument) = RunInputEvent;
 
 bool IsReplayableEvent(const char* name) {
   if (name == nullptr) return false;

@@ -53,8 +53,9 @@ private:
 
 extern double ReplayTime;
 
-// Runs an input event by name with its argument ("" when none); installed by
-// the input events. Replayed files may only reach display events.
+// Runs an input event by name with its argument ("" when none): the input
+// events' own table, unless tests replace it. Replayed files reach only the
+// display events.
 extern void (*ReplayEventRunner)(const char* name, const char* argument);
 // The events a replayed file may fire: zoom, pan and page changes only.
 bool IsReplayableEvent(const char* name);

@@ -56,12 +56,13 @@ void Record(const char* name, const char* argument) { fired.emplace_back(name, a
 
 TEST(Replay, EventLinesFireWithAndWithoutArgumentAndAreNoPoints) {
   fired.clear();
+  auto* const runner = ReplayEventRunner;
   ReplayEventRunner = Record;
   double t, lat, lon, alt;
   EXPECT_FALSE(ReplayLogger::ScanBuffer("LPLT event=Zoom in\r\n", &t, &lat, &lon, &alt));
   EXPECT_FALSE(ReplayLogger::ScanBuffer("LPLT event=Pan\r\n", &t, &lat, &lon, &alt));
   EXPECT_FALSE(ReplayLogger::ScanBuffer("LPLT event=Exit system\r\n", &t, &lat, &lon, &alt));
-  ReplayEventRunner = nullptr;
+  ReplayEventRunner = runner;
   ASSERT_EQ(fired.size(), 2u);
   EXPECT_EQ(fired[0], std::make_pair(std::string("Zoom"), std::string("in")));
   EXPECT_EQ(fired[1], std::make_pair(std::string("Pan"), std::string("")));
