@@ -4,16 +4,7 @@
 // every language load.
 #pragma once
 
-enum UnitGroup_t {
-  ugNone = 0,
-  ugDistance = 1,
-  ugAltitude = 2,
-  ugHorizontalSpeed = 3,
-  ugVerticalSpeed = 4,
-  ugWindSpeed = 5,
-  ugTaskSpeed = 6,
-  ugInvAltitude = 7,
-};
+#include "core/Units.h"  // UnitGroup_t
 
 struct DATAOPTIONS {
   UnitGroup_t UnitGroup = ugNone;

@@ -217,10 +217,10 @@ bool CAirspaceManager::CalculateSector(const char* Text, CPoint2DArray* points, 
     if (*stop) EndBearing = StrToDouble(stop + 1, &stop);
   }
   // Bearings out of 0..360 (or too large to count down in 5 degree steps)
-  // would make the arc below endless.
+  // would make the arc below endless; 360 itself stays, for a full turn.
   if (!std::isfinite(Radius)) return false;
-  StartBearing = AngleLimit360(StartBearing);
-  EndBearing = AngleLimit360(EndBearing);
+  if (!(StartBearing >= 0 && StartBearing <= 360)) StartBearing = AngleLimit360(StartBearing);
+  if (!(EndBearing >= 0 && EndBearing <= 360)) EndBearing = AngleLimit360(EndBearing);
   double arc = Rotation == 1 ? EndBearing - StartBearing : StartBearing - EndBearing;
   if (arc > 360) arc -= 360;
   if (arc < 0) arc += 360;

@@ -123,6 +123,9 @@ TEST(OpenAirGeometry, SectorPointsEveryFiveDegrees) {
     CAirspaceManager::CalculateSector(text, &pts, 7, 46, 1);
     EXPECT_LE(pts.size(), 74u) << text;
   }
+  pts.clear();
+  ASSERT_TRUE(CAirspaceManager::CalculateSector("1,0,360", &pts, 7, 46, 1));
+  EXPECT_EQ(pts.size(), 72u);  // a full turn, not nothing
   CPoint2DArray wrapped, plain;
   ASSERT_TRUE(CAirspaceManager::CalculateSector("1,370,450", &wrapped, 7, 46, 1));
   ASSERT_TRUE(CAirspaceManager::CalculateSector("1,10,90", &plain, 7, 46, 1));
