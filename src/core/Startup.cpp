@@ -50,6 +50,7 @@
 #include "navdb/waypoints/WaypointStore.h"
 #include "platform/ZVFonts.h"
 #include "platform/ZVObjects.h"
+#include "platform/event/EventQueue.h"
 #include "platform/os/Rotate.h"
 #include "platform/os/SystemInfo.h"
 #include "platform/Clock.h"
@@ -262,7 +263,8 @@ bool Startup(const char* szCmdLine) {
   PreloadInitialisation(false);
 
   if (RUN_MODE == RUN_EXIT || RUN_MODE == RUN_SHUTDOWN) {
-    realexitforced = true;
+    // A termination signal on the start-up screen ends as any signal does.
+    realexitforced = !(event_queue != nullptr && event_queue->IsQuit());
     return false;
   }
 

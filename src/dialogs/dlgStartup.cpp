@@ -371,7 +371,7 @@ int dlgStartupShowModal() {
     wf->SetTimerNotify(nullptr);
     wf->Timer::Cancel();
     if (event_queue != nullptr && event_queue->IsQuit()) {
-      RUN_MODE = RUN_SHUTDOWN;  // a termination signal during start-up: nothing is loaded
+      BeforeShutdown();  // a termination signal during start-up: nothing is loaded
     } else {
       if (result == mrCancel) RUN_MODE = RUN_EXIT;
       if (entryMode >= RUN_PROFILE) {

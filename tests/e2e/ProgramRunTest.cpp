@@ -186,6 +186,16 @@ TEST_F(ProgramRun, SimulatorFliesUntilSigtermThenHandsOver) {
   EXPECT_NE(log.find("command not run: /sbin/reboot"), std::string::npos);
 }
 
+TEST_F(ProgramRun, SigtermOnTheStartScreenEndsAsASignal) {
+  Start({});
+  ASSERT_TRUE(WaitForLog("Start-up screen of run mode 0"));
+  ASSERT_EQ(kill(pid_, SIGTERM), 0);
+  EXPECT_EQ(Wait(), 111);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Quick shutdown requested"), std::string::npos);
+  EXPECT_NE(log.find("command not run: /sbin/reboot"), std::string::npos);
+}
+
 TEST_F(ProgramRun, UntouchedFirstStartScreenFliesAfterTenSeconds) {
   Start({});
   ASSERT_TRUE(WaitForLog("Language load file"));
