@@ -240,7 +240,8 @@ void LoggerHeader() {
   const GpsNow now = ReadGpsNow();
   char line[101];
   auto write = [&](const char* format, auto... args) {
-    snprintf(line, sizeof(line), format, args...);
+    // A header longer than the buffer is cut here and again to the record length.
+    if (snprintf(line, sizeof(line), format, args...) < 0) line[0] = '\0';
     IGCWriteRecord(line);
   };
   write("A%s%c%c%c", "XZV", strAssetNumber[0], strAssetNumber[1], strAssetNumber[2]);
@@ -431,15 +432,19 @@ void StopLogger() {
     if (MoveWithoutOverwrite(source, szFLoggerFileNameRoot))
       snprintf(message, sizeof(message), "--- Logger file not copied.  It is in the root folder of your device");
     else
-      snprintf(message, sizeof(message), "%.*s%s", 200,
-               "--- Logger file not copied.  It is in the root folder of your device and called ", ShortPath(source));
+      // A long path may cut the message: it stays readable.
+      if (snprintf(message, sizeof(message), "%.*s%s", 200,
+                   "--- Logger file not copied.  It is in the root folder of your device and called ",
+                   ShortPath(source)) < 0)
+        message[0] = '\0';
   } else {
     if (MoveWithoutOverwrite(source, szFLoggerFileNameRoot))
       snprintf(message, sizeof(message),
                "++++++ Insufficient storage.  Logger file is in the root folder of your device");
     else
-      snprintf(message, sizeof(message), "%.*s%s", 200,
-               "++++++ Insuff. storage. Logger file in device's root folder, called ", ShortPath(source));
+      if (snprintf(message, sizeof(message), "%.*s%s", 200,
+                   "++++++ Insuff. storage. Logger file in device's root folder, called ", ShortPath(source)) < 0)
+        message[0] = '\0';
   }
   MessageBoxX(message, MsgToken(404), mbOk);
   StartupStore("%s", message);

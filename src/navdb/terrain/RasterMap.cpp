@@ -36,6 +36,15 @@ bool CheckHeader(const TERRAIN_INFO& info, uint64_t fileSize) {
     StartupStore("... ERROR Terrain : empty grid or bad edges in header");
     return false;
   }
+  // The look-ups work in 1/256 of a sample in 32 bits: the edges of a grid
+  // off the globe, or a step too fine for them, would not fit.
+  const double edge = std::max({std::fabs(info.Left), std::fabs(info.Right), std::fabs(info.Top),
+                                std::fabs(info.Bottom)});
+  if (std::fabs(info.Top) > 90 || std::fabs(info.Bottom) > 90 || std::fabs(info.Left) > 360 ||
+      std::fabs(info.Right) > 360 || edge * 256.0 / info.StepSize > 1073741824.0) {
+    StartupStore("... ERROR Terrain : edges off the globe or step too fine in header");
+    return false;
+  }
   const uint64_t size = 2ull * info.Rows * info.Columns;
   if (fileSize < sizeof(TERRAIN_INFO) + size) {
     StartupStore("... ERROR Terrain : file holds %llu bytes, header needs %llu", static_cast<unsigned long long>(fileSize),

@@ -139,6 +139,9 @@ TEST(RasterMapOpen, RefusesBadFiles) {
       {"fewer heights than the header", zvtest::MakeTerrainInfo(10, 50, 0.01, 3, 3), 8},
       // 2 * 65536 * 65536 wraps to 0 in 32 bits.
       {"size beyond 32 bits", zvtest::MakeTerrainInfo(10, 50, 0.01, 65536, 65536), 4},
+      {"edges off the globe", zvtest::MakeTerrainInfo(10, 1e9, 0.01, 2, 2), 4},
+      // 50 degrees in 1/256 of 1e-9 degree steps is far beyond 32 bits.
+      {"step too fine for the edges", zvtest::MakeTerrainInfo(10, 50, 1e-9, 2, 2), 4},
   };
   zvtest::TempDir dir;
   for (const BadFile& c : cases) {
@@ -174,9 +177,9 @@ TEST(RasterMapOpen, LargeGridsAreMappedSmallOnesCopied) {
     EXPECT_EQ(map.GetField(9.5, 0.5), 0);
   }
   {
-    // One height fewer goes to the heap (there are more than 5 MiB free here).
+    // A few hundred heights fewer go to the heap (there are more than 5 MiB free here).
     RasterMap map;
-    ASSERT_TRUE(map.Open(SparseTerrainFile(dir, 1, 5242879, 5242879).c_str()));
+    ASSERT_TRUE(map.Open(SparseTerrainFile(dir, 2047, 2561, 2047ull * 2561).c_str()));
     EXPECT_FALSE(map.isMapped());
   }
   {
