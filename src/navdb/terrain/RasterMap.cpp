@@ -45,10 +45,13 @@ bool CheckHeader(const TERRAIN_INFO& info, uint64_t fileSize) {
     StartupStore("... ERROR Terrain : edges off the globe or step too fine in header");
     return false;
   }
-  const uint64_t size = 2ull * info.Rows * info.Columns;
-  if (fileSize < sizeof(TERRAIN_INFO) + size) {
-    StartupStore("... ERROR Terrain : file holds %llu bytes, header needs %llu", static_cast<unsigned long long>(fileSize),
-                 static_cast<unsigned long long>(sizeof(TERRAIN_INFO) + size));
+  // Rows x Columns always fits in 64 bits, twice it may not: the count is
+  // compared, so that no size wraps into one a short file can hold.
+  const uint64_t count = static_cast<uint64_t>(info.Rows) * info.Columns;
+  const uint64_t held = fileSize > sizeof(TERRAIN_INFO) ? (fileSize - sizeof(TERRAIN_INFO)) / 2 : 0;
+  if (count > held) {
+    StartupStore("... ERROR Terrain : file holds %llu heights, header needs %llu", static_cast<unsigned long long>(held),
+                 static_cast<unsigned long long>(count));
     return false;
   }
   return true;

@@ -130,6 +130,12 @@ struct BadFile {
   size_t heights;  // how many heights the file holds
 };
 
+TERRAIN_INFO WithSizes(TERRAIN_INFO info, uint32_t rows, uint32_t columns) {
+  info.Rows = rows;
+  info.Columns = columns;
+  return info;
+}
+
 TEST(RasterMapOpen, RefusesBadFiles) {
   const BadFile cases[] = {
       {"step 0", zvtest::MakeTerrainInfo(10, 50, 0, 2, 2), 4},
@@ -139,6 +145,9 @@ TEST(RasterMapOpen, RefusesBadFiles) {
       {"fewer heights than the header", zvtest::MakeTerrainInfo(10, 50, 0.01, 3, 3), 8},
       // 2 * 65536 * 65536 wraps to 0 in 32 bits.
       {"size beyond 32 bits", zvtest::MakeTerrainInfo(10, 50, 0.01, 65536, 65536), 4},
+      // 2 * 2147549185 * 4294836226 is 2^64 + 4: the file's 4 bytes must not
+      // pass for it (the edges are not checked against the sizes).
+      {"size beyond 64 bits", WithSizes(zvtest::MakeTerrainInfo(10, 50, 0.01, 2, 2), 2147549185u, 4294836226u), 2},
       {"edges off the globe", zvtest::MakeTerrainInfo(10, 1e9, 0.01, 2, 2), 4},
       // 50 degrees in 1/256 of 1e-9 degree steps is far beyond 32 bits.
       {"step too fine for the edges", zvtest::MakeTerrainInfo(10, 50, 1e-9, 2, 2), 4},
