@@ -1,5 +1,6 @@
 // Loading a 20,000-waypoint CUP file built from the WELT2000 list: time, and
-// the memory the load adds at its peak.
+// the memory the load adds at its peak. Argument 1 writes the file in the
+// newer layout, whose lines are kept for writing back.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -39,14 +40,14 @@ void ResetPeakRss() {
 
 // WELT2000 lines: id, name, elevation in metres before the position
 // NDDMMSS EDDDMMSS, country after it.
-std::string BuildCupFile(const std::string& dir) {
+std::string BuildCupFile(const std::string& dir, bool newer) {
   const std::string welt = std::string(ZV_SHARED_DATA_DIR) + "/waypoints/aerofiles__WELT2000.TXT";
   std::ifstream in(welt);
   if (!in) return {};
   std::filesystem::create_directories(dir + "/_Waypoints");
   const std::string name = "welt20000.cup";
   std::ofstream out(dir + "/_Waypoints/" + name, std::ios::binary);
-  out << CUP_HEADER;
+  out << (newer ? "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc,userdata,pics\r\n" : CUP_HEADER);
   const std::regex position("([ 0-9-]{4})([NS])(\\d{2})(\\d{2})(\\d{2})([EW])(\\d{3})(\\d{2})(\\d{2})([A-Z]{2})");
   std::string line;
   int n = 0;
@@ -62,9 +63,10 @@ std::string BuildCupFile(const std::string& dir) {
     LatitudeToCUPString(m[2] == "S" ? -lat : lat, la);
     LongitudeToCUPString(m[6] == "W" ? -lon : lon, lo);
     char row[256];
-    std::snprintf(row, sizeof(row), "\"%s\",\"%s\",%s,%s,%s,%dm,%d,,,,\"%s\"\r\n", wpName.c_str(),
+    std::snprintf(row, sizeof(row), "\"%s\",\"%s\",%s,%s,%s,%dm,%d,,,%s,\"%s\"%s\r\n", wpName.c_str(),
                   line.substr(0, 6).c_str(), m[10].str().c_str(), la, lo, std::atoi(m[1].str().c_str()),
-                  line.find('#') != std::string::npos ? 5 : 1, line.substr(0, 23).c_str());
+                  line.find('#') != std::string::npos ? 5 : 1, newer ? "," : "", line.substr(0, 23).c_str(),
+                  newer ? ",,\"photo.jpg\"" : "");
     out << row;
     ++n;
   }
@@ -74,7 +76,8 @@ std::string BuildCupFile(const std::string& dir) {
 void BM_LoadCup20000(benchmark::State& state) {
   const std::string dir = (std::filesystem::temp_directory_path() / "zvbench-waypoints").string();
   std::filesystem::remove_all(dir);
-  const std::string file = BuildCupFile(dir);
+  const bool newer = state.range(0) != 0;
+  const std::string file = BuildCupFile(dir, newer);
   if (file.empty()) {
     state.SkipWithError("WELT2000 list absent or too short");
     return;
@@ -84,7 +87,8 @@ void BM_LoadCup20000(benchmark::State& state) {
   WaypointsOutOfRange = 1;
   // The first load's peak (the benchmark runs this function more than once):
   // later loads reuse the memory the allocator kept.
-  static long peakGrowth = -1;
+  static long peakGrowths[2] = {-1, -1};
+  long& peakGrowth = peakGrowths[newer ? 1 : 0];
   if (peakGrowth < 0) {
     CloseWayPoints();
     ResetPeakRss();
@@ -107,6 +111,6 @@ void BM_LoadCup20000(benchmark::State& state) {
   CloseWayPoints();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_LoadCup20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCup20000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

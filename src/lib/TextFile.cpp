@@ -126,6 +126,15 @@ bool ReadLineBytes(ZZIP_FILE* fp, zzip_off_t start, char* buffer, size_t max, si
   return ok;
 }
 
+std::string Latin1ToUTF8(const char* text, size_t length) {
+  static Poco::Latin1Encoding latin1;
+  static Poco::UTF8Encoding utf8;
+  Poco::TextConverter converter(latin1, utf8, '?');
+  std::string converted;
+  converter.convert(text, static_cast<int>(length), converted);
+  return converted;
+}
+
 }  // namespace
 
 void DetectCharsetAndFixString(char* String, size_t size, charset& cs) {
@@ -140,12 +149,7 @@ void DetectCharsetAndFixString(char* String, size_t size, charset& cs) {
     cs = charset::latin1;
   }
   if (cs == charset::latin1) {
-    static Poco::Latin1Encoding latin1;
-    static Poco::UTF8Encoding utf8;
-    Poco::TextConverter converter(latin1, utf8, '?');
-    std::string converted;
-    converter.convert(String, static_cast<int>(std::strlen(String)), converted);
-    CopyTruncateString(String, size, converted.c_str());
+    CopyTruncateString(String, size, Latin1ToUTF8(String, std::strlen(String)).c_str());
   }
 }
 
@@ -163,6 +167,38 @@ bool ReadString(ZZIP_FILE* zFile, int Max, char* String, charset& cs) {
   work[end.length] = '\0';
   DetectCharsetAndFixString(work, sizeof(work), cs);
   CopyTruncateString(String, static_cast<size_t>(Max), work);
+  return true;
+}
+
+bool ReadLongLine(ZZIP_FILE* zFile, std::string& line, charset& cs) {
+  line.clear();
+  if (zFile == nullptr) return false;
+  constexpr size_t kPiece = 4096;
+  char piece[kPiece];
+  bool any = false;
+  while (line.size() < kLongLineMax) {
+    const zzip_off_t start = zzip_tell(zFile);
+    if (start < 0) break;
+    const size_t max = std::min(kPiece, kLongLineMax - line.size());
+    LineEnd end;
+    if (!ReadLineBytes(zFile, start, piece, max, max, false, end)) break;
+    any = true;
+    line.append(piece, end.length);
+    // A piece that stopped before filling up ended the line or the file.
+    if (end.consumed != end.length || end.length + 6 < max) break;
+  }
+  if (!any) return false;
+  if (cs == charset::unknown || cs == charset::utf8) {
+    if (line.size() >= 3 && StartsWithBOM(line.c_str())) {
+      line.erase(0, 3);
+      cs = charset::utf8;
+    }
+    if (cs == charset::utf8 || ValidateUTF8(line.c_str())) return true;
+    cs = charset::latin1;
+  }
+  if (cs == charset::latin1) {
+    line = Latin1ToUTF8(line.data(), line.size());
+  }
   return true;
 }
 

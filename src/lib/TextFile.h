@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <zzip/zzip.h>
 
 // The character set of one open file; decided by its first line that holds
@@ -21,6 +22,12 @@ void DetectCharsetAndFixString(char* String, size_t size, charset& cs);
 // longer than Max bytes continues as the next line. False, String empty, at
 // the end, on a null file or when Max is 501 or more.
 bool ReadString(ZZIP_FILE* zFile, int Max, char* String, charset& cs);
+
+// The next line of a file opened with openzip, whole up to kLongLineMax
+// bytes (a longer one continues as the next line), without its line end and
+// through the character set of the file, into line. False at the end.
+constexpr size_t kLongLineMax = 65536;
+bool ReadLongLine(ZZIP_FILE* zFile, std::string& line, charset& cs);
 
 // The same for a C stream (at most Max - 1 bytes, trailing CR and LF removed).
 bool ReadStringX(FILE* fp, int Max, char* String, charset& cs);

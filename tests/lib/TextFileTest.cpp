@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -138,6 +139,64 @@ TEST(ReadString, CharsetPerFileAndLimits) {
   EXPECT_TRUE(ReadString(fp, 500, buffer, cs));
   zzip_close(fp);
   EXPECT_FALSE(ReadString(nullptr, 100, buffer, cs));
+}
+
+std::vector<std::string> ReadAllLongLines(const std::string& path, charset& cs) {
+  std::vector<std::string> lines;
+  ZZIP_FILE* fp = openzip(path.c_str(), "rt");
+  if (fp == nullptr) return lines;
+  std::string line;
+  while (ReadLongLine(fp, line, cs)) lines.push_back(line);
+  zzip_close(fp);
+  return lines;
+}
+
+TEST(ReadLongLine, WholeLinesOfAnyLength) {
+  TempDir dir;
+  std::string longLine;
+  for (int i = 0; longLine.size() < 9000; ++i) longLine += "field " + std::to_string(i) + ",";
+  std::string converted;
+  for (int i = 0; i < 600; ++i) converted += "\xC3\xBC";
+  const std::string capped(kLongLineMax + 10, 'y');
+  struct Case {
+    const char* what;
+    std::string content;
+    Lines lines;
+    charset after;
+  } cases[] = {
+      {"line ends", "one\r\ntwo\rthree\n\nfour", {"one", "two", "three", "", "four"}, charset::unknown},
+      {"long line", longLine + "\r\nnext\r\n", {longLine, "next"}, charset::unknown},
+      {"UTF-8 character across pieces", std::string(4095, 'a') + "\xC3\xA9z\n", {std::string(4095, 'a') + "\xC3\xA9z"},
+       charset::unknown},
+      {"byte-order mark", "\xEF\xBB\xBFname,lat\ncaf\xE9\n", {"name,lat", "caf\xE9"}, charset::utf8},
+      // A Latin-1 line grows when converted; none of it is cut.
+      {"Latin-1", std::string(600, '\xFC') + "\nnext \xE9\n", {converted, "next \xC3\xA9"}, charset::latin1},
+      // Beyond the cap a line continues as the next one, nothing lost.
+      {"capped", capped + "\n", {std::string(kLongLineMax, 'y'), std::string(10, 'y')}, charset::unknown},
+      {"empty file", "", {}, charset::unknown},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile(dir.file("f.txt"), c.content);
+    charset cs = charset::unknown;
+    EXPECT_EQ(ReadAllLongLines(dir.file("f.txt"), cs), c.lines);
+    EXPECT_EQ(cs, c.after);
+  }
+  std::string line = "x";
+  charset cs = charset::unknown;
+  EXPECT_FALSE(ReadLongLine(nullptr, line, cs));
+  EXPECT_TRUE(line.empty());
+}
+
+TEST(ReadLongLine, FromZipArchive) {
+  std::string expected;
+  for (int i = 0; i < 2000; ++i) {
+    char field[8];
+    std::snprintf(field, sizeof(field), "%05d,", i);
+    expected += field;
+  }
+  charset cs = charset::unknown;
+  EXPECT_EQ(ReadAllLongLines(zvtest::FixturePath("lib/longline/longline.txt"), cs), (Lines{expected, "short"}));
 }
 
 TEST(ReadStringX, CStream) {

@@ -49,6 +49,45 @@ void SplitCupLine(const char* line, std::vector<std::string>* fields, std::vecto
   }
 }
 
+std::string CupRawField(const std::string& line, const std::vector<size_t>& starts, int column, bool toEnd) {
+  if (column < 0 || static_cast<size_t>(column) >= starts.size()) {
+    return std::string();
+  }
+  const size_t begin = starts[column];
+  if (toEnd || static_cast<size_t>(column) + 1 == starts.size()) {
+    return line.substr(begin);
+  }
+  return line.substr(begin, starts[column + 1] - 1 - begin);
+}
+
+namespace {
+
+struct CupKey {
+  const char* name;
+  int CupColumns::*member;
+};
+
+const CupKey kCupKeys[] = {
+    {"name", &CupColumns::name},       {"title", &CupColumns::name},    {"code", &CupColumns::code},
+    {"country", &CupColumns::country}, {"lat", &CupColumns::lat},       {"latitude", &CupColumns::lat},
+    {"lon", &CupColumns::lon},         {"longitude", &CupColumns::lon}, {"elev", &CupColumns::elev},
+    {"elevation", &CupColumns::elev},  {"style", &CupColumns::style},   {"rwdir", &CupColumns::rwdir},
+    {"rwlen", &CupColumns::rwlen},     {"freq", &CupColumns::freq},     {"desc", &CupColumns::desc},
+    {"description", &CupColumns::desc},
+};
+
+}  // namespace
+
+bool MayBeCupHeader(const char* line) {
+  for (const CupKey& k : kCupKeys) {
+    const size_t n = std::strlen(k.name);
+    if (strncasecmp(line, k.name, n) == 0 && (line[n] == ',' || line[n] == ' ')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool ParseCupHeader(const char* line, CupColumns* columns) {
   std::vector<std::string> fields;
   std::vector<size_t> starts;
@@ -56,31 +95,28 @@ bool ParseCupHeader(const char* line, CupColumns* columns) {
   CupColumns c;
   c.name = c.code = c.country = c.lat = c.lon = c.elev = c.style = c.rwdir = c.rwlen = c.freq = c.desc = -1;
   c.count = static_cast<int>(fields.size());
-  struct Key {
-    const char* name;
-    int CupColumns::*member;
-  };
-  static const Key keys[] = {
-      {"name", &CupColumns::name},   {"title", &CupColumns::name}, {"code", &CupColumns::code},
-      {"country", &CupColumns::country}, {"lat", &CupColumns::lat},     {"latitude", &CupColumns::lat},
-      {"lon", &CupColumns::lon},     {"longitude", &CupColumns::lon}, {"elev", &CupColumns::elev},
-      {"elevation", &CupColumns::elev}, {"style", &CupColumns::style}, {"rwdir", &CupColumns::rwdir},
-      {"rwlen", &CupColumns::rwlen}, {"freq", &CupColumns::freq},   {"desc", &CupColumns::desc},
-      {"description", &CupColumns::desc},
-  };
   for (int i = 0; i < c.count; ++i) {
     std::string key = fields[i];
     trim_inplace(key);
-    for (const Key& k : keys) {
+    bool held = false;
+    for (const CupKey& k : kCupKeys) {
       if (strcasecmp(key.c_str(), k.name) == 0 && c.*(k.member) == -1) {
         c.*(k.member) = i;
+        held = true;
       }
+    }
+    if (!held) {
+      c.keepLines = true;
     }
   }
   if (c.name < 0 || c.lat < 0 || c.lon < 0) {
     return false;
   }
-  *columns = c;
+  c.header = line;
+  while (!c.header.empty() && (c.header.back() == '\r' || c.header.back() == '\n')) {
+    c.header.pop_back();
+  }
+  *columns = std::move(c);
   return true;
 }
 
@@ -226,6 +262,17 @@ void CleanCupCode(char* TpCode) {
   RemoveChars(TpCode, "\"");
 }
 
+std::string CupDescriptionText(const std::string& desc) {
+  char text[MAX_COMMENT];
+  CopyTruncateString(text, sizeof(text), desc.c_str());
+  size_t len = std::strlen(text);
+  while (len > 2 && (text[len - 1] == '\r' || text[len - 1] == '\n' || text[len - 1] == ' ')) {
+    text[--len] = '\0';
+  }
+  RemoveChars(text, "\"");
+  return text;
+}
+
 bool ParseCUPWayPointString(char* String, WAYPOINT* Temp) {
   return ParseCUPWayPointString(String, Temp, CupColumns{});
 }
@@ -237,7 +284,7 @@ bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns
   Temp->FarVisible = true;
   Temp->Number = static_cast<int>(WayPointList.size());
 
-  std::string line(String, strnlen(String, 500));
+  std::string line(String);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
     line.pop_back();
   }
@@ -334,19 +381,16 @@ bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns
     }
   }
   if (haveDesc) {
-    char text[MAX_COMMENT];
-    CopyTruncateString(text, sizeof(text), desc.c_str());
-    size_t len = std::strlen(text);
-    while (len > 2 && (text[len - 1] == '\r' || text[len - 1] == '\n' || text[len - 1] == ' ')) {
-      text[--len] = '\0';
-    }
-    RemoveChars(text, "\"");
-    if (text[0] != '\0') {
-      SetWaypointText(Temp->Comment, text);
+    const std::string text = CupDescriptionText(desc);
+    if (!text.empty()) {
+      SetWaypointText(Temp->Comment, text.c_str());
     }
   } else {
     SetWaypointText(Temp->Comment, nullptr);
   }
+  // What the record cannot hold is written back from the line itself.
+  const bool descCut = haveDesc && desc.size() >= static_cast<size_t>(MAX_COMMENT);
+  SetWaypointText(Temp->FileLine, descCut || columns.keepLines ? line.c_str() + skip : nullptr);
 
   FinishParsedWaypoint(Temp);
   return true;

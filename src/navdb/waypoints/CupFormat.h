@@ -14,6 +14,10 @@ struct CupColumns {
   int name = 0, code = 1, country = 2, lat = 3, lon = 4, elev = 5, style = 6, rwdir = 7, rwlen = 8, freq = 9,
       desc = 10;
   int count = 11;  // columns in the header
+  // Some column has no field in the record: lines are kept to be written
+  // back whole.
+  bool keepLines = false;
+  std::string header;  // the header line as read, empty without one
 };
 
 // True when the line is a CUP header (it names at least the name, lat and lon
@@ -24,6 +28,17 @@ bool ParseCupHeader(const char* line, CupColumns* columns);
 // two double quotes inside it stand for one. starts receives the offset in
 // the line where each field begins.
 void SplitCupLine(const char* line, std::vector<std::string>* fields, std::vector<size_t>* starts);
+
+// Field column of a split line as it stands in the line, quotes included;
+// toEnd takes the rest of the line from that field on.
+std::string CupRawField(const std::string& line, const std::vector<size_t>& starts, int column, bool toEnd);
+
+// A cheap first look for a header line among data lines: it begins with a
+// column name and a comma.
+bool MayBeCupHeader(const char* line);
+
+// The comment the reader makes of a description field.
+std::string CupDescriptionText(const std::string& desc);
 
 bool ParseCUPWayPointString(char* String, WAYPOINT* Temp);
 bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns& columns);

@@ -28,6 +28,13 @@ struct _WAYPOINT_INFO {
   int RunwayDir;
   char Country[11];
   short Style;
+  // A CUP line holding more than the fields above keep (columns of its
+  // file's layout without a field here, a description longer than the
+  // comment's room) is kept whole, to be written back: heap text (malloc),
+  // owned by the record, null otherwise. FileLayout indexes the layouts of
+  // the record's file slot (CupFileLayouts).
+  char* FileLine;
+  short FileLayout;
 };
 using WAYPOINT = _WAYPOINT_INFO;
 

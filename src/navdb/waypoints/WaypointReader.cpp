@@ -21,6 +21,7 @@
 #include "ui/ProgressDialog.h"
 
 std::string CupTaskSection[2];
+std::vector<CupColumns> CupFileLayouts[2];
 
 char* WaypointFileSetting(int slot) { return slot == 0 ? szWaypointFile : szAdditionalWaypointFile; }
 
@@ -94,6 +95,22 @@ std::string ReadRest(ZZIP_FILE* fp, zzip_off_t start) {
   return rest;
 }
 
+// The index of a header's layout among those read so far, added when new.
+int UseLayout(std::vector<CupColumns>& layouts, const CupColumns& columns) {
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    if (layouts[i].header == columns.header) {
+      return static_cast<int>(i);
+    }
+  }
+  // The index is held in a short: lines under further headers are written
+  // back from their records alone.
+  if (layouts.size() >= 32767) {
+    return -1;
+  }
+  layouts.push_back(columns);
+  return static_cast<int>(layouts.size()) - 1;
+}
+
 }  // namespace
 
 void ReadWayPoints() {
@@ -113,6 +130,7 @@ void ReadWayPoints() {
   for (int slot = 0; slot < 2; ++slot) {
     globalFileNum = slot;
     CupTaskSection[slot].clear();
+    CupFileLayouts[slot].clear();
     const char* name = WaypointFileSetting(slot);
     if (name[0] == '\0') {
       continue;
@@ -225,21 +243,38 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
     firstIsData = fileformat == LKW_DAT;
   }
 
+  // The layouts a CUP file's lines were read in, so that each line is
+  // written back in its own.
+  std::vector<CupColumns>& layouts = CupFileLayouts[globalFileNum];
+  int layout = 0;
+  if (fileformat == LKW_CUP) {
+    layouts.assign(1, columns);
+  }
+  // CUP lines are read whole: columns after the description and long
+  // descriptions come back when the file is written.
+  std::string longLine;
+
   int lineNumber = 0;
   bool pending = firstIsData;
   if (pending) {
     lineNumber = 1;
   }
   while (true) {
+    const char* text = line;
     if (!pending) {
       lineStart = zzip_tell(fp);
-      if (!ReadString(fp, 499, line, cs)) {
+      if (fileformat == LKW_CUP) {
+        if (!ReadLongLine(fp, longLine, cs)) {
+          break;
+        }
+        text = longLine.c_str();
+      } else if (!ReadString(fp, 499, line, cs)) {
         break;
       }
       ++lineNumber;
     }
     pending = false;
-    if (line[0] == '\0' || line[0] == '*') {
+    if (text[0] == '\0' || text[0] == '*') {
       continue;
     }
     FreeWaypointTexts(Temp);
@@ -250,14 +285,19 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
         parsed = ParseDAT(line, &Temp);
         break;
       case LKW_CUP:
-        if (StartsWith(line, "-----Related Tasks")) {
+        if (StartsWith(text, "-----Related Tasks")) {
           CupTaskSection[globalFileNum] = ReadRest(fp, lineStart);
           return LKW_CUP;
         }
-        if (StartsWithCI(line, "name,") && ParseCupHeader(line, &columns)) {
+        if (MayBeCupHeader(text) && ParseCupHeader(text, &columns)) {
+          layout = UseLayout(layouts, columns);
           continue;
         }
-        parsed = ParseCUPWayPointString(line, &Temp, columns);
+        parsed = ParseCUPWayPointString(text, &Temp, columns);
+        Temp.FileLayout = static_cast<short>(layout);
+        if (layout < 0) {
+          SetWaypointText(Temp.FileLine, nullptr);
+        }
         break;
       case LKW_COMPE:
         parsed = ParseCOMPEWayPointString(line, &Temp);

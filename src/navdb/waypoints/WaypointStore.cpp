@@ -37,6 +37,8 @@ void FreeWaypointTexts(WAYPOINT& wp) {
   wp.Details = nullptr;
   std::free(wp.Comment);
   wp.Comment = nullptr;
+  std::free(wp.FileLine);
+  wp.FileLine = nullptr;
 }
 
 namespace {
@@ -117,6 +119,7 @@ void AddReservedWaypoints() {
     WAYPOINT_CALCULATED& calc = WayPointCalc[i];
     const ReservedSlot& slot = kReserved[i];
     std::free(wp.Details);
+    std::free(wp.FileLine);
     char* comment = wp.Comment;
     std::memset(&wp, 0, sizeof(wp));
     wp.Number = i + 1;

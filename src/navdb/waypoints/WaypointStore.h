@@ -12,8 +12,9 @@ void InitVirtualWaypoints();
 void InitWayPointCalc();
 void SetHome(bool reset);
 
-// Copies text into a record's heap text (Comment or Details), releasing what
-// it held; an empty or null text leaves it null. False when memory is short.
+// Copies text into a record's heap text (Comment, Details or FileLine),
+// releasing what it held; an empty or null text leaves it null. False when
+// memory is short.
 bool SetWaypointText(char*& field, const char* text);
 
 // Releases the heap texts of one record.

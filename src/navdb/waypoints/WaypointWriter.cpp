@@ -61,6 +61,114 @@ int PositionInSlot(const WAYPOINT* wpt) {
   return n + 1;
 }
 
+const CupColumns kClassicLayout;
+
+// The layout a record was read in, null when it kept no line.
+const CupColumns* SourceLayout(const WAYPOINT& wpt) {
+  const std::vector<CupColumns>& layouts = CupFileLayouts[globalFileNum];
+  if (wpt.FileLine == nullptr || wpt.FileLayout < 0 || wpt.FileLayout >= static_cast<short>(layouts.size())) {
+    return nullptr;
+  }
+  return &layouts[wpt.FileLayout];
+}
+
+// Layouts: an index into the slot's layouts, the classic one, or none yet.
+constexpr int kClassic = -1;
+constexpr int kNoLayout = -2;
+
+// The file's first layout when it has columns a record cannot hold.
+int FirstLayout() {
+  const std::vector<CupColumns>& layouts = CupFileLayouts[globalFileNum];
+  return !layouts.empty() && layouts[0].keepLines ? 0 : kClassic;
+}
+
+// The layout a record is written in: its file's own when that has columns
+// the record cannot hold, the classic one otherwise. A record that kept no
+// line goes on in the current one.
+int OutputLayout(const WAYPOINT& wpt, int current) {
+  const CupColumns* source = SourceLayout(wpt);
+  if (source == nullptr) {
+    return current == kNoLayout ? FirstLayout() : current;
+  }
+  return source->keepLines ? wpt.FileLayout : kClassic;
+}
+
+const CupColumns& LayoutColumns(int layout) {
+  return layout == kClassic ? kClassicLayout : CupFileLayouts[globalFileNum][layout];
+}
+
+void WriteCupHeader(FILE* fp, int layout) {
+  if (layout == kClassic) {
+    std::fputs(CUP_HEADER, fp);
+  } else {
+    std::fprintf(fp, "%s\r\n", LayoutColumns(layout).header.c_str());
+  }
+}
+
+// One CUP line in the layout's columns: the record's fields, and from the
+// line it was read from the columns it has no field for and the description,
+// while the comment is the one read from it.
+void WriteCupLine(FILE* fp, const WAYPOINT& wpt, int layout) {
+  const CupColumns& out = LayoutColumns(layout);
+  std::vector<std::string> fields(static_cast<size_t>(out.count));
+  const auto set = [&](int column, std::string value) {
+    if (column >= 0 && column < out.count) fields[column] = std::move(value);
+  };
+  char lat[16], lon[16];
+  LatitudeToCUPString(wpt.Latitude, lat);
+  LongitudeToCUPString(wpt.Longitude, lon);
+  char elev[24], style[16], rwdir[16] = "", rwlen[24] = "";
+  std::snprintf(elev, sizeof(elev), "%d.0m", static_cast<int>(std::lround(wpt.Altitude)));
+  std::snprintf(style, sizeof(style), "%d", wpt.Style);
+  if (wpt.RunwayDir >= 0) std::snprintf(rwdir, sizeof(rwdir), "%d", wpt.RunwayDir);
+  if (wpt.RunwayLen > 0) std::snprintf(rwlen, sizeof(rwlen), "%d.0m", wpt.RunwayLen);
+  const size_t freqLen = strnlen(wpt.Freq, sizeof(wpt.Freq));
+  set(out.name, Quoted(wpt.Name));
+  set(out.code, wpt.Code[0] ? Quoted(wpt.Code) : std::string());
+  set(out.country, std::strchr(wpt.Country, ',') ? Quoted(wpt.Country) : std::string(wpt.Country));
+  set(out.lat, lat);
+  set(out.lon, lon);
+  set(out.elev, elev);
+  set(out.style, style);
+  set(out.rwdir, rwdir);
+  set(out.rwlen, rwlen);
+  set(out.freq, freqLen > 0 && freqLen < 16 ? Quoted(wpt.Freq) : std::string());
+
+  const bool descLast = out.desc == out.count - 1;
+  std::string desc = LineText(wpt.Comment, MAX_COMMENT);
+  if (!descLast && !desc.empty()) desc = Quoted(desc.c_str());
+  if (const CupColumns* source = SourceLayout(wpt)) {
+    const std::string line = wpt.FileLine;
+    std::vector<std::string> split;
+    std::vector<size_t> starts;
+    SplitCupLine(line.c_str(), &split, &starts);
+    if (source->desc >= 0 && source->desc < static_cast<int>(split.size())) {
+      const bool sourceLast = source->desc == source->count - 1;
+      const std::string raw = CupRawField(line, starts, source->desc, sourceLast);
+      if (CupDescriptionText(sourceLast ? raw : split[source->desc]) == (wpt.Comment ? wpt.Comment : "")) {
+        desc = raw;
+      }
+    }
+    if (layout != kClassic) {
+      for (int column = 0; column < out.count; ++column) {
+        const bool held = column == out.name || column == out.code || column == out.country || column == out.lat ||
+                          column == out.lon || column == out.elev || column == out.style || column == out.rwdir ||
+                          column == out.rwlen || column == out.freq || column == out.desc;
+        if (!held) fields[column] = CupRawField(line, starts, column, column == out.count - 1);
+      }
+    }
+  }
+  set(out.desc, desc);
+
+  std::string text;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) text += ',';
+    text += fields[i];
+  }
+  text += "\r\n";
+  std::fputs(text.c_str(), fp);
+}
+
 }  // namespace
 
 void WriteWayPointFileWayPoint(FILE* fp, WAYPOINT* wpt) {
@@ -79,22 +187,9 @@ void WriteWayPointFileWayPoint(FILE* fp, WAYPOINT* wpt) {
                    flags, LineText(wpt->Name, 30, ',').c_str(), LineText(wpt->Comment, MAX_COMMENT).c_str());
       break;
     }
-    case LKW_CUP: {
-      char lat[16], lon[16];
-      LatitudeToCUPString(wpt->Latitude, lat);
-      LongitudeToCUPString(wpt->Longitude, lon);
-      const std::string code = wpt->Code[0] ? Quoted(wpt->Code) : std::string();
-      const std::string country = std::strchr(wpt->Country, ',') ? Quoted(wpt->Country) : std::string(wpt->Country);
-      char rwdir[16] = "", rwlen[24] = "";
-      if (wpt->RunwayDir >= 0) std::snprintf(rwdir, sizeof(rwdir), "%d", wpt->RunwayDir);
-      if (wpt->RunwayLen > 0) std::snprintf(rwlen, sizeof(rwlen), "%d.0m", wpt->RunwayLen);
-      const size_t freqLen = strnlen(wpt->Freq, sizeof(wpt->Freq));
-      const std::string freq = freqLen > 0 && freqLen < 16 ? Quoted(wpt->Freq) : std::string();
-      std::fprintf(fp, "%s,%s,%s,%s,%s,%d.0m,%d,%s,%s,%s,%s\r\n", Quoted(wpt->Name).c_str(), code.c_str(),
-                   country.c_str(), lat, lon, static_cast<int>(std::lround(wpt->Altitude)), wpt->Style, rwdir, rwlen,
-                   freq.c_str(), LineText(wpt->Comment, MAX_COMMENT).c_str());
+    case LKW_CUP:
+      WriteCupLine(fp, *wpt, OutputLayout(*wpt, kNoLayout));
       break;
-    }
     case LKW_COMPE: {
       // The name ends at the first blank and holds at most 16 bytes.
       char name[17];
@@ -130,10 +225,8 @@ void WriteWayPointFile(FILE* fp) {
     StartupStore("... WriteWayPointFile: invalid globalFileNum%s", "\n");
     return;
   }
-  switch (WpFileType[globalFileNum + 1]) {
-    case LKW_CUP:
-      std::fputs(CUP_HEADER, fp);
-      break;
+  const int format = WpFileType[globalFileNum + 1];
+  switch (format) {
     case LKW_COMPE:
       std::fputs("G  WGS 84\r\nU  1\r\n", fp);
       break;
@@ -143,13 +236,27 @@ void WriteWayPointFile(FILE* fp) {
     default:
       break;
   }
+  // A CUP header goes before the first line and wherever the layout changes.
+  int current = kNoLayout;
   for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
     WAYPOINT& wp = WayPointList[i];
     if (wp.FileNum != globalFileNum) continue;
     if (static_cast<int>(i) == HomeWaypoint) {
       wp.Flags |= HOME;
     }
-    WriteWayPointFileWayPoint(fp, &wp);
+    if (format != LKW_CUP) {
+      WriteWayPointFileWayPoint(fp, &wp);
+      continue;
+    }
+    const int layout = OutputLayout(wp, current);
+    if (layout != current) {
+      WriteCupHeader(fp, layout);
+      current = layout;
+    }
+    WriteCupLine(fp, wp, layout);
+  }
+  if (format == LKW_CUP && current == kNoLayout) {
+    WriteCupHeader(fp, FirstLayout());
   }
 }
 

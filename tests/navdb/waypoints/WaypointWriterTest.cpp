@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -8,7 +9,10 @@
 
 #include "WaypointTestSupport.h"
 #include "core/Globals.h"
+#include "lib/TextFile.h"
 #include "lib/UTF8.h"
+#include "lib/ZipFile.h"
+#include "navdb/waypoints/CupFormat.h"
 #include "navdb/waypoints/WaypointFiles.h"
 #include "navdb/waypoints/WaypointStore.h"
 #include "navdb/waypoints/WaypointWriter.h"
@@ -137,6 +141,166 @@ TEST_F(WaypointWriter, OziExplorerRoundTrip) {
   RoundTrip("s.wpt", 1e-6, 0.2, 40);
   const std::string written = zvtest::ReadWholeFile(WaypointPath("s.wpt"));
   EXPECT_EQ(written.rfind("OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\nReserved 3\r\n1,", 0), 0u);
+}
+
+// The lines of a CUP text without line ends.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    if (end > at) out.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+// Field column of a CUP line as it stands, quotes included.
+std::string RawField(const std::string& line, int column, bool toEnd = false) {
+  std::vector<std::string> fields;
+  std::vector<size_t> starts;
+  SplitCupLine(line.c_str(), &fields, &starts);
+  return CupRawField(line, starts, column, toEnd);
+}
+
+std::string Words(size_t bytes, const char* word) {
+  std::string out;
+  while (out.size() < bytes) out += word;
+  return out.substr(0, bytes);
+}
+
+// Columns the program has no field for, and descriptions longer than a
+// comment holds, come back from a rewrite as they were.
+TEST_F(WaypointWriter, CupColumnsWithoutAFieldSurviveARewrite) {
+  const std::string header = "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc,userdata,pics";
+  const std::string longDesc = "\"" + Words(300, "Long field, watch the wires. ") + "\"";
+  const std::string longUser = "\"" + Words(700, "{\"\"k\"\":\"\"v, w\"\"} ") + "\"";
+  const std::string header2 = "Title,Code,Country,Lat,Lon,Elev,Style,Rwdir,Rwlen,Freq,Desc,Notes";
+  const std::vector<std::string> original = {
+      header,
+      "\"Alpha Field\",\"ALPHA\",DE,4807.500N,00900.000E,500.0m,2,90,800.0m,30.0m,\"123.500\",\"Grass, dry\","
+      "\"{\"\"tower\"\":\"\"yes\"\"}\",\"a1.jpg;a2.jpg\"",
+      "\"Bravo\",\"BRV\",DE,4808.000N,00901.000E,510.0m,1,,,,,\"Short\",plain data,",
+      "\"Charlie\",\"CHA\",DE,4809.000N,00902.000E,520.0m,3,180,400.0m,15m,," + longDesc + "," + longUser + ",c.jpg",
+      header2,
+      "\"Delta\",\"DLT\",DE,4810.000N,00903.000E,530.0m,1,,,,Delta desc,\"note, with comma\"",
+  };
+  std::string file;
+  for (const std::string& line : original) file += line + "\r\n";
+  WriteWaypointFile("x.cup", file);
+  Load("x.cup");
+  ASSERT_EQ(FileWaypoints(), 4);
+  const int charlie = Find("Charlie");
+  ASSERT_GE(charlie, 0);
+  EXPECT_EQ(std::strlen(WayPointList[charlie].Comment), static_cast<size_t>(MAX_COMMENT - 1));
+  EXPECT_EQ(WayPointList[charlie].RunwayLen, 400);  // the line is read whole, past its first 500 bytes
+
+  // The pilot changes one comment and adds a waypoint to the file.
+  SetWaypointText(WayPointList[Find("Bravo")].Comment, "New, better text");
+  WAYPOINT added = zvtest::MakeWaypoint("Echo", 48.2, 9.1);
+  added.FileNum = 0;
+  ASSERT_TRUE(AddWaypoint(added));
+  ASSERT_TRUE(WaypointWriteFiles());
+
+  const std::vector<std::string> written = Lines(zvtest::ReadWholeFile(WaypointPath("x.cup")));
+  ASSERT_EQ(written.size(), original.size() + 1);
+  EXPECT_EQ(written[0], header);
+  EXPECT_EQ(written[4], header2);
+  // Unchanged descriptions and the columns without a field, byte for byte.
+  for (int row : {1, 2, 3}) {
+    SCOPED_TRACE(row);
+    for (int column : {9, 12, 13}) {
+      EXPECT_EQ(RawField(written[row], column, column == 13), RawField(original[row], column, column == 13));
+    }
+  }
+  EXPECT_EQ(RawField(written[1], 11), "\"Grass, dry\"");
+  EXPECT_EQ(RawField(written[3], 11), longDesc);
+  EXPECT_EQ(RawField(written[2], 11), "\"New, better text\"");
+  EXPECT_EQ(RawField(written[5], 10, true), "Delta desc,\"note, with comma\"");
+  // The added waypoint follows the layout of the lines before it.
+  EXPECT_EQ(written[6].rfind("\"Echo\",", 0), 0u);
+  EXPECT_EQ(RawField(written[6], 11, true), "");
+
+  // And it all reads back the same.
+  Load("x.cup");
+  ASSERT_EQ(FileWaypoints(), 5);
+  EXPECT_STREQ(WayPointList[Find("Bravo")].Comment, "New, better text");
+  EXPECT_STREQ(WayPointList[Find("Delta")].Comment, "Delta desc");
+  EXPECT_EQ(WayPointList[Find("Alpha Field")].RunwayDir, 90);
+  EXPECT_STREQ(WayPointList[Find("Alpha Field")].Freq, "123.500");
+  ASSERT_TRUE(WaypointWriteFiles());
+  const std::vector<std::string> again = Lines(zvtest::ReadWholeFile(WaypointPath("x.cup")));
+  EXPECT_EQ(again, written);
+}
+
+// A Latin-1 file with such columns is written back as UTF-8 throughout, so
+// that it is not taken for Latin-1 again and converted twice.
+TEST_F(WaypointWriter, CupLatin1ColumnsComeBackAsUTF8) {
+  WriteWaypointFile("l.cup", "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc,userdata\r\n"
+                             "\"M\xFCnchen\",,DE,4808.000N,01134.000E,520m,1,,,,Stadt,\"H\xF6he\"\r\n");
+  Load("l.cup");
+  ASSERT_TRUE(WaypointWriteFiles());
+  const std::string written = zvtest::ReadWholeFile(WaypointPath("l.cup"));
+  EXPECT_TRUE(ValidateUTF8(written.c_str()));
+  EXPECT_NE(written.find(",\"H\xC3\xB6he\""), std::string::npos);
+  Load("l.cup");
+  EXPECT_GE(Find("M\xC3\xBCnchen"), 0);
+}
+
+TEST_F(WaypointWriter, CupRealFilesKeepTheirColumns) {
+  for (const char* file : {"cup/seeyoucuprs__EC25.cup", "cup/seeyoucuprs__2018_Hotzenwaldwettbewerb_V3.cup"}) {
+    SCOPED_TRACE(file);
+    const std::string path = zvtest::SharedDataPath(file);
+    if (path.empty()) GTEST_SKIP() << "shared data absent";
+    std::filesystem::copy_file(path, WaypointPath("real.cup"), std::filesystem::copy_options::overwrite_existing);
+    // The original lines as the program reads them: Latin-1 files in UTF-8.
+    std::vector<std::string> original;
+    {
+      ZZIP_FILE* fp = openzip(path.c_str(), "rt");
+      ASSERT_NE(fp, nullptr);
+      charset cs = charset::unknown;
+      std::string line;
+      while (ReadLongLine(fp, line, cs)) {
+        if (!line.empty()) original.push_back(line);
+      }
+      zzip_close(fp);
+    }
+    Load("real.cup");
+    ASSERT_TRUE(WaypointWriteFiles());
+    const std::vector<std::string> written = Lines(zvtest::ReadWholeFile(WaypointPath("real.cup")));
+    ASSERT_EQ(written.size(), original.size());
+    EXPECT_EQ(written[0], original[0]);
+    CupColumns columns;
+    ASSERT_TRUE(ParseCupHeader(original[0].c_str(), &columns));
+    for (size_t row = 1; row < original.size() && original[row].rfind("-----Related Tasks", 0) != 0; ++row) {
+      SCOPED_TRACE(original[row]);
+      std::vector<std::string> a, b;
+      std::vector<size_t> sa, sb;
+      SplitCupLine(original[row].c_str(), &a, &sa);
+      SplitCupLine(written[row].c_str(), &b, &sb);
+      // Every column of the header; a short line's missing ones empty.
+      ASSERT_EQ(b.size(), std::max(a.size(), static_cast<size_t>(columns.count)));
+      for (int column = columns.desc; column < columns.count; ++column) {
+        EXPECT_EQ(b[column], column < static_cast<int>(a.size()) ? a[column] : "") << column;
+      }
+    }
+  }
+}
+
+TEST_F(WaypointWriter, CupRealLongDescriptionSurvives) {
+  ZV_REQUIRE_SHARED_DATA(path, "cup/seeyoucuprs__2018_schwarzwald_landefelder.cup");
+  std::filesystem::copy_file(path, WaypointPath("real.cup"));
+  std::vector<std::string> longOnes;
+  for (const std::string& line : Lines(zvtest::ReadWholeFile(path))) {
+    const std::string desc = RawField(line, 10, true);
+    if (desc.size() >= static_cast<size_t>(MAX_COMMENT)) longOnes.push_back(desc);
+  }
+  ASSERT_FALSE(longOnes.empty());
+  Load("real.cup");
+  ASSERT_TRUE(WaypointWriteFiles());
+  const std::string written = zvtest::ReadWholeFile(WaypointPath("real.cup"));
+  for (const std::string& desc : longOnes) EXPECT_NE(written.find("," + desc + "\r\n"), std::string::npos) << desc;
 }
 
 TEST_F(WaypointWriter, CompeGPSRoundTripStaysUTF8) {
