@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <unistd.h>
 
 #include "core/DataPath.h"
 #include "core/Globals.h"
@@ -19,6 +20,12 @@ void RasterTerrain::OpenTerrain() {
   if (!SafeLocalPath(path, "_Maps", szTerrainFile) ||
       (std::strstr(path, ".DEM") == nullptr && std::strstr(path, ".dem") == nullptr)) {
     StartupStore(". NO TERRAIN file available.%s", "\n");
+    return;
+  }
+  // A file that cannot be opened may come back (a card mounted late, a copy
+  // not finished): only a file that is there and bad clears the setting.
+  if (access(path, R_OK) != 0) {
+    StartupStore("... Cannot open TERRAIN file <%s>%s", path, "\n");
     return;
   }
   if (!CreateTerrainMap(path)) {

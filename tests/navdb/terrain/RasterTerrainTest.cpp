@@ -79,6 +79,15 @@ TEST_F(RasterTerrainTest, InvalidFileClearsTheSetting) {
   EXPECT_STREQ(szTerrainFile, "");
 }
 
+// A file that is not there (a card not yet mounted, a copy not finished) may
+// come back: the pilot's choice stays for the next start.
+TEST_F(RasterTerrainTest, MissingFileKeepsTheSetting) {
+  std::strcpy(szTerrainFile, "alps.DEM");
+  RasterTerrain::OpenTerrain();
+  EXPECT_EQ(RasterTerrain::TerrainMap, nullptr);
+  EXPECT_STREQ(szTerrainFile, "alps.DEM");
+}
+
 TEST_F(RasterTerrainTest, FileNameLeavingTheMapsFolderIsNotOpened) {
   WriteGrid("alps.dem");
   std::strcpy(szTerrainFile, "../_Maps/alps.dem");
