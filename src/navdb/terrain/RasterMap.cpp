@@ -1,6 +1,7 @@
 #include "navdb/terrain/RasterMap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <new>
 
@@ -173,6 +174,16 @@ void RasterMap::SetFieldRounding(double xr, double yr) {
   xlleft = TruncFine(TerrainInfo.Left * fXroundingFine) + 128;
 }
 
+namespace {
+
+// A pixel count of at least 1; a pixel size near 0 must not overflow the int.
+int ClampedCount(double n) {
+  if (!(n > 1)) return 1;
+  return n < static_cast<double>(INT_MAX) ? static_cast<int>(n) : INT_MAX;
+}
+
+}  // namespace
+
 int RasterMap::GetEffectivePixelSize(double* pixel_D, double latitude, double longitude) const {
   const double step = TerrainInfo.StepSize * 1.4142135623730951;
   if (*pixel_D <= 0 || step == 0) {
@@ -183,15 +194,14 @@ int RasterMap::GetEffectivePixelSize(double* pixel_D, double latitude, double lo
   DistanceBearing(latitude, longitude, latitude + step, longitude, &dx, nullptr);
   DistanceBearing(latitude, longitude, latitude, longitude + step, &dy, nullptr);
   const double n = std::ceil(std::max(std::fabs(dx), std::fabs(dy)) / *pixel_D);
-  return n > 1 ? static_cast<int>(n) : 1;
+  return ClampedCount(n);
 }
 
 int RasterMap::GetEffectivePixelSize(double dist) const {
   if (dist == 0) {
     return 1;
   }
-  const long n = std::lround(2 * static_cast<float>(TerrainInfo.StepSize * 100000) / 1000 / dist);
-  return n > 1 ? static_cast<int>(n) : 1;
+  return ClampedCount(std::round(2 * static_cast<float>(TerrainInfo.StepSize * 100000) / 1000 / dist));
 }
 
 bool RasterMap::GetMapCenter(double* lat, double* lon) const {

@@ -1,6 +1,8 @@
 #include "navdb/waypoints/OpenAIPWaypoints.h"
 
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -57,7 +59,8 @@ bool GetGeolocation(const XMLNode& parentNode, double& lat, double& lon, double&
   double la, lo, al;
   if (!GetValue(geo, "LAT", la) || la < -90 || la > 90) return false;
   if (!GetValue(geo, "LON", lo) || lo < -180 || lo > 180) return false;
-  if (!GetMeasurement(geo, "ELEV", 'M', al)) return false;
+  // Digits beyond any double read as infinite: no elevation.
+  if (!GetMeasurement(geo, "ELEV", 'M', al) || !std::isfinite(al)) return false;
   lat = la;
   lon = lo;
   alt = al;
@@ -72,6 +75,8 @@ std::string Number(double v) {
   std::snprintf(buf, sizeof(buf), "%g", v);
   return buf;
 }
+
+bool FitsInt(double v) { return v > INT_MIN && v < INT_MAX; }
 
 WAYPOINT NewWaypoint() {
   WAYPOINT wp;
@@ -221,6 +226,8 @@ bool ParseAirports(XMLNode& airportsNode) {
       const char* tc = dir.isEmpty() ? nullptr : dir.getAttribute("TC");
       if (tc == nullptr || tc[0] == '\0') continue;
       const double course = StrToDouble(tc);
+      // Figures that no whole number holds are no runway.
+      if (!FitsInt(length) || !FitsInt(course)) continue;
       comment += name + " " + sfc + " " + Number(length) + "m " + Number(course) + MsgToken(2179) + "\r\n";
       if (length > longest) {
         longest = length;

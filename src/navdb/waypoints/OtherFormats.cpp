@@ -104,7 +104,8 @@ bool ParseDAT(char* String, WAYPOINT* Temp) {
   Temp->Longitude = CalculateAngle(fields[2].c_str());
   if (Temp->Longitude < -180 || Temp->Longitude > 180) return false;
   Temp->Altitude = ReadAltitude(fields[3].c_str());
-  if (Temp->Altitude == -9999) return false;
+  // Digits beyond any double read as infinite: as malformed as no number.
+  if (Temp->Altitude == -9999 || !std::isfinite(Temp->Altitude)) return false;
 
   Temp->Flags = 0;
   static const char kLetters[] = "ATLHSFRW";
@@ -250,6 +251,8 @@ bool ParseOZIWayPointString(char* String, WAYPOINT* Temp) {
     SetWaypointText(Temp->Comment, nullptr);
   }
   Temp->Altitude = StrToDouble(fields[14].c_str(), &stop) / 3.281;
+  // A number too long for a double stands for no altitude, as -777 does.
+  if (!std::isfinite(Temp->Altitude)) Temp->Altitude = 0;
   if (Temp->Altitude <= 0) {
     WaypointAltitudeFromTerrain(Temp);
   }

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -108,6 +109,10 @@ TEST_F(RasterMapGrid, EffectivePixelSize) {
   EXPECT_EQ(pixel, 100);
   pixel = 1e6;
   EXPECT_EQ(map_.GetEffectivePixelSize(&pixel, 50, 10), 1);
+  // Pixels next to nothing: as many as an int holds, never a wrapped count.
+  pixel = 1e-300;
+  EXPECT_EQ(map_.GetEffectivePixelSize(&pixel, 50, 10), INT_MAX);
+  EXPECT_EQ(map_.GetEffectivePixelSize(1e-300), INT_MAX);
 }
 
 TEST(RasterMapTriangles, EachHalfOfACellIsItsOwnPlane) {

@@ -123,6 +123,24 @@ TEST_F(OpenAIPWaypoints, RadiosAndRunways) {
   EXPECT_EQ(WayPointList[Find("Zero")].RunwayLen, 0);
 }
 
+TEST_F(OpenAIPWaypoints, FiguresTooLongForANumber) {
+  // 320 digits read as infinite; a runway or an elevation of them is none.
+  const std::string huge(320, '9');
+  std::string infiniteElevation = Airport("AF_CIVIL", "HighField");
+  infiniteElevation.replace(infiniteElevation.find(">480<"), 5, ">" + huge + "<");
+  LoadAip("<WAYPOINTS>" +
+          Airport("AF_CIVIL", "LongRunway",
+                  Runway("09/27", "GRAS", "800", "92") + Runway("04/22", "ASPH", "99999999999", "41") +
+                      Runway("05/23", "ASPH", "1000", huge.c_str())) +
+          infiniteElevation + "</WAYPOINTS>");
+  ASSERT_GE(Find("LongRunway"), 0);
+  const WAYPOINT& wp = WayPointList[Find("LongRunway")];
+  EXPECT_EQ(wp.RunwayLen, 800);
+  EXPECT_EQ(wp.RunwayDir, 92);
+  EXPECT_EQ(std::string(wp.Comment), std::string("Civil Airfield\r\n09/27 GRAS 800m 92") + MsgToken(2179) + "\r\n");
+  EXPECT_EQ(Find("HighField"), -1);
+}
+
 TEST_F(OpenAIPWaypoints, ListsAndTheirOrder) {
   // Airports win over navigation aids in the same file.
   LoadAip("<WAYPOINTS>" + Airport("AF_CIVIL", "Civil") + "</WAYPOINTS>" + kNavaids);

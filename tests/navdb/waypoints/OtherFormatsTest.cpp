@@ -122,4 +122,12 @@ TEST_F(LineTest, OziExplorer) {
   EXPECT_FALSE(Parse(ParseOZIWayPointString, "4,X,95.9,-87.1,,0,1,3,0,65535,,0,0,0,100,6,0,17"));
 }
 
+TEST_F(LineTest, AltitudesTooLongForANumber) {
+  // 320 digits read as an infinite altitude, which no calculation survives.
+  const std::string huge(320, '9');
+  EXPECT_FALSE(Parse(ParseDAT, "5,52:30.000N,008:31.150E," + huge + "M,T,Huge"));
+  ASSERT_TRUE(Parse(ParseOZIWayPointString, "2,X,35.9,-87.1,,0,1,3,0,65535,,0,0,0," + huge + ",6,0,17"));
+  EXPECT_EQ(wp_.Altitude, 0);
+}
+
 }  // namespace
