@@ -437,3 +437,24 @@ TEST_F(WaypointWriter, CupRewriteOfRandomLinesIsStable) {
     for (size_t k = 0; k < twice.size(); ++k) EXPECT_EQ(twice[k], expected[k]);
   }
 }
+
+// A file with a header before every line, each naming another column: read
+// without stalling; lines beyond the layouts a record can index are written
+// back from their records.
+TEST_F(WaypointWriter, CupFileWithEveryLineItsOwnHeader) {
+  constexpr int kLines = 33000;
+  std::string file;
+  for (int i = 0; i < kLines; ++i) {
+    file += "name,lat,lon,desc,x" + std::to_string(i) + "\r\n\"w" + std::to_string(i) + "\",4807.500N,00900.000E,d," +
+            std::to_string(i) + "\r\n";
+  }
+  WriteWaypointFile("h.cup", file);
+  Load("h.cup");
+  ASSERT_EQ(FileWaypoints(), kLines);
+  EXPECT_EQ(CupFileLayouts[0].size(), 32767u);
+  ASSERT_TRUE(WaypointWriteFiles());
+  const std::string written = zvtest::ReadWholeFile(WaypointPath("h.cup"));
+  EXPECT_NE(written.find("name,lat,lon,desc,x32766\r\n\"w32766\",4807.500N,00900.000E,d,32766\r\n"), std::string::npos);
+  Load("h.cup");
+  EXPECT_EQ(FileWaypoints(), kLines);
+}
