@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <unordered_map>
 
 #include "core/DataPath.h"
 #include "core/Globals.h"
@@ -95,21 +96,28 @@ std::string ReadRest(ZZIP_FILE* fp, zzip_off_t start) {
   return rest;
 }
 
-// The index of a header's layout among those read so far, added when new.
-int UseLayout(std::vector<CupColumns>& layouts, const CupColumns& columns) {
-  for (size_t i = 0; i < layouts.size(); ++i) {
-    if (layouts[i].header == columns.header) {
-      return static_cast<int>(i);
+// The layouts of the file being read, found by their header lines.
+struct LayoutIndex {
+  std::vector<CupColumns>& layouts;
+  std::unordered_map<std::string, int> byHeader;
+
+  // The index of a header's layout, added when new.
+  int Use(const CupColumns& columns) {
+    const auto found = byHeader.find(columns.header);
+    if (found != byHeader.end()) {
+      return found->second;
     }
+    // The index is held in a short: lines under further headers are written
+    // back from their records alone.
+    if (layouts.size() >= 32767) {
+      return -1;
+    }
+    layouts.push_back(columns);
+    const int index = static_cast<int>(layouts.size()) - 1;
+    byHeader.emplace(columns.header, index);
+    return index;
   }
-  // The index is held in a short: lines under further headers are written
-  // back from their records alone.
-  if (layouts.size() >= 32767) {
-    return -1;
-  }
-  layouts.push_back(columns);
-  return static_cast<int>(layouts.size()) - 1;
-}
+};
 
 }  // namespace
 
@@ -245,10 +253,11 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
 
   // The layouts a CUP file's lines were read in, so that each line is
   // written back in its own.
-  std::vector<CupColumns>& layouts = CupFileLayouts[globalFileNum];
+  LayoutIndex layouts{CupFileLayouts[globalFileNum], {}};
+  layouts.layouts.clear();
   int layout = 0;
   if (fileformat == LKW_CUP) {
-    layouts.assign(1, columns);
+    layout = layouts.Use(columns);
   }
   // CUP lines are read whole: columns after the description and long
   // descriptions come back when the file is written.
@@ -290,7 +299,7 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
           return LKW_CUP;
         }
         if (MayBeCupHeader(text) && ParseCupHeader(text, &columns)) {
-          layout = UseLayout(layouts, columns);
+          layout = layouts.Use(columns);
           continue;
         }
         parsed = ParseCUPWayPointString(text, &Temp, columns);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -362,3 +363,98 @@ TEST_F(WaypointWriter, RejectedAndOpenAIPFilesAreNeverWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random CUP lines of the newer layout: quotes, commas, empty and long
+// fields wherever they may stand.
+std::string RandomCupFile(unsigned seed) {
+  std::mt19937 rng(seed);
+  const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const auto text = [&](size_t maxLen) {
+    static const char* const kPieces[] = {"a", "b", " ", ",", "\"", "x", ";", "{", "}", ":", "\xC3\xA4", ".", "-", "1"};
+    std::string s;
+    const size_t len = static_cast<size_t>(pick(static_cast<int>(maxLen) + 1));
+    while (s.size() < len) s += kPieces[pick(static_cast<int>(std::size(kPieces)))];
+    return s;
+  };
+  const auto field = [&](size_t maxLen) {
+    std::string s = text(maxLen);
+    if (s.find_first_of(",\"") == std::string::npos && pick(2)) return s;
+    std::string q = "\"";
+    for (char c : s) {
+      if (c == '"') q += '"';
+      q += c;
+    }
+    return q + "\"";
+  };
+  std::string file = "name,code,country,lat,lon,elev,style,rwdir,rwlen,rwwidth,freq,desc,userdata,pics\r\n";
+  for (int i = 0; i < 200; ++i) {
+    char lat[16], lon[16];
+    LatitudeToCUPString(-80 + pick(16000) / 100.0, lat);
+    LongitudeToCUPString(-170 + pick(34000) / 100.0, lon);
+    // Names, codes, countries and frequencies stay plain: their quotes and
+    // trailing blanks are not kept by the reader.
+    file += "\"wp" + std::to_string(i) + "\",\"c" + std::to_string(pick(1000)) + "\"," + (pick(2) ? "DE" : "") + "," +
+            lat + "," + lon + "," + std::to_string(pick(3000)) + "m," + std::to_string(pick(6)) + "," +
+            (pick(2) ? std::to_string(pick(360)) : "") + "," + (pick(2) ? std::to_string(pick(2000)) + "m" : "") + "," +
+            (pick(2) ? "15m" : "") + "," + (pick(2) ? "123.500" : "") + "," + field(pick(4) ? 40 : 400) + "," +
+            field(pick(4) ? 30 : 900) + "," + field(20) + "\r\n";
+  }
+  return file;
+}
+
+}  // namespace
+
+// After a first rewrite a file is stable: reading and writing it again gives
+// the same bytes and the same waypoints.
+TEST_F(WaypointWriter, CupRewriteOfRandomLinesIsStable) {
+  for (unsigned seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    WriteWaypointFile("r.cup", RandomCupFile(seed));
+    Load("r.cup");
+    ASSERT_EQ(FileWaypoints(), 200);
+    const std::vector<Snapshot> first = TakeSnapshot();
+    ASSERT_TRUE(WaypointWriteFiles());
+    const std::string once = zvtest::ReadWholeFile(WaypointPath("r.cup"));
+    Load("r.cup");
+    const std::vector<Snapshot> second = TakeSnapshot();
+    ASSERT_EQ(second.size(), first.size());
+    for (size_t k = 0; k < first.size(); ++k) {
+      SCOPED_TRACE(first[k].name);
+      EXPECT_EQ(second[k].name, first[k].name);
+      EXPECT_EQ(second[k].comment, first[k].comment);
+      EXPECT_EQ(second[k].code, first[k].code);
+      EXPECT_EQ(second[k].freq, first[k].freq);
+      EXPECT_EQ(second[k].rwlen, first[k].rwlen);
+      EXPECT_EQ(second[k].rwdir, first[k].rwdir);
+      EXPECT_NEAR(second[k].alt, first[k].alt, 0.5);
+    }
+    ASSERT_TRUE(WaypointWriteFiles());
+    const std::vector<std::string> twice = Lines(zvtest::ReadWholeFile(WaypointPath("r.cup")));
+    const std::vector<std::string> expected = Lines(once);
+    ASSERT_EQ(twice.size(), expected.size());
+    for (size_t k = 0; k < twice.size(); ++k) EXPECT_EQ(twice[k], expected[k]);
+  }
+}
+
+// A file with a header before every line, each naming another column: read
+// without stalling; lines beyond the layouts a record can index are written
+// back from their records.
+TEST_F(WaypointWriter, CupFileWithEveryLineItsOwnHeader) {
+  constexpr int kLines = 33000;
+  std::string file;
+  for (int i = 0; i < kLines; ++i) {
+    file += "name,lat,lon,desc,x" + std::to_string(i) + "\r\n\"w" + std::to_string(i) + "\",4807.500N,00900.000E,d," +
+            std::to_string(i) + "\r\n";
+  }
+  WriteWaypointFile("h.cup", file);
+  Load("h.cup");
+  ASSERT_EQ(FileWaypoints(), kLines);
+  EXPECT_EQ(CupFileLayouts[0].size(), 32767u);
+  ASSERT_TRUE(WaypointWriteFiles());
+  const std::string written = zvtest::ReadWholeFile(WaypointPath("h.cup"));
+  EXPECT_NE(written.find("name,lat,lon,desc,x32766\r\n\"w32766\",4807.500N,00900.000E,d,32766\r\n"), std::string::npos);
+  Load("h.cup");
+  EXPECT_EQ(FileWaypoints(), kLines);
+}
