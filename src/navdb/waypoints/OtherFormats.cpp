@@ -173,8 +173,18 @@ bool ParseCOMPEWayPointString(char* String, WAYPOINT* Temp) {
   Temp->Format = LKW_COMPE;
   Temp->Number = static_cast<int>(WayPointList.size());
 
-  const char* blank = static_cast<const char*>(std::memchr(p, ' ', strnlen(p, 17)));
-  if (blank == nullptr || blank == p || blank - p > 16) return false;
+  // 1 to 16 characters up to the next blank. Characters, not bytes: a Latin-1
+  // file reaches here in UTF-8, with two bytes for each accented letter.
+  const char* blank = nullptr;
+  unsigned characters = 0;
+  for (const char* q = p; *q != '\0'; ++q) {
+    if (*q == ' ') {
+      blank = q;
+      break;
+    }
+    if ((static_cast<unsigned char>(*q) & 0xC0) != 0x80 && ++characters > 16) break;
+  }
+  if (blank == nullptr || blank == p) return false;
   const std::string name(p, blank);
   p = blank + 1;
   if (p[0] != 'A' || p[1] != ' ') return false;

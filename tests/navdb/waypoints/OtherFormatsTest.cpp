@@ -122,6 +122,19 @@ TEST_F(LineTest, OziExplorer) {
   EXPECT_FALSE(Parse(ParseOZIWayPointString, "4,X,95.9,-87.1,,0,1,3,0,65535,,0,0,0,100,6,0,17"));
 }
 
+// The 16 characters of a CompeGPS name count as characters: a Latin-1 file
+// arrives in UTF-8, where each accented letter takes two bytes.
+TEST_F(LineTest, CompeGPSNamesOfALatin1File) {
+  WriteWaypointFile("latin1.wpt", "G  WGS 84\r\nU  1\r\n"
+                                  "W  M\xFCllerbr\xE4u_Osten A 48.1\xBAN 11.5\xBA" "E 27-MAR-62 00:00:00 520.000000 Brewery\r\n"
+                                  "W  \xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4 A 48.1\xBAN 11.5\xBA"
+                                  "E 27-MAR-62 00:00:00 520.000000 seventeen letters\r\n");
+  Load("latin1.wpt");
+  ASSERT_EQ(FileWaypoints(), 1);
+  EXPECT_STREQ(WayPointList[NUMRESWP].Name, "M\xC3\xBCllerbr\xC3\xA4u_Osten");
+  EXPECT_STREQ(WayPointList[NUMRESWP].Comment, "Brewery");
+}
+
 TEST_F(LineTest, AltitudesTooLongForANumber) {
   // 320 digits read as an infinite altitude, which no calculation survives.
   const std::string huge(320, '9');
