@@ -1,5 +1,7 @@
 #include "navdb/waypoints/CupFormat.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -216,6 +218,14 @@ bool NumberAndUnit(const char* temp, double* value, std::string* unit) {
   return true;
 }
 
+// The integer at the start of a field as atoi reads it, fallback when it
+// does not fit between lo and hi.
+long FieldInteger(const std::string& text, long fallback, long lo, long hi) {
+  errno = 0;
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  return errno == ERANGE || value < lo || value > hi ? fallback : value;
+}
+
 }  // namespace
 
 double CUPToLat(const char* temp) { return temp ? CUPToAngle(temp, 2, 'N', 'S') : -9999; }
@@ -224,7 +234,7 @@ double CUPToLon(const char* temp) { return temp ? CUPToAngle(temp, 3, 'E', 'W') 
 double ReadAltitude(const char* temp) {
   double value;
   std::string unit;
-  if (!NumberAndUnit(temp, &value, &unit)) {
+  if (!NumberAndUnit(temp, &value, &unit) || !std::isfinite(value)) {
     return -9999;
   }
   if (unit.empty() || unit == "m" || unit == "M") {
@@ -239,7 +249,7 @@ double ReadAltitude(const char* temp) {
 double ReadLength(const char* temp) {
   double value;
   std::string unit;
-  if (!NumberAndUnit(temp, &value, &unit)) {
+  if (!NumberAndUnit(temp, &value, &unit) || !std::isfinite(value)) {
     return -9999;
   }
   if (unit.empty()) {
@@ -332,7 +342,8 @@ bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns
     Temp->Altitude = 0;
   }
 
-  Temp->Style = static_cast<short>(std::atoi(Field(fields, columns.style).c_str()));
+  // A style that is no short is no known style.
+  Temp->Style = static_cast<short>(FieldInteger(Field(fields, columns.style), 0, SHRT_MIN, SHRT_MAX));
   switch (Temp->Style) {
     case 2:
     case 4:
@@ -354,15 +365,16 @@ bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns
   if (rwdir.empty() || rwdir == "|") {
     Temp->RunwayDir = -1;
   } else {
-    Temp->RunwayDir = static_cast<int>(AngleLimit360(std::atoi(rwdir.c_str())));
+    const long dir = FieldInteger(rwdir, LONG_MIN, INT_MIN, INT_MAX);
+    Temp->RunwayDir = dir == LONG_MIN ? -1 : static_cast<int>(AngleLimit360(static_cast<double>(dir)));
   }
   const std::string& rwlen = Field(fields, columns.rwlen);
   if (rwlen.empty() || rwlen == "|") {
     Temp->RunwayLen = -1;
   } else {
     const double len = ReadLength(rwlen.c_str());
-    // A length that cannot be read is unknown, not a negative runway.
-    Temp->RunwayLen = len == -9999 ? -1 : static_cast<int>(len);
+    // A length that cannot be read, or no int could hold, is unknown.
+    Temp->RunwayLen = len == -9999 || !(len > INT_MIN && len < INT_MAX) ? -1 : static_cast<int>(len);
   }
 
   CutLonger(Temp->Freq, sizeof(Temp->Freq), Field(fields, columns.freq), 15);

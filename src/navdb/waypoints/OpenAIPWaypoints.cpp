@@ -326,7 +326,12 @@ bool ParseHotSpots(XMLNode& hotSpotsNode) {
     if (!GetValue(spot, "RELIABILITY", reliability)) continue;
     std::string occurrence;
     if (!GetContent(spot, "OCCURRENCE", occurrence)) continue;
-    comment += " " + Number(reliability * 100) + "% " + occurrence + "\r\n";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely on the chain.
+    comment += ' ';
+    comment += Number(reliability * 100);
+    comment += "% ";
+    comment += occurrence;
+    comment += "\r\n";
     if (GetContent(spot, "COMMENT", text)) comment += text;
     if (Append(wp, comment) == Added::failed) return false;
   }

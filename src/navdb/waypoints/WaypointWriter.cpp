@@ -191,9 +191,9 @@ void WriteWayPointFileWayPoint(FILE* fp, WAYPOINT* wpt) {
       WriteCupLine(fp, *wpt, OutputLayout(*wpt, kNoLayout));
       break;
     case LKW_COMPE: {
-      // The name ends at the first blank and holds at most 16 bytes.
-      char name[17];
-      CopyTruncateString(name, sizeof(name), wpt->Name);
+      // The name ends at the first blank and holds at most 16 characters.
+      char name[16 * 4 + 1];
+      CopyTruncateString(name, sizeof(name), wpt->Name, 16);
       for (char* p = name; *p; ++p) {
         if (*p == ' ') *p = '_';
       }

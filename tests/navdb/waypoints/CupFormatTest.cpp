@@ -158,6 +158,31 @@ TEST_F(CupLine, FieldLimitsAndMarks) {
   EXPECT_EQ(wp_.Comment, nullptr);
 }
 
+// Numbers no field can hold read as unknown, never as wrapped values.
+TEST_F(CupLine, NumbersTooLargeForTheirFields) {
+  const std::string nines(320, '9');
+  struct Case {
+    std::string elev, style, rwdir, rwlen;
+    double altitude;
+    short styleValue;
+    int runwayDir, runwayLen;
+  } cases[] = {
+      {nines + "m", "99999", "99999999999", "99999999999m", 0, 0, -1, -1},
+      {"-" + nines, "-99999", "-99999999999", nines + "m", 0, 0, -1, -1},
+      {"100m", "5", "-1", "-5m", 100, 5, 359, -5},
+      {"100m", "32767", "2147483647", "2147483646", 100, 32767, 2147483647 % 360, 2147483646},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.elev + " " + c.style + " " + c.rwdir + " " + c.rwlen);
+    ASSERT_TRUE(Parse("\"D\",\"E\",DE,4851.500N,01008.000E," + c.elev + "," + c.style + "," + c.rwdir + "," + c.rwlen +
+                      ",\"123.500\",\"d\""));
+    EXPECT_DOUBLE_EQ(wp_.Altitude, c.altitude);
+    EXPECT_EQ(wp_.Style, c.styleValue);
+    EXPECT_EQ(wp_.RunwayDir, c.runwayDir);
+    EXPECT_EQ(wp_.RunwayLen, c.runwayLen);
+  }
+}
+
 TEST_F(CupLine, LongMultiByteNameIsCutOnACharacterBoundary) {
   std::string name;
   for (int i = 0; i < 20; ++i) name += "\xC3\xA4";  // 40 bytes of a-umlaut

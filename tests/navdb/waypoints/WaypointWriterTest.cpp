@@ -313,6 +313,14 @@ TEST_F(WaypointWriter, CompeGPSRoundTripStaysUTF8) {
   const std::string written = zvtest::ReadWholeFile(WaypointPath("c.wpt"));
   EXPECT_TRUE(ValidateUTF8(written.c_str()));
   EXPECT_STREQ(WayPointList[NUMRESWP + 1].Name, "M\xC3\xBCnchen");
+
+  // Sixteen accented characters are written whole: the limit counts
+  // characters, as the reader does.
+  const char* sixteen = "M\xC3\xBCllerbr\xC3\xA4u_Osten";
+  CopyTruncateString(WayPointList[NUMRESWP].Name, sixteen);
+  ASSERT_TRUE(WaypointWriteFiles());
+  Load("c.wpt");
+  EXPECT_STREQ(WayPointList[NUMRESWP].Name, sixteen);
 }
 
 TEST_F(WaypointWriter, AWaypointAddedToASlotIsWritten) {
