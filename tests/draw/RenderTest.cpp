@@ -149,8 +149,8 @@ TEST_F(RenderTest, ZoomingInSpreadsTheMap) {
   auto offset = [&] {
     zvtest::Pixels p(120, 160);
     Render(p);
-    double x, y;
-    int wide, high;
+    double x = 0, y = 0;
+    int wide = 0, high = 0;
     const RasterPoint expected = ScreenProjection().ToRasterPoint(kLat + 0.003, kLon);
     EXPECT_TRUE(GliderNear(p, expected, x, y, wide, high));
     return 80 - y;
