@@ -253,6 +253,7 @@ TEST_F(Parser, NumbersOutOfRangeNeverReachTheRecord) {
   EXPECT_EQ(info.SatellitesUsed, 16);
   Feed("GPGGA,123522,-1e308,S,1e308,W,1,08,0.9,inf,F,,M,,");
   Feed("PTAS1,nan,,inf,1e999");
+  Feed("PTAS1,220,,-1e300,45");  // an altitude whose pressure overflows
   Feed("PZVAS,1e999");
   Feed("HCHDG,nan");
   for (double v : {info.Latitude, info.Longitude, info.Altitude, info.Speed, info.TrackBearing, info.Vario,
