@@ -1,5 +1,6 @@
 #include "logger/IGCRecord.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -95,12 +96,14 @@ std::string FormatBRecord(int hour, int minute, int second, double lat, double l
                           double gpsalt) {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return {};
   // Truncated to whole metres; the pressure field holds "-9999" to "99999".
-  long p = std::isfinite(baro) ? static_cast<long>(baro) : 0;
-  if (p < -9999) p = -9999;
-  if (p > 99999) p = 99999;
-  long g = std::isfinite(gpsalt) ? static_cast<long>(gpsalt) : 0;
-  if (g < 0) g = 0;
-  if (g > 99999) g = 99999;
+  // Limited before the conversion: an absurd altitude from an instrument
+  // must not wrap into the other end of the field.
+  const auto metres = [](double value, double low) {
+    if (!std::isfinite(value)) return 0L;
+    return static_cast<long>(std::clamp(value, low, 99999.0));
+  };
+  const long p = metres(baro, -9999.0);
+  const long g = metres(gpsalt, 0.0);
   char out[64];
   snprintf(out, sizeof(out), "B%02d%02d%02d%s%sA%05ld%05ld", hour, minute, second,
            IGCCoordinate(lat, false).c_str(), IGCCoordinate(lon, true).c_str(), p, g);

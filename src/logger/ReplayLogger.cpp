@@ -1,5 +1,6 @@
 #include "logger/ReplayLogger.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,21 @@ const char* const kReplayableEvents[] = {"Zoom",        "Pan",         "Mode",  
                                          "SnailTrail",  "VisualGlide", "Orientation", "InvertColor",
                                          "MoveGlider",  "ActiveMap",   "UserDisplayModeForce",
                                          "AirspaceDisplayMode", "ChangeMultitarget"};
+
+// The fixed columns of a valid fix: digits where the time and the
+// coordinates stand, the hemisphere letters and the validity letter A. The
+// scan alone would take signs, blanks and any letter there.
+bool HasFixColumns(const char* line) {
+  for (int i = 1; i <= 23; ++i) {
+    const char c = line[i];
+    if (c == '\0') return false;
+    const bool fits = i == 14   ? (c == 'N' || c == 'S')
+                      : i == 23 ? (c == 'E' || c == 'W')
+                                : std::isdigit(static_cast<unsigned char>(c)) != 0;
+    if (!fits) return false;
+  }
+  return line[24] == 'A';
+}
 
 void RunInputEvent(const char* name, const char* argument) {
   if (InputEvents::pt2Event event = InputEvents::findEvent(name)) event(argument);
@@ -174,6 +190,11 @@ bool ReplayLogger::ScanBuffer(const char* line, double* Time, double* Latitude, 
   char ns, ew;
   if (std::sscanf(line, "B%02d%02d%02d%02d%05d%c%03d%05d%cA%05d%05d", &hh, &mm, &ss, &lat_d, &lat_m, &ns, &lon_d,
                   &lon_m, &ew, &palt, &galt) == 11) {
+    // A damaged fix (a time beyond the day, minutes of 60 or more, a position
+    // off the globe) is no point: it would move the glider anywhere.
+    if (!HasFixColumns(line) || hh > 23 || mm > 59 || ss > 59 || lat_m >= 60000 || lon_m >= 60000 ||
+        lat_d * 60000 + lat_m > 90 * 60000 || lon_d * 60000 + lon_m > 180 * 60000)
+      return false;
     *Time = hh * 3600.0 + mm * 60.0 + ss;
     *Latitude = (lat_d + lat_m / 60000.0) * (ns == 'S' ? -1 : 1);
     *Longitude = (lon_d + lon_m / 60000.0) * (ew == 'W' ? -1 : 1);

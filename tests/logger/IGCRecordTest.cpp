@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -30,6 +31,10 @@ TEST(IGCRecord, BRecordFieldsAndLimits) {
   EXPECT_EQ(FormatBRecord(0, 0, 0, 1, 1, -12.7, -12), "B0000000100000N00100000EA-001200000");
   EXPECT_EQ(FormatBRecord(23, 59, 59, 1, 1, 123456, 123456), "B2359590100000N00100000EA9999999999");
   EXPECT_EQ(FormatBRecord(0, 0, 0, 1, 1, -20000, 0).substr(25, 5), "-9999");
+  // Far beyond any integer: still the field's limits, not a wrapped value.
+  EXPECT_EQ(FormatBRecord(0, 0, 0, 1, 1, 1e20, 1e20).substr(25), "9999999999");
+  EXPECT_EQ(FormatBRecord(0, 0, 0, 1, 1, -1e20, -1e20).substr(25), "-999900000");
+  EXPECT_EQ(FormatBRecord(0, 0, 0, 1, 1, NAN, INFINITY).substr(25), "0000000000");
   // No time of day: nothing to write.
   EXPECT_EQ(FormatBRecord(24, 0, 0, 1, 1, 0, 0), "");
   EXPECT_EQ(FormatBRecord(12, 60, 0, 1, 1, 0, 0), "");

@@ -77,6 +77,33 @@ TEST(Replay, BRecordsGiveFixes) {
   EXPECT_DOUBLE_EQ(alt, 1300);
   EXPECT_FALSE(ReplayLogger::ScanBuffer("B1234564530123N00612345EV0123401300\r\n", &t, &lat, &lon, &alt));
   EXPECT_FALSE(ReplayLogger::ScanBuffer("B1234560000000N00000000EA0123401300\r\n", &t, &lat, &lon, &alt));
+  // The extremes of the globe and of the day are still fixes.
+  EXPECT_TRUE(ReplayLogger::ScanBuffer("B2359599000000S18000000WA0123401300\r\n", &t, &lat, &lon, &alt));
+  EXPECT_DOUBLE_EQ(lat, -90);
+  EXPECT_DOUBLE_EQ(lon, -180);
+}
+
+TEST(Replay, DamagedBRecordsAreNoFixes) {
+  const char* const damaged[] = {
+      "B9934564530123N00612345EA0123401300",  // hour 99
+      "B1275564530123N00612345EA0123401300",  // minute 75
+      "B1234604530123N00612345EA0123401300",  // second 60
+      "B1234569930123N00612345EA0123401300",  // latitude 99
+      "B1234564560123N00612345EA0123401300",  // 60 minutes of latitude
+      "B1234564530123N24112345EA0123401300",  // longitude 241
+      "B1234569000001N00612345EA0123401300",  // just beyond the pole
+      "B1234564530123N18000001EA0123401300",  // just beyond the date line
+      "B1234564530123N00672345EA0123401300",  // 72 minutes of longitude
+      "B12-4564530123N00612345EA0123401300",  // a sign in the minutes
+      "B12 4564530123N00612345EA0123401300",  // a blank in the minutes
+      "B1234564530123X00612345EA0123401300",  // no hemisphere letter
+      "B1234564530123N00612345XA0123401300",
+      "B123456-530123N00612345EA0123401300",  // a negative latitude degree
+  };
+  for (const char* line : damaged) {
+    double t = -1, lat = -1, lon = -1, alt = -1;
+    EXPECT_FALSE(ReplayLogger::ScanBuffer(line, &t, &lat, &lon, &alt)) << line;
+  }
 }
 
 }  // namespace
