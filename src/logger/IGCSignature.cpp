@@ -113,6 +113,10 @@ void GenerateMD5(const std::vector<std::string>& list, md5generators_t& md5s) {
 }
 
 void AddGRecordToBuffer(std::vector<std::string>& list, const md5generators_t& md5s) {
+  // A log cut inside its last record (a short write) would carry the first G
+  // line on that record's line, where no check finds it. The line end added
+  // here is not digested, so the record stays the log's.
+  if (!list.empty() && (list.back().empty() || list.back().back() != '\n')) list.emplace_back("\r\n");
   for (auto& line : GLines(md5s)) list.push_back(std::move(line));
 }
 

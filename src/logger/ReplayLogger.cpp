@@ -174,14 +174,17 @@ bool ReplayLogger::ReadLine(char* buffer) {
     replay_file = std::fopen(path, "rt");
     if (replay_file == nullptr) return false;
   }
-  if (std::fgets(buffer, 200, replay_file) == nullptr) return false;
-  // A longer line goes on in the next read: drop its rest.
-  if (std::strchr(buffer, '\n') == nullptr && !std::feof(replay_file)) {
-    int c;
-    while ((c = std::fgetc(replay_file)) != EOF && c != '\n') {
-    }
+  // At most 199 characters of a line are kept, the rest of a longer one is
+  // dropped. Read by character, not with fgets: a zero byte (a damaged
+  // block) must not hide where the line ended, or the next line is lost.
+  size_t n = 0;
+  int c;
+  while ((c = std::getc(replay_file)) != EOF) {
+    if (n < 199) buffer[n++] = static_cast<char>(c);
+    if (c == '\n') break;
   }
-  return true;
+  buffer[n] = '\0';
+  return n > 0 || c != EOF;
 }
 
 bool ReplayLogger::ScanBuffer(const char* line, double* Time, double* Latitude, double* Longitude,

@@ -54,6 +54,15 @@ TEST_F(Signature, SignedFileIsTheLogFollowedByEightGLinesAndVerifies) {
   EXPECT_FALSE(VerifyIGCSignature(dir.file("LOGGER_TMP.IGC").c_str()));
 }
 
+TEST_F(Signature, LogCutInsideItsLastRecordStillGetsACheckableRecord) {
+  const std::string cut = std::string(kLog) + "B1011144630";
+  zvtest::WriteWholeFile(dir.file("LOGGER_TMP.IGC"), cut);
+  ASSERT_EQ(DoSignature(dir.path().c_str()), SIG_OK);
+  const std::string signedText = zvtest::ReadWholeFile(dir.file("LOGGER_SIG.IGC"));
+  EXPECT_EQ(signedText.substr(0, cut.size() + 3), cut + "\r\nG");
+  EXPECT_TRUE(VerifyIGCSignature(dir.file("LOGGER_SIG.IGC").c_str()));
+}
+
 TEST_F(Signature, EveryChangedByteOfTheLogIsRefused) {
   zvtest::WriteWholeFile(dir.file("LOGGER_TMP.IGC"), kLog);
   ASSERT_EQ(DoSignature(dir.path().c_str()), SIG_OK);

@@ -89,6 +89,24 @@ TEST_F(ReplayRun, TimeGoingBackRestartsWithoutEnding) {
   EXPECT_TRUE(reached_second);
 }
 
+TEST_F(ReplayRun, ZeroBytesAndOverlongLinesLoseNoFollowingFix) {
+  std::string text = "LXXX";
+  text += std::string(8, '\0') + "rest of a damaged block\r\n";
+  text += "B1200004530000N00600000EA0100001100\r\n";
+  text += std::string(450, 'X') + "\r\n";
+  text += "B1200014530000N00600040EA0100001100\r\n";
+  text += "B1200024530000N00600080EA0100001100";  // no line end at the end of the file
+  zvtest::WriteWholeFile(tmp_.file("_Logger/damaged.igc"), text);
+  ReplayLogger::SetFilename("damaged.igc");
+  double t, lat, lon, alt;
+  for (double expected : {43200.0, 43201.0, 43202.0}) {
+    ASSERT_TRUE(ReplayLogger::ReadPoint(&t, &lat, &lon, &alt)) << expected;
+    EXPECT_EQ(t, expected);
+  }
+  EXPECT_FALSE(ReplayLogger::ReadPoint(&t, &lat, &lon, &alt));
+  ReplayLogger::ReadLine(nullptr);
+}
+
 TEST_F(ReplayRun, NoUsableFixEndsAtTheFirstStep) {
   zvtest::WriteWholeFile(tmp_.file("_Logger/empty.igc"), "AXXX001\r\nLPLT event=Pan\r\n");
   ReplayLogger::SetFilename("empty.igc");

@@ -36,6 +36,16 @@ int HexDigit(char c) {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// Texts of these files come in UTF-8 or Latin-1. One still not valid UTF-8
+// after the file's detection (a byte-order mark made it look like UTF-8) is
+// taken as Latin-1 too, so no broken text reaches the traffic labels.
+void FixText(char* text, size_t size, charset& cs) {
+  DetectCharsetAndFixString(text, size, cs);
+  if (ValidateUTF8(text)) return;
+  charset latin1 = charset::latin1;
+  DetectCharsetAndFixString(text, size, latin1);
+}
+
 // Decodes up to chars characters, two hexadecimal digits each, from the
 // record line [p, end); the text ends at the first missing or bad digit.
 template <size_t N>
@@ -57,7 +67,7 @@ void GetAsString(const char*& p, const char* end, size_t chars, char (&dest)[N],
   }
   text[n] = '\0';
   // FlarmNet names come in Latin-1: converted, and cut to the field.
-  DetectCharsetAndFixString(text, sizeof(text), cs);
+  FixText(text, sizeof(text), cs);
   CopyTruncateString(dest, text);
 }
 
@@ -118,13 +128,15 @@ void FlarmIdFile::Load(const char* path) {
     GetAsString(p, lineEnd, 7, item.freq, cs);
     EndAtBlank(item.reg);
     EndAtBlank(item.cn);
-    const size_t regLength = std::strlen(item.reg);
-    if (item.cn[0] == '\0' && regLength > 2) {
-      item.cn[0] = item.reg[0];
-      item.cn[1] = item.reg[regLength - 2];
-      item.cn[2] = item.reg[regLength - 1];
-      item.cn[3] = '\0';
-      CropIncompleteUTF8(item.cn);
+    if (item.cn[0] == '\0' && LengthUTF8(item.reg) > 2) {
+      // Whole characters: the first and the last two, cut to the field.
+      const char* last = item.reg + std::strlen(item.reg);
+      for (int k = 0; k < 2; ++k) {
+        do --last;
+        while ((static_cast<unsigned char>(*last) & 0xC0) == 0x80);
+      }
+      const std::string sign = std::string(item.reg, SequenceLengthUTF8(item.reg)) + last;
+      CopyTruncateString(item.cn, sign.c_str());
     }
     flarmIds[item.GetId()] = item;
     ++FlarmNetCount;
@@ -180,6 +192,7 @@ void OpenFLARMDetails() {
     }
     if (n == 0) continue;  // "%lx=%s" needs a name
     word[n] = '\0';
+    FixText(word, sizeof(word), cs);
     if (!AddFlarmLookupItem(static_cast<int>(id), word, false)) break;
   }
   zzip_close(fp);

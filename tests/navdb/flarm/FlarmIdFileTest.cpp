@@ -59,6 +59,43 @@ TEST_F(FlarmIdentities, BlankSignComesFromTheRegistration) {
   EXPECT_STREQ(LookupFLARMCn(0xDD0001), "D34");
 }
 
+TEST_F(FlarmIdentities, SignFromARegistrationWithLatinOneLettersIsWholeCharacters) {
+  struct Case {
+    const char* reg;  // Latin-1, as FlarmNet has it
+    const char* cn;
+  } cases[] = {
+      {"D-1234", "D34"},
+      {"\xC4-1234", "\xC3\x84" "3"},            // the sign cut to its field, not inside a letter
+      {"D-12\xC4\xD6", "D\xC3\x84"},
+      {"\xC4\xD6\xDC", "\xC3\x84"},
+  };
+  std::string file = "000001\n";
+  int id = 0xDD0100;
+  for (const auto& c : cases) {
+    char hex[8];
+    std::snprintf(hex, sizeof(hex), "%06X", id++);
+    file += Record(hex, "", "", "", c.reg, "", "") + "\n";
+  }
+  zvtest::WriteWholeFile(Config("data.fln"), file);
+  OpenFLARMDetails();
+  id = 0xDD0100;
+  for (const auto& c : cases) EXPECT_STREQ(LookupFLARMCn(id++), c.cn) << c.reg;
+}
+
+TEST_F(FlarmIdentities, TextsAreUtf8EvenAfterAByteOrderMark) {
+  // A name starting with the UTF-8 mark must not make later Latin-1 names pass unconverted.
+  zvtest::WriteWholeFile(Config("data.fln"), "000001\n" +
+                                                 Record("DD0201", "\xEF\xBB\xBF" "Anna", "", "", "D-1", "A", "") + "\n" +
+                                                 Record("DD0202", "M\xFCller", "", "", "D-2", "B", "") + "\n");
+  zvtest::WriteWholeFile(Config("IDFLARM.TXT"), "\xEF\xBB\xBF" "dd0203=Kl\xE4rchen\n");
+  OpenFLARMDetails();
+  const FlarmId* item = GetFlarmIdFile()->GetFlarmIdItem(0xDD0202);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(std::string(item->name), "M\xC3\xBCller" + std::string(15, ' '));
+  // A hand-edited local names file in Latin-1 reads as the same letters.
+  EXPECT_STREQ(LookupFLARMDetails(0xDD0203), "Kl\xC3\xA4rchen");
+}
+
 TEST_F(FlarmIdentities, RecordCutShortEndsItsFieldsAndShortTailIsNotRead) {
   const std::string full = Record("DD0002", "Name Here", "Field", "Type", "D-2222", "", "");
   // The first record stops inside its type field; a tail under 88 bytes is no record.
