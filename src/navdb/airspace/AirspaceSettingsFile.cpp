@@ -18,11 +18,21 @@ constexpr int kHashSize = 33;
 
 bool SettingsPath(char (&path)[MAX_PATH]) { return LocalPath(path, "_Airspaces\\AspConfig.ZV"); }
 
+// The hash and flag texts of a settings line; false for a comment or a line
+// that is none. A hash longer than 32 characters (a damaged line) is no
+// airspace's: its first 32 would match one and its rest be read as flags.
+bool ScanLine(const char* line, char (&hash)[kHashSize], char (&flags)[4]) {
+  hash[0] = flags[0] = '\0';
+  int end = 0;
+  if (sscanf(line, "%32s%n", hash, &end) != 1 || hash[0] == '#') return false;
+  if (line[end] != ' ' && line[end] != '\t') return false;
+  return sscanf(line + end, "%3s", flags) == 1;
+}
+
 // The hash text of a settings line, or "" when the line is not one.
 std::string LineHash(const char* line) {
-  char hash[kHashSize] = "", flags[4] = "";
-  if (sscanf(line, "%32s %3s", hash, flags) != 2 || hash[0] == '#') return "";
-  return hash;
+  char hash[kHashSize], flags[4];
+  return ScanLine(line, hash, flags) ? hash : "";
 }
 
 }  // namespace
@@ -96,8 +106,8 @@ void CAirspaceManager::LoadSettings() {
   int matched = 0;
   char line[260];
   while (fgets(line, sizeof line, fp)) {
-    char hash[kHashSize] = "", flags[4] = "";
-    if (sscanf(line, "%32s %3s", hash, flags) != 2 || hash[0] == '#') continue;
+    char hash[kHashSize], flags[4];
+    if (!ScanLine(line, hash, flags)) continue;
     for (Entry& e : table) {
       if (!e.airspace || strcmp(e.hash, hash) != 0) continue;
       e.airspace->Flyzone(flags[0] == 'F');

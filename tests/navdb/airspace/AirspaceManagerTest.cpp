@@ -294,7 +294,8 @@ TEST_F(AirspaceTest, SettingsLinesAreMatchedByHash) {
   edited[5] = edited[5] == 'a' ? 'b' : 'a';
   zvtest::WriteWholeFile(AirspaceFile("AspConfig.ZV"), kHeader + "# comment line\n" + hash +
                                                            " F #renamed in the comment\n" + hash + " -ES\n" +
-                                                           edited + " --- #OTHER\n" + "garbage\n");
+                                                           edited + " --- #OTHER\n" + other +
+                                                           "0 FE- #one digit more\n" + "garbage\n");
   mgr().LoadSettings();
   // Both identical airspaces take the first line: fly zone, disabled, not selected.
   for (int i : {0, 1}) {
@@ -302,8 +303,9 @@ TEST_F(AirspaceTest, SettingsLinesAreMatchedByHash) {
     EXPECT_FALSE(At(i)->Enabled()) << i;
     EXPECT_FALSE(At(i)->Selected()) << i;
   }
-  // The edited hash matches nothing.
+  // The edited and the longer hash match nothing.
   EXPECT_TRUE(At(2)->Enabled());
+  EXPECT_FALSE(At(2)->Flyzone());
 }
 
 TEST_F(AirspaceTest, SettingsOfAFileThatFailedToLoadAreKept) {
