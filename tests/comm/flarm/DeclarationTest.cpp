@@ -153,6 +153,28 @@ TEST_F(Declarations, FlarmThatNeverAnswersGetsThreeTries) {
   EXPECT_EQ(clock.NowUS() - before, 3u * (20 * 20 + 300) * 1000);
 }
 
+// A port that never pauses (line noise, a busy link) never brings "nothing":
+// the tries still end, and the declaration fails instead of hanging.
+TEST_F(Declarations, EndlessStreamWithoutTheAnswerEndsTheTries) {
+  class StreamingPort : public ScriptedPort {
+  public:
+    using ScriptedPort::ScriptedPort;
+    size_t Read(void* data, size_t size) override {
+      std::memset(data, 'x', size);
+      return size;
+    }
+  };
+  StreamingPort port(0);
+  DeviceList[0].Disabled = false;
+  DeviceList[0].Com = &port;
+  DeviceList[0].nmeaParser.isFlarm = true;
+  char error[64] = "";
+  EXPECT_FALSE(devDeclare(&DeviceList[0], &decl, sizeof(error), error));
+  EXPECT_EQ(port.written, std::vector<std::string>(3, "$PFLAC,S,PILOT,Jane Doe\r\n"));
+  EXPECT_TRUE(port.running);
+  DeviceList[0].Com = nullptr;
+}
+
 TEST_F(Declarations, WrongAnswerFailsTheAttemptWherever) {
   ScriptedPort& port = FlarmSlot();
   // The unit refuses the aircraft type; the echo of a later line never comes.
