@@ -3,6 +3,8 @@
 // outrank it (kinds 4 to 7) are always taken.
 #include "comm/BaroSource.h"
 
+#include <cmath>
+
 #include "comm/Device.h"
 #include "comm/NMEAInfo.h"
 #include "core/GlobalsState.h"
@@ -39,7 +41,10 @@ void ResetBaroSourceState() {
 
 bool UpdateBaroSource(NMEA_INFO* pGPS, int kind, DeviceDescriptor_t* d, double fAlt) {
   if (pGPS == nullptr) return false;
-  if (fAlt > kHighestBaro || fAlt < kLowestBaro) {
+  // An altitude that is not a number (a conversion of a damaged field) is
+  // reported like an implausible one, but never stored.
+  const bool finite = std::isfinite(fAlt);
+  if (!finite || fAlt > kHighestBaro || fAlt < kLowestBaro) {
     if (invalidWarning) {
       invalidWarning = false;
       StartupStore("... RECEIVING INVALID BARO ALTITUDE: %f\n", fAlt);
@@ -48,6 +53,7 @@ bool UpdateBaroSource(NMEA_INFO* pGPS, int kind, DeviceDescriptor_t* d, double f
   } else {
     GotFirstBaroAltitude = true;
   }
+  if (!finite) return false;
   if (kind == BARO__RMZ_FLARM) {
     pGPS->haveRMZfromFlarm = true;
     flarmHB = ZVHearthBeats;

@@ -1,6 +1,8 @@
 #include "comm/FlarmInput.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,13 +39,24 @@ constexpr size_t kPFLAACopySize = 168;
 constexpr int kMaxAnnouncements = 10;
 constexpr double kBackAfterSeconds = 900;
 
+// An unsigned 16-bit field; a field that is no such number reads as 0.
 uint16_t FieldU16(char** params, size_t nparams, size_t n) {
   if (n >= nparams || params[n] == nullptr) return 0;
-  return static_cast<uint16_t>(std::strtoul(params[n], nullptr, 10));
+  const char* s = params[n];
+  while (*s == ' ') ++s;
+  if (!std::isdigit(static_cast<unsigned char>(*s))) return 0;
+  const unsigned long v = std::strtoul(s, nullptr, 10);
+  return v > 0xFFFF ? 0 : static_cast<uint16_t>(v);
 }
 
 const char* Field(char** params, size_t nparams, size_t n) {
   return (n < nparams && params[n] != nullptr) ? params[n] : "";
+}
+
+// A version field; one that is not a finite number reads as 0.
+double VersionNumber(const char* field) {
+  const double v = std::atof(field);
+  return std::isfinite(v) ? v : 0;
 }
 
 bool ValidSlot(int i) { return i >= 0 && i < FLARM_MAX_TRAFFIC; }
@@ -81,6 +94,72 @@ void FillEmptyFields(const char* src, char* dst, size_t size) {
   }
   dst[n] = '\0';
 }
+
+// No aircraft FLARM reports is farther than this (metres), in any direction.
+constexpr double kFarthestTraffic = 2e7;
+
+// The fields of a PFLAA copy, read in turn: each read takes one whole field,
+// and a field that is not a number of its kind stops the reading, leaving it
+// and every later field as it was.
+class TrafficFields {
+public:
+  explicit TrafficFields(const char* text) : p_(text) {}
+
+  bool Unsigned16(unsigned short& out) {
+    unsigned long v;
+    if (!Integer(10, v) || v > 0xFFFF) return Stop();
+    out = static_cast<unsigned short>(v);
+    return true;
+  }
+  // A FLARM identifier: hexadecimal, above 0, within a long of every build.
+  bool Identifier(long& out) {
+    unsigned long v;
+    if (!Integer(16, v) || v == 0 || v > 0x7FFFFFFFUL) return Stop();
+    out = static_cast<long>(v);
+    return true;
+  }
+  bool Number(double& out, double limit = 1e9) {
+    const char* start = Begin();
+    if (start == nullptr) return false;
+    char* end = nullptr;
+    const double v = std::strtod(start, &end);
+    if (!Ends(start, end) || !std::isfinite(v) || std::fabs(v) > limit) return Stop();
+    out = v;
+    return true;
+  }
+
+private:
+  static bool FieldEnd(char c) { return c == ',' || c == '*' || c == '\0' || c == '\r' || c == '\n'; }
+
+  bool Integer(int base, unsigned long& out) {
+    const char* start = Begin();
+    if (start == nullptr) return false;
+    const char* digits = start;
+    while (*digits == ' ') ++digits;
+    if (!std::isxdigit(static_cast<unsigned char>(*digits))) return false;  // no sign
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtoul(digits, &end, base);
+    return errno == 0 && Ends(digits, end);
+  }
+  // The start of the next field, or null once the reading stopped.
+  const char* Begin() {
+    if (p_ == nullptr) return nullptr;
+    const char* start = p_;
+    const char* q = p_;
+    while (!FieldEnd(*q)) ++q;
+    p_ = *q == ',' ? q + 1 : nullptr;  // no field after the last one
+    return start;
+  }
+  // A number that fills its field.
+  static bool Ends(const char* start, const char* end) { return end != start && FieldEnd(*end); }
+  bool Stop() {
+    p_ = nullptr;
+    return false;
+  }
+
+  const char* p_;
+};
 
 }  // namespace
 
@@ -145,7 +224,11 @@ bool FLARM_ParsePFLAA(const char* text, char** params, size_t nparams, NMEA_INFO
   if (nparams < 6 || pGPS == nullptr || text == nullptr) return false;
   isFlarm = true;
 
-  const long id = std::strtol(Field(params, nparams, 5), nullptr, 16);
+  // A slot with an identifier of 0 or less is free: such a sentence (or one
+  // whose identifier is no number) would fill a slot that stays free.
+  long id = 0;
+  TrafficFields idField(Field(params, nparams, 5));
+  if (!idField.Identifier(id)) return false;
   const int slot = FLARM_FindSlot(pGPS, id);
   if (slot < 0) return false;
 
@@ -156,26 +239,16 @@ bool FLARM_ParsePFLAA(const char* text, char** params, size_t nparams, NMEA_INFO
   char copy[kPFLAACopySize];
   FillEmptyFields(text, copy, sizeof(copy));
 
-  unsigned short alarm = 0, idType = 0, type = 0;
-  double north = 0, east = 0, vertical = 0, track = 0, turnRate = 0, speed = 0, climb = 0;
-  unsigned long readId = 0;
-  const int got = std::sscanf(copy, "%hu,%lf,%lf,%lf,%hu,%lx,%lf,%lf,%lf,%lf,%hu", &alarm, &north, &east, &vertical,
-                              &idType, &readId, &track, &turnRate, &speed, &climb, &type);
+  TrafficFields fields(copy);
+  long readId = 0;
   // A field that cannot be read leaves it and every later one as it was.
-  if (got >= 1) traffic.AlarmLevel = alarm;
-  if (got >= 2) traffic.RelativeNorth = north;
-  if (got >= 3) traffic.RelativeEast = east;
-  if (got >= 4) traffic.RelativeAltitude = vertical;
-  if (got >= 5) traffic.IDType = idType;
-  if (got >= 6) traffic.ID = static_cast<long>(readId);
-  if (got >= 7) traffic.TrackBearing = track;
-  if (got >= 8) traffic.TurnRate = turnRate;
-  if (got >= 9) traffic.Speed = speed;
-  if (got >= 10) traffic.ClimbRate = climb;
-  if (got >= 11) traffic.Type = type;
-  // The slot was taken for this identifier; a sentence that cannot say
-  // otherwise keeps it so.
-  if (got < 6) traffic.ID = id;
+  fields.Unsigned16(traffic.AlarmLevel) && fields.Number(traffic.RelativeNorth, kFarthestTraffic) &&
+      fields.Number(traffic.RelativeEast, kFarthestTraffic) &&
+      fields.Number(traffic.RelativeAltitude, kFarthestTraffic) && fields.Unsigned16(traffic.IDType) &&
+      fields.Identifier(readId) && fields.Number(traffic.TrackBearing) && fields.Number(traffic.TurnRate) &&
+      fields.Number(traffic.Speed) && fields.Number(traffic.ClimbRate) && fields.Unsigned16(traffic.Type);
+  // The slot was taken for this identifier.
+  traffic.ID = id;
 
   traffic.Latitude = pGPS->Latitude + traffic.RelativeNorth * FLARM_NorthingToLatitude;
   traffic.Longitude = pGPS->Longitude + traffic.RelativeEast * FLARM_EastingToLongitude;
@@ -206,8 +279,8 @@ bool FLARM_ParsePFLAA(const char* text, char** params, size_t nparams, NMEA_INFO
 
 bool FLARM_ParsePFLAV(const char*, char** params, size_t nparams, NMEA_INFO* pGPS) {
   if (pGPS == nullptr) return true;
-  pGPS->FLARM_HW_Version = std::atof(Field(params, nparams, 1));
-  pGPS->FLARM_SW_Version = std::atof(Field(params, nparams, 2));
+  pGPS->FLARM_HW_Version = VersionNumber(Field(params, nparams, 1));
+  pGPS->FLARM_SW_Version = VersionNumber(Field(params, nparams, 2));
   StartupStore("FLARM  found SW:%4.2f  HW:%4.2f  OBS:%s%s", pGPS->FLARM_SW_Version, pGPS->FLARM_HW_Version,
                Field(params, nparams, 3), "\n");
   return true;

@@ -76,7 +76,9 @@ void NMEAParser::ExtractParameter(const char* Source, char* Destination, size_t 
 double NMEAParser::ParseAltitude(const char* value, const char* format) {
   if (!value || !format) return 0;
   double alt = std::strtod(value, nullptr);
-  if (!std::isfinite(alt)) return 0;
+  // Not a number, or one no instrument sends (a damaged field): 0, so that
+  // nothing beyond the integers of the altitude checks enters the record.
+  if (!(std::fabs(alt) <= kLargestMeasure)) return 0;
   if (format[0] == 'f' || format[0] == 'F') alt /= 3.281;
   return alt;
 }

@@ -43,6 +43,12 @@ double ToDouble(const char* s) {
   return std::isfinite(v) ? v : 0;
 }
 
+// A speed or airspeed field: 0 beyond what any instrument sends.
+double ToMeasure(const char* s) {
+  const double v = ToDouble(s);
+  return std::fabs(v) <= kLargestMeasure ? v : 0;
+}
+
 int ToInt(const char* s) {
   const long v = std::strtol(s, nullptr, 10);
   return v > 1000000 ? 1000000 : (v < -1000000 ? -1000000 : static_cast<int>(v));
@@ -237,7 +243,7 @@ bool NMEAParser::RMC(const char*, char** params, size_t, NMEA_INFO* pGPS) {
     }
   }
   if (gpsValid) {
-    pGPS->Speed = ToDouble(params[6]) * KNOTS_TO_MS;
+    pGPS->Speed = ToMeasure(params[6]) * KNOTS_TO_MS;
     if (pGPS->Speed > trackbearingminspeed) {
       pGPS->TrackBearing = NormalizeBearing(ToDouble(params[7]));
     }
@@ -273,7 +279,7 @@ bool NMEAParser::GLL(const char*, char** params, size_t nparams, NMEA_INFO* pGPS
 
 bool NMEAParser::VTG(const char*, char** params, size_t, NMEA_INFO* pGPS) {
   if (gpsValid) {
-    pGPS->Speed = ToDouble(params[4]) * KNOTS_TO_MS;
+    pGPS->Speed = ToMeasure(params[4]) * KNOTS_TO_MS;
     if (AircraftCategory == 2 && pGPS->Speed > trackbearingminspeed) {
       pGPS->TrackBearing = NormalizeBearing(ToDouble(params[0]));
     }
@@ -302,9 +308,9 @@ bool NMEAParser::RMZ(const char*, char** params, size_t, NMEA_INFO* pGPS) {
 }
 
 bool NMEAParser::PTAS1(const char*, char** params, size_t, NMEA_INFO* pGPS) {
-  const double vario = (ToDouble(params[0]) - 200.0) / 19.44;
-  const double qneAltitude = (ToDouble(params[2]) - 2000.0) / 3.281;
-  const double tas = ToDouble(params[3]) / 1.944;
+  const double vario = (ToMeasure(params[0]) - 200.0) / 19.44;
+  const double qneAltitude = (ToMeasure(params[2]) - 2000.0) / 3.281;
+  const double tas = ToMeasure(params[3]) / 1.944;
   pGPS->Vario = vario;
   pGPS->TrueAirspeed = tas;
   pGPS->AirspeedAvailable = true;
@@ -316,7 +322,7 @@ bool NMEAParser::PTAS1(const char*, char** params, size_t, NMEA_INFO* pGPS) {
 }
 
 bool NMEAParser::PZVAS(const char*, char** params, size_t, NMEA_INFO* pGPS) {
-  const double ias = ToDouble(params[0]) / 10.0;
+  const double ias = ToMeasure(params[0]) / 10.0;
   if (ias > 1.0) {
     pGPS->IndicatedAirspeed = ias;
     pGPS->TrueAirspeed = ias * AirDensityRatio(QNHAltitudeToQNEAltitude(pGPS->Altitude));

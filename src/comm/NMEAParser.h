@@ -10,6 +10,9 @@ struct NMEA_INFO;
 // fields of one sentence.
 constexpr size_t NMEA_BUF_SIZE = 160;
 constexpr size_t MAX_NMEA_PARAMS = 40;
+// Largest magnitude of an altitude, speed or airspeed field; a field beyond it
+// is damaged and reads as 0.
+constexpr double kLargestMeasure = 1e6;
 
 class NMEAParser {
 public:
@@ -72,7 +75,8 @@ public:
   static void ExtractParameter(const char* Source, char (&Destination)[N], int DesiredFieldNumber) {
     ExtractParameter(Source, Destination, N, DesiredFieldNumber);
   }
-  // A number with its unit: feet ("F", "f") converted to metres.
+  // A number with its unit: feet ("F", "f") converted to metres; 0 for a
+  // number that is not finite or beyond kLargestMeasure.
   static double ParseAltitude(const char* value, const char* format);
 
 private:

@@ -253,11 +253,19 @@ TEST_F(Parser, NumbersOutOfRangeNeverReachTheRecord) {
   EXPECT_EQ(info.SatellitesUsed, 16);
   Feed("GPGGA,123522,-1e308,S,1e308,W,1,08,0.9,inf,F,,M,,");
   Feed("PTAS1,nan,,inf,1e999");
+  Feed("PTAS1,220,,-1e300,45");  // an altitude whose pressure overflows
+  // Finite numbers no instrument sends: nothing beyond the integers of the
+  // altitude and distance checks.
+  for (int i = 0; i < 4; ++i) Feed("PGRMZ,-99999999999,F,2");
+  Feed("GPGGA,123523,4807.038,N,01131.000,E,1,08,0.9,-1e19,M,,M,,");
+  Feed("GPRMC,123523,A,4807.038,N,01131.000,E,1e300,084.4,230394,,");
+  Feed("PZVAS,1e300");
   Feed("PZVAS,1e999");
   Feed("HCHDG,nan");
   for (double v : {info.Latitude, info.Longitude, info.Altitude, info.Speed, info.TrackBearing, info.Vario,
                    info.TrueAirspeed, info.IndicatedAirspeed, info.BaroAltitude, info.MagneticHeading}) {
     EXPECT_TRUE(std::isfinite(v));
+    EXPECT_LT(std::fabs(v), 2e9);
   }
   EXPECT_NEAR(info.Latitude, 48.1173, 1e-9);
 }

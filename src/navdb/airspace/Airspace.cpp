@@ -16,6 +16,24 @@ namespace {
 
 constexpr double kSphereRadius = 6371000.0;
 
+// Limits beyond 1000 km (or flight level 10000) are damaged numbers of a file;
+// kept within them, every distance and limit in metres fits an int.
+constexpr double kHighestLimit = 1e6;
+constexpr double kHighestFL = 1e4;
+
+double Within(double v, double limit) {
+  if (!(v >= -limit)) return std::isnan(v) ? 0 : -limit;
+  return v > limit ? limit : v;
+}
+
+AIRSPACE_ALT BoundedLimit(const AIRSPACE_ALT& alt) {
+  AIRSPACE_ALT out = alt;
+  out.Altitude = Within(alt.Altitude, kHighestLimit);
+  out.FL = Within(alt.FL, kHighestFL);
+  out.AGL = Within(alt.AGL, kHighestLimit);
+  return out;
+}
+
 }  // namespace
 
 CPoint2D::CPoint2D(double lat, double lon) : _lat(lat), _lon(lon) {
@@ -127,8 +145,8 @@ void CAirspaceBase::Init(const char* name, int type, const AIRSPACE_ALT& base, c
   // At most 29 bytes, never ending inside a character.
   CopyTruncateString(_name, sizeof(_name) - 1, name ? name : "");
   _type = type;
-  _base = base;
-  _top = top;
+  _base = BoundedLimit(base);
+  _top = BoundedLimit(top);
   _flyzone = flyzone;
 }
 

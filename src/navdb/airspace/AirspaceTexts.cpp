@@ -1,4 +1,5 @@
 // Airspace type and limit texts, the altitude filter and the side-view scan.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -45,6 +46,9 @@ const char* CAirspaceManager::GetAirspaceTypeShortText(int type) {
 }
 
 namespace {
+
+// A limit as whole metres, a negative one as 0 (on every machine alike).
+int UnsignedMetres(double metres) { return metres > 0 ? static_cast<int>(std::min(metres, 2e9)) : 0; }
 
 bool UserUnitIsMetres() { return Units::GetUserAltitudeUnit() == unMeter; }
 
@@ -213,8 +217,8 @@ int CAirspaceManager::ScanAirspaceLineList(const double lats[AIRSPACE_SCANSIZE_X
         rec->bRectAllowed = as->Base()->Base != abAGL && as->Top()->Base != abAGL;
         rec->rc.left = i;
         rec->rc.right = i + 1;
-        rec->rc.top = static_cast<int>(static_cast<unsigned>(as->Top()->Altitude));
-        rec->rc.bottom = static_cast<int>(static_cast<unsigned>(as->Base()->Altitude));
+        rec->rc.top = UnsignedMetres(as->Top()->Altitude);
+        rec->rc.bottom = UnsignedMetres(as->Base()->Altitude);
         rec->iNoPolyPts = 0;
         if (count < last) count++;
       }

@@ -20,6 +20,11 @@
 namespace {
 
 constexpr double kNauticalMile = 1851.96;
+// No circle on the globe has a radius beyond half its circumference: a larger
+// one is a damaged number (and its distances would not fit in metres).
+constexpr double kLargestRadius = 20037508.0;
+
+bool PlausibleRadius(double metres) { return std::fabs(metres) <= kLargestRadius; }
 constexpr int kUnlimitedFeet = 50000;
 
 const char* const k_strAreaStart[] = {"R", "Q", "P", "A", "B", "C", "D", "W", "E", "F", "G", "GP", "CTR", "TMZ", "RMZ", "GSEC"};
@@ -218,7 +223,7 @@ bool CAirspaceManager::CalculateSector(const char* Text, CPoint2DArray* points, 
   }
   // Bearings out of 0..360 (or too large to count down in 5 degree steps)
   // would make the arc below endless; 360 itself stays, for a full turn.
-  if (!std::isfinite(Radius)) return false;
+  if (!PlausibleRadius(Radius)) return false;
   if (!(StartBearing >= 0 && StartBearing <= 360)) StartBearing = AngleLimit360(StartBearing);
   if (!(EndBearing >= 0 && EndBearing <= 360)) EndBearing = AngleLimit360(EndBearing);
   double arc = Rotation == 1 ? EndBearing - StartBearing : StartBearing - EndBearing;
@@ -411,11 +416,17 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
           case 'B':
             if (!CalculateArc(arg, &r.points, r.CenterX, r.CenterY, r.Rotation)) go_on = unbudgeted(arg);
             break;
-          case 'C':
-            r.Radius = StrToDouble(arg) * kNauticalMile;
+          case 'C': {
+            const double radius = StrToDouble(arg) * kNauticalMile;
+            if (!PlausibleRadius(radius)) {
+              go_on = unbudgeted(arg);
+              break;
+            }
+            r.Radius = radius;
             r.Latitude = r.CenterY;
             r.Longitude = r.CenterX;
             break;
+          }
           default:
             go_on = budgeted(p + 1, true);
             break;

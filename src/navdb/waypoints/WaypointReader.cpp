@@ -1,5 +1,7 @@
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <strings.h>
 #include <unordered_map>
 
@@ -119,6 +121,18 @@ struct LayoutIndex {
   }
 };
 
+// Two names of one file: the same path, or two links to one file.
+bool SameFile(const char* a, const char* b) {
+  if (a[0] == '\0' || b[0] == '\0') {
+    return false;
+  }
+  if (std::strcmp(a, b) == 0) {
+    return true;
+  }
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
 }  // namespace
 
 void ReadWayPoints() {
@@ -135,6 +149,7 @@ void ReadWayPoints() {
   CloseWayPoints();
   InitVirtualWaypoints();
 
+  char firstPath[MAX_PATH] = "";
   for (int slot = 0; slot < 2; ++slot) {
     globalFileNum = slot;
     CupTaskSection[slot].clear();
@@ -145,7 +160,15 @@ void ReadWayPoints() {
     }
     char path[MAX_PATH];
     ZZIP_FILE* fp = nullptr;
-    if (SafeLocalPath(path, "_Waypoints", name)) {
+    const bool safe = SafeLocalPath(path, "_Waypoints", name);
+    if (slot == 1 && safe && SameFile(path, firstPath)) {
+      // Read twice, every waypoint would be there twice, and the second
+      // write would undo what the first wrote.
+      StartupStore("--- Waypoint file 2 <%s> is the first file again, not read%s", name, "\n");
+      WpFileType[slot + 1] = -1;
+      continue;
+    }
+    if (safe) {
       fp = openzip(path, "rt");
     }
     if (fp == nullptr) {
@@ -157,6 +180,9 @@ void ReadWayPoints() {
     }
     WpFileType[slot + 1] = ReadWayPointFile(fp, path);
     zzip_close(fp);
+    if (slot == 0) {
+      CopyTruncateString(firstPath, path);
+    }
   }
   globalFileNum = 0;
 

@@ -73,6 +73,17 @@ TEST_F(BaroSources, ImplausibleAltitudeIsReportedOnceAndStillStored) {
   EXPECT_TRUE(GotFirstBaroAltitude);
 }
 
+TEST_F(BaroSources, AltitudeThatIsNoNumberIsReportedAndNeverStored) {
+  for (double alt : {std::nan(""), -HUGE_VAL, HUGE_VAL}) {
+    EXPECT_FALSE(Offer(BARO__TASMAN, -1, alt));
+    EXPECT_FALSE(Offer(BARO__RMZ_FLARM, 0, alt));
+  }
+  EXPECT_FALSE(info->BaroAltitudeAvailable);
+  EXPECT_FALSE(info->haveRMZfromFlarm);
+  EXPECT_FALSE(GotFirstBaroAltitude);
+  EXPECT_EQ(Count(RunLog(), "RECEIVING INVALID BARO ALTITUDE"), 1u);
+}
+
 TEST_F(BaroSources, QnhChangesOnlyForNewPlausibleValues) {
   EXPECT_TRUE(UpdateQNH(1013.25));
   EXPECT_FALSE(UpdateQNH(1013.25));  // the airspace heights were told once

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 
 #include "AirspaceTestSupport.h"
@@ -110,6 +111,30 @@ TEST_F(OpenAIPTest, LimitsAndPolygons) {
   EXPECT_EQ(At(1)->Base()->AGL, -1);
   EXPECT_EQ(At(1)->GeoPoints().size(), 4u);
   EXPECT_TRUE(At(1)->IsHorizontalInside(7.15, 46.05));
+}
+
+// Numbers of hundreds of digits (infinite once read): kept within 1000 km,
+// so the distances and limits in whole metres stay defined.
+TEST_F(OpenAIPTest, LimitsTooLargeForTheirFieldsAreKeptWithinBounds) {
+  const std::string huge(400, '9'), low = "-" + huge;
+  ASSERT_TRUE(Load(Doc(
+      Asp("D", "STD", Limit("ALTLIMIT_TOP", "STD", "FL", huge.c_str()), Limit("ALTLIMIT_BOTTOM", "STD", "FL", low.c_str())) +
+      Asp("D", "MSL", Limit("ALTLIMIT_TOP", "GND", "F", huge.c_str()), Limit("ALTLIMIT_BOTTOM", "MSL", "F", low.c_str())))));
+  ASSERT_EQ(Count(), 2u);
+  for (size_t i = 0; i < Count(); i++) {
+    for (const AIRSPACE_ALT* alt : {At(i)->Base(), At(i)->Top()}) {
+      for (double v : {alt->Altitude, alt->FL, alt->AGL}) {
+        EXPECT_TRUE(std::isfinite(v)) << At(i)->Name();
+        EXPECT_LE(std::fabs(v), 1e6) << At(i)->Name();
+      }
+    }
+    int h, bearing, v;
+    EXPECT_TRUE(At(i)->CalculateDistance(&h, &bearing, &v, 7.1, 46.1, 1500)) << At(i)->Name();
+    At(i)->CalculateDistance(&h, &bearing, &v, 9, 46.1, 1500);
+  }
+  mgr().QnhChangeNotify(1020);
+  EXPECT_TRUE(std::isfinite(At(0)->Base()->Altitude));
+  EXPECT_DOUBLE_EQ(At(1)->Base()->Altitude, -1e6);
 }
 
 TEST_F(OpenAIPTest, NamesThatAreNotUTF8AreTakenAsLatin1) {

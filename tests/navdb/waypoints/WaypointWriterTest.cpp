@@ -466,3 +466,24 @@ TEST_F(WaypointWriter, CupFileWithEveryLineItsOwnHeader) {
   Load("h.cup");
   EXPECT_EQ(FileWaypoints(), kLines);
 }
+
+// The same file named in both slots, or through a link, is read once: no
+// waypoint twice, and the second slot's write cannot undo the first's.
+TEST_F(WaypointWriter, OneFileInBothSlotsIsReadOnce) {
+  WriteWaypointFile("w.cup", std::string(kCupHeader) + "\"Alpha\",\"A\",DE,4807.500N,00900.000E,500m,1,,,,\r\n");
+  std::filesystem::create_symlink("w.cup", WaypointPath("link.cup"));
+  int expected = 1;
+  for (const char* second : {"w.cup", "link.cup"}) {
+    SCOPED_TRACE(second);
+    Load("w.cup", second);
+    ASSERT_EQ(FileWaypoints(), expected++);
+    EXPECT_EQ(WpFileType[2], -1);
+    WAYPOINT added = zvtest::MakeWaypoint(second, 48.2, 9.1);
+    added.FileNum = 0;
+    ASSERT_TRUE(AddWaypoint(added));
+    ASSERT_TRUE(WaypointWriteFiles());
+    Load("w.cup", second);
+    EXPECT_GE(Find(second), 0);
+  }
+  EXPECT_EQ(FileWaypoints(), 3);
+}
