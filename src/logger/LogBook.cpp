@@ -54,6 +54,16 @@ Entry MakeEntry(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bool wel
   return e;
 }
 
+// True for an empty file or one whose last byte is a line feed.
+bool EndsWithLineEnd(const char* path) {
+  FILE* f = fopen(path, "rb");
+  if (f == nullptr) return true;
+  int last = '\n';
+  if (fseek(f, -1, SEEK_END) == 0) last = fgetc(f);
+  fclose(f);
+  return last == '\n' || last == EOF;
+}
+
 // Opens a log book for appending (created tells the caller to write its head
 // lines first); a failure is logged with the book's kind.
 bool OpenLogBook(Utf8File& file, const char* name, const char* kind, bool& created) {
@@ -61,7 +71,12 @@ bool OpenLogBook(Utf8File& file, const char* name, const char* kind, bool& creat
   created = false;
   if (LocalPath(path, "_Logger", name)) {
     created = !Utf8File::Exists(path);
-    if (file.Open(path, Utf8File::io_append)) return true;
+    if (file.Open(path, Utf8File::io_append)) {
+      // A book edited by hand may have lost its last line end: the entry
+      // must not be glued onto that line.
+      if (!created && !EndsWithLineEnd(file.path)) file.WriteLn("");
+      return true;
+    }
   }
   StartupStore(".... ERROR updating LogBook%s, file open failure!", kind);
   return false;

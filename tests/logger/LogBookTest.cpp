@@ -144,6 +144,16 @@ TEST_F(LogBook, ResetKeepsTheTableAndADeletedTableStartsWithItsHead) {
   EXPECT_EQ(Book("LOGBOOK.CSV").rfind("Year,Month,Day,", 0), 0u);
 }
 
+TEST_F(LogBook, ABookThatLostItsLastLineEndGetsTheEntryOnItsOwnLine) {
+  for (const char* name : {"LOGBOOK.TXT", "LOGBOOK.CSV", "LOGBOOK.LST"}) {
+    zvtest::WriteWholeFile(loggerFile(name), "edited by hand");
+  }
+  UpdateLogBook(*basic, *calc, true);
+  EXPECT_EQ(Book("LOGBOOK.TXT").rfind("edited by hand\n[2024-05-17  @14:05]\n", 0), 0u);
+  EXPECT_EQ(Book("LOGBOOK.CSV").rfind("edited by hand\n2024,05,17,", 0), 0u);
+  EXPECT_EQ(Book("LOGBOOK.LST").rfind("edited by hand\n____", 0), 0u);
+}
+
 TEST(CsvField, QuotesOnlyWhereNeeded) {
   EXPECT_EQ(CsvField("plain"), "plain");
   EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
