@@ -9,13 +9,7 @@
 namespace {
 
 using flarmtest::FlarmTest;
-
-int SlotOf(NMEA_INFO& info, long id) {
-  for (int i = 0; i < FLARM_MAX_TRAFFIC; ++i) {
-    if (info.FLARM_Traffic[i].ID == id) return i;
-  }
-  return -1;
-}
+using flarmtest::SlotOf;
 
 struct DamagedTraffic {
   const char* body;  // follows "PFLAA,0,100,-50,30,1,DD1234,90,5,25,1.5,1"

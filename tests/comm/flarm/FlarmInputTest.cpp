@@ -10,14 +10,8 @@
 namespace {
 
 using flarmtest::FlarmTest;
+using flarmtest::SlotOf;
 using flarmtest::ScriptedPort;
-
-int SlotOf(NMEA_INFO& info, long id) {
-  for (int i = 0; i < FLARM_MAX_TRAFFIC; ++i) {
-    if (info.FLARM_Traffic[i].ID == id) return i;
-  }
-  return -1;
-}
 
 // ---- real units
 

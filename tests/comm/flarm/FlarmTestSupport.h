@@ -24,6 +24,14 @@
 
 namespace flarmtest {
 
+// The slot of a traffic identifier, -1 when none has it.
+inline int SlotOf(NMEA_INFO& info, long id) {
+  for (int i = 0; i < FLARM_MAX_TRAFFIC; ++i) {
+    if (info.FLARM_Traffic[i].ID == id) return i;
+  }
+  return -1;
+}
+
 // A port without a channel: what is written is kept, and an answer function
 // queues the bytes the instrument sends back. No receive thread runs.
 class ScriptedPort : public ComPort {
