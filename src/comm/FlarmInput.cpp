@@ -105,9 +105,9 @@ class TrafficFields {
 public:
   explicit TrafficFields(const char* text) : p_(text) {}
 
-  bool Unsigned16(unsigned short& out) {
+  bool Unsigned16(unsigned short& out, int base = 10) {
     unsigned long v;
-    if (!Integer(10, v) || v > 0xFFFF) return Stop();
+    if (!Integer(base, v) || v > 0xFFFF) return Stop();
     out = static_cast<unsigned short>(v);
     return true;
   }
@@ -241,12 +241,13 @@ bool FLARM_ParsePFLAA(const char* text, char** params, size_t nparams, NMEA_INFO
 
   TrafficFields fields(copy);
   long readId = 0;
-  // A field that cannot be read leaves it and every later one as it was.
+  // A field that cannot be read leaves it and every later one as it was. The
+  // aircraft type is a hexadecimal digit (A unknown, B balloon, ... F obstacle).
   fields.Unsigned16(traffic.AlarmLevel) && fields.Number(traffic.RelativeNorth, kFarthestTraffic) &&
       fields.Number(traffic.RelativeEast, kFarthestTraffic) &&
       fields.Number(traffic.RelativeAltitude, kFarthestTraffic) && fields.Unsigned16(traffic.IDType) &&
       fields.Identifier(readId) && fields.Number(traffic.TrackBearing) && fields.Number(traffic.TurnRate) &&
-      fields.Number(traffic.Speed) && fields.Number(traffic.ClimbRate) && fields.Unsigned16(traffic.Type);
+      fields.Number(traffic.Speed) && fields.Number(traffic.ClimbRate) && fields.Unsigned16(traffic.Type, 16);
   // The slot was taken for this identifier.
   traffic.ID = id;
 

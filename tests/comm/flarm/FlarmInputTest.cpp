@@ -181,6 +181,13 @@ TEST_F(FlarmTest, EmptyTurnRateReadsAsZeroAndKeepsTheLaterFieldsInPlace) {
   EXPECT_DOUBLE_EQ(t.Altitude, 530);
 }
 
+TEST_F(FlarmTest, AircraftTypeIsAHexadecimalDigit) {
+  for (const auto& [field, type] : {std::pair{"7", 7}, std::pair{"A", 10}, std::pair{"d", 13}, std::pair{"F", 15}}) {
+    Feed(commtest::Sentence(std::string("PFLAA,0,100,-50,30,1,DD1234,90,,25.5,1.5,") + field));
+    EXPECT_EQ(info->FLARM_Traffic[SlotOf(*info, 0xDD1234)].Type, type) << field;
+  }
+}
+
 TEST_F(FlarmTest, ShortOrUnknownTrafficSentencesAreIgnored) {
   Feed(commtest::Sentence("PFLAA,0,100,-50,30,1"));  // five data fields
   EXPECT_FALSE(DeviceList[0].nmeaParser.isFlarm);
