@@ -289,8 +289,10 @@ bool NMEAParser::VTG(const char*, char** params, size_t, NMEA_INFO* pGPS) {
 }
 
 bool NMEAParser::HCHDG(const char*, char** params, size_t, NMEA_INFO* pGPS) {
-  if (params[0][0] == '\0') return false;
-  const double heading = ToDouble(params[0]);
+  // Only a number counts: a damaged field is no heading of 0.
+  char* end = nullptr;
+  const double heading = std::strtod(params[0], &end);
+  if (end == params[0]) return false;
   if (heading >= 0 && heading <= 360) {
     pGPS->MagneticHeading = heading;
     pGPS->MagneticHeadingAvailable = true;

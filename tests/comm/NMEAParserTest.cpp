@@ -215,8 +215,11 @@ TEST_F(Parser, HeadingAirspeedAndVario) {
   EXPECT_TRUE(info.MagneticHeadingAvailable);
   EXPECT_DOUBLE_EQ(info.MagneticHeading, 123.4);
   info.MagneticHeadingAvailable = false;
-  Feed("HCHDG,361,,,,");
-  EXPECT_FALSE(info.MagneticHeadingAvailable);
+  for (const char* damaged : {"HCHDG,361,,,,", "HCHDG,,,,,", "HCHDG,x,,,,", "HCHDG,nan,,,,"}) {
+    Feed(damaged);
+    EXPECT_FALSE(info.MagneticHeadingAvailable) << damaged;
+    EXPECT_DOUBLE_EQ(info.MagneticHeading, 123.4) << damaged;
+  }
 
   Feed("PTAS1,220,,3000,45");
   EXPECT_NEAR(info.Vario, 20 / 19.44, 1e-9);
