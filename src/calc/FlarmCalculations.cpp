@@ -1,16 +1,29 @@
 #include "calc/FlarmCalculations.h"
 
+#include <climits>
 #include <cmath>
 
 FlarmCalculations flarmCalculations;
 
+long FlarmCalculations::LastMS(const Ring& ring) {
+  return ring.count > 0 ? ring.timeMS[(ring.next + kSamples - 1) % kSamples] : LONG_MIN;
+}
+
 double FlarmCalculations::Average30s(long id, double time, double altitude) {
-  if (!std::isfinite(time) || !std::isfinite(altitude)) return 0;
+  // Within these the millisecond and millimetre arithmetic cannot overflow.
+  if (!(std::fabs(time) <= 1e9) || !(std::fabs(altitude) <= 1e6)) return 0;
+  if (rings_.size() >= kMaxTraffic && rings_.find(id) == rings_.end()) {
+    auto stalest = rings_.begin();
+    for (auto it = rings_.begin(); it != rings_.end(); ++it) {
+      if (LastMS(it->second) < LastMS(stalest->second)) stalest = it;
+    }
+    rings_.erase(stalest);
+  }
   Ring& ring = rings_[id];
   const long nowMS = std::lround(time * 1000.0);
   const long altMM = std::lround(altitude * 1000.0);
   // A clock that went back starts the ring again.
-  if (ring.count > 0 && ring.timeMS[(ring.next + kSamples - 1) % kSamples] > nowMS) ring.count = 0;
+  if (ring.count > 0 && LastMS(ring) > nowMS) ring.count = 0;
   ring.timeMS[ring.next] = nowMS;
   ring.altMM[ring.next] = altMM;
   ring.next = (ring.next + 1) % kSamples;
