@@ -16,6 +16,7 @@
 #undef KEY_UP
 #undef KEY_DOWN
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -184,6 +185,20 @@ TEST_F(InputDeviceTest, WheelStepsAreReportedTogether) {
   Event e = Next();
   EXPECT_EQ(e.type, Event::MOUSE_WHEEL);
   EXPECT_EQ(static_cast<int>(e.param), 3);
+}
+
+// Absurd relative values in one report, or in reports that arrive before
+// the pointer is read, add up without overflowing.
+TEST_F(InputDeviceTest, AbsurdRelativeValuesSaturate) {
+  constexpr int kBig = std::numeric_limits<int>::max();
+  touch.Write({{EV_REL, REL_X, kBig}, {EV_REL, REL_X, kBig}, {EV_REL, REL_Y, -kBig - 1},
+               {EV_REL, REL_Y, -kBig - 1}, kSyn});
+  ExpectMouse({{Event::MOUSE_MOTION, 599, 0}});
+  touch.Write({{EV_REL, REL_WHEEL, kBig}, {EV_REL, REL_WHEEL, kBig}, kSyn,
+               {EV_REL, REL_WHEEL, kBig}, kSyn});
+  Event e = Next();
+  EXPECT_EQ(e.type, Event::MOUSE_WHEEL);
+  EXPECT_EQ(static_cast<int>(e.param), kBig);
 }
 
 TEST_F(InputDeviceTest, ARecordSplitBetweenTwoWritesIsReadWhole) {

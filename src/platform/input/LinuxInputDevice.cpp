@@ -140,11 +140,11 @@ void LinuxInputDevice::HandleRecord(const input_event& record) {
 
   case EV_REL:
     if (record.code == REL_X)
-      rel_x += record.value;
+      rel_x = SaturatingAdd(rel_x, record.value);
     else if (record.code == REL_Y)
-      rel_y += record.value;
+      rel_y = SaturatingAdd(rel_y, record.value);
     else if (record.code == REL_WHEEL)
-      rel_wheel += record.value;
+      rel_wheel = SaturatingAdd(rel_wheel, record.value);
     break;
 
   case EV_ABS:

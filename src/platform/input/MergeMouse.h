@@ -4,6 +4,17 @@
 
 #include "platform/event/Event.h"
 
+#include <limits>
+
+// Sums of steps and moves a device reports: absurd values stop at the ends
+// of int instead of overflowing.
+inline int SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
+
 // How the touch panel's axes map onto the screen in the current orientation.
 struct RotatePointer {
   bool swap = false;
@@ -24,7 +35,7 @@ public:
   void MoveAbsolute(int x, int y);
   // A relative move of the panel, rotated like an absolute one.
   void MoveRelative(int dx, int dy);
-  void AddWheel(int steps) { wheel += steps; }
+  void AddWheel(int steps) { wheel = SaturatingAdd(wheel, steps); }
 
   // One pending change: motion, press, release, wheel, else NOP.
   Event Generate();

@@ -11,6 +11,20 @@ std::string Env(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
+// A side of 1 to 8192 pixels in decimal digits only, up to the separator;
+// a longer number is refused before it could wrap around.
+bool ParseSide(const char*& p, char end, unsigned& side) {
+  unsigned value = 0;
+  const char* start = p;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + unsigned(*p - '0');
+    if (value > 8192) return false;
+  }
+  if (p == start || *p != end || value < 1) return false;
+  side = value;
+  return true;
+}
+
 }  // namespace
 
 int ScreenSettings::ModelFromName(const std::string& name) {
@@ -26,9 +40,8 @@ ScreenSettings ScreenSettings::FromEnvironment() {
   s.force_emulation = Env("ZEVARO_SCREEN") == "emulated";
   if (const std::string size = Env("ZEVARO_SCREEN_SIZE"); !size.empty()) {
     unsigned w = 0, h = 0;
-    char tail = 0;
-    if (std::sscanf(size.c_str(), "%ux%u%c", &w, &h, &tail) == 2 && w >= 1 && h >= 1 &&
-        w <= 8192 && h <= 8192) {
+    const char* p = size.c_str();
+    if (ParseSide(p, 'x', w) && ParseSide(++p, '\0', h)) {
       s.width = w;
       s.height = h;
     } else {

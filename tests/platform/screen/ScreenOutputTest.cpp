@@ -300,7 +300,10 @@ TEST(ScreenSettingsTest, FromTheEnvironmentWithDefaultsBesideTheUserData) {
 TEST(ScreenSettingsTest, BadSizesAndModelsKeepTheDefaults) {
   EnvironmentAt env;
   env.Set("ZEVARO_SCREEN_MODEL", "kindle");
-  for (const char* bad : {"600", "0x800", "600x800x3", "axb", "99999x2"}) {
+  for (const char* bad : {"600", "0x800", "600x800x3", "axb", "99999x2",
+                          // numbers that would wrap around to 16 and 8
+                          "4294967312x4294967304", "18446744073709551632x8", "-4294967280x8",
+                          "16x8 "}) {
     env.Set("ZEVARO_SCREEN_SIZE", bad);
     testing::internal::CaptureStderr();
     const ScreenSettings s = ScreenSettings::FromEnvironment();
