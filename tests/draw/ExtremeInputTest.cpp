@@ -100,3 +100,28 @@ TEST_F(ExtremeMapTest, APointAcrossTheDateLineIsInTheVisibleBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExtremeMapTest, TheParagliderPanoramaEndsWhenTheClockWentBack) {
+  const auto frameAt = [&](double time) {
+    LockFlightData();
+    GPS_INFO.Time = time;
+    UnlockFlightData();
+    MW::UpdateInfo(GPS_INFO, CALCULATED_INFO);
+    MW::RenderMapWindow(MW::DrawSurface, MW::MapRect);
+  };
+  PGZoomTrigger = true;
+  frameAt(80000);
+  ASSERT_TRUE(MW::mode.Is(MapWindow::Mode::MODE_PANORAMA));
+  // A new replay or a receiver's reset: twenty seconds from there.
+  frameAt(100);
+  EXPECT_TRUE(MW::mode.Is(MapWindow::Mode::MODE_PANORAMA));
+  frameAt(120);
+  EXPECT_TRUE(MW::mode.Is(MapWindow::Mode::MODE_PANORAMA));
+  frameAt(121);
+  EXPECT_FALSE(MW::mode.Is(MapWindow::Mode::MODE_PANORAMA));
+  EXPECT_FALSE(PGZoomTrigger);
+}
+
+}  // namespace
