@@ -125,3 +125,30 @@ TEST_F(ExtremeMapTest, TheParagliderPanoramaEndsWhenTheClockWentBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExtremeMapTest, PanningPastThePoleAndRoundTheDateLineStaysOnTheEarth) {
+  struct Case {
+    double lat, lon;
+    int dx, dy;
+  };
+  for (const Case c : {Case{89.99, 8, 0, 1}, Case{89.99, 8, 0, -1}, Case{-89.99, 8, 0, 1}, Case{-89.99, 8, 0, -1},
+                       Case{46, 179.99, 1, 0}, Case{46, 179.99, -1, 0}, Case{46, -179.99, 1, 0},
+                       Case{89.9999, 179.9999, 1, 1}}) {
+    for (const double scale : {0.01, 160.0}) {
+      MW::zoom.EventSetZoom(scale);
+      Render(c.lat, c.lon, 0, 0);
+      MW::Event_Pan(1);
+      for (int i = 0; i < 400; ++i) {
+        MW::Event_PanCursor(c.dx, c.dy);
+        ASSERT_LE(std::fabs(MW::PanLatitude), 90) << c.lat << " " << c.lon << " step " << i;
+        ASSERT_LE(std::fabs(MW::PanLongitude), 180) << c.lat << " " << c.lon << " step " << i;
+        if (i % 50 == 0) Render(c.lat, c.lon, 0, 0);
+      }
+      MW::Event_Pan(0);
+    }
+  }
+}
+
+}  // namespace
