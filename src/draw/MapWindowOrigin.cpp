@@ -120,7 +120,12 @@ void MapWindow::SetAutoOrientation(bool reset) {
 }
 
 bool MapWindow::PointInRect(const double& lon, const double& lat, const rectObj& box) {
-  return lon > box.minx && lon < box.maxx && lat > box.miny && lat < box.maxy;
+  if (!(lat > box.miny && lat < box.maxy)) return false;
+  // A box across the date line runs past 180 (or -180): the point may lie
+  // in it one turn further on.
+  for (const double l : {lon, lon + 360, lon - 360})
+    if (l > box.minx && l < box.maxx) return true;
+  return false;
 }
 
 bool MapWindow::PointVisible(const double& lon, const double& lat) {

@@ -11,6 +11,7 @@
 #include "core/Units.h"
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
+#include "lib/math/Angles.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "ui/InputEvents.h"
 #include "platform/screen/ScreenScale.h"
@@ -367,8 +368,10 @@ void MapWindow::Event_PanCursor(int dx, int dy) {
   projection.Screen2LonLat(centre, lonC, latC);
   projection.Screen2LonLat(moved, lonM, latM);
   if (mode.AnyPan()) {
-    PanLongitude += lonC - lonM;
-    PanLatitude += latC - latM;
+    // The pan point stays on the earth: no latitude past a pole, longitudes
+    // wrapped at the date line.
+    PanLongitude = AngleLimit180(PanLongitude + lonC - lonM);
+    PanLatitude = std::clamp(PanLatitude + latC - latM, -90.0, 90.0);
   }
   RefreshMap();
 }

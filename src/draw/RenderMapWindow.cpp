@@ -156,6 +156,10 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
       LastZoomTrigger = DrawInfo.Time;
       Message::AddMessage(1000, MSG_GLIDECOMPUTER, MsgToken(872));
       PlayResource("ZV_TONEUP.WAV");
+    } else if (DrawInfo.Time < LastZoomTrigger) {
+      // The clock went back (a new replay, a receiver's reset): counting on
+      // from the old time would hold the panorama for hours.
+      LastZoomTrigger = DrawInfo.Time;
     } else if (DrawInfo.Time - LastZoomTrigger > 20) {
       LastZoomTrigger = 0;
       mode.Special(Mode::MODE_SPECIAL_PANORAMA, false);

@@ -21,7 +21,13 @@ public:
   // forward and inverse mapping agree within a pixel at every angle.
   RasterPoint ToRasterPoint(double latitude, double longitude) const {
     const int64_t ry = std::lround((_PanLat - latitude) * _Zoom);
-    const int64_t rx = std::lround((_PanLon - longitude) * fastcosine(latitude) * _Zoom);
+    // Across the date line the shorter way round: 179.9 and -179.9 are neighbours.
+    double dlon = _PanLon - longitude;
+    if (dlon > 180)
+      dlon -= 360;
+    else if (dlon < -180)
+      dlon += 360;
+    const int64_t rx = std::lround(dlon * fastcosine(latitude) * _Zoom);
     return RasterPoint{
         _Origin.x - int((_CosAngle * rx - _SinAngle * ry + 512) >> 10),
         _Origin.y + int((_SinAngle * rx + _CosAngle * ry + 512) >> 10),
