@@ -1,6 +1,7 @@
 #include "ui/dlgTools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,8 @@ DataField* CreateDataField(const XMLNode& node, const CallBackTableEntry_t* tabl
   } else if (strcasecmp(type, "double") == 0) {
     field = new DataFieldFloat(edit, display, min, max, 0.0, step, fine, access);
   } else if (strcasecmp(type, "integer") == 0) {
-    const double s = std::clamp(step, -2147483647.0, 2147483647.0);
+    // Like the number field: a step that is no finite number steps by one.
+    const double s = std::isfinite(step) ? std::clamp(step, -2147483647.0, 2147483647.0) : 1.0;
     field = new DataFieldInteger(edit, display, min, max, 0, int(s), access);
   } else if (strcasecmp(type, "string") == 0) {
     return new DataFieldString(edit, display, "", access);

@@ -208,6 +208,21 @@ TEST(SystemDescription, MissingCpuinfoLeavesItEmpty) {
   EXPECT_EQ(SystemInfo_Architecture(), nullptr);
 }
 
+// A damaged highest processor number is no count: the online list is then
+// read against the count the kernel answers.
+TEST(SystemDescription, ADamagedKernelMaxIsNotTrusted) {
+  for (const char* bad : {"2147483647\n", "99999999999\n", "-5\n", "x\n"}) {
+    SCOPED_TRACE(bad);
+    SysRoot root("/sys/devices/system/cpu/kernel_max", bad);
+    WriteWholeFile(root.root() + "/sys/devices/system/cpu/online", "0-1\n");
+    std::filesystem::create_directories(root.root() + "/proc");
+    WriteWholeFile(root.root() + "/proc/cpuinfo", "processor\t: 0\n");
+    RootAt at(root.root());
+    lscpu_init();
+    EXPECT_EQ(SystemInfo.online, (std::vector<int>{0, 1}));
+  }
+}
+
 TEST(SystemSpace, FreeMemoryAndSpaceAreKnownHereAndFailureIsAllBits) {
   TempDir dir;
   EXPECT_NE(CheckFreeRam(), 0xFFFFFFFFu);

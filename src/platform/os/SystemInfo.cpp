@@ -120,8 +120,14 @@ void ReadCpuInfoLine(const char* line, lscpu_desc& d) {
 
 int MaxCpus() {
   char buffer[32];
-  if (zv::ReadSystemFile("/sys/devices/system/cpu/kernel_max", buffer, sizeof(buffer)))
-    return std::atoi(buffer) + 1;
+  if (zv::ReadSystemFile("/sys/devices/system/cpu/kernel_max", buffer, sizeof(buffer))) {
+    // The highest processor number, within what the kernel's own count can
+    // reach; anything else is a damaged file.
+    char* end = nullptr;
+    const long highest = std::strtol(buffer, &end, 10);
+    if (end != buffer && (*end == '\0' || *end == '\n') && highest >= 0 && highest < 1048576)
+      return static_cast<int>(highest) + 1;
+  }
   return get_max_number_of_cpus();
 }
 

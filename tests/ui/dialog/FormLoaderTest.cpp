@@ -241,3 +241,23 @@ TEST(FormLoaderValues, IntegersAsInCAndColoursAsGrey) {
   EXPECT_EQ(CallBackLookup(table, ""), nullptr);
   EXPECT_EQ(CallBackLookup(nullptr, "OnA"), nullptr);
 }
+
+// A damaged step is no step: the field falls back to steps of 1 instead of
+// converting a number that is none.
+TEST_F(FormLoader, AStepThatIsNoNumberStepsByOne) {
+  for (const char* type : {"integer", "double"}) {
+    for (const char* step : {"nan", "-nan", "inf", "1e999"}) {
+      SCOPED_TRACE(std::string(type) + " " + step);
+      const std::string xml = std::string(R"(<PMML><WndForm Name="f" Popup="1"><WndProperty Name="p">)") +
+                              R"(<DataField DataType=")" + type + R"(" Min="-5" Max="5" Step=")" + step +
+                              R"("/></WndProperty></WndForm></PMML>)";
+      form.reset(dlgLoadFromXMLText(table, xml.c_str()));
+      ASSERT_NE(form, nullptr);
+      DataField* field = static_cast<WndProperty*>(Find("p"))->GetDataField();
+      ASSERT_NE(field, nullptr);
+      field->SetAsInteger(0);
+      field->Inc();
+      EXPECT_EQ(field->GetAsInteger(), 1);
+    }
+  }
+}
