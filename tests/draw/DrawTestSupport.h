@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/DerivedInfo.h"
 #include "core/DoInit.h"
+#include "core/Units.h"
 #include "core/Language.h"
 #include "support/TestSupport.h"
 #include "core/Globals.h"
@@ -72,6 +74,25 @@ struct MapFixture : ::testing::Test {
     extGPSCONNECT = false;
     unsetenv("ZEVARO_DATA");
     unsetenv("ZEVARO_SHARE");
+  }
+};
+
+// The map's state with its draw surfaces made, kilometres, and the flight
+// records emptied after.
+struct RenderFixture : MapFixture {
+  void SetUp() override {
+    MapFixture::SetUp();
+    DistanceUnit_Config = 2;
+    Units::NotifyUnitChanged();
+    MapWindow::CreateSurfaces(unsigned(ScreenSizeX), unsigned(ScreenSizeY));
+  }
+  void TearDown() override {
+    MapWindow::ReleaseSurfaces();
+    LockFlightData();
+    GPS_INFO = NMEA_INFO{};
+    CALCULATED_INFO = DERIVED_INFO{};
+    UnlockFlightData();
+    MapFixture::TearDown();
   }
 };
 

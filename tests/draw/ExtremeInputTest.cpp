@@ -18,23 +18,12 @@ using MW = MapWindow;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct ExtremeMapTest : zvtest::MapFixture {
+struct ExtremeMapTest : zvtest::RenderFixture {
   void SetUp() override {
-    MapFixture::SetUp();
-    DistanceUnit_Config = 2;
-    Units::NotifyUnitChanged();
-    MW::CreateSurfaces(unsigned(ScreenSizeX), unsigned(ScreenSizeY));
+    RenderFixture::SetUp();
     MW::Initialize();
     MW::FillScaleListForEngineeringUnits();
     MW::zoom.Reset();
-  }
-  void TearDown() override {
-    MW::ReleaseSurfaces();
-    LockFlightData();
-    GPS_INFO = NMEA_INFO{};
-    CALCULATED_INFO = DERIVED_INFO{};
-    UnlockFlightData();
-    MapFixture::TearDown();
   }
   void Render(double lat, double lon, double track, double heading) {
     LockFlightData();

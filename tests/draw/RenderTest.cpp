@@ -12,12 +12,9 @@ using MW = MapWindow;
 
 constexpr double kLat = 46.0, kLon = 8.0;
 
-struct RenderTest : zvtest::MapFixture {
+struct RenderTest : zvtest::RenderFixture {
   void SetUp() override {
-    MapFixture::SetUp();
-    DistanceUnit_Config = 2;
-    Units::NotifyUnitChanged();
-    MW::CreateSurfaces(unsigned(ScreenSizeX), unsigned(ScreenSizeY));
+    RenderFixture::SetUp();
     LockFlightData();
     GPS_INFO = NMEA_INFO{};
     GPS_INFO.Latitude = kLat;
@@ -29,14 +26,6 @@ struct RenderTest : zvtest::MapFixture {
     UnlockFlightData();
     MW::Initialize();
     MW::zoom.Reset();
-  }
-  void TearDown() override {
-    MW::ReleaseSurfaces();
-    LockFlightData();
-    GPS_INFO = NMEA_INFO{};
-    CALCULATED_INFO = DERIVED_INFO{};
-    UnlockFlightData();
-    MapFixture::TearDown();
   }
   void Fix(double lat, double lon, double track) {
     LockFlightData();
