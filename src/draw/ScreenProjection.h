@@ -20,14 +20,14 @@ public:
   // toward zero: a point one step north lands one pixel above the origin, and
   // forward and inverse mapping agree within a pixel at every angle.
   RasterPoint ToRasterPoint(double latitude, double longitude) const {
-    const int64_t ry = std::lround((_PanLat - latitude) * _Zoom);
+    const int64_t ry = Pixels((_PanLat - latitude) * _Zoom);
     // Across the date line the shorter way round: 179.9 and -179.9 are neighbours.
     double dlon = _PanLon - longitude;
     if (dlon > 180)
       dlon -= 360;
     else if (dlon < -180)
       dlon += 360;
-    const int64_t rx = std::lround(dlon * fastcosine(latitude) * _Zoom);
+    const int64_t rx = Pixels(dlon * fastcosine(latitude) * _Zoom);
     return RasterPoint{
         _Origin.x - int((_CosAngle * rx - _SinAngle * ry + 512) >> 10),
         _Origin.y + int((_SinAngle * rx + _CosAngle * ry + 512) >> 10),
@@ -47,6 +47,14 @@ public:
   RasterPoint Origin() const { return _Origin; }
 
 private:
+  // A pixel offset, held within a distance no screen shows so that the
+  // rotation cannot overflow; a position that is no number lands there too.
+  static int64_t Pixels(double v) {
+    constexpr double kFar = 5e8;
+    if (!(std::fabs(v) < kFar)) return v < 0 ? int64_t(-kFar) : int64_t(kFar);
+    return std::lround(v);
+  }
+
   double _PanLat;
   double _PanLon;
   double _Zoom;

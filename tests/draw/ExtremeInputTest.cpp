@@ -58,7 +58,7 @@ TEST_F(ExtremeMapTest, FramesAtThePolesAndTheDateLineAtAnyZoom) {
   struct Place {
     double lat, lon;
   };
-  const Place places[] = {{89.9999, 0},        {-89.9999, 179.9999}, {90, -180},         {-90, 180},
+  const Place places[] = {{kNaN, kNaN}, {89.9999, 0},        {-89.9999, 179.9999}, {90, -180},         {-90, 180},
                           {0, 179.9999},       {0, -179.9999},       {45, 180},          {-45, -180}};
   const double angles[] = {0, 359.9999, -0.0001, 1e6, -1e6, kNaN};
   for (const double scale : {0.001, 1e6}) {
@@ -86,6 +86,17 @@ TEST_F(ExtremeMapTest, WhatLiesAcrossTheDateLineIsDrawnBesideThePanCentre) {
     const RasterPoint r = p.ToRasterPoint(0, c.pointLon);
     EXPECT_NEAR(r.x, 60 + c.eastPixels, 1.5) << c.panLon << " to " << c.pointLon;
     EXPECT_EQ(r.y, 80);
+  }
+}
+
+TEST_F(ExtremeMapTest, APositionThatIsNoNumberOrFarOffIsDrawnFarOffScreen) {
+  for (const double angle : {0.0, 45.0, 180.0, 271.0}) {
+    const ScreenProjection p(46, 8, 4.7e5, angle, RasterPoint{60, 80});  // the nearest zoom
+    for (const double lat : {kNaN, 1e6, -1e6, 46.0})
+      for (const double lon : {kNaN, 1e6, -1e6}) {
+        const RasterPoint r = p.ToRasterPoint(lat, lon);
+        EXPECT_GT(std::max(std::abs(r.x - 60), std::abs(r.y - 80)), 100000) << lat << " " << lon << " " << angle;
+      }
   }
 }
 
