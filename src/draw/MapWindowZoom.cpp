@@ -291,7 +291,8 @@ double MapWindow::LimitMapScale(double value) {
   else
     minMetres = (paraglider || AircraftCategory == 2) ? 10 / 1.4 : 100 / 1.4;
   const double minimum = Units::ToUserDistance(minMetres);
-  double result = std::max(std::min(value, 160.0), minimum);
+  // fmin: a value that is no number is the largest scale, not a map of none.
+  double result = std::fmax(std::fmin(value, 160.0), minimum);
   if (ScaleListCount > 0) {
     // The list may hold entries below the mode's minimum: snapping never goes
     // under it.

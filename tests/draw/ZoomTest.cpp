@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/Units.h"
 #include "draw/DrawTestSupport.h"
 
@@ -88,6 +90,21 @@ TEST_F(ZoomTest, LimitNeverGoesBelowTheModeMinimum) {
     const double limited = MW::LimitMapScale(0.0001);
     EXPECT_GE(limited * 1.4 + 1e-12, c.minimumMetres / 1000) << "mode " << c.mode << " category " << c.category;
     EXPECT_LE(MW::LimitMapScale(1000), 160);
+  }
+}
+
+TEST_F(ZoomTest, AScaleThatIsNoNumberIsTheLargest) {
+  // A scale from a calculation (the target zoom distance) may be anything.
+  for (const bool list : {false, true}) {
+    if (list) MW::FillScaleListForEngineeringUnits();
+    const double largest = MW::LimitMapScale(1000);
+    EXPECT_DOUBLE_EQ(MW::LimitMapScale(std::nan("")), largest) << list;
+    EXPECT_DOUBLE_EQ(MW::LimitMapScale(HUGE_VAL), largest) << list;
+    EXPECT_DOUBLE_EQ(MW::LimitMapScale(-HUGE_VAL), MW::LimitMapScale(0.0001)) << list;
+    MW::zoom.EventSetZoom(std::nan(""));
+    MW::zoom.UpdateMapScale();
+    EXPECT_DOUBLE_EQ(MW::zoom.Scale(), largest) << list;
+    EXPECT_GT(MW::zoom.DrawScale(), 0) << list;
   }
 }
 
