@@ -151,6 +151,24 @@ TEST_F(InputDeviceTest, TapInOneReportPressesAndReleasesAtThePreviousPlace) {
   ExpectMouse({{Event::MOUSE_DOWN, 40, 50}, {Event::MOUSE_UP, 40, 50}});
 }
 
+// Reports that pile up before the loop reads them: every press and release
+// is reported in order, each at its own place.
+TEST_F(InputDeviceTest, TapsArrivingFasterThanReadAreAllReported) {
+  touch.Write({{EV_KEY, BTN_TOUCH, 1}, {EV_ABS, ABS_X, 100}, {EV_ABS, ABS_Y, 200}, kSyn,
+               {EV_KEY, BTN_TOUCH, 0}, kSyn,
+               {EV_KEY, BTN_TOUCH, 1}, {EV_ABS, ABS_X, 300}, {EV_ABS, ABS_Y, 500}, kSyn});
+  ExpectMouse({{Event::MOUSE_MOTION, 100, 200},
+               {Event::MOUSE_DOWN, 100, 200},
+               {Event::MOUSE_UP, 100, 200},
+               {Event::MOUSE_MOTION, 300, 500},
+               {Event::MOUSE_DOWN, 300, 500}});
+  ExpectNothingPending();
+  // A release and the next press, read together after the first press.
+  touch.Write({{EV_KEY, BTN_TOUCH, 0}, kSyn, {EV_KEY, BTN_TOUCH, 1}, {EV_ABS, ABS_X, 50}, kSyn});
+  ExpectMouse({{Event::MOUSE_UP, 300, 500}, {Event::MOUSE_MOTION, 50, 500}, {Event::MOUSE_DOWN, 50, 500}});
+  ExpectNothingPending();
+}
+
 TEST_F(InputDeviceTest, RotationAppliesToAbsoluteAndRelativeMoves) {
   // The default orientation swaps the axes and inverts x.
   queue.GetInputQueue().SetMouseRotation(DisplayOrientation_t::DEFAULT);

@@ -21,6 +21,8 @@ void MergeMouse::SetRotation(bool swap, bool invert_x, bool invert_y) {
 
 void MergeMouse::SetDown(bool new_down) {
   if (new_down == down) return;
+  // A press or release still unreported keeps its place before this one.
+  if (pressed || released) FlushPending();
   down = new_down;
   if (down)
     pressed = true;
@@ -74,7 +76,23 @@ void MergeMouse::MoveScreen(long long sx, long long sy) {
   }
 }
 
+void MergeMouse::FlushPending() {
+  // Bounded in practice by one read of the device; a cap all the same.
+  constexpr std::size_t kMaxReported = 256;
+  if (reported.size() + 2 > kMaxReported) return;
+  const RasterPoint at{x, y};
+  if (moved) reported.emplace_back(Event::MOUSE_MOTION, at);
+  if (pressed) reported.emplace_back(Event::MOUSE_DOWN, at);
+  if (released) reported.emplace_back(Event::MOUSE_UP, at);
+  moved = pressed = released = false;
+}
+
 Event MergeMouse::Generate() {
+  if (!reported.empty()) {
+    const Event event = reported.front();
+    reported.pop_front();
+    return event;
+  }
   const RasterPoint at{x, y};
   if (moved) {
     moved = false;

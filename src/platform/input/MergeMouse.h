@@ -4,6 +4,7 @@
 
 #include "platform/event/Event.h"
 
+#include <deque>
 #include <limits>
 
 // Sums of steps and moves a device reports: absurd values stop at the ends
@@ -52,6 +53,9 @@ private:
   // Stores a screen position clamped to the screen; an axis of unknown size
   // is not updated.
   void MoveScreen(long long sx, long long sy);
+  // Moves what is pending into the order of reported events, before a new
+  // press or release would overwrite it.
+  void FlushPending();
 
   RotatePointer rotate;
   int x = 0, y = 0;
@@ -59,4 +63,7 @@ private:
   bool down = false;
   bool moved = false, pressed = false, released = false;
   unsigned n_pointers = 0;
+  // Presses and releases (with the moves before them) of reports read
+  // together, in order; the loop drains them before it reads again.
+  std::deque<Event> reported;
 };
