@@ -1,5 +1,6 @@
 // The menu file: its choice, the built-in menu and the reader.
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -251,7 +252,9 @@ void ReadLine(Record& r, const char* line, int line_no) {
     r.mode = value;
     r.some_data = true;
   } else if (key == "location") {
-    r.location = atoi(value);
+    // A number beyond int is no button, not the one it would wrap around to.
+    const long location = strtol(value, nullptr, 10);
+    r.location = location < 0 ? 0 : location > INT_MAX ? INT_MAX : static_cast<int>(location);
   } else if (key == "type" || key == "data" || key == "event" || key == "label") {
     if (len > 255) return Warn(line_no, "value too long", key.c_str());
     if (key == "type")

@@ -141,6 +141,21 @@ TEST_F(MenuFileTest, ClearOnTheFirstLineOnly) {
   EXPECT_EQ(InputEvents::getEventsCount(), 1);
 }
 
+// A button location that is no number from 1 to 16 binds no button, also
+// when it would wrap around to one.
+TEST_F(MenuFileTest, LocationsOutsideTheButtonsBindNone) {
+  for (const char* location : {"4294967297", "-4294967295", "99999999999999999999", "0", "17", "-1"}) {
+    SCOPED_TRACE(location);
+    InputEvents::ResetForTest();
+    UseMenu("LOC.TXT", std::string("#CLEAR\nmode=Menu\nlabel=Far\nlocation=") + location +
+                           "\nevent=Mode default\n\n");
+    Read();
+    const int menu = Mode("Menu");
+    ASSERT_GE(menu, 0);
+    for (int b = 1; b <= InputEvents::MAX_LABEL; ++b) EXPECT_EQ(InputEvents::getLabel(menu, b)->label, nullptr) << b;
+  }
+}
+
 TEST_F(MenuFileTest, ClearOnTheSecondLineKeepsTheBuiltInMenu) {
   UseMenu("LATE.TXT", "# menu\n#CLEAR\n");
   Read();
