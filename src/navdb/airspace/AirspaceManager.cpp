@@ -25,12 +25,13 @@ CAirspaceManager::~CAirspaceManager() { CloseAirspaces(); }
 
 bool AirspaceBoundsOverlap(const rectObj& airspace_bounds, const rectObj& box) {
   if (msRectOverlap(&airspace_bounds, &box)) return true;
-  // One of the two kept east of 180 degrees: compare in its range.
-  if (airspace_bounds.maxx > 180) {
+  // A box across the 180th meridian runs past 180 or past -180 (the map's
+  // boxes do both): compare the other one a turn east and a turn west.
+  if (airspace_bounds.maxx > 180 || box.minx < -180) {
     const rectObj east{box.minx + 360, box.miny, box.maxx + 360, box.maxy};
     if (msRectOverlap(&airspace_bounds, &east)) return true;
   }
-  if (box.maxx > 180) {
+  if (box.maxx > 180 || airspace_bounds.minx < -180) {
     const rectObj west{box.minx - 360, box.miny, box.maxx - 360, box.maxy};
     if (msRectOverlap(&airspace_bounds, &west)) return true;
   }

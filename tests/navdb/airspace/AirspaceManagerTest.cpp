@@ -382,6 +382,11 @@ TEST_F(AirspaceTest, BoxesAndAirspacesAtTheAntimeridian) {
   EXPECT_FALSE(AirspaceBoundsOverlap(farWest, box));
   // A plain box west of the meridian still finds the area across it.
   EXPECT_TRUE(AirspaceBoundsOverlap(across, {-179.8, -17.6, -179.7, -17.4}));
+  // The map's box across the meridian may run past -180 instead.
+  const rectObj mapBox{-180.5, -17.6, -179.5, -17.4};
+  for (const rectObj& r : {across, west, east}) EXPECT_TRUE(AirspaceBoundsOverlap(r, mapBox)) << r.minx;
+  EXPECT_TRUE(AirspaceBoundsOverlap({179.9, 0, 179.99, 1}, {-180.02, 0.4, -179.98, 0.6}));
+  EXPECT_FALSE(AirspaceBoundsOverlap(farWest, mapBox));
 }
 
 TEST_F(AirspaceTest, AirspaceFileFromTheFoldersArchive) {
