@@ -3,6 +3,7 @@
 #include "navdb/topology/shapelib/shpio.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -166,7 +167,13 @@ const char* msDBFReadStringAttribute(DBFHandle psDBF, int iRecord, int iField) {
 
 int msDBFReadIntegerAttribute(DBFHandle psDBF, int iRecord, int iField) {
   const char* s = msDBFReadAttribute(psDBF, iRecord, iField);
-  return s ? static_cast<int>(strtol(s, nullptr, 10)) : 0;
+  if (!s) return 0;
+  // A number beyond int (a wide N field) is held at the nearest bound, never
+  // wrapped to the other sign.
+  const long long v = strtoll(s, nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
 }
 
 double msDBFReadDoubleAttribute(DBFHandle psDBF, int iRecord, int iField) {
