@@ -2,6 +2,7 @@
 // an index file.
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "navdb/topology/shapelib/maptree.h"
 #include "navdb/topology/shapelib/shpio.h"
@@ -35,18 +36,28 @@ treeNodeObj* readTreeNode(SHPTreeHandle disktree, int depth) {
   treeNodeObj* node = treeNodeCreate({r[0], r[1], r[2], r[3]});
   if (!node) return nullptr;
   if (numshapes > 0) {
-    node->ids = static_cast<int*>(malloc(sizeof(int) * numshapes));
+    // The ids are read in chunks before the node's array is made, so a
+    // damaged count costs no more memory than the file holds.
+    std::vector<int> ids;
+    constexpr int kChunk = 4096;
+    for (int done = 0; done < numshapes;) {
+      const int n = numshapes - done < kChunk ? numshapes - done : kChunk;
+      ids.resize(static_cast<size_t>(done) + n);
+      for (int i = done; i < done + n; i++) {
+        if (!ReadValue(disktree, &ids[i], 4) || ids[i] < 0 || ids[i] >= disktree->nShapes) {
+          destroyTreeNode(node);
+          return nullptr;
+        }
+      }
+      done += n;
+    }
+    node->ids = static_cast<int*>(malloc(sizeof(int) * ids.size()));
     if (!node->ids) {
       destroyTreeNode(node);
       return nullptr;
     }
+    memcpy(node->ids, ids.data(), sizeof(int) * ids.size());
     node->numshapes = numshapes;
-    for (int i = 0; i < numshapes; i++) {
-      if (!ReadValue(disktree, &node->ids[i], 4) || node->ids[i] < 0 || node->ids[i] >= disktree->nShapes) {
-        destroyTreeNode(node);
-        return nullptr;
-      }
-    }
   }
   int numsubnodes;
   if (!ReadValue(disktree, &numsubnodes, 4) || numsubnodes < 0 || numsubnodes > 4) {
