@@ -93,6 +93,11 @@ void SocketPort::MarkClosed() {
 void SocketPort::CloseSocket() {
   mSocket = -1;
   if (socketFd_ >= 0) {
+    // A writer may be parked on this descriptor: wake it, and let it leave
+    // before the number is freed, else its next send goes to whatever
+    // socket is opened next under that number.
+    shutdown(socketFd_, SHUT_RDWR);
+    ScopeLock guard(writeMutex);
     ::close(socketFd_);
     socketFd_ = -1;
   }

@@ -28,6 +28,7 @@ protected:
   // Marks the socket closed after an error; the descriptor itself is closed
   // by the thread that owns it, so writers never see its number reused.
   void MarkClosed();
+  // Wakes a writer parked on the socket and closes it once the writer left.
   void CloseSocket();
   // The slot's configured address and port number.
   bool ConfiguredPeer(sockaddr_in& addr) const;
