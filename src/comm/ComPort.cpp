@@ -109,8 +109,14 @@ void ComPort::ProcessChar(char c) {
     devParseStream(devIdx, &c, 1, &GPS_INFO);
   }
   if (const char* line = NmeaLineAppend(_NmeaString, pLastNmea, c)) {
-    ScopeLock lock(CritSec_FlightData);
-    devParseNMEA(static_cast<int>(devIdx), line, &GPS_INFO);
+    bool forward = false;
+    {
+      ScopeLock lock(CritSec_FlightData);
+      devParseNMEAOnly(static_cast<int>(devIdx), line, &GPS_INFO, &forward);
+    }
+    // An output port whose peer does not read may make its write wait; the
+    // flight data must not wait with it.
+    if (forward) devForwardNMEA(static_cast<int>(devIdx), line);
   }
 }
 

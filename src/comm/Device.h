@@ -109,6 +109,11 @@ void RestartCommPorts();
 // A complete line received on the port of slot portIndex (flight-data lock
 // held); true when a driver or the generic parser took it.
 bool devParseNMEA(int portIndex, const char* String, NMEA_INFO* pGPS);
+// The same in two steps for the receive threads: the parse under the
+// flight-data lock (*forward: the line goes to the NMEA outputs), then the
+// forwarding with no lock held, as an output may wait for its peer.
+bool devParseNMEAOnly(int portIndex, const char* String, NMEA_INFO* pGPS, bool* forward);
+void devForwardNMEA(int portIndex, const char* String);
 // Received bytes for the byte-protocol drivers on the port of slot portIndex.
 bool devParseStream(size_t portIndex, const char* String, int len, NMEA_INFO* pGPS);
 

@@ -10,12 +10,15 @@ namespace {
 
 bool OnPort(const DeviceDescriptor_t& s, int p) { return s.PortNumber == p || s.iSharedPort == p; }
 
+}  // namespace
+
 // Lines of the active GPS source go out unchanged to every NMEA output slot,
 // except back to the port they came from. The ports serialise their own
 // writes, so no lock is taken here: a declaration that holds the comm lock
 // while it stops this thread must not wait for it.
-void ForwardToNmeaOut(int p, const char* String) {
-  const ComPort* source = DeviceList[p].Com;
+void devForwardNMEA(int portIndex, const char* String) {
+  if (portIndex < 0 || portIndex >= NUMDEV) return;
+  const ComPort* source = DeviceList[portIndex].Com;
   const size_t length = std::strlen(String);
   for (DeviceDescriptor_t& s : DeviceList) {
     if (s.Disabled || !s.bNMEAOut || !s.Com || s.Com == source) continue;
@@ -23,9 +26,15 @@ void ForwardToNmeaOut(int p, const char* String) {
   }
 }
 
-}  // namespace
-
 bool devParseNMEA(int portIndex, const char* String, NMEA_INFO* pGPS) {
+  bool forward = false;
+  const bool taken = devParseNMEAOnly(portIndex, String, pGPS, &forward);
+  if (forward) devForwardNMEA(portIndex, String);
+  return taken;
+}
+
+bool devParseNMEAOnly(int portIndex, const char* String, NMEA_INFO* pGPS, bool* forward) {
+  *forward = false;
   LogNMEA(String, portIndex);
   if (portIndex < 0 || portIndex >= NUMDEV) return false;
   DeviceDescriptor_t& owner = DeviceList[portIndex];
@@ -42,7 +51,7 @@ bool devParseNMEA(int portIndex, const char* String, NMEA_INFO* pGPS) {
       taken = true;
     }
   }
-  if (owner.nmeaParser.activeGPS) ForwardToNmeaOut(portIndex, String);
+  *forward = owner.nmeaParser.activeGPS;
   return taken;
 }
 

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <string>
+#include <thread>
 
 #include "comm/CommTestSupport.h"
 #include "comm/SocketPort.h"
@@ -319,6 +321,34 @@ TEST_F(Dispatch, NmeaOutGetsTheActiveSourcesLines) {
   DeviceList[0].nmeaParser.activeGPS = false;
   Line(0, line);
   EXPECT_EQ(out.written, line);
+  DeviceList[2].Com = ports[2];
+}
+
+// A receive thread forwards its lines with the flight-data lock released: an
+// output whose peer does not read may make the write wait, and the
+// calculation and drawing must not wait with it.
+TEST_F(Dispatch, LinesAreForwardedWithoutTheFlightDataLock) {
+  DeviceList[2].bNMEAOut = true;
+  struct OutPort : NullComPort {
+    using NullComPort::NullComPort;
+    bool Write(const void*, size_t) override {
+      ++writes;
+      std::thread other([this] {
+        if (CritSec_FlightData.tryLock()) {
+          CritSec_FlightData.unlock();
+          ++freeWrites;
+        }
+      });
+      other.join();
+      return true;
+    }
+    int writes = 0;
+    int freeWrites = 0;
+  } out(2, "out");
+  DeviceList[2].Com = &out;
+  for (char c : std::string("$GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39\r\n")) ports[0]->ProcessChar(c);
+  EXPECT_EQ(out.writes, 1);
+  EXPECT_EQ(out.freeWrites, 1);
   DeviceList[2].Com = ports[2];
 }
 
