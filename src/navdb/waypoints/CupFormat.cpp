@@ -100,14 +100,12 @@ bool ParseCupHeader(const char* line, CupColumns* columns) {
   for (int i = 0; i < c.count; ++i) {
     std::string key = fields[i];
     trim_inplace(key);
-    bool held = false;
     for (const CupKey& k : kCupKeys) {
       if (strcasecmp(key.c_str(), k.name) == 0 && c.*(k.member) == -1) {
         c.*(k.member) = i;
-        held = true;
       }
     }
-    if (!held) {
+    if (!c.Holds(i)) {
       c.keepLines = true;
     }
   }

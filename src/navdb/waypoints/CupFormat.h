@@ -18,6 +18,13 @@ struct CupColumns {
   // back whole.
   bool keepLines = false;
   std::string header;  // the header line as read, empty without one
+
+  // True when the record has a field for that column.
+  bool Holds(int column) const {
+    return column == name || column == code || column == country || column == lat || column == lon ||
+           column == elev || column == style || column == rwdir || column == rwlen || column == freq ||
+           column == desc;
+  }
 };
 
 // True when the line is a CUP header (it names at least the name, lat and lon

@@ -104,8 +104,7 @@ bool ParseDAT(char* String, WAYPOINT* Temp) {
   Temp->Longitude = CalculateAngle(fields[2].c_str());
   if (Temp->Longitude < -180 || Temp->Longitude > 180) return false;
   Temp->Altitude = ReadAltitude(fields[3].c_str());
-  // Digits beyond any double read as infinite: as malformed as no number.
-  if (Temp->Altitude == -9999 || !std::isfinite(Temp->Altitude)) return false;
+  if (Temp->Altitude == -9999) return false;
 
   Temp->Flags = 0;
   static const char kLetters[] = "ATLHSFRW";

@@ -151,10 +151,7 @@ void WriteCupLine(FILE* fp, const WAYPOINT& wpt, int layout) {
     }
     if (layout != kClassic) {
       for (int column = 0; column < out.count; ++column) {
-        const bool held = column == out.name || column == out.code || column == out.country || column == out.lat ||
-                          column == out.lon || column == out.elev || column == out.style || column == out.rwdir ||
-                          column == out.rwlen || column == out.freq || column == out.desc;
-        if (!held) fields[column] = CupRawField(line, starts, column, column == out.count - 1);
+        if (!out.Holds(column)) fields[column] = CupRawField(line, starts, column, column == out.count - 1);
       }
     }
   }
