@@ -56,11 +56,11 @@
 #include "platform/Clock.h"
 #include "ui/ButtonLabel.h"
 #include "ui/FullScreen.h"
-#include "ui/InitZVScreen.h"
 #include "ui/InputEvents.h"
 #include "ui/Message.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressDialog.h"
+#include "ui/ScreenSetup.h"
 #include "ui/SwitchToMapWindow.h"
 #include "ui/WindowControl.h"
 
@@ -161,6 +161,7 @@ void PreloadInitialisation(bool ask) {
     ZVProfileResetDefault();
     LoadStartProfiles(false);
     ZVProfileInitRuntime();
+    InitCustomHardware();
     return;
   }
 
@@ -182,6 +183,7 @@ void PreloadInitialisation(bool ask) {
   Progress(1206);
   ZVReadLanguageFile(szLanguageFile);
   InputEvents::readFile();
+  InitCustomHardware();
 }
 
 bool InitInstance() {
@@ -291,6 +293,7 @@ bool Startup(const char* szCmdLine) {
   StartupStore(". LOADED %d WAYPOINTS + %u virtuals%s", int(WayPointList.size()) - NUMRESWP, unsigned(NUMRESWP), "");
 
   MapWindow::zoom.Reset();
+  InitZEVARO();
   ReadAirfieldFile();
   SetHome(false);
 

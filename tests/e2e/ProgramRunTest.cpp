@@ -162,10 +162,10 @@ TEST_F(ProgramRun, ExitOnTheStartScreenPowersOffWith222) {
   ASSERT_TRUE(WaitForLog("Language load file"));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const size_t before = Frames();
-  Tap(500, 730);  // Exit
+  Tap(500, 625);  // Exit
   for (int i = 0; i < 100 && Frames() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Tap(242, 430);  // Yes, in the question box
+  Tap(155, 428);  // Yes, in the question box
   EXPECT_EQ(Wait(), 222);
   const std::string log = Log();
   EXPECT_NE(log.find("Quick shutdown requested"), std::string::npos);
@@ -187,6 +187,9 @@ TEST_F(ProgramRun, SimulatorFliesUntilSigtermThenHandsOver) {
   const std::string log = Log();
   EXPECT_NE(log.find("Termination signal: stopping the threads"), std::string::npos);
   EXPECT_NE(log.find("command not run: /sbin/reboot"), std::string::npos);
+  // The emulated panel's size is a listed class: the fonts know their row.
+  EXPECT_NE(log.find(". InitZVScreen: 600x800"), std::string::npos);
+  EXPECT_EQ(log.find("Unknown unsupported screen geometry"), std::string::npos);
 }
 
 TEST_F(ProgramRun, SigtermOnTheStartScreenEndsAsASignal) {
@@ -218,7 +221,7 @@ TEST_F(ProgramRun, ProfileScreenAndBackThenSimulator) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     frames = Frames();
   };
-  tapAndWait(300, 730);  // Dual profile
+  tapAndWait(300, 625);  // Dual profile
   tapAndWait(500, 775);  // Close: back to the start screen
   Tap(450, 775);         // Simulator
   ASSERT_TRUE(WaitForLog("GCE_STARTUP_SIMULATOR"));
