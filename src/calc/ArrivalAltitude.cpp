@@ -47,6 +47,9 @@ void TaskPointTarget(int k, bool target, double* lat, double* lon) {
   }
 }
 
+// A file waypoint of the list, or a reserved one that holds a position.
+bool NamesAWaypoint(int i) { return i >= NUMRESWP ? ValidWayPoint(i) : ValidResWayPoint(i); }
+
 // Glide ratio, arrival and its rating of a waypoint whose Distance is stored;
 // under LockTaskData.
 void GlideValues(NMEA_INFO* Basic, DERIVED_INFO* Calculated, int wp) {
@@ -198,7 +201,7 @@ void DoAlternates(NMEA_INFO* Basic, DERIVED_INFO* Calculated, int AltWaypoint) {
   if (AltWaypoint == RESWP_OPTIMIZED) {
     PlaceOptimizedTarget();
     if (!ValidResWayPoint(AltWaypoint)) return;
-  } else if (AltWaypoint >= NUMRESWP ? !ValidWayPoint(AltWaypoint) : !ValidResWayPoint(AltWaypoint)) {
+  } else if (!NamesAWaypoint(AltWaypoint)) {
     return;
   }
   const WAYPOINT& wp = WayPointList[AltWaypoint];
@@ -209,7 +212,7 @@ void DoAlternates(NMEA_INFO* Basic, DERIVED_INFO* Calculated, int AltWaypoint) {
 
 void DoNearestAlternate(NMEA_INFO* Basic, DERIVED_INFO* Calculated, int AltWaypoint) {
   CScopeLock guard(LockTaskData, UnlockTaskData);
-  if (!ValidWayPoint(AltWaypoint)) return;
+  if (!NamesAWaypoint(AltWaypoint)) return;
   GlideValues(Basic, Calculated, AltWaypoint);
 }
 
@@ -218,7 +221,6 @@ int CalculateWaypointApproxDistance(int scx_aircraft, int scy_aircraft, int k) {
   if (!ValidWayPoint(k)) return INT_MAX;
   int x, y;
   LatLon2Flat(WayPointList[k].Longitude, WayPointList[k].Latitude, &x, &y);
-  // Squares of flat distances across the globe overflow an int.
   const auto dx = static_cast<float>(static_cast<double>(scx_aircraft) - x);
   const auto dy = static_cast<float>(static_cast<double>(scy_aircraft) - y);
   return static_cast<int>(std::sqrt(dx * dx + dy * dy));
