@@ -281,4 +281,13 @@ TEST_F(EffectiveSettings, SlowAndFastFlights) {
   EXPECT_LE(quicker, 3);
 }
 
+// 99 s of final glide from 1000 m: the sink may be at most 10.1 m/s, which the
+// test polar reaches at 60 m/s, its speed to fly at MacCready 8.0 (at 8.1 it
+// flies 60.5 m/s and sinks 10.15 m/s).
+TEST_F(TaskChecks, MacCreadyForTheTimeLeft) {
+  calc_->NavAltitude = 1000;
+  EXPECT_DOUBLE_EQ(MacCreadyTimeLimit(basic_.get(), calc_.get(), 0, 99, 0), 8.0);
+  EXPECT_DOUBLE_EQ(MacCreadyTimeLimit(basic_.get(), calc_.get(), 0, 99, 1000), 0) << "no height to spend";
+}
+
 }  // namespace
