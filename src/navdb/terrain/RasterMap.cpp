@@ -37,13 +37,22 @@ bool CheckHeader(const TERRAIN_INFO& info, uint64_t fileSize) {
     StartupStore("... ERROR Terrain : empty grid or bad edges in header");
     return false;
   }
-  // The look-ups work in 1/256 of a sample in 32 bits: the edges of a grid
-  // off the globe, or a step too fine for them, would not fit.
-  const double edge = std::max({std::fabs(info.Left), std::fabs(info.Right), std::fabs(info.Top),
-                                std::fabs(info.Bottom)});
   if (std::fabs(info.Top) > 90 || std::fabs(info.Bottom) > 90 || std::fabs(info.Left) > 360 ||
-      std::fabs(info.Right) > 360 || edge * 256.0 / info.StepSize > 1073741824.0) {
-    StartupStore("... ERROR Terrain : edges off the globe or step too fine in header");
+      std::fabs(info.Right) > 360) {
+    StartupStore("... ERROR Terrain : edges off the globe in header");
+    return false;
+  }
+  // The look-ups work in 1/256 of a sample in 32 bits (coarser roundings in
+  // fewer units): every coordinate from the north-west edge to the far side of
+  // the last row and column must fit, with room for the half-cell shift. The
+  // east and south edges of the header play no part in the look-ups; the
+  // sizes do. A step whose inverse is beyond a double fails here too.
+  const double fine = 1.0 / info.StepSize * 256.0;  // as the finest rounding sets it
+  const double west = info.Left * fine, north = info.Top * fine;
+  const double east = west + 256.0 * info.Columns, south = north - 256.0 * info.Rows;
+  const auto fits = [](double v) { return std::fabs(v) <= 2147483648.0 - 65536.0; };  // false for NaN
+  if (!(fits(west) && fits(east) && fits(north) && fits(south))) {
+    StartupStore("... ERROR Terrain StepSize failure");
     return false;
   }
   // Rows x Columns always fits in 64 bits, twice it may not: the count is
@@ -158,15 +167,27 @@ bool RasterMap::OpenMapped(const char* zfilename, uint64_t size) {
   return true;
 }
 
+namespace {
+
+// Cells per look-up step, at least 1. A span of more cells than an int holds
+// (or not a number) must not wrap into a count of 0 or below.
+int RoundingCells(double cells) {
+  if (!(cells >= 1)) return 1;
+  if (!(cells < INT_MAX)) return INT_MAX;
+  return static_cast<int>(std::lround(cells));
+}
+
+}  // namespace
+
 void RasterMap::SetFieldRounding(double xr, double yr) {
   if (TerrainMem == nullptr) {
     return;
   }
   const double step = TerrainInfo.StepSize;
-  Xrounding = std::max(1L, std::lround(xr / step));
+  Xrounding = RoundingCells(xr / step);
   fXrounding = 1.0 / (step * Xrounding);
   fXroundingFine = fXrounding * 256.0;
-  Yrounding = std::max(1L, std::lround(yr / step));
+  Yrounding = RoundingCells(yr / step);
   fYrounding = 1.0 / (step * Yrounding);
   fYroundingFine = fYrounding * 256.0;
   Interpolate = (Xrounding == 1 && Yrounding == 1);
