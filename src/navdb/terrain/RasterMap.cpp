@@ -195,6 +195,41 @@ void RasterMap::SetFieldRounding(double xr, double yr) {
   xlleft = TruncFine(TerrainInfo.Left * fXroundingFine) + 128;
 }
 
+int16_t RasterMap::InterpolateKnown(const int16_t* row, uint32_t cols, int32_t fx, int32_t fy) {
+  const int32_t h1 = row[0], h2 = row[1], h4 = row[cols], h3 = row[cols + 1];
+  const auto known = [](int32_t h) { return h != TERRAIN_INVALID; };
+  // A point half-way between two samples is as near to either.
+  const bool west = fx <= 128, east = fx >= 128, north = fy <= 128, south = fy >= 128;
+  if (!((west && north && known(h1)) || (east && north && known(h2)) || (west && south && known(h4)) ||
+        (east && south && known(h3)))) {
+    return TERRAIN_INVALID;
+  }
+  const int32_t corner[4] = {h1, h2, h4, h3};
+  int64_t weight[4];
+  if (fx > fy) {
+    weight[0] = 256 - fx, weight[1] = fx - fy, weight[2] = 0, weight[3] = fy;
+  } else {
+    weight[0] = 256 - fy, weight[1] = 0, weight[2] = fy - fx, weight[3] = fx;
+  }
+  int64_t sum = 0, total = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (known(corner[k])) sum += weight[k] * corner[k], total += weight[k];
+  }
+  if (total == 0) {
+    // The centre of a cell whose known corners are off the point's triangle:
+    // all four corners weighted by their nearness instead.
+    const int64_t gx = 256 - fx, gy = 256 - fy;
+    const int64_t near[4] = {gx * gy, fx * gy, gx * fy, int64_t{fx} * fy};
+    sum = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (known(corner[k])) sum += near[k] * corner[k], total += near[k];
+    }
+  }
+  // Rounded down, as the shift of the full triangle: never beyond the corners used.
+  const int64_t h = sum / total - (sum % total < 0 ? 1 : 0);
+  return static_cast<int16_t>(h);
+}
+
 namespace {
 
 // A pixel count of at least 1; a pixel size near 0 must not overflow the int.
