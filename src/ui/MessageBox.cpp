@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/Language.h"
-#include "core/MainWindow.h"
+#include "ui/AppHooks.h"
 #include "core/RuntimeLog.h"
 #include "platform/event/EventQueue.h"
 #include "platform/font/FontSet.h"

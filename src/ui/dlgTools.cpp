@@ -9,7 +9,7 @@
 #include <strings.h>
 
 #include "core/Language.h"
-#include "core/MainWindow.h"
+#include "ui/AppHooks.h"
 #include "core/RuntimeLog.h"
 #include "lib/XMLNode.h"
 #include "platform/font/FontSet.h"

@@ -4,8 +4,8 @@
 
 #include "comm/NMEAInfo.h"
 #include "core/Globals.h"
-#include "core/MainWindow.h"
-#include "core/Shutdown.h"
+#include "app/MainWindow.h"
+#include "app/Shutdown.h"
 #include "logger/Simulator.h"
 #include "platform/Clock.h"
 #include "ui/InputEvents.h"

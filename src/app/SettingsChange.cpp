@@ -1,4 +1,4 @@
-#include "core/SettingsChange.h"
+#include "app/SettingsChange.h"
 
 #include "calc/DerivedInfo.h"
 #include "calc/GlidePolar.h"
@@ -6,10 +6,10 @@
 #include "core/DoInit.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
-#include "core/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/ProfileDefaults.h"
 #include "core/RuntimeLog.h"
-#include "core/SettingsReloads.h"
+#include "app/SettingsReloads.h"
 #include "core/Settings.h"
 #include "core/StatusMessage.h"
 #include "dialogs/dlgConfiguration.h"

@@ -1,6 +1,6 @@
 // The start-up dialog over the dialog engine's forms frmFlySim, frmDual and
 // frmStartup; the run-mode logic, the checks and the time-out are its own.
-#include "dialogs/dlgStartup.h"
+#include "app/dlgStartup.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,13 +9,13 @@
 #include "comm/Sound.h"
 #include "core/DataPath.h"
 #include "core/Globals.h"
-#include "core/InstallCheck.h"
+#include "app/InstallCheck.h"
 #include "core/Language.h"
-#include "core/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/Profile.h"
 #include "core/ProfileDefaults.h"
 #include "core/RuntimeLog.h"
-#include "core/Shutdown.h"
+#include "app/Shutdown.h"
 #include "draw/Bitmaps.h"
 #include "lib/UTF8.h"
 #include "platform/event/EventQueue.h"

@@ -1,15 +1,15 @@
-#include "core/MainWindow.h"
+#include "app/MainWindow.h"
 
 #include <ctime>
 
 #include "comm/ConnectionWatchdog.h"
 #include "core/Globals.h"
-#include "core/InstallCheck.h"
+#include "app/InstallCheck.h"
 #include "core/Language.h"
 #include "core/RuntimeLog.h"
-#include "core/SettingsChange.h"
-#include "core/Shutdown.h"
-#include "core/StartupSteps.h"
+#include "app/SettingsChange.h"
+#include "app/Shutdown.h"
+#include "app/StartupSteps.h"
 #include "draw/MapWindow.h"
 #include "logger/ReplayLogger.h"
 #include "logger/Simulator.h"

@@ -1,4 +1,4 @@
-#include "core/SettingsReloads.h"
+#include "app/SettingsReloads.h"
 #include "navdb/airspace/AirspaceManager.h"
 
 void ReloadAirspaceFiles() {

@@ -1,10 +1,10 @@
-#include "core/SettingsChange.h"
+#include "app/SettingsChange.h"
 
 #include <gtest/gtest.h>
 
 #include "calc/DerivedInfo.h"
 #include "draw/MapWindow.h"
-#include "ProfileTestSupport.h"
+#include "core/ProfileTestSupport.h"
 
 namespace {
 

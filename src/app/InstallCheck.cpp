@@ -1,4 +1,4 @@
-#include "core/InstallCheck.h"
+#include "app/InstallCheck.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "core/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
 
-#include "ProfileTestSupport.h"
+#include "core/ProfileTestSupport.h"
 #include "ui/SysOpMode.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/Shutdown.h"
+#include "app/Shutdown.h"
 
 #include <ctime>
 
@@ -8,9 +8,9 @@
 #include "comm/Device.h"
 #include "comm/Sound.h"
 #include "core/Globals.h"
-#include "core/InstanceLock.h"
+#include "app/InstanceLock.h"
 #include "core/Language.h"
-#include "core/MainWindow.h"
+#include "app/MainWindow.h"
 #include "core/Profile.h"
 #include "core/RuntimeLog.h"
 #include "core/Tuning.h"
@@ -21,7 +21,7 @@
 #include "logger/LogBook.h"
 #include "logger/Logger.h"
 #include "navdb/Geoid.h"
-#include "core/StartupSteps.h"
+#include "app/StartupSteps.h"
 #include "navdb/airspace/AirspaceSonar.h"
 #include "navdb/flarm/FlarmIdFile.h"
 #include "navdb/terrain/RasterTerrain.h"

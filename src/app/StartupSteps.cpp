@@ -6,7 +6,7 @@
 
 #include "core/DataPath.h"
 #include "core/RuntimeLog.h"
-#include "core/StartupSteps.h"
+#include "app/StartupSteps.h"
 #include "lib/FileSystem.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "calc/task/Task.h"
 #include "core/GlobalsState.h"
 #include "core/RuntimeLog.h"
-#include "core/SettingsReloads.h"
+#include "app/SettingsReloads.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "navdb/waypoints/WaypointFiles.h"
 #include "navdb/waypoints/WaypointStore.h"

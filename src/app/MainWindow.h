@@ -5,6 +5,7 @@
 
 #include "platform/PixelTypes.h"
 #include "platform/window/ZVWindow.h"
+#include "ui/AppHooks.h"
 
 class WndMain final : public WndMainBase {
 public:
@@ -48,6 +49,3 @@ void ProcessTimer();
 void SIMProcessTimer();
 // Counters of the periodic work back to their start values (tests).
 void ResetTimerCounters();
-
-// The main window's client size (the screen globals' size before it exists).
-PixelSize MainWindowSize();

@@ -1,6 +1,6 @@
 // The airspace steps of start-up and shutdown in a unit of their own: the
 // airspace and waypoint headers both name an enumerator RESTRICT.
-#include "core/StartupSteps.h"
+#include "app/StartupSteps.h"
 
 #include "navdb/airspace/AirspaceManager.h"
 
