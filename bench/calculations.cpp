@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "calc/Calculations.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/Polar.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "lib/math/SineTable.h"
 

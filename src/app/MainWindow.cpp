@@ -18,8 +18,8 @@
 #include "platform/os/SystemInfo.h"
 #include "ui/FullScreen.h"
 #include "ui/InputEvents.h"
-#include "ui/MessageBox.h"
-#include "ui/ProgressDialog.h"
+#include "core/MessageBox.h"
+#include "core/ProgressDialog.h"
 
 WndMain MainWindow;
 

@@ -3,7 +3,7 @@
 // periodic work.
 #pragma once
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 #include "platform/window/ZVWindow.h"
 #include "ui/AppHooks.h"
 

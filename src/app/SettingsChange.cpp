@@ -1,6 +1,6 @@
 #include "app/SettingsChange.h"
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/Polar.h"
 #include "core/DoInit.h"
@@ -23,7 +23,7 @@
 #include "ui/InitZVScreen.h"
 #include "ui/InputEvents.h"
 #include "ui/Message.h"
-#include "ui/ProgressDialog.h"
+#include "core/ProgressDialog.h"
 #include "ui/SwitchToMapWindow.h"
 
 void SystemConfiguration(short mode) {

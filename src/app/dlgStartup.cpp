@@ -21,7 +21,7 @@
 #include "platform/event/EventQueue.h"
 #include "platform/font/FontSet.h"
 #include "platform/screen/ScreenScale.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 #include "ui/dlgTools.h"
 
 bool RestartToNickel = true;

@@ -4,16 +4,16 @@
 #include <Poco/Thread.h>
 
 #include "calc/Calculations.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/DisplayLink.h"
 #include "calc/PassSteps.h"
 #include "comm/FlarmRefreshSlots.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
 #include "logger/LiveTracker.h"
 #include "logger/ReplayLogger.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "platform/os/CpuLock.h"
 
 std::atomic<bool> goCalculationThread{false};

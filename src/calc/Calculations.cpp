@@ -2,16 +2,15 @@
 // fixed order: later steps read what earlier ones wrote.
 #include "calc/Calculations.h"
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/DisplayLink.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
 #include "calc/ValidWayPoint.h"
 #include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/DoInit.h"
 #include "core/Globals.h"
-#include "core/InfoBoxes.h"
 #include "core/Locks.h"
 #include "logger/ReplayLogger.h"
 #include "navdb/airspace/AirspaceManager.h"

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
 #include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
-#include "core/InfoBoxes.h"
 #include "core/Locks.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Atmosphere.h"

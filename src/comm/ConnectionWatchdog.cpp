@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/DisplayLink.h"
 #include "comm/BaroSource.h"
 #include "comm/Device.h"
 #include "comm/DeviceSend.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/Sound.h"
 #include "comm/UiHooks.h"
 #include "core/GlobalsState.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "calc/FlarmCalculations.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/Sound.h"
 #include "comm/UiHooks.h"
 #include "core/GlobalsState.h"

@@ -5,15 +5,15 @@
 #include "calc/task/Task.h"
 #include "core/Globals.h"
 #include "comm/Sound.h"
-#include "core/InfoBoxes.h"
+#include "draw/InfoBoxes.h"
 #include "core/Language.h"
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
 #include "navdb/terrain/RasterTerrain.h"
-#include "platform/Clock.h"
-#include "ui/MapSpaceMode.h"
+#include "lib/Clock.h"
+#include "draw/MapSpaceMode.h"
 #include "ui/Message.h"
-#include "ui/Multimap.h"
+#include "draw/Multimap.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/PassSteps.h"
 #include "calc/ValidWayPoint.h"
 #include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/DataPath.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"
@@ -29,8 +29,8 @@
 #include "logger/LoggerSpace.h"
 #include "logger/ReplayLogger.h"
 #include "navdb/waypoints/Waypoint.h"
-#include "platform/Clock.h"
-#include "ui/MessageBox.h"
+#include "lib/Clock.h"
+#include "core/MessageBox.h"
 
 LoggerBuffer_T LoggerBuffer[MAX_LOGGERBUFFER];
 int NumLoggerBuffered = 0;

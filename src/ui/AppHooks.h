@@ -2,7 +2,7 @@
 // (src/app): ui includes nothing of app.
 #pragma once
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 
 // The main window's client size (the screen globals' size before it exists);
 // app/MainWindow.cpp.

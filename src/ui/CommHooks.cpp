@@ -2,7 +2,7 @@
 #include "comm/UiHooks.h"
 #include "ui/FullScreen.h"
 #include "ui/InputEvents.h"
-#include "ui/ProgressDialog.h"
+#include "core/ProgressDialog.h"
 
 void CommFlarmTrafficEvent(bool traffic) {
   InputEvents::processGlideComputer(traffic ? GCE_FLARM_TRAFFIC : GCE_FLARM_NOTRAFFIC);

@@ -5,12 +5,12 @@
 #include <deque>
 #include <vector>
 
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/Sound.h"
 #include "core/GlobalsState.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
-#include "core/Tuning.h"
+#include "platform/Tuning.h"
 #include "dialogs/dlgThermalDetails.h"
 #include "dialogs/dlgWayPointDetails.h"
 #include "dialogs/dlgWayQuick.h"

@@ -1,7 +1,7 @@
 // The on-screen message queue.
 #pragma once
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 
 enum {
   MSG_UNKNOWN = 0,

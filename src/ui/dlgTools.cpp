@@ -15,7 +15,7 @@
 #include "platform/font/FontSet.h"
 #include "platform/resources/NamedResources.h"
 #include "platform/window/TopWindow.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 

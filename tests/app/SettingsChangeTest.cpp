@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "draw/MapWindow.h"
 #include "core/ProfileTestSupport.h"
 

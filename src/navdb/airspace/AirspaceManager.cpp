@@ -5,8 +5,8 @@
 #include <cstring>
 #include <functional>
 
-#include "comm/NMEAInfo.h"
-#include "calc/DerivedInfo.h"
+#include "core/NMEAInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/DataPath.h"
 #include "core/GlobalsState.h"
 #include "core/RuntimeLog.h"

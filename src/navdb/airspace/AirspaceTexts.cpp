@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/MsgToken.h"
 #include "core/Settings.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
 #include "draw/MapWindow.h"

@@ -15,7 +15,7 @@
 #include "lib/math/Angles.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/airspace/AirspaceManager.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 

@@ -4,9 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "calc/task/TaskPoint.h"
 #include "core/Globals.h"
-#include "core/InfoBoxes.h"
 #include "core/MsgToken.h"
 #include "dialogs/dlgWaypointOutOfTerrain.h"
 #include "lib/math/Geodesy.h"
@@ -154,16 +152,4 @@ void FinishParsedWaypoint(WAYPOINT* Temp) {
     WaypointAltitudeFromTerrain(Temp);
   }
   SetWaypointText(Temp->Details, nullptr);
-}
-
-void UpdateTargetAltitude(TASK_POINT& TskPt) {
-  TskPt.AATTargetAltitude = AltitudeFromTerrain(TskPt.AATTargetLat, TskPt.AATTargetLon);
-  const bool haveWaypoint = TskPt.Index >= 0 && TskPt.Index < static_cast<int>(WayPointList.size());
-  const double wpAltitude = haveWaypoint ? WayPointList[TskPt.Index].Altitude : 0;
-  if (!DoOptimizeRoute() && AATEnabled && haveWaypoint && wpAltitude > TskPt.AATTargetAltitude) {
-    TskPt.AATTargetAltitude = wpAltitude;
-  }
-  if (TskPt.AATTargetAltitude <= 0 && haveWaypoint) {
-    TskPt.AATTargetAltitude = wpAltitude;
-  }
 }

@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "AirspaceTestSupport.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
 #include "draw/NearestAirspaces.h"

@@ -10,7 +10,7 @@
 #include "DialogTestSupport.h"
 #include "core/DoInit.h"
 #include "core/Language.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "platform/font/FontSet.h"
 #include "platform/text/TextTestSupport.h"
 #include "ui/dlgTools.h"
