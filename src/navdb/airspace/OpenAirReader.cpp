@@ -7,7 +7,7 @@
 
 #include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
-#include "dialogs/ExtractFrequency.h"
+#include "lib/ExtractFrequency.h"
 #include "lib/StringUtil.h"
 #include "lib/TextFile.h"
 #include "lib/TextParse.h"

@@ -6,7 +6,7 @@
 
 #include "core/Globals.h"
 #include "core/MsgToken.h"
-#include "dialogs/dlgWaypointOutOfTerrain.h"
+#include "navdb/UiHooks.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/terrain/RasterTerrain.h"
 #include "navdb/waypoints/WaypointStore.h"
@@ -115,7 +115,7 @@ bool WaypointInTerrainRange(WAYPOINT* List) {
   char text[512];
   std::snprintf(text, sizeof(text), "Waypoint #%d \"%s\" \r\n%s\r\n\r\n%s", List->Number, List->Name, MsgToken(837),
                 MsgToken(395));
-  switch (dlgWaypointOutOfTerrain(text)) {
+  switch (NavdbWaypointOutOfTerrain(text)) {
     case 100:
       return true;
     case 101:

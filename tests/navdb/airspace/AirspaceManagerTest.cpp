@@ -4,7 +4,7 @@
 #include "core/NMEAInfo.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
-#include "draw/NearestAirspaces.h"
+#include "navdb/airspace/NearestAirspaces.h"
 #include "lib/math/Geodesy.h"
 
 namespace {

@@ -1,3 +1,3 @@
-#include "draw/NearestAirspaces.h"
+#include "navdb/airspace/NearestAirspaces.h"
 
 ZVAirspace_Nearest_Item ZVAirspaces[MAXNEARAIRSPACES];

@@ -1,4 +1,4 @@
-#include "dialogs/ExtractFrequency.h"
+#include "lib/ExtractFrequency.h"
 
 #include <cctype>
 #include <cstring>
