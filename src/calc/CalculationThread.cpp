@@ -11,8 +11,7 @@
 #include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
-#include "logger/LiveTracker.h"
-#include "logger/ReplayLogger.h"
+#include "calc/LoggerHooks.h"
 #include "lib/Clock.h"
 #include "platform/os/CpuLock.h"
 
@@ -69,14 +68,14 @@ bool CalculationThread::Cycle() {
   TriggerRedraws(&tmpGPS, &tmpCALCULATED);
   if (MustStop()) return false;
 
-  const bool slow = RUN_MODE == RUN_SIM ? processed || ReplayLogger::IsEnabled() : processed;
+  const bool slow = RUN_MODE == RUN_SIM ? processed || CalcReplayRunning() : processed;
   if (slow) {
     DoCalculationsSlow(&tmpGPS, &tmpCALCULATED);
     CopyBack(tmpCALCULATED);
     if (MustStop()) return false;
   }
 
-  LiveTrackerUpdate(tmpGPS, tmpCALCULATED);
+  CalcLiveTrackerUpdate(tmpGPS, tmpCALCULATED);
   CheckAltitudeAlarms(tmpGPS, tmpCALCULATED);
   return true;
 }

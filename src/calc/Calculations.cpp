@@ -12,7 +12,7 @@
 #include "core/DoInit.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
-#include "logger/ReplayLogger.h"
+#include "calc/LoggerHooks.h"
 #include "navdb/airspace/AirspaceManager.h"
 
 namespace {
@@ -145,7 +145,7 @@ void DoCalculationsSlow(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   CAirspaceManager::Instance().AirspaceWarning(Basic, Calculated);
   if (FinalGlideTerrain) TerrainFootprint(Basic, Calculated);
 
-  if (ReplayLogger::IsEnabled() && T < LastDoRangeWaypointListTime) LastDoRangeWaypointListTime = 0;
+  if (CalcReplayRunning() && T < LastDoRangeWaypointListTime) LastDoRangeWaypointListTime = 0;
 
   const double since = T - LastDoRangeWaypointListTime;
   const bool due = (RangeLandableNumber <= 0 && RangeTurnpointNumber <= 0 && since > 3) || since > 180 ||

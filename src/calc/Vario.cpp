@@ -12,7 +12,7 @@
 #include "core/Locks.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Atmosphere.h"
-#include "logger/ReplayLogger.h"
+#include "calc/LoggerHooks.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void Vario(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
       varioState.alt = alt;
     }
   }
-  if (Basic->VarioAvailable && !ReplayLogger::IsEnabled())
+  if (Basic->VarioAvailable && !CalcReplayRunning())
     Calculated->Vario = Basic->Vario;
   else
     Calculated->Vario = Calculated->GPSVario;
@@ -57,7 +57,7 @@ void Vario(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
 
 void NettoVario(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   const double g = LoadFactor(Basic, Calculated);
-  const bool replay = ReplayLogger::IsEnabled();
+  const bool replay = CalcReplayRunning();
   double ias = Basic->AirspeedAvailable && !replay ? Basic->IndicatedAirspeed
                                                    : Calculated->IndicatedAirspeedEstimated;
   ias = std::max(ias, GlidePolar::Vminsink());

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/DerivedInfo.h"
-#include "calc/DisplayLink.h"
 #include "comm/BaroSource.h"
 #include "comm/Device.h"
 #include "comm/DeviceSend.h"
@@ -215,7 +214,7 @@ int RunMonitor(NMEA_INFO& info) {
 // port joins its receive thread, which may be waiting for either lock.
 void RestartPorts() {
   StartupStore(". ComPort RESET ordered\r\n");
-  if (CalcDisplayPage() != 0) CommPortRestartEvent();
+  if (CommDisplayPage() != 0) CommPortRestartEvent();
   RestartCommPorts();
 }
 

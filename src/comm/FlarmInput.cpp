@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "calc/FlarmCalculations.h"
+#include "comm/FlarmCalculations.h"
 #include "core/NMEAInfo.h"
 #include "comm/Sound.h"
 #include "comm/UiHooks.h"

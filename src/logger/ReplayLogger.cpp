@@ -18,7 +18,7 @@
 #include "lib/math/Atmosphere.h"
 #include "lib/math/Geodesy.h"
 #include "logger/Logger.h"
-#include "ui/InputEvents.h"
+#include "logger/UiHooks.h"
 #include "core/MessageBox.h"
 
 double ReplayLogger::TimeScale = 1;
@@ -63,14 +63,10 @@ bool HasFixColumns(const char* line) {
   return line[24] == 'A';
 }
 
-void RunInputEvent(const char* name, const char* argument) {
-  if (InputEvents::pt2Event event = InputEvents::findEvent(name)) event(argument);
-}
-
 }  // namespace
 
 long (*ReplayClockSeconds)() = SystemSecondsOfDay;
-void (*ReplayEventRunner)(const char* name, const char* argument) = RunInputEvent;
+void (*ReplayEventRunner)(const char* name, const char* argument) = LoggerRunInputEvent;
 
 bool IsReplayableEvent(const char* name) {
   if (name == nullptr) return false;

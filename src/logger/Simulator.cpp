@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/DerivedInfo.h"
-#include "calc/FlarmCalculations.h"
+#include "comm/FlarmCalculations.h"
 #include "comm/FlarmInput.h"
 #include "core/NMEAInfo.h"
 #include "core/Globals.h"

@@ -1,5 +1,6 @@
 // The dialog engine's side of comm/UiHooks.h.
 #include "comm/UiHooks.h"
+#include "draw/MapSpaceMode.h"
 #include "ui/FullScreen.h"
 #include "ui/InputEvents.h"
 #include "core/ProgressDialog.h"
@@ -11,3 +12,4 @@ void CommPortRestartEvent() { InputEvents::processGlideComputer(GCE_COMMPORT_RES
 void CommFullScreen() { FullScreen(); }
 void CommShowProgress(const char* text) { CreateProgressDialog(text); }
 void CommCloseProgress() { CloseProgressDialog(); }
+short CommDisplayPage() { return MapSpaceMode; }

@@ -6,6 +6,7 @@
 enum {
   MSG_UNKNOWN = 0,
   MSG_AIRSPACE = 1,
+  MSG_GLIDECOMPUTER = 3,  // the glide computer's messages
 };
 
 class Message {

@@ -1,4 +1,4 @@
-#include "calc/FlarmCalculations.h"
+#include "comm/FlarmCalculations.h"
 
 #include <climits>
 #include <cmath>
