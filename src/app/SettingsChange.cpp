@@ -3,20 +3,25 @@
 #include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/Polar.h"
+#include "calc/RecentList.h"
+#include "calc/task/Task.h"
 #include "core/DoInit.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
 #include "app/MainWindow.h"
 #include "core/ProfileDefaults.h"
 #include "core/RuntimeLog.h"
-#include "app/SettingsReloads.h"
 #include "core/Settings.h"
 #include "core/StatusMessage.h"
 #include "dialogs/dlgConfiguration.h"
 #include "draw/MapWindow.h"
 #include "draw/TerrainRenderer.h"
+#include "navdb/airspace/AirspaceManager.h"
 #include "navdb/terrain/RasterTerrain.h"
 #include "navdb/topology/TopologyOpen.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointFiles.h"
+#include "navdb/waypoints/WaypointStore.h"
 #include "platform/ZVFonts.h"
 #include "platform/ZVObjects.h"
 #include "ui/ButtonLabel.h"
@@ -25,6 +30,46 @@
 #include "ui/Message.h"
 #include "core/ProgressDialog.h"
 #include "ui/SwitchToMapWindow.h"
+
+namespace {
+
+// Saves and clears the task, reads the waypoints again, picks the home and
+// loads the default task back; with waypointsChanged also the recent and
+// nearest lists.
+void ReloadWaypointFiles(bool waypointsChanged) {
+  // The task refers to waypoints by index: keep it across the new list.
+  SaveDefaultTask();
+  ClearTask();
+  ReadWayPoints();
+  const int real = static_cast<int>(WayPointList.size()) - NUMRESWP;
+  StartupStore(". RELOADED %d WAYPOINTS + %u virtuals", real > 0 ? real : 0,
+               static_cast<unsigned>(NUMRESWP));
+  SetHome(true);
+  if (waypointsChanged) {
+    SaveRecentList();
+    LoadRecentList();
+    LastDoRangeWaypointListTime = 0;
+    RangeLandableNumber = 0;
+    RangeTurnpointNumber = 0;
+    CommonNumber = 0;
+    RangeAirportNumber = 0;
+    SortedNumber = 0;
+    ZVForceDoCommon = true;
+    ZVForceDoNearest = true;
+    ZVForceDoRecent = true;
+  }
+  InputEvents::eventTaskLoad("Default.zvt");
+}
+
+// Closes, reads and sorts the airspaces.
+void ReloadAirspaceFiles() {
+  CAirspaceManager& airspaces = CAirspaceManager::Instance();
+  airspaces.CloseAirspaces();
+  airspaces.ReadAirspaces();
+  airspaces.SortAirspaces();
+}
+
+}  // namespace
 
 void SystemConfiguration(short mode) {
   if (RUN_MODE != RUN_SIM && LockSettingsInFlight && CALCULATED_INFO.Flying) {

@@ -22,6 +22,7 @@
 #include "logger/Logger.h"
 #include "navdb/Geoid.h"
 #include "app/StartupSteps.h"
+#include "navdb/airspace/AirspaceManager.h"
 #include "navdb/airspace/AirspaceSonar.h"
 #include "navdb/flarm/FlarmIdFile.h"
 #include "navdb/terrain/RasterTerrain.h"
@@ -102,7 +103,7 @@ void BeforeShutdown() {
   ProgramStarted = psInitInProgress;
   Message::Destroy();
   ButtonLabel::Destroy();
-  ShutdownCloseAirspaces();
+  CAirspaceManager::Instance().CloseAirspaces();
 
   WaitThreadCalculation();
   CloseCalculations();

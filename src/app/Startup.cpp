@@ -40,6 +40,7 @@
 #include "logger/LiveTracker.h"
 #include "navdb/Geoid.h"
 #include "app/StartupSteps.h"
+#include "navdb/airspace/AirspaceManager.h"
 #include "navdb/airspace/AirspaceSonar.h"
 #include "navdb/flarm/FlarmIdFile.h"
 #include "navdb/terrain/RasterTerrain.h"
@@ -297,7 +298,8 @@ bool Startup(const char* szCmdLine) {
   ZVReadLanguageFile(szLanguageFile);
 
   Progress(399);
-  StartupReadAirspaces();
+  CAirspaceManager::Instance().ReadAirspaces();
+  CAirspaceManager::Instance().SortAirspaces();
   OpenTopology();
   Progress(1808);
   OpenFLARMDetails();

@@ -1,10 +1,6 @@
 // Steps of start-up and shutdown kept apart from the units that call them.
 #pragma once
 
-// Reads and sorts the airspaces.
-void StartupReadAirspaces();
-// Closes the airspaces, writing the per-airspace settings file.
-void ShutdownCloseAirspaces();
 // Copies the language and polar files of the system data directory into the
 // user folders "_Language" and "_Polars" where they are missing, so a fresh
 // card passes the installation checks. Files already there are kept.
