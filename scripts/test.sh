@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --test
+# The layer order of src/ (ARCHITECTURE.md): fails on any include that points up.
+python3 tools/check_layers.py
 build=build/test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_LOCK_ORDER_CHECK=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
