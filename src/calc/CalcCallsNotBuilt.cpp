@@ -1,6 +1,6 @@
 #include "calc/CalcCallsNotBuilt.h"
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 
 bool WindKalmanUpdate(NMEA_INFO*, DERIVED_INFO*, double*, double*) { return false; }
 void SetWindEstimate(double, double, int) {}
