@@ -7,3 +7,5 @@ void SetWindEstimate(double, double, int) {}
 
 double AATCloseDistance() { return 0; }
 double AATCloseBearing(NMEA_INFO*, DERIVED_INFO* Calculated) { return Calculated->WaypointBearing; }
+
+bool InsideStartHeight(NMEA_INFO*, DERIVED_INFO*, unsigned) { return true; }

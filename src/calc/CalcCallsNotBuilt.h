@@ -18,3 +18,7 @@ void SetWindEstimate(double speed, double bearing, int quality);
 // bearing already in the record.
 double AATCloseDistance();
 double AATCloseBearing(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
+
+// The start height rule with a margin (mm) over StartMaxHeight. Not built:
+// true (the rule holds, as without a limit).
+bool InsideStartHeight(NMEA_INFO* Basic, DERIVED_INFO* Calculated, unsigned Margin = 0);

@@ -29,8 +29,6 @@ void AverageClimbRate(NMEA_INFO*, DERIVED_INFO*) {}
 void ThermalGain(NMEA_INFO*, DERIVED_INFO*) {}
 void LastThermalStats(NMEA_INFO*, DERIVED_INFO*) {}
 void MaxHeightGain(NMEA_INFO*, DERIVED_INFO*) {}
-void CalculateOwnTeamCode(NMEA_INFO*, DERIVED_INFO*) {}
-void CalculateTeammateBearingRange(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateOptimizedTargetPos(NMEA_INFO*, DERIVED_INFO*) {}
 void InSector(NMEA_INFO*, DERIVED_INFO*) {}
 void DoAutoMacCready(NMEA_INFO*, DERIVED_INFO*) {}
@@ -38,15 +36,12 @@ void DoCommon(NMEA_INFO*, DERIVED_INFO*) {}
 void DoRecent(NMEA_INFO*, DERIVED_INFO*) {}
 void DoNearest(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateHeadWind(NMEA_INFO*, DERIVED_INFO*) {}
-void ConditionMonitorsUpdate(NMEA_INFO*, DERIVED_INFO*) {}
 
 void TerrainFootprint(NMEA_INFO*, DERIVED_INFO*) {}
 bool DoRangeWaypointList(NMEA_INFO*, DERIVED_INFO*) { return false; }
 void SearchBestAlternate(NMEA_INFO*, DERIVED_INFO*) {}
 
-void CheckAltitudeAlarms(const NMEA_INFO&, const DERIVED_INFO&) {}
 void DoThermalHistory(NMEA_INFO*, DERIVED_INFO*) {}
-void InitAlarms() {}
 void InitThermalHistory() {}
 void CreateWindAnalyser() {}
 void DeleteWindAnalyser() {}
