@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 
 #include "lib/Clock.h"
@@ -65,6 +66,7 @@ const char* EnvironmentOr(const char* variable, const char* fallback) {
 
 bool RunCommand(std::initializer_list<const char*> args) {
   const char* argv[16];
+  if (args.size() >= std::size(argv)) return false;
   std::size_t n = 0;
   for (const char* a : args) argv[n++] = a;
   argv[n] = nullptr;
