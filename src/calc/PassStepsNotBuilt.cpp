@@ -7,7 +7,6 @@
 void Heading(NMEA_INFO*, DERIVED_INFO*) {}
 void DistanceToNext(NMEA_INFO*, DERIVED_INFO*) {}
 void DistanceToHome(NMEA_INFO*, DERIVED_INFO*) {}
-bool DetectFreeFlying(NMEA_INFO*, DERIVED_INFO* Calculated) { return Calculated->FreeFlying; }
 void DoLogging(NMEA_INFO*, DERIVED_INFO*) {}
 void TerrainHeight(NMEA_INFO*, DERIVED_INFO*) {}
 void AltitudeRequired(NMEA_INFO*, DERIVED_INFO*, double) {}
@@ -16,26 +15,10 @@ void TaskStatistics(NMEA_INFO*, DERIVED_INFO*, double) {}
 void AATStats(NMEA_INFO*, DERIVED_INFO*) {}
 void TaskSpeed(NMEA_INFO*, DERIVED_INFO*, double) {}
 
-// Only the time test of the flight times: a fix whose time does not advance
-// ends the pass half-way.
-int FlightTimes(NMEA_INFO* Basic, DERIVED_INFO*) {
-  static double LastTime = 0;
-  const bool advanced = Basic->Time > LastTime;
-  LastTime = Basic->Time;
-  return advanced ? 1 : 0;
-}
-
-void Turning(NMEA_INFO*, DERIVED_INFO*) {}
 void LD(NMEA_INFO*, DERIVED_INFO*) {}
 void CruiseLD(NMEA_INFO*, DERIVED_INFO*) {}
 void Flaps(NMEA_INFO*, DERIVED_INFO*) {}
 double CalculateLDRotary(DERIVED_INFO* Calculated) { return Calculated->AverageLD; }
-void Average30s(NMEA_INFO*, DERIVED_INFO*) {}
-void AverageThermal(NMEA_INFO*, DERIVED_INFO*) {}
-void AverageClimbRate(NMEA_INFO*, DERIVED_INFO*) {}
-void ThermalGain(NMEA_INFO*, DERIVED_INFO*) {}
-void LastThermalStats(NMEA_INFO*, DERIVED_INFO*) {}
-void MaxHeightGain(NMEA_INFO*, DERIVED_INFO*) {}
 void PredictNextPosition(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateOrbiter(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateOwnTeamCode(NMEA_INFO*, DERIVED_INFO*) {}
@@ -55,9 +38,7 @@ bool DoRangeWaypointList(NMEA_INFO*, DERIVED_INFO*) { return false; }
 void SearchBestAlternate(NMEA_INFO*, DERIVED_INFO*) {}
 
 void CheckAltitudeAlarms(const NMEA_INFO&, const DERIVED_INFO&) {}
-void DoThermalHistory(NMEA_INFO*, DERIVED_INFO*) {}
 void InitAlarms() {}
-void InitThermalHistory() {}
 void CreateWindAnalyser() {}
 void DeleteWindAnalyser() {}
 
