@@ -92,7 +92,18 @@ protected:
   void SetUp() override {
     PolarTest::SetUp();
     UseBuiltIn();
-    std::system(("mkdir -p '" + dir_.file("_Logger") + "'").c_str());
+    StartFlight();
+  }
+  void TearDown() override {
+    EndFlight();
+    PolarTest::TearDown();
+  }
+
+  // The program as it starts, with an empty run-time log and no log books.
+  void StartFlight() {
+    std::system(("rm -rf '" + dir_.file("_Logger") + "' '" + dir_.file("RUNTIME.log") + "'; mkdir -p '" +
+                 dir_.file("_Logger") + "'")
+                    .c_str());
     RUN_MODE = RUN_FLY;
     AircraftCategory = umGlider;
     TakeOffSpeedThreshold = 11.12;
@@ -141,7 +152,7 @@ protected:
     while (InputEvents::popGlideComputerEvent(ignored)) {
     }
   }
-  void TearDown() override {
+  void EndFlight() {
     sounds.reset();
     UseExtSound[0] = false;
     DeviceList[0].Com = nullptr;
@@ -156,7 +167,6 @@ protected:
     AircraftCategory = umGlider;
     RUN_MODE = RUN_FLY;
     QNH = 1013.25;
-    PolarTest::TearDown();
   }
 
   // One cycle of the calculation thread on the copies: 1 when the pass ran
