@@ -4,6 +4,7 @@
 // (messages included) and the log books.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -24,7 +25,11 @@
 #include "comm/NMEAInfo.h"
 #include "comm/Sound.h"
 #include "core/Globals.h"
+#include "core/Language.h"
+#include "lib/math/Angles.h"
 #include "lib/math/Geodesy.h"
+#include "navdb/terrain/RasterMap.h"
+#include "navdb/terrain/RasterTerrain.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "navdb/waypoints/WaypointStore.h"
 #include "ui/InputEvents.h"
@@ -125,8 +130,15 @@ protected:
     LockModeStatus = false;
     time_in_flight = 0;
     time_on_ground = 0;
+    Trip_Moving_Time = Trip_Steady_Time = 0;
     LastDoThermalH = 0;
     MACCREADY = 1;
+    g = Glider{};
+    // The shipped English texts, so messages carry their words.
+    setenv("ZEVARO_SHARE", (std::string(ZV_SYSTEM_DATA_DIR) + "/").c_str(), 1);
+    ZVUnloadMessage();
+    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
+    ZVReadLanguageFile("ENGLISH.LNG");
     {
       ScopeLock lock(CritSec_TaskData);
       AddReservedWaypoints();
@@ -153,10 +165,14 @@ protected:
     }
   }
   void EndFlight() {
+    ZVUnloadMessage();
     sounds.reset();
     UseExtSound[0] = false;
     DeviceList[0].Com = nullptr;
     DeviceList[0].InitStruct(0);
+    RasterTerrain::CloseTerrain();
+    szTerrainFile[0] = '\0';
+    terrain_ = -1;
     CloseCalculations();
     {
       ScopeLock lock(CritSec_TaskData);
@@ -169,9 +185,35 @@ protected:
     QNH = 1013.25;
   }
 
+  // Flat terrain of that height around the glider's start. The derived
+  // record gets it before each pass too, standing in for the terrain step
+  // where that is not built.
+  void FlatTerrain(int16_t height) {
+    std::system(("mkdir -p '" + dir_.file("_Maps") + "'").c_str());
+    TERRAIN_INFO info{};
+    info.Left = 7;
+    info.Top = 47;
+    info.StepSize = 0.05;
+    info.Rows = info.Columns = 40;
+    info.Right = info.Left + info.Columns * info.StepSize;
+    info.Bottom = info.Top - info.Rows * info.StepSize;
+    std::string bytes(reinterpret_cast<const char*>(&info), sizeof(info));
+    const std::vector<int16_t> heights(info.Rows * info.Columns, height);
+    bytes.append(reinterpret_cast<const char*>(heights.data()), heights.size() * sizeof(int16_t));
+    zvtest::WriteWholeFile(dir_.file("_Maps/flat.dem"), bytes);
+    std::snprintf(szTerrainFile, sizeof(szTerrainFile), "flat.dem");
+    RasterTerrain::OpenTerrain();
+    terrain_ = height;
+  }
+
   // One cycle of the calculation thread on the copies: 1 when the pass ran
   // in full.
   int Pass() {
+    if (terrain_ >= 0) {
+      calc->TerrainValid = true;
+      calc->TerrainAlt = calc->TerrainBase = terrain_;
+      calc->AltitudeAGL = basic->Altitude - terrain_;
+    }
     DoCalculationsVario(basic.get(), calc.get());
     return DoCalculations(basic.get(), calc.get());
   }
@@ -210,7 +252,29 @@ protected:
     return n;
   }
 
+  // The scripted glider: one pass a second along its track.
+  struct Glider {
+    double t = 36000, lat = 46, lon = 8, alt = 500, track = 0;
+  } g;
+  int Fly(double speed, double vario = 0, double turn = 0) {
+    g.t += 1;
+    g.track = AngleLimit360(g.track + turn);
+    FindLatitudeLongitude(g.lat, g.lon, g.track, speed, &g.lat, &g.lon);
+    g.alt += vario;
+    return Pass(g.t, g.lat, g.lon, g.alt, speed, g.track);
+  }
+  // Standing, then the passes above the take-off speed until the take-off.
+  void TakeOff(double speed = 30) {
+    for (int i = 0; i < 15; ++i) Fly(0);
+    for (int i = 0; i < 100 && !calc->Flying; ++i) Fly(speed);
+    ASSERT_TRUE(calc->Flying);
+  }
+  bool Has(const std::vector<int>& events, int e) {
+    return std::find(events.begin(), events.end(), e) != events.end();
+  }
+
   SoundPort port;
+  int terrain_ = -1;
   std::unique_ptr<SoundGlobalInit> sounds;
   std::unique_ptr<NMEA_INFO> basic;
   std::unique_ptr<DERIVED_INFO> calc;
