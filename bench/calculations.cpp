@@ -1,6 +1,7 @@
 // One per-fix pass (fast pass and per-fix pass, as the calculation thread
-// runs them) on the fixes of a recorded flight, and the uncached height
-// required of the glide polar.
+// runs them) on the fixes of a recorded flight, with the ground speed and
+// track of each fix from the one before, and the uncached height required
+// of the glide polar.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,12 +17,14 @@
 #include "calc/Polar.h"
 #include "comm/NMEAInfo.h"
 #include "core/Globals.h"
+#include "lib/math/Geodesy.h"
 #include "lib/math/SineTable.h"
 
 namespace {
 
 struct Fix {
   double time, lat, lon, alt, baro;
+  double speed = 0, track = 0;  // from the fix before
 };
 
 // B records: time, position, validity, pressure and GPS altitudes.
@@ -42,6 +45,13 @@ std::vector<Fix> ReadIGCFixes(const std::string& path) {
     x.lon = (lond + lonm / 60000.0) * (ew == 'W' ? -1 : 1);
     x.alt = ga;
     x.baro = pa;
+    if (!fixes.empty()) {
+      const Fix& p = fixes.back();
+      if (x.time <= p.time) continue;
+      double d = 0;
+      DistanceBearing(p.lat, p.lon, x.lat, x.lon, &d, &x.track);
+      x.speed = d / (x.time - p.time);
+    }
     fixes.push_back(x);
   }
   std::fclose(f);
@@ -61,6 +71,9 @@ void BM_PerFixPass(benchmark::State& state) {
     return;
   }
   SetUpPolar();
+  // A paraglider's flight: take-off, climbs, thermal history, landing.
+  AircraftCategory = umParaglider;
+  TakeOffSpeedThreshold = 1.39;
   auto basic = std::make_unique<NMEA_INFO>();
   auto calc = std::make_unique<DERIVED_INFO>();
   ResetFlightStats(basic.get(), calc.get());
@@ -74,6 +87,8 @@ void BM_PerFixPass(benchmark::State& state) {
     basic->Altitude = x.alt;
     basic->BaroAltitude = x.baro;
     basic->BaroAltitudeAvailable = true;
+    basic->Speed = x.speed;
+    basic->TrackBearing = x.track;
     DoCalculationsVario(basic.get(), calc.get());
     benchmark::DoNotOptimize(DoCalculations(basic.get(), calc.get()));
     if (++i == fixes.size()) {
