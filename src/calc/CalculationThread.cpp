@@ -4,16 +4,16 @@
 #include <Poco/Thread.h>
 
 #include "calc/Calculations.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/DisplayLink.h"
+#include "calc/PassRequests.h"
 #include "calc/PassSteps.h"
 #include "comm/FlarmRefreshSlots.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
-#include "logger/LiveTracker.h"
-#include "logger/ReplayLogger.h"
-#include "platform/Clock.h"
+#include "calc/LoggerHooks.h"
+#include "lib/Clock.h"
 #include "platform/os/CpuLock.h"
 
 std::atomic<bool> goCalculationThread{false};
@@ -45,10 +45,25 @@ public:
   CpuHold& operator=(const CpuHold&) = delete;
 };
 
-void CopyBack(const DERIVED_INFO& d) {
+// Requests posted while the pass ran go into its copy first, so the
+// write-back does not undo them.
+void CopyBack(DERIVED_INFO& d) {
   ScopeLock lock(CritSec_FlightData);
+  PassRequestsApply(d);
   CALCULATED_INFO = d;
 }
+
+// From the copy-in to the end of the cycle, requests are kept for the copy.
+class PassCopyOut {
+public:
+  PassCopyOut() = default;
+  ~PassCopyOut() {
+    ScopeLock lock(CritSec_FlightData);
+    PassRequestsEnd();
+  }
+  PassCopyOut(const PassCopyOut&) = delete;
+  PassCopyOut& operator=(const PassCopyOut&) = delete;
+};
 
 // One cycle after the wait; false when the thread must leave.
 bool CalculationThread::Cycle() {
@@ -58,7 +73,9 @@ bool CalculationThread::Cycle() {
     FLARM_RefreshSlots(&GPS_INFO);
     tmpGPS = GPS_INFO;
     tmpCALCULATED = CALCULATED_INFO;
+    PassRequestsBegin();
   }
+  PassCopyOut copyOut;
   DoCalculationsVario(&tmpGPS, &tmpCALCULATED);
   if (!tmpGPS.VarioAvailable) TriggerVarioUpdate();
   const bool processed = DoCalculations(&tmpGPS, &tmpCALCULATED) == 1;
@@ -69,14 +86,14 @@ bool CalculationThread::Cycle() {
   TriggerRedraws(&tmpGPS, &tmpCALCULATED);
   if (MustStop()) return false;
 
-  const bool slow = RUN_MODE == RUN_SIM ? processed || ReplayLogger::IsEnabled() : processed;
+  const bool slow = RUN_MODE == RUN_SIM ? processed || CalcReplayRunning() : processed;
   if (slow) {
     DoCalculationsSlow(&tmpGPS, &tmpCALCULATED);
     CopyBack(tmpCALCULATED);
     if (MustStop()) return false;
   }
 
-  LiveTrackerUpdate(tmpGPS, tmpCALCULATED);
+  CalcLiveTrackerUpdate(tmpGPS, tmpCALCULATED);
   CheckAltitudeAlarms(tmpGPS, tmpCALCULATED);
   return true;
 }

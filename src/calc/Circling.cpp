@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "calc/DerivedInfo.h"
-#include "calc/FlightLinks.h"
+#include "calc/CalcCallsNotBuilt.h"
 #include "calc/FlightStatistics.h"
 #include "calc/PassSteps.h"
-#include "calc/PendingCalls.h"
 #include "calc/Sounding.h"
 #include "calc/ThermalHistory.h"
-#include "comm/NMEAInfo.h"
+#include "calc/UiHooks.h"
+#include "core/DerivedInfo.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
+#include "core/NMEAInfo.h"
 #include "core/Settings.h"
 #include "lib/math/Angles.h"
 

@@ -4,20 +4,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "calc/DerivedInfo.h"
-#include "calc/FlightLinks.h"
+#include "calc/CalcCallsNotBuilt.h"
+#include "calc/LoggerHooks.h"
 #include "calc/PassSteps.h"
-#include "calc/PendingCalls.h"
+#include "calc/UiHooks.h"
 #include "calc/ValidWayPoint.h"
 #include "comm/BaroSource.h"
-#include "comm/NMEAInfo.h"
 #include "comm/Sound.h"
+#include "core/DerivedInfo.h"
 #include "core/DoInit.h"
 #include "core/GlobalsState.h"
-#include "core/InfoBoxes.h"
 #include "core/Language.h"
 #include "core/LockMode.h"
 #include "core/Locks.h"
+#include "core/NMEAInfo.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
 #include "core/StatusMessage.h"
@@ -247,7 +247,8 @@ bool DetectRelease(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   if (Basic->Altitude <= ff.lastMaxAltitude - ff.altLoss) {
     check = true;
   } else if (Calculated->Circling && (ff.winchdetected || std::fabs(Calculated->TurnRate) >= 12)) {
-    StartFreeFlight(Basic, Calculated, UseContestEngine());
+    // A glider's flight always goes to the contest optimiser.
+    StartFreeFlight(Basic, Calculated, true);
     return true;
   } else {
     for (int i = 7; i > 1; --i) ff.vario[i] = ff.vario[i - 1];

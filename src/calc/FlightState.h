@@ -6,7 +6,7 @@
 
 #include <atomic>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 
 struct NMEA_INFO;
 

@@ -1,11 +1,11 @@
 // Resets of the flight statistics in the derived record.
 #include <cstring>
 
-#include "calc/DerivedInfo.h"
+#include "calc/CalcCallsNotBuilt.h"
 #include "calc/FlightStatistics.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
-#include "calc/PendingCalls.h"
+#include "core/DerivedInfo.h"
 #include "core/Settings.h"
 #include "lib/StringUtil.h"
 

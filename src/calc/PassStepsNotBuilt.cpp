@@ -1,29 +1,19 @@
 // Least bodies of the pass steps whose computations are not built yet: each
 // leaves the derived record as it is.
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/PassSteps.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 
-void Heading(NMEA_INFO*, DERIVED_INFO*) {}
-void DistanceToNext(NMEA_INFO*, DERIVED_INFO*) {}
-void DistanceToHome(NMEA_INFO*, DERIVED_INFO*) {}
 void DoLogging(NMEA_INFO*, DERIVED_INFO*) {}
-void TerrainHeight(NMEA_INFO*, DERIVED_INFO*) {}
-void AltitudeRequired(NMEA_INFO*, DERIVED_INFO*, double) {}
-void DoAlternates(NMEA_INFO*, DERIVED_INFO*, int) {}
 void TaskStatistics(NMEA_INFO*, DERIVED_INFO*, double) {}
 void AATStats(NMEA_INFO*, DERIVED_INFO*) {}
 void TaskSpeed(NMEA_INFO*, DERIVED_INFO*, double) {}
 
 void LD(NMEA_INFO*, DERIVED_INFO*) {}
 void CruiseLD(NMEA_INFO*, DERIVED_INFO*) {}
-void Flaps(NMEA_INFO*, DERIVED_INFO*) {}
 double CalculateLDRotary(DERIVED_INFO* Calculated) { return Calculated->AverageLD; }
-void PredictNextPosition(NMEA_INFO*, DERIVED_INFO*) {}
-void CalculateOrbiter(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateOwnTeamCode(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateTeammateBearingRange(NMEA_INFO*, DERIVED_INFO*) {}
-void BallastDump(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateOptimizedTargetPos(NMEA_INFO*, DERIVED_INFO*) {}
 void InSector(NMEA_INFO*, DERIVED_INFO*) {}
 void DoAutoMacCready(NMEA_INFO*, DERIVED_INFO*) {}
@@ -42,7 +32,6 @@ void InitAlarms() {}
 void CreateWindAnalyser() {}
 void DeleteWindAnalyser() {}
 
-int TaskPointWaypoint(int) { return -1; }
 void GetTaskSectorParameter(int, int* SecType, double* SecRadius) {
   if (SecType) *SecType = 0;
   if (SecRadius) *SecRadius = 0;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "navdb/waypoints/WaypointQueries.h"
 
 double CuSonde::maxGroundTemperature = 25.0;

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "calc/DerivedInfo.h"
 #include "calc/DisplayLink.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/DoInit.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"
 #include "core/Locks.h"
+#include "core/NMEAInfo.h"
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
 #include "lib/UTF8.h"

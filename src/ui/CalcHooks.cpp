@@ -1,5 +1,5 @@
-// The dialog engine's side of the flight computer's events (calc/FlightLinks.h).
-#include "calc/FlightLinks.h"
+// The dialog engine's side of calc/UiHooks.h.
+#include "calc/UiHooks.h"
 #include "ui/InputEvents.h"
 
 void CalcGlideComputerEvent(CalcEvent event) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/Tuning.h"
+#include "platform/Tuning.h"
 #include "draw/Pens.h"
 #include "platform/font/FontSet.h"
 #include "ui/WndListFrame.h"
@@ -103,39 +103,43 @@ void WindowControl::Destroy() {
 }
 
 void WindowControl::CalcChildRect(int& x, int& y, int& cx, int& cy) const {
-  const int s = OnePixel();
+  // In 64 bits, and held far beyond any screen but far from int's bounds:
+  // a code that reaches too far must not wrap around to the other side.
+  static constexpr long long kFarthest = 1 << 24;
+  auto hold = [](long long v) { return int(std::clamp(v, 0LL, kFarthest)); };
+  const long long s = OnePixel();
+  long long nx = x, ny = y;
   if (!mClients.empty()) {
     const WindowControl* prev = mClients.back();
-    const int top = prev->GetTop(), left = prev->GetLeft();
-    const int h = prev->GetHeight(), w = prev->GetWidth();
-    if (y < 0) {
+    const long long top = prev->GetTop(), left = prev->GetLeft();
+    const long long h = prev->GetHeight(), w = prev->GetWidth();
+    if (ny < 0) {
       switch (y) {
-        case -999: y = top; break;
-        case -998: y = top + h + 3 * s; break;
-        case -997: y = top + h + 6 * s; break;
-        case -992: y = top + h + 2 * s; break;
-        case -991: y = top + h + s; break;
-        default: y = top + (-y) * h; break;
+        case -999: ny = top; break;
+        case -998: ny = top + h + 3 * s; break;
+        case -997: ny = top + h + 6 * s; break;
+        case -992: ny = top + h + 2 * s; break;
+        case -991: ny = top + h + s; break;
+        default: ny = top + std::min(-ny, kFarthest) * h; break;
       }
     }
-    if (x < 0) {
+    if (nx < 0) {
       switch (x) {
-        case -999: x = left + w; break;
-        case -998: x = left + w + 3 * s; break;
-        case -997: x = left + w + 6 * s; break;
-        case -992: x = left + w + 2 * s; break;
-        case -991: x = left + w + s; break;
-        default: x = left + (-x + 1) * w; break;
+        case -999: nx = left + w; break;
+        case -998: nx = left + w + 3 * s; break;
+        case -997: nx = left + w + 6 * s; break;
+        case -992: nx = left + w + 2 * s; break;
+        case -991: nx = left + w + s; break;
+        default: nx = left + (std::min(-nx, kFarthest) + 1) * w; break;
       }
     }
   }
-  if (y < 0) y = 0;
-  if (x < 0) x = 0;
-  if (cx < 0) cx = GetWidth() - x + cx;
-  if (cy < 0) cy = GetHeight() - y + cy;
-  // A control never has a negative size, however far the codes reach.
-  if (cx < 0) cx = 0;
-  if (cy < 0) cy = 0;
+  x = hold(nx);
+  y = hold(ny);
+  // A negative size ends that far short of this control's edge; a control
+  // never has a negative size, however far the codes reach.
+  cx = hold(cx < 0 ? GetWidth() - static_cast<long long>(x) + cx : cx);
+  cy = hold(cy < 0 ? GetHeight() - static_cast<long long>(y) + cy : cy);
 }
 
 void WindowControl::AddClient(WindowControl* client) {

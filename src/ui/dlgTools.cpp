@@ -9,13 +9,13 @@
 #include <strings.h>
 
 #include "core/Language.h"
-#include "core/MainWindow.h"
+#include "ui/AppHooks.h"
 #include "core/RuntimeLog.h"
 #include "lib/XMLNode.h"
 #include "platform/font/FontSet.h"
 #include "platform/resources/NamedResources.h"
 #include "platform/window/TopWindow.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 
@@ -47,12 +47,14 @@ int IntAttribute(const XMLNode& node, const char* name, int fallback) {
   return StringToIntDflt(Attribute(node, name), fallback);
 }
 
-// Sizes far beyond any screen are held back before scaling, so the product
-// cannot overflow.
-int Scaled(int value) {
-  value = std::clamp(value, -100000, 100000);
-  return DLGSCALE(value);
-}
+// Sizes and positions far beyond any screen are held back before scaling
+// or resolving, so the arithmetic on them cannot overflow.
+constexpr int kFarthest = 100000;
+
+int Scaled(int value) { return DLGSCALE(std::clamp(value, -kFarthest, kFarthest)); }
+
+// A position: scaled when not negative, else a layout code, held like sizes.
+int Position(int value) { return value >= 0 ? Scaled(value) : std::max(value, -kFarthest); }
 
 template <class F>
 F Lookup(const CallBackTableEntry_t* table, const XMLNode& node, const char* attribute) {
@@ -182,10 +184,8 @@ CallBackPtr_t CallBackLookup(const CallBackTableEntry_t* table, const char* name
 void GetDefaultWindowControlProps(const XMLNode& node, const char*& name, int& x, int& y, int& width,
                                   int& height, int& popup, int& font, const char*& caption) {
   name = StringToStringDflt(Attribute(node, "Name"), "");
-  x = IntAttribute(node, "X", 0);
-  y = IntAttribute(node, "Y", 0);
-  if (x >= 0) x = Scaled(x);
-  if (y >= 0) y = Scaled(y);
+  x = Position(IntAttribute(node, "X", 0));
+  y = Position(IntAttribute(node, "Y", 0));
   width = Scaled(IntAttribute(node, "Width", 50));
   height = Scaled(IntAttribute(node, "Height", 50));
   popup = IntAttribute(node, "Popup", 0);

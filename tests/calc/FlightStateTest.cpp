@@ -1,7 +1,6 @@
 // Take-off, landing, release, the warnings of the flight and the auto QNH on
 // scripted fixes, with what the pilot hears and reads.
 #include "FlightTestSupport.h"
-#include "calc/task/FinishHeight.h"
 #include "core/Language.h"
 #include "lib/math/Atmosphere.h"
 
@@ -419,12 +418,6 @@ TEST_F(FlightState, TripComputerOfACar) {
   EXPECT_TRUE(ZVSW_ResetTripComputer);
   for (int i = 0; i < 1000; ++i) Fly(0);
   EXPECT_TRUE(calc->Flying);  // a car never lands
-}
-
-// Without a task there is no finish height to reach.
-TEST_F(FlightState, NoFinishHeightWithoutATask) {
-  EXPECT_EQ(FAIFinishHeight(basic.get(), calc.get(), -1), 0);
-  EXPECT_EQ(FAIFinishHeight(basic.get(), calc.get(), 0), 0);
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/Sounding.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 
 namespace {
 

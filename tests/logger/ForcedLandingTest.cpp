@@ -1,7 +1,7 @@
 // Stopping the logger by hand ends the flight of a paraglider that stands:
 // its flight count would take ten minutes to run down.
 #include "LoggerTestSupport.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/FlightState.h"
 #include "core/Locks.h"
 #include "logger/Logger.h"

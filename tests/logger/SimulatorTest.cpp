@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "calc/ThermalHistory.h"
 #include "calc/PassSteps.h"
-#include "comm/NMEAInfo.h"
+#include "calc/ThermalHistory.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "navdb/waypoints/WaypointStore.h"

@@ -3,7 +3,8 @@
 #include "platform/screen/Canvas.h"
 
 ContainerWindow::~ContainerWindow() {
-  if (IsDefined()) {
+  // Children hold this window as their parent, whatever its width.
+  if (NeedsDestroy() || !children.IsEmpty()) {
     ContainerWindow::OnDestroy();
     size = {0, 0};
   }

@@ -6,7 +6,7 @@
 #include "platform/window/ContainerWindow.h"
 
 Window::~Window() {
-  if (IsDefined()) {
+  if (NeedsDestroy()) {
     Window::OnDestroy();
     size = {0, 0};
   }
@@ -29,7 +29,7 @@ void Window::Create(ContainerWindow* parent_, const PixelRect& rc, const WindowS
 }
 
 void Window::Destroy() {
-  if (!IsDefined()) return;
+  if (!NeedsDestroy()) return;
   OnDestroy();
   size = {0, 0};
 }

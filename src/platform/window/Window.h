@@ -3,7 +3,7 @@
 // calls. Handlers return a handled flag. All windows live on the main thread.
 #pragma once
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 #include "platform/event/Event.h"
 
 class Canvas;
@@ -53,6 +53,9 @@ public:
   void Create(ContainerWindow* parent, const PixelRect& rc, const WindowStyle& style = {});
 
   bool IsDefined() const { return size.cx > 0; }
+  // Whether destroying has anything to undo: a window created 0 px wide
+  // never came to exist, yet it joined its parent's list and must leave it.
+  bool NeedsDestroy() const { return IsDefined() || parent != nullptr; }
   bool IsVisible() const { return visible; }
   bool IsEnabled() const { return enabled; }
   bool HasFocus() const { return focused; }

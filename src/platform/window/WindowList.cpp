@@ -72,11 +72,9 @@ bool WindowList::IsCoveredByChild(const Window& w) const {
 void WindowList::Clear() {
   while (!list_.empty()) {
     Window* w = list_.front();
-    if (w->IsDefined()) {
-      w->Destroy();  // leaves the list itself
-    }
-    // A child that no longer exists (0 pixels wide) cannot destroy itself:
-    // take it out here, or the loop would never end.
+    w->Destroy();  // leaves the list itself, even when 0 pixels wide
+    // A child whose Destroy did not reach the window (already destroyed by
+    // its own reckoning): take it out here, or the loop would never end.
     if (!list_.empty() && list_.front() == w) {
       list_.pop_front();
       w->parent = nullptr;

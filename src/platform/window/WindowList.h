@@ -19,7 +19,7 @@ public:
   // A visible window in front of w whose rectangle holds all of w's.
   bool IsCovered(const Window& w) const;
   bool IsCoveredByChild(const Window& w) const;
-  // Destroys every child; a child that no longer exists just leaves.
+  // Destroys every child; each one leaves the list.
   void Clear();
   // Paints from the back up, starting at the front-most child that covers
   // the whole canvas.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,44 @@ TEST(WindowTree, ClearingChildrenEndsWithAZeroWidthChild) {
   EXPECT_TRUE(root.children.IsEmpty());
   EXPECT_FALSE(normal.IsDefined());
   EXPECT_EQ(flat.parent, nullptr);
+}
+
+// A window created 0 pixels wide never exists, but it joined its parent's
+// list all the same: destroyed or deleted, it must leave it, or the parent
+// later reaches a window that is gone.
+TEST(WindowTree, AZeroWidthChildLeavesItsParentWhenDestroyedOrDeleted) {
+  for (bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted" : "destroyed");
+    std::vector<std::string> log;
+    Root root;
+    root.Create(nullptr, {0, 0, 100, 100});
+    auto flat = std::make_unique<Probe>("flat", &log);
+    flat->Create(&root, {5, 5, 5, 50});
+    ASSERT_TRUE(root.children.Contains(*flat));
+    if (deleted) flat.reset();
+    else flat->Destroy();
+    EXPECT_TRUE(root.children.IsEmpty());
+    if (flat) {
+      EXPECT_EQ(flat->parent, nullptr);
+    }
+    root.Destroy();
+  }
+}
+
+TEST(WindowTree, AZeroWidthContainerReleasesItsChildrenWhenDeleted) {
+  for (bool parented : {true, false}) {
+    SCOPED_TRACE(parented ? "in a parent" : "at the top");
+    std::vector<std::string> log;
+    Root root;
+    root.Create(nullptr, {0, 0, 100, 100});
+    Probe child("child", &log);
+    auto flat = std::make_unique<Probe>("flat", &log);
+    flat->Create(parented ? &root : nullptr, {5, 5, 5, 50});
+    child.Create(flat.get(), {0, 0, 10, 10});
+    flat.reset();
+    EXPECT_TRUE(root.children.IsEmpty());
+    EXPECT_EQ(child.parent, nullptr) << "the child must not point at the gone container";
+  }
 }
 
 TEST(WindowTree, FullCoverHidesEveryChildBelowFromPainting) {

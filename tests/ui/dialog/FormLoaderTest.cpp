@@ -261,3 +261,97 @@ TEST_F(FormLoader, AStepThatIsNoNumberStepsByOne) {
     }
   }
 }
+
+namespace {
+
+// Every control below the form lies at a place that did not wrap around.
+void ExpectHeldPlaces(const WindowControl& control) {
+  for (const WindowControl* c : control.Clients()) {
+    const PixelRect rc = c->GetPositionRect();
+    EXPECT_GE(rc.left, 0) << c->GetWndName();
+    EXPECT_GE(rc.top, 0) << c->GetWndName();
+    EXPECT_GE(rc.right, rc.left) << c->GetWndName();
+    EXPECT_GE(rc.bottom, rc.top) << c->GetWndName();
+    ExpectHeldPlaces(*c);
+  }
+}
+
+std::string Nested(int depth) {
+  std::string xml = R"(<PMML><WndForm Popup="1" Width="240" Height="320">)";
+  for (int i = 0; i < depth; ++i) xml += R"(<WndFrame X="1" Y="-1" Width="-1" Height="-1">)";
+  for (int i = 0; i < depth; ++i) xml += "</WndFrame>";
+  return xml + "</WndForm></PMML>";
+}
+
+}  // namespace
+
+// Damaged documents of the kind a fuzzer makes: each one either loads or is
+// refused, and what it built tears down cleanly (the sanitizers watch).
+TEST_F(FormLoader, DamagedDocumentsLoadOrAreRefusedAndTearDown) {
+  const std::string too_deep = Nested(300), deep = Nested(200);
+  struct Case {
+    const char* what;
+    std::string xml;
+    bool loads;
+  } cases[] = {
+      // A frame 0 px wide never came to exist as a window, yet it was listed
+      // in its owner and must leave on destruction.
+      {"a zero-wide frame", R"(<PMML><WndForm Popup=1"> <WndFrame Width=">)", true},
+      {"a zero-wide frame with a child",
+       R"(<PMML><WndForm Popup="1"><WndFrame Width="0"><WndButton/></WndFrame><WndButton/></WndForm></PMML>)",
+       true},
+      {"a zero-wide frame on the loader's error path",
+       R"(<PMML><WndForm Popup="1"><WndFrame Width="0"/><WndButton Caption="&bogus;"/></WndForm></PMML>)", false},
+      {"a zero-wide form", R"(<PMML><WndForm Popup="1" Width="0"><WndButton/><WndFrame/></WndForm></PMML>)",
+       true},
+      // Layout codes far beyond any screen, against small and huge controls.
+      {"a far code after a small control", R"(<PMML><WndForm><WndButton/><WndProperty X=-99999999>)", true},
+      {"far codes after a huge control",
+       R"(<PMML><WndForm Popup="1"><WndButton Width="99999999" Height="99999999"/>)"
+       R"(<WndButton X="-99999999" Y="-2147483648"/><WndButton X="-2147483648" Y="-99999999"/></WndForm></PMML>)",
+       true},
+      {"the lowest integers everywhere",
+       R"(<PMML><WndForm Popup="1" X="-2147483648" Y="-2147483648" Width="-2147483648" Height="-2147483648">)"
+       R"(<WndProperty X="-2147483648" Y="-2147483648" Width="-2147483648" Height="-2147483648")"
+       R"( CaptionWidth="-2147483648"/><WndListFrame Width="-2147483648" Height="-2147483648">)"
+       R"(<WndOwnerDrawFrame X="-2147483648" Y="-2147483648" Width="-2147483648" Height="-2147483648"/>)"
+       R"(</WndListFrame></WndForm></PMML>)",
+       true},
+      {"the highest integers everywhere",
+       R"(<PMML><WndForm Popup="1" X="0x7fffffff" Y="2147483647" Width="9999999999999" Height="2147483647">)"
+       R"(<WndProperty X="2147483647" Y="0x7fffffff" Width="2147483647" Height="9999999999999")"
+       R"( CaptionWidth="2147483647"/><WndFrame X="2147483647" Y="2147483647" Width="2147483647")"
+       R"( Height="2147483647"><WndButton Y="-1" Width="-1" Height="-1"/></WndFrame></WndForm></PMML>)",
+       true},
+      {"unknown elements among and around controls",
+       R"(<PMML><WndForm Popup="1"><Foo><WndButton Name="lost"/></Foo><WndFrame><Bar X="-1"/>)"
+       R"(<WndButton Y="-1"/></WndFrame><DataField DataType="integer"/></WndForm></PMML>)",
+       true},
+      {"truncated in an attribute", R"(<PMML><WndForm Popup="1"><WndListFrame Height=")", false},
+      {"truncated after a name", R"(<PMML><WndForm Popup="1"><WndProperty><DataField DataType)", false},
+      {"nested deep", deep, true},
+      {"nested too deep", too_deep, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = WindowControl::InstCount;
+    form.reset(dlgLoadFromXMLText(table, c.xml.c_str()));
+    EXPECT_EQ(form != nullptr, c.loads);
+    if (form != nullptr) ExpectHeldPlaces(*form);
+    form.reset();
+    EXPECT_EQ(WindowControl::InstCount, before) << "every control it built is gone";
+  }
+}
+
+// A form's own position is no layout code: one far off the screen is held
+// like a size, so the touches its modal loop turns into form coordinates
+// stay within int.
+TEST_F(FormLoader, AFormFarOffTheScreenTakesTouches) {
+  form.reset(dlgLoadFromXMLText(
+      table, R"(<PMML><WndForm Popup="1" X="-2147483648" Y="-2147483648"><WndButton/></WndForm></PMML>)"));
+  ASSERT_NE(form, nullptr);
+  queue->Push(Event(Event::MOUSE_DOWN, RasterPoint{5, 5}));
+  queue->Push(Event(Event::MOUSE_UP, RasterPoint{5, 5}));
+  Keys({dlgkey::Escape});
+  EXPECT_EQ(form->ShowModal(), mrCancel);
+}
