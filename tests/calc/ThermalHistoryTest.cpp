@@ -39,7 +39,7 @@ protected:
 // position) and the selected multitarget.
 TEST_F(ThermalHistoryTest, InsertNamesLocatesAndSelects) {
   UTCOffset = 2 * 3600;
-  AddWaypoint("A VERY LONG WAYPOINT NAME INDEED", 46.05, 8.0);  // 5.6 km
+  AddWaypoint("A VERY LONG WAYPOINT NAME TOO", 46.05, 8.0);  // 5.6 km
   InsertThermalHistory(10 * 3600 + 7 * 60 + 30, 46.0, 8.0, 900, 1800, 2.5);
   const THERMAL_HISTORY& th = ThermalHistory[0];
   EXPECT_TRUE(th.Valid);
