@@ -109,19 +109,22 @@ bool CDevCProbe::ParseData(const char* const* f, size_t count, NMEA_INFO* pGPS) 
   }
 
   const double ias = q > 0 ? std::sqrt(2 * q / 1.225) : 0;
+  // The moist-air density takes the humidity as a fraction; the record
+  // holds percent (read as percent, the vapour would halve the density).
+  const double humidity = pGPS->RelativeHumidity / 100.0;
   if (0 < p && p < 115000) {
     UpdateBaroSource(pGPS, BARO__CPROBE, nullptr, StaticPressureToQNHAltitude(p));
     if (q > 0) {
       pGPS->AirspeedAvailable = true;
       pGPS->IndicatedAirspeed = ias;
-      pGPS->TrueAirspeed = TrueAirSpeed(q, pGPS->RelativeHumidity, pGPS->OutsideAirTemperature, p);
+      pGPS->TrueAirspeed = TrueAirSpeed(q, humidity, pGPS->OutsideAirTemperature, p);
     }
   } else if (q > 0) {
     double ps = QNHAltitudeToStaticPressure(pGPS->BaroAltitudeAvailable ? pGPS->BaroAltitude : pGPS->Altitude);
     if (!(ps > 0)) ps = 101325;
     pGPS->AirspeedAvailable = true;
     pGPS->IndicatedAirspeed = ias;
-    pGPS->TrueAirspeed = TrueAirSpeed(q, pGPS->RelativeHumidity, pGPS->OutsideAirTemperature, ps);
+    pGPS->TrueAirspeed = TrueAirSpeed(q, humidity, pGPS->OutsideAirTemperature, ps);
   }
   // A negative charge marks charging.
   if (field(13)[0] == 'C') pGPS->ExtBatt1_Voltage = -pGPS->ExtBatt1_Voltage;
