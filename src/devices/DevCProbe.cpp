@@ -79,7 +79,7 @@ bool CDevCProbe::ParseData(const char* const* f, size_t count, NMEA_INFO* pGPS) 
   if (-1 < x && x < 1) {
     pGPS->MagneticHeading =
         (std::atan2(2 * (q1 * q4 + q2 * q3), q4 * q4 - q1 * q1 - q2 * q2 + q3 * q3) + std::numbers::pi) * RAD_TO_DEG;
-    pGPS->Pitch = std::asin(x) * RAD_TO_DEG;
+    pGPS->Pitch = std::asin(x) * RAD_TO_DEG + 0.0;  // level is 0, not -0
     pGPS->Roll = std::atan2(2 * (q3 * q4 + q1 * q2), q4 * q4 + q1 * q1 - q2 * q2 - q3 * q3) * RAD_TO_DEG;
     pGPS->MagneticHeadingAvailable = true;
     pGPS->GyroscopeAvailable = true;

@@ -52,7 +52,7 @@ void OnParamData(DataField* field, DataField::DataAccessKind_t kind) {
   if (Init || (kind != DataField::daPut && kind != DataField::daChange)) return;
   const auto it = AssocFieldParam.find(field);
   if (it == AssocFieldParam.end()) return;
-  const CHardwareParameter& setting = BlueFlyParameters(pDevice).GetParameter(it->second);
+  const CHardwareParameter setting = BlueFlyParameters(pDevice).GetParameter(it->second);
   if (setting.Code().empty()) return;
   BlueFlyUpdateDevice(pDevice, setting.Code(),
                       setting.DeviceValue(field->GetAsBoolean(), field->GetAsInteger(), field->GetAsFloat()));

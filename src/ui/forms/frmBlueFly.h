@@ -74,63 +74,63 @@ inline constexpr char form_688[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 inline constexpr char form_689[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <PMML>
   <WndForm Name="frmBlueFly" Type="Dialog" Caption="BlueFlyVario" X="0" Y="0" Width="240" Height="320" Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">
-    <WndButton Name="cmdNext" Caption="_@M460_" X="2" Y="2" Width="60" Height="44" Font="2" OnClickNotify="OnNextClicked"/>
-    <WndButton Name="cmdPrev" Caption="_@M6_" X="2" Y="50" Width="60" Height="44" Font="2" OnClickNotify="OnPrevClicked"/>
-    <WndButton Name="cmdClose" Caption="_@M186_" X="2" Y="252" Width="60" Height="44" Font="2" OnClickNotify="OnClose"/>
-    <WndFrame Name="1" X="64" Y="0" Width="174" Height="302">
-      <WndProperty Name="BQH" Caption="_@M2158_" X="0" Y="1" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1271_" Keyboard="1">
+    <WndButton Name="cmdNext" Caption="_@M460_" X="2" Y="2" Width="66" Height="44" Font="2" OnClickNotify="OnNextClicked"/>
+    <WndButton Name="cmdPrev" Caption="_@M6_" X="2" Y="50" Width="66" Height="44" Font="2" OnClickNotify="OnPrevClicked"/>
+    <WndButton Name="cmdClose" Caption="_@M186_" X="2" Y="252" Width="66" Height="44" Font="2" OnClickNotify="OnClose"/>
+    <WndFrame Name="1" X="70" Y="0" Width="168" Height="302">
+      <WndProperty Name="BQH" Caption="_@M2158_" X="0" Y="1" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1271_" Keyboard="1">
         <DataField DataType="double" DisplayFormat="%.0f Pa" EditFormat="%.0f" Step="1" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BFL" Caption="_@M2159_" X="0" Y="51" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1272_" Keyboard="1">
+      <WndProperty Name="BFL" Caption="_@M2159_" X="0" Y="51" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1272_" Keyboard="1">
         <DataField DataType="double" DisplayFormat="%.02f m/s" EditFormat="%.02f" Step="0.01" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BOL" Caption="_@M2160_" X="0" Y="101" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1273_" Keyboard="1">
+      <WndProperty Name="BOL" Caption="_@M2160_" X="0" Y="101" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1273_" Keyboard="1">
         <DataField DataType="double" DisplayFormat="%.02f m/s" EditFormat="%.02f" Step="0.01" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BFS" Caption="_@M2161_" X="0" Y="151" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1274_" Keyboard="1">
+      <WndProperty Name="BFS" Caption="_@M2161_" X="0" Y="151" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1274_" Keyboard="1">
         <DataField DataType="double" DisplayFormat="-%.02f m/s" EditFormat="%.02f" Step="0.01" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BOS" Caption="_@M2162_" X="0" Y="201" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1275_" Keyboard="1">
+      <WndProperty Name="BOS" Caption="_@M2162_" X="0" Y="201" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1275_" Keyboard="1">
         <DataField DataType="double" DisplayFormat="-%.02f m/s" EditFormat="%.02f" Step="0.01" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BFK" Caption="_@M2163_" X="0" Y="251" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1276_" Keyboard="1">
+      <WndProperty Name="BFK" Caption="_@M2163_" X="0" Y="251" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1276_" Keyboard="1">
         <DataField DataType="double" DisplayFormat="%.02f" EditFormat="%.02f" Step="0.01" OnDataAccess="OnParamData"/>
       </WndProperty>
     </WndFrame>
-    <WndFrame Name="2" X="64" Y="0" Width="174" Height="302">
-      <WndProperty Name="BFQ" Caption="_@M2164_" X="0" Y="1" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1277_" Keyboard="1">
+    <WndFrame Name="2" X="70" Y="0" Width="168" Height="302">
+      <WndProperty Name="BFQ" Caption="_@M2164_" X="0" Y="1" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1277_" Keyboard="1">
         <DataField DataType="double" DisplayFormat="%.0f Hz" EditFormat="%.0f" Step="1" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BFI" Caption="_@M2165_" X="0" Y="51" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1278_" Keyboard="1">
+      <WndProperty Name="BFI" Caption="_@M2165_" X="0" Y="51" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1278_" Keyboard="1">
         <DataField DataType="double" DisplayFormat="%.0f Hz" EditFormat="%.0f" Step="1" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BSQ" Caption="_@M2166_" X="0" Y="101" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1279_" Keyboard="1">
+      <WndProperty Name="BSQ" Caption="_@M2166_" X="0" Y="101" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1279_" Keyboard="1">
         <DataField DataType="double" DisplayFormat="%.0f Hz" EditFormat="%.0f" Step="1" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BSI" Caption="_@M2167_" X="0" Y="151" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1280_">
+      <WndProperty Name="BSI" Caption="_@M2167_" X="0" Y="151" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1280_">
         <DataField DataType="double" DisplayFormat="%.0f Hz" EditFormat="%.0f" Step="1" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BVL" Caption="_@M2168_" X="0" Y="201" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1281_" Keyboard="1">
+      <WndProperty Name="BVL" Caption="_@M2168_" X="0" Y="201" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1281_" Keyboard="1">
         <DataField DataType="double" DisplayFormat="%.02f" EditFormat="%.02f" Step="0.01" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BRM" Caption="_@M2169_" X="0" Y="251" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1282_" Keyboard="1">
+      <WndProperty Name="BRM" Caption="_@M2169_" X="0" Y="251" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1282_" Keyboard="1">
         <DataField DataType="double" DisplayFormat="%.02f" EditFormat="%.02f" Step="0.01" OnDataAccess="OnParamData"/>
       </WndProperty>
     </WndFrame>
-    <WndFrame Name="3" X="64" Y="0" Width="174" Height="302">
-      <WndProperty Name="BAC" Caption="_@M2170_" X="0" Y="1" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1283_">
+    <WndFrame Name="3" X="70" Y="0" Width="168" Height="302">
+      <WndProperty Name="BAC" Caption="_@M2170_" X="0" Y="1" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1283_">
         <DataField DataType="boolean" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BAD" Caption="_@M2171_" X="0" Y="51" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1284_">
+      <WndProperty Name="BAD" Caption="_@M2171_" X="0" Y="51" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1284_">
         <DataField DataType="boolean" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BTH" Caption="_@M2172_" X="0" Y="101" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1285_" Keyboard="1">
+      <WndProperty Name="BTH" Caption="_@M2172_" X="0" Y="101" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1285_" Keyboard="1">
         <DataField DataType="double" DisplayFormat="%.0f" EditFormat="%.0f" Step="1" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BOM" Caption="_@M2173_" X="0" Y="151" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1286_">
+      <WndProperty Name="BOM" Caption="_@M2173_" X="0" Y="151" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1286_">
         <DataField DataType="enum" OnDataAccess="OnParamData"/>
       </WndProperty>
-      <WndProperty Name="BOF" Caption="_@M2176_" X="0" Y="201" Width="174" Height="48" CaptionWidth="0" Font="1" Help="_@H1287_" Keyboard="1">
+      <WndProperty Name="BOF" Caption="_@M2176_" X="0" Y="201" Width="168" Height="48" CaptionWidth="0" Font="1" Help="_@H1287_" Keyboard="1">
         <DataField DataType="double" DisplayFormat="%.0f ms" EditFormat="%.0f" Step="20" OnDataAccess="OnParamData"/>
       </WndProperty>
     </WndFrame>
