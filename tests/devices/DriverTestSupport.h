@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -42,6 +43,8 @@ struct RecordingPort : NullComPort {
   size_t Read(void* data, size_t size) override {
     std::lock_guard<std::mutex> g(mutex);
     const size_t n = std::min(size, toRead.size());
+    // What a buffer held before the read, past the bytes that came.
+    if (staleTail) std::memset(data, '9', size);
     toRead.copy(static_cast<char*>(data), n);
     toRead.erase(0, n);
     return n;
@@ -55,6 +58,7 @@ struct RecordingPort : NullComPort {
   std::mutex mutex;
   std::string written;
   std::string toRead;  // what Read hands out
+  bool staleTail = false;
   bool refuse = false;
 };
 

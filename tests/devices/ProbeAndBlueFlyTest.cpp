@@ -187,7 +187,8 @@ TEST_F(BlueFly, TheSettingsRequestGoesOutOnTheTenthLineOnce) {
 }
 
 TEST_F(BlueFly, OpenReadsTheHardwareVersionWithinTheBytesRead) {
-  port.toRead = "BFV 7";  // no line end, nothing after it
+  port.toRead = "BFV 7";  // no line end; the buffer held digits before
+  port.staleTail = true;
   d = Install("BlueFlyVario");
   EXPECT_EQ(BlueFlyParameters(d).HardwareVersion(), 7);
   EXPECT_EQ(BlueFlyParameters(d).Parameters().size(), 17u);
@@ -225,6 +226,61 @@ TEST_F(BlueFly, KeysAndValuesGoInStep) {
   EXPECT_EQ(p.GetParameter("BQH").Max(), 65535 + 80000);
 
   EXPECT_FALSE(Feed("XYZ 1\n"));
+}
+
+// A scripted variometer: it tells its hardware version first, then sends its
+// data; the request on the tenth line brings its codes and values.
+TEST_F(BlueFly, AScriptedVarioReportsItsSettingsOnRequest) {
+  d = Install("BlueFlyVario");
+  int requests = 0;
+  port.peer = [&requests](const std::string& w) {
+    if (w != std::string("$BST*\0", 6)) return std::string();
+    ++requests;
+    return std::string("BST BFL BQH BOM\r\nSET 0 25 21325 1\r\n");
+  };
+  port.Send("BFV 8\r\n");
+  for (int i = 0; i < 8; ++i) port.Send(commtest::Sentence("ZVXEX1,999999,99999,150,99,999"));
+  EXPECT_EQ(requests, 0);
+  EXPECT_FALSE(BlueFlyParameters(d));
+  port.Send(commtest::Sentence("ZVXEX1,999999,99999,150,99,999"));
+  EXPECT_EQ(requests, 1);
+  const CHardwareParameters p = BlueFlyParameters(d);
+  EXPECT_TRUE(p);
+  EXPECT_EQ(p.HardwareVersion(), 8);
+  EXPECT_EQ(p.GetParameter("BFL").Value(), "25");
+  EXPECT_EQ(p.GetParameter("BQH").Value(), "21325");
+  EXPECT_EQ(p.GetParameter("BOM").Value(), "1");
+  for (int i = 0; i < 20; ++i) port.Send(commtest::Sentence("ZVXEX1,999999,99999,150,99,999"));
+  EXPECT_EQ(requests, 1);
+}
+
+// Open and Close change the settings on the main thread while the receive
+// thread writes them from the lines: the settings have a lock of their own.
+TEST_F(BlueFly, OpenAndCloseWhileLinesArrive) {
+  d = Install("BlueFlyVario");
+  std::atomic<bool> stop{false};
+  std::atomic<int> parsed{0};
+  std::thread receiver([&] {
+    NMEA_INFO info{};
+    while (!stop) {
+      ScopeLock lock(CritSec_FlightData);
+      BlueFlyVarioParseNMEA(d, "BST BFL BFK BQH\n", &info);
+      BlueFlyVarioParseNMEA(d, "SET 0 20 100 21325\n", &info);
+      ++parsed;
+    }
+  });
+  for (int i = 0; i < 500 || parsed < 500; ++i) {
+    d->Open(d);
+    (void)BlueFlyParameters(d).GetParameter("BFL").Value();
+    BlueFlyUpdateDevice(d, "BFK", 120);
+    d->Close(d);
+  }
+  stop = true;
+  receiver.join();
+  d->Open(d);
+  BlueFlyVarioParseNMEA(d, "BST BFL BFK BQH\n", &GPS_INFO);
+  BlueFlyVarioParseNMEA(d, "SET 0 20 100 21325\n", &GPS_INFO);
+  EXPECT_EQ(BlueFlyParameters(d).GetParameter("BFL").Value(), "20");
 }
 
 }  // namespace

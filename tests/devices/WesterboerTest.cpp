@@ -1,6 +1,8 @@
 // The Westerboer variometer: its flight data, its settings both ways with
 // neither direction taking the other's echo, and the model detection.
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DriverTestSupport.h"
@@ -259,6 +261,28 @@ TEST_F(Westerboer, FindsTheQnhFromItsTwoAltitudes) {
     EXPECT_NEAR(GPS_INFO.BaroAltitude, 1100, 1);
     EXPECT_NE(RunLog().find(". Using WESTERBOER QNH"), std::string::npos);
   }
+}
+
+// The puts (the thread that changes a setting) and the parser (the receive
+// thread) share the echo counters: with both at work, a put is always
+// followed by the one ignored settings sentence it armed.
+TEST_F(Westerboer, PutsAndSentencesOnTwoThreads) {
+  std::atomic<bool> stop{false};
+  std::thread receiver([&] {
+    while (!stop) {
+      ScopeLock lock(CritSec_FlightData);
+      WesterboerParseNMEA(d, Line("PWES1,0,0,0,0,0,0,0,0").c_str(), &GPS_INFO);
+      WesterboerParseNMEA(d, kPWES0.c_str(), &GPS_INFO);
+    }
+  });
+  for (int i = 0; i < 2000; ++i) devWesterboerPutBugs(d, 1.0);
+  stop = true;
+  receiver.join();
+  port.Take();
+  devWesterboerPutMacCready(d, 1.0);
+  EXPECT_FALSE(Feed(Line("PWES1,0,50,0,0,0,0,0,0")));
+  EXPECT_TRUE(Feed(Line("PWES1,0,50,0,0,0,0,0,0")));
+  EXPECT_EQ(MACCREADY, 5.0);
 }
 
 }  // namespace
