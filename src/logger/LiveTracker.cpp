@@ -137,12 +137,13 @@ bool StartThread(std::unique_ptr<Poco::Thread>& thread, const char* name, Poco::
 }  // namespace
 
 bool LoadApplicationEntry() {
+  g_appSecret.clear();
+  g_otpQuestion.clear();
   char entry[512];
   if (!PasswordStoreGet(LIVETRACKER_APP_ENTRY, entry, sizeof entry)) return false;
   const char* blank = std::strchr(entry, ' ');
-  if (blank == nullptr) return false;
-  const std::string secret(static_cast<const char*>(entry), blank);
-  const std::string question(blank + 1);
+  const std::string secret = blank != nullptr ? std::string(static_cast<const char*>(entry), blank) : "";
+  const std::string question = blank != nullptr ? std::string(blank + 1) : "";
   std::memset(entry, 0, sizeof entry);
   if (secret.empty() || secret.size() > 128 || !IsAlnum(secret)) return false;
   if (question.empty() || question.size() > 64 || !IsAlnum(question)) return false;
