@@ -77,7 +77,6 @@ std::string g_appSecret;
 
 namespace {
 
-bool _ws_inited = false;
 bool _inited = false;
 
 // The next point is due at this Unix time; the last fix time seen tells a
@@ -218,7 +217,8 @@ void LiveTrackerInit() {
 
   if (!IsKoboWifiOn()) KoboWifiOn();
 
-  if (AircraftCategory == umParaglider && LiveTrackerRadar_config && !_ws_inited) {
+  // Friends report less often than FLARM: their targets age more slowly.
+  if (AircraftCategory == umParaglider && LiveTrackerRadar_config) {
     ZVTime_Real = 60;
     ZVTime_Ghost = 120;
     ZVTime_Zombie = 360;
@@ -233,7 +233,6 @@ void LiveTrackerInit() {
   _aircraft_category = AircraftCategory;
   _simulator = RUN_MODE == RUN_SIM;
   _interval = LiveTrackerInterval > 0 ? LiveTrackerInterval : 0;
-  _ws_inited = true;
 
   {
     ScopeLock lock(_t_mutex);
