@@ -77,7 +77,8 @@ std::string g_appSecret;
 
 namespace {
 
-bool _inited = false;
+// Read by the calculation thread, which may still run while shutdown clears it.
+std::atomic<bool> _inited{false};
 
 // The next point is due at this Unix time; the last fix time seen tells a
 // clock that went back (a new replay).
