@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/PasswordStore.h"
 #include "core/RuntimeLog.h"
@@ -21,7 +21,7 @@
 #include "lib/UTF8.h"
 #include "logger/LiveTrackerHttp.h"
 #include "logger/LiveTrackerInternal.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "platform/Kobo.h"
 
 char LiveTrackerWebHost[LIVETRACKER_HOST_SIZE];

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "comm/FlarmInput.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
 #include "core/MsgToken.h"

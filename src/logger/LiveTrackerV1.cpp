@@ -12,7 +12,7 @@
 #include "logger/LiveTracker.h"
 #include "logger/LiveTrackerHttp.h"
 #include "logger/LiveTrackerInternal.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 
 using namespace livetracker;
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/RuntimeLog.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "platform/os/Process.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "LiveTrackerTestSupport.h"
 #include "core/Profile.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "platform/os/CommandRunner.h"
 
 namespace {

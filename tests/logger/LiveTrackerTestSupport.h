@@ -32,8 +32,8 @@
 #include <thread>
 #include <vector>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/PasswordStore.h"
 #include "core/RuntimeLog.h"
