@@ -5,6 +5,7 @@
 #include "calc/DerivedInfo.h"
 #include "calc/DisplayLink.h"
 #include "calc/GlidePolar.h"
+#include "calc/LDRotary.h"
 #include "calc/PassSteps.h"
 #include "calc/ValidWayPoint.h"
 #include "calc/task/Task.h"
@@ -92,7 +93,7 @@ int DoCalculations(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   LD(Basic, Calculated);
   CruiseLD(Basic, Calculated);
   if (GlidePolar::FlapsPosCount > 0) Flaps(Basic, Calculated);
-  Calculated->AverageLD = CalculateLDRotary(Calculated);
+  Calculated->AverageLD = CalculateLDRotary(&rotaryLD, Basic, Calculated);
   Average30s(Basic, Calculated);
   AverageThermal(Basic, Calculated);
   AverageClimbRate(Basic, Calculated);

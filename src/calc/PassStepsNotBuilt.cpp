@@ -26,10 +26,7 @@ int FlightTimes(NMEA_INFO* Basic, DERIVED_INFO*) {
 }
 
 void Turning(NMEA_INFO*, DERIVED_INFO*) {}
-void LD(NMEA_INFO*, DERIVED_INFO*) {}
-void CruiseLD(NMEA_INFO*, DERIVED_INFO*) {}
 void Flaps(NMEA_INFO*, DERIVED_INFO*) {}
-double CalculateLDRotary(DERIVED_INFO* Calculated) { return Calculated->AverageLD; }
 void Average30s(NMEA_INFO*, DERIVED_INFO*) {}
 void AverageThermal(NMEA_INFO*, DERIVED_INFO*) {}
 void AverageClimbRate(NMEA_INFO*, DERIVED_INFO*) {}
@@ -47,7 +44,6 @@ void DoAutoMacCready(NMEA_INFO*, DERIVED_INFO*) {}
 void DoCommon(NMEA_INFO*, DERIVED_INFO*) {}
 void DoRecent(NMEA_INFO*, DERIVED_INFO*) {}
 void DoNearest(NMEA_INFO*, DERIVED_INFO*) {}
-void CalculateHeadWind(NMEA_INFO*, DERIVED_INFO*) {}
 void ConditionMonitorsUpdate(NMEA_INFO*, DERIVED_INFO*) {}
 
 void TerrainFootprint(NMEA_INFO*, DERIVED_INFO*) {}
@@ -58,8 +54,6 @@ void CheckAltitudeAlarms(const NMEA_INFO&, const DERIVED_INFO&) {}
 void DoThermalHistory(NMEA_INFO*, DERIVED_INFO*) {}
 void InitAlarms() {}
 void InitThermalHistory() {}
-void CreateWindAnalyser() {}
-void DeleteWindAnalyser() {}
 
 int TaskPointWaypoint(int) { return -1; }
 void GetTaskSectorParameter(int, int* SecType, double* SecRadius) {
