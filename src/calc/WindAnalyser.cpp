@@ -77,13 +77,12 @@ void WindAnalyser::_calcWind(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   av /= n;
 
   // The fastest sample is the one whose far side (weighted by distance round
-  // the circle) is slowest.
+  // the circle) is slowest. Every sample counts; the one at j itself weighs 0.
   int jmax = -1, jmin = -1;
   double rmin = 0, rmax = 0;
   for (int j = 0; j < n; ++j) {
     double r = 0;
     for (int i = 0; i < n; ++i) {
-      if (i == j) continue;
       const int w = i <= n / 2 ? i : n - i;
       r += w * windsamples[(i + j) % n].mag;
     }
