@@ -3,6 +3,7 @@
 // winds of its K records.
 #pragma once
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -27,16 +28,23 @@ struct IgcFlight {
   std::vector<IgcFix> fixes;
   std::vector<IgcWind> winds;
 
-  // The recorded wind at a time: the last K record before it; false before the
-  // first.
-  bool WindAt(double time, IgcWind* w) const {
-    bool found = false;
+  // The vector mean of the recorded winds from one time to another; false
+  // when none was recorded then.
+  bool MeanWind(double from, double to, IgcWind* w) const {
+    double north = 0, east = 0;
+    int n = 0;
     for (const IgcWind& k : winds) {
-      if (k.time > time) break;
-      *w = k;
-      found = true;
+      if (k.time < from || k.time > to) continue;
+      north += k.speed * std::cos(k.from * M_PI / 180);
+      east += k.speed * std::sin(k.from * M_PI / 180);
+      ++n;
     }
-    return found;
+    if (n == 0) return false;
+    w->time = to;
+    w->speed = std::hypot(north / n, east / n);
+    w->from = std::atan2(east, north) * 180 / M_PI;
+    if (w->from < 0) w->from += 360;
+    return true;
   }
 };
 
