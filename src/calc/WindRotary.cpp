@@ -140,12 +140,14 @@ void InsertWindRotary(windrotary_s* buf, double speed, double track, double alti
   }
   errs = 0;
   if (++buf->start >= buf->size) buf->start = 0;
+  // Rounded, not cut: cut values would pull every average half a unit down
+  // (up to 2 km/h of wind from a degree of track at 110 km/h).
   const int i = buf->start;
-  buf->speed[i] = int(speed * 3.6);
-  buf->track[i] = int(AngleLimit360(track) + 180);
-  buf->altitude[i] = int(altitude);
+  buf->speed[i] = int(std::lround(speed * 3.6));
+  buf->track[i] = int(std::lround(AngleLimit360(track))) % 360 + 180;
+  buf->altitude[i] = int(std::lround(altitude));
   const bool ias = Basic.AirspeedAvailable && Basic.IndicatedAirspeed > 0 && Basic.IndicatedAirspeed < 1000;
-  buf->ias[i] = ias ? int(Basic.IndicatedAirspeed) : 0;
+  buf->ias[i] = ias ? int(std::lround(Basic.IndicatedAirspeed)) : 0;
 }
 
 int CalculateWindRotary(windrotary_s* buf, double iaspeed, double* wfrom, double* wspeed, int windcalctime,

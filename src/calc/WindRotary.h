@@ -11,7 +11,7 @@ struct DERIVED_INFO;
 constexpr int MAXWINDROTARYSIZE = 90;
 
 struct windrotary_s {
-  int speed[MAXWINDROTARYSIZE];     // ground speed, km/h
+  int speed[MAXWINDROTARYSIZE];     // ground speed, km/h (rounded)
   int ias[MAXWINDROTARYSIZE];       // indicated airspeed, m/s; 0 without one
   int track[MAXWINDROTARYSIZE];     // ground track + 180 (180..539)
   int compass[MAXWINDROTARYSIZE];   // not filled
