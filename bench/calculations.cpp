@@ -14,9 +14,14 @@
 #include "calc/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/Polar.h"
+#include "calc/task/Task.h"
 #include "comm/NMEAInfo.h"
 #include "core/Globals.h"
+#include "core/Locks.h"
+#include "lib/UTF8.h"
 #include "lib/math/SineTable.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointStore.h"
 
 namespace {
 
@@ -54,7 +59,44 @@ void SetUpPolar() {
   GlidePolar::SetBallast();
 }
 
-void BM_PerFixPass(benchmark::State& state) {
+// Airfields around the recorded flight: a task over three of them with the
+// second point active, home and two alternates, so that every fix computes
+// the glide values of the task point, home, the alternates and the targets.
+void SetUpTask() {
+  struct Field {
+    const char* name;
+    double lat, lon, alt;
+  } fields[] = {{"RARON", 46.3036, 7.8233, 638},    {"INTERLAKEN", 46.6758, 7.8792, 577},
+                {"SION", 46.2196, 7.3268, 482},     {"MUENSTER", 46.4867, 8.2617, 1340},
+                {"REICHENBACH", 46.6128, 7.6778, 700}};
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  CloseWayPoints();
+  AddReservedWaypoints();
+  for (const Field& f : fields) {
+    WAYPOINT wp{};
+    CopyTruncateString(wp.Name, f.name);
+    wp.Latitude = f.lat;
+    wp.Longitude = f.lon;
+    wp.Altitude = f.alt;
+    wp.Flags = AIRPORT | TURNPOINT;
+    AddWaypoint(wp);
+  }
+  InitWayPointCalc();
+  for (TASK_POINT& p : Task) p = TASK_POINT{};
+  const int task[] = {NUMRESWP, NUMRESWP + 1, NUMRESWP + 2, NUMRESWP};
+  for (int k = 0; k < 4; ++k) {
+    Task[k].Index = task[k];
+    Task[k].AATTargetLat = WayPointList[task[k]].Latitude;
+    Task[k].AATTargetLon = WayPointList[task[k]].Longitude;
+  }
+  ActiveTaskPoint = 1;
+  HomeWaypoint = NUMRESWP;
+  Alternate1 = NUMRESWP + 3;
+  Alternate2 = NUMRESWP + 4;
+  MACCREADY = 1.5;
+}
+
+void RunPerFixPass(benchmark::State& state) {
   const std::vector<Fix> fixes = ReadIGCFixes(std::string(ZV_SHARED_DATA_DIR) + "/igc/igcparser__20211015.igc");
   if (fixes.empty()) {
     state.SkipWithError("shared flight recording absent");
@@ -83,7 +125,19 @@ void BM_PerFixPass(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations());
 }
+
+void BM_PerFixPass(benchmark::State& state) { RunPerFixPass(state); }
 BENCHMARK(BM_PerFixPass);
+
+void BM_PerFixPassWithTask(benchmark::State& state) {
+  SetUpTask();
+  RunPerFixPass(state);
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  CloseWayPoints();
+  ActiveTaskPoint = HomeWaypoint = Alternate1 = Alternate2 = -1;
+  for (TASK_POINT& p : Task) p = TASK_POINT{};
+}
+BENCHMARK(BM_PerFixPassWithTask);
 
 void BM_MacCreadyAltitudeUncached(benchmark::State& state) {
   SetUpPolar();

@@ -6,6 +6,7 @@
 #include "calc/Calculations.h"
 #include "calc/DerivedInfo.h"
 #include "calc/DisplayLink.h"
+#include "calc/PassRequests.h"
 #include "calc/PassSteps.h"
 #include "comm/FlarmRefreshSlots.h"
 #include "comm/NMEAInfo.h"
@@ -45,10 +46,25 @@ public:
   CpuHold& operator=(const CpuHold&) = delete;
 };
 
-void CopyBack(const DERIVED_INFO& d) {
+// Requests posted while the pass ran go into its copy first, so the
+// write-back does not undo them.
+void CopyBack(DERIVED_INFO& d) {
   ScopeLock lock(CritSec_FlightData);
+  PassRequestsApply(d);
   CALCULATED_INFO = d;
 }
+
+// From the copy-in to the end of the cycle, requests are kept for the copy.
+class PassCopyOut {
+public:
+  PassCopyOut() = default;
+  ~PassCopyOut() {
+    ScopeLock lock(CritSec_FlightData);
+    PassRequestsEnd();
+  }
+  PassCopyOut(const PassCopyOut&) = delete;
+  PassCopyOut& operator=(const PassCopyOut&) = delete;
+};
 
 // One cycle after the wait; false when the thread must leave.
 bool CalculationThread::Cycle() {
@@ -58,7 +74,9 @@ bool CalculationThread::Cycle() {
     FLARM_RefreshSlots(&GPS_INFO);
     tmpGPS = GPS_INFO;
     tmpCALCULATED = CALCULATED_INFO;
+    PassRequestsBegin();
   }
+  PassCopyOut copyOut;
   DoCalculationsVario(&tmpGPS, &tmpCALCULATED);
   if (!tmpGPS.VarioAvailable) TriggerVarioUpdate();
   const bool processed = DoCalculations(&tmpGPS, &tmpCALCULATED) == 1;

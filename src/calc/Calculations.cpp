@@ -27,7 +27,20 @@ bool OptimizedTargetShown() {
   return (DoOptimizeRoute() || AATEnabled) && ActiveTaskPoint > 0 && ValidTaskPoint(ActiveTaskPoint + 1);
 }
 
+// Passes running on this thread (a pass calls no other pass, but tests run
+// passes on their own thread).
+thread_local int passDepth = 0;
+
+struct InPass {
+  InPass() { ++passDepth; }
+  ~InPass() { --passDepth; }
+  InPass(const InPass&) = delete;
+  InPass& operator=(const InPass&) = delete;
+};
+
 }  // namespace
+
+bool InCalculationPass() { return passDepth > 0; }
 
 void InitCalculations(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   ResetFlightStats(Basic, Calculated);
@@ -51,6 +64,7 @@ void DoCalculationsVario(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
 }
 
 int DoCalculations(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
+  InPass inPass;
   EnergyHeightNavAltitude(Basic, Calculated);
 
   if (Basic->ExternalWindAvailable && AutoWindMode == 4 && Basic->ExternalWindSpeed > 0 &&

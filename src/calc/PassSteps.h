@@ -74,7 +74,8 @@ void InitThermalHistory();
 void CreateWindAnalyser();
 void DeleteWindAnalyser();
 
-// The waypoint of task point i; call only for a valid task point.
+// The waypoint of task point i, -1 when it is not a valid task point; takes
+// LockTaskData.
 int TaskPointWaypoint(int i);
 // Sector type (and radius, when asked) of task point i.
 void GetTaskSectorParameter(int TskIdx, int* SecType, double* SecRadius);

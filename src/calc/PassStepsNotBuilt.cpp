@@ -4,14 +4,8 @@
 #include "calc/PassSteps.h"
 #include "comm/NMEAInfo.h"
 
-void Heading(NMEA_INFO*, DERIVED_INFO*) {}
-void DistanceToNext(NMEA_INFO*, DERIVED_INFO*) {}
-void DistanceToHome(NMEA_INFO*, DERIVED_INFO*) {}
 bool DetectFreeFlying(NMEA_INFO*, DERIVED_INFO* Calculated) { return Calculated->FreeFlying; }
 void DoLogging(NMEA_INFO*, DERIVED_INFO*) {}
-void TerrainHeight(NMEA_INFO*, DERIVED_INFO*) {}
-void AltitudeRequired(NMEA_INFO*, DERIVED_INFO*, double) {}
-void DoAlternates(NMEA_INFO*, DERIVED_INFO*, int) {}
 void TaskStatistics(NMEA_INFO*, DERIVED_INFO*, double) {}
 void AATStats(NMEA_INFO*, DERIVED_INFO*) {}
 void TaskSpeed(NMEA_INFO*, DERIVED_INFO*, double) {}
@@ -26,18 +20,14 @@ int FlightTimes(NMEA_INFO* Basic, DERIVED_INFO*) {
 }
 
 void Turning(NMEA_INFO*, DERIVED_INFO*) {}
-void Flaps(NMEA_INFO*, DERIVED_INFO*) {}
 void Average30s(NMEA_INFO*, DERIVED_INFO*) {}
 void AverageThermal(NMEA_INFO*, DERIVED_INFO*) {}
 void AverageClimbRate(NMEA_INFO*, DERIVED_INFO*) {}
 void ThermalGain(NMEA_INFO*, DERIVED_INFO*) {}
 void LastThermalStats(NMEA_INFO*, DERIVED_INFO*) {}
 void MaxHeightGain(NMEA_INFO*, DERIVED_INFO*) {}
-void PredictNextPosition(NMEA_INFO*, DERIVED_INFO*) {}
-void CalculateOrbiter(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateOwnTeamCode(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateTeammateBearingRange(NMEA_INFO*, DERIVED_INFO*) {}
-void BallastDump(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateOptimizedTargetPos(NMEA_INFO*, DERIVED_INFO*) {}
 void InSector(NMEA_INFO*, DERIVED_INFO*) {}
 void DoAutoMacCready(NMEA_INFO*, DERIVED_INFO*) {}
@@ -55,7 +45,6 @@ void DoThermalHistory(NMEA_INFO*, DERIVED_INFO*) {}
 void InitAlarms() {}
 void InitThermalHistory() {}
 
-int TaskPointWaypoint(int) { return -1; }
 void GetTaskSectorParameter(int, int* SecType, double* SecRadius) {
   if (SecType) *SecType = 0;
   if (SecRadius) *SecRadius = 0;

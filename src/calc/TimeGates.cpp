@@ -14,3 +14,6 @@ void InitActiveGate() {
 bool UseGates() { return false; }
 bool HaveGates() { return false; }
 int GateTime(int) { return 0; }
+int NextGate() { return -1; }
+int RunningGate() { return -1; }
+bool CorrectSide() { return false; }

@@ -11,3 +11,10 @@ bool UseGates();
 bool HaveGates();
 // The opening time of gate n, seconds of the local day; not built: 0.
 int GateTime(int gate);
+// The first gate that opens after now, -1 when none; not built: -1.
+int NextGate();
+// The gate whose interval holds now, -1 when none; not built: -1.
+int RunningGate();
+// The aircraft is on the side of the active cylinder it must cross from;
+// not built: false.
+bool CorrectSide();

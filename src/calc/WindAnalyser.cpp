@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "calc/Calculations.h"
 #include "calc/DerivedInfo.h"
+#include "calc/PassRequests.h"
 #include "calc/PassSteps.h"
 #include "comm/NMEAInfo.h"
 #include "core/Locks.h"
@@ -149,5 +151,22 @@ void SetWindEstimate(double speed, double bearing, int quality) {
   const Vector v{speed * std::cos(rad), speed * std::sin(rad)};
   ScopeLock lock(CritSec_FlightData);
   if (!windanalyser) return;
+  const unsigned published = windanalyser->windstore.published();
   windanalyser->slot_newEstimate(&GPS_INFO, &CALCULATED_INFO, v, quality);
+  // Inside a pass (the zig-zag estimate) the step writes the pass's copy
+  // itself. From another thread, the wind must also reach the copy of a pass
+  // running meanwhile, whose write-back would otherwise undo it: the store
+  // does not publish it again, its last wind being this one. What the store
+  // published, else (no wind of 30 m/s or more is published) the wind as
+  // entered, which the pilot's callers write into the record anyway.
+  if (InCalculationPass()) return;
+  double s = speed, b = bearing;
+  if (windanalyser->windstore.published() != published) {
+    s = CALCULATED_INFO.WindSpeed;
+    b = CALCULATED_INFO.WindBearing;
+  }
+  PostDerivedRequest([s, b](DERIVED_INFO& c) {
+    c.WindSpeed = s;
+    c.WindBearing = b;
+  });
 }

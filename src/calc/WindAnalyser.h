@@ -46,6 +46,8 @@ private:
 extern WindAnalyser* windanalyser;
 
 // Feeds a wind (m/s, bearing it comes from) with a quality to the wind store
-// against the shared records, when the analyser exists. Takes LockFlightData:
-// a caller holding a lock ranked after flight data must hold that one first.
+// against the shared records, when the analyser exists. Called outside a pass
+// (the pilot's wind), it also becomes the wind of a pass running meanwhile
+// (PostDerivedRequest), in every wind mode. Takes LockFlightData: a caller
+// holding a lock ranked after flight data must hold that one first.
 void SetWindEstimate(double speed, double bearing, int quality);

@@ -5,13 +5,13 @@
 #include <cstring>
 
 #include "calc/DerivedInfo.h"
+#include "calc/OnDemandValues.h"
 #include "calc/PassSteps.h"
 #include "comm/NMEAInfo.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
 #include "core/RuntimeLog.h"
 #include "lib/math/Angles.h"
-#include "lib/math/MagVar.h"
 #include "lib/math/SineTable.h"
 
 windrotary_s rotaryWind;
@@ -31,32 +31,6 @@ void ClearRing(windrotary_s* buf) {
   std::memset(buf, 0, sizeof(*buf));
   buf->start = -1;
   buf->size = kWindRotarySize;
-}
-
-// Magnetic variation at the last fix, degrees east positive; 0 without a
-// valid fix, outside the model's years or beyond 60 degrees.
-double MagneticVariation() {
-  bool noFix;
-  int year, month, day;
-  double lat, lon, altitude;
-  {
-    ScopeLock lock(CritSec_FlightData);
-    noFix = GPS_INFO.NAVWarning;
-    year = GPS_INFO.Year;
-    month = GPS_INFO.Month;
-    day = GPS_INFO.Day;
-    lat = GPS_INFO.Latitude;
-    lon = GPS_INFO.Longitude;
-    altitude = CALCULATED_INFO.NavAltitude;
-  }
-  if (noFix || year < 2015 || year > 2020 || lat == 0 || lon == 0) return 0;
-  const double km = std::max(0.5, altitude / 1000);
-  const long julian = yymmdd_to_julian_days(year - 2000, month, day);
-  double v = NAN;
-  for (int attempt = 0; attempt < 3 && std::isnan(v); ++attempt)
-    v = rad_to_deg(SGMagVar(deg_to_rad(lat), deg_to_rad(lon), km, julian));
-  if (std::isnan(v) || v == 0 || v > 60 || v < -60) return 0;
-  return v;
 }
 
 struct Narrowed {
@@ -209,7 +183,7 @@ int CalculateWindRotary(windrotary_s* buf, double iaspeed, double* wfrom, double
   // Km/h, true airspeed rising 2% per 1000 ft.
   const double V = iaspeed * 3.6 * (1 + 0.02 * track.altitude / 0.328 / 1000);
   // The variation is east positive: true heading = compass + variation.
-  const double heading = AngleLimit360(compass + MagneticVariation());
+  const double heading = AngleLimit360(compass + CalculateMagneticVariation());
 
   const double S = speed.average;
   const double east = S * std::sin(T * DEG_TO_RAD) - V * std::sin(heading * DEG_TO_RAD);

@@ -143,6 +143,8 @@ int TopSize;
 int BottomGeom;
 int BottomSize;
 int GestureSize;
+int AircraftMenuSize;
+int CompassMenuSize;
 bool DrawBottom;
 int NumDataOptions;
 int GlideBarOffset;

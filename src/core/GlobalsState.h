@@ -161,8 +161,9 @@ extern int LongSnailNext;
 extern bool LoggerActive;
 extern bool IGCWriteLock;
 
-// ---- screen geometry, set by the platform and the command line
-extern int ScreenSize;  // screen size class
+// ---- screen geometry, set by the screen set-up (ui/ScreenSetup.h) from the
+// main window's size; the command line may give the size first
+extern int ScreenSize;  // screen size class (ScreenSize_t)
 extern int ScreenSizeX;
 extern int ScreenSizeY;
 extern int ScreenGeometry;
@@ -174,6 +175,10 @@ extern int TopSize;
 extern int BottomGeom;
 extern int BottomSize;   // 1
 extern int GestureSize;  // 60
+// The map's corner zones: the menu corner at the lower right, the two upper
+// corners (pixels).
+extern int AircraftMenuSize;
+extern int CompassMenuSize;
 extern bool DrawBottom;
 extern int NumDataOptions;
 extern int GlideBarOffset;

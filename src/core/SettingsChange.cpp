@@ -20,7 +20,7 @@
 #include "platform/ZVFonts.h"
 #include "platform/ZVObjects.h"
 #include "ui/ButtonLabel.h"
-#include "ui/InitZVScreen.h"
+#include "ui/ScreenSetup.h"
 #include "ui/InputEvents.h"
 #include "ui/Message.h"
 #include "ui/ProgressDialog.h"

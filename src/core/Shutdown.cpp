@@ -34,6 +34,7 @@
 #include "ui/InputEvents.h"
 #include "ui/Message.h"
 #include "ui/ProgressDialog.h"
+#include "ui/ScreenSetup.h"
 #include "ui/WindowControl.h"
 
 namespace {
@@ -52,6 +53,7 @@ void BeforeShutdown() {
     RUN_MODE = RUN_SHUTDOWN;
     CloseCalculations();
     CloseGeoid();
+    DeInitCustomHardware();
     ZVRunStartEnd(false);
     CloseProgressDialog();
     return;
@@ -107,6 +109,7 @@ void BeforeShutdown() {
   WaitThreadCalculation();
   CloseCalculations();
   CloseGeoid();
+  DeInitCustomHardware();
 
   if (RUN_MODE == RUN_FLY) {
     for (int i = 0; i < NUMDEV; ++i) {

@@ -58,11 +58,11 @@
 #include "platform/Clock.h"
 #include "ui/ButtonLabel.h"
 #include "ui/FullScreen.h"
-#include "ui/InitZVScreen.h"
 #include "ui/InputEvents.h"
 #include "ui/Message.h"
 #include "ui/MessageBox.h"
 #include "ui/ProgressDialog.h"
+#include "ui/ScreenSetup.h"
 #include "ui/SwitchToMapWindow.h"
 #include "ui/WindowControl.h"
 
@@ -163,6 +163,7 @@ void PreloadInitialisation(bool ask) {
     ZVProfileResetDefault();
     LoadStartProfiles(false);
     ZVProfileInitRuntime();
+    InitCustomHardware();
     return;
   }
 
@@ -184,6 +185,7 @@ void PreloadInitialisation(bool ask) {
   Progress(1206);
   ZVReadLanguageFile(szLanguageFile);
   InputEvents::readFile();
+  InitCustomHardware();
 }
 
 bool InitInstance() {
@@ -295,6 +297,7 @@ bool Startup(const char* szCmdLine) {
   InitLDRotary(&rotaryLD);
   InitWindRotary(&rotaryWind);
   MapWindow::zoom.Reset();
+  InitZEVARO();
   ReadAirfieldFile();
   SetHome(false);
 

@@ -36,7 +36,9 @@ public:
     double _scale = 0;
     double _realscale = 0;
     double _modeScale[SCALE_NUM] = {};
-    double* _requestedScale = &_modeScale[SCALE_CRUISE];
+    // The slot of the current mode, as an index: a pointer into the array
+    // would follow a copy of the zoom back into the object it was copied from.
+    int _requestedSlot = SCALE_CRUISE;
     double _scaleOverDistanceModify = 0;
     double _resScaleOverDistanceModify = 0;
     double _drawScale = 0;
@@ -47,8 +49,9 @@ public:
     double DrawScale() const { return _drawScale; }
     double InvDrawScale() const { return _invDrawScale; }
     double ResScaleOverDistanceModify() const { return _resScaleOverDistanceModify; }
-    double RequestedScale() const { return *_requestedScale; }
-    void RequestedScale(double value) { *_requestedScale = value; }
+    double RequestedScale() const { return _modeScale[_requestedSlot]; }
+    void RequestedScale(double value) { _modeScale[_requestedSlot] = value; }
+    double& Requested() { return _modeScale[_requestedSlot]; }
     bool AutoZoom() const { return _autoZoom; }
     void AutoZoom(bool on) { _autoZoom = on; }
     bool CircleZoom() const { return _circleZoom; }

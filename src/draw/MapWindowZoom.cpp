@@ -116,7 +116,7 @@ void MapWindow::Zoom::Reset() {
       break;
   }
   if (_autoZoom) _modeScale[SCALE_AUTO_ZOOM] = _modeScale[SCALE_CRUISE];
-  _requestedScale = &_modeScale[SCALE_CRUISE];
+  _requestedSlot = SCALE_CRUISE;
   _inited = true;
   _scale = _modeScale[SCALE_CRUISE];
   _scaleOverDistanceModify = _scale / DISTANCEMODIFY;
@@ -130,23 +130,23 @@ void MapWindow::Zoom::SwitchMode() {
   const unsigned last = mode._lastMode;
   if (mode.Is(Mode::MODE_TARGET_PAN)) {
     if (last & Mode::MODE_TARGET_PAN) return;
-    _requestedScale = &_modeScale[SCALE_TARGET_PAN];
+    _requestedSlot = SCALE_TARGET_PAN;
     CalculateTargetPanZoom();
   } else if (mode.Is(Mode::MODE_PAN)) {
     // Pan starts at the scale shown so far.
-    if (!(last & Mode::MODE_PAN)) _modeScale[SCALE_PAN] = *_requestedScale;
-    _requestedScale = &_modeScale[SCALE_PAN];
+    if (!(last & Mode::MODE_PAN)) _modeScale[SCALE_PAN] = Requested();
+    _requestedSlot = SCALE_PAN;
     return;
   } else if (mode.Is(Mode::MODE_PANORAMA)) {
     if (last & Mode::MODE_PANORAMA) return;
-    _requestedScale = &_modeScale[SCALE_PANORAMA];
+    _requestedSlot = SCALE_PANORAMA;
   } else if (Circling() && _circleZoom) {
-    _requestedScale = &_modeScale[SCALE_CIRCLING];
+    _requestedSlot = SCALE_CIRCLING;
   } else {
-    _requestedScale = &_modeScale[SCALE_CRUISE];
+    _requestedSlot = SCALE_CRUISE;
     if (_autoZoom) CalculateAutoZoom();
   }
-  *_requestedScale = LimitMapScale(*_requestedScale);
+  Requested() = LimitMapScale(Requested());
   RefreshMap();
 }
 
@@ -164,12 +164,12 @@ void MapWindow::Zoom::UpdateMapScale() {
     if (zoomDistance > PGAutoZoomThreshold + 200) pgAutoZoomEnabled = false;
     if (_autoZoom && mode.Special() == 0 && !(_circleZoom && Circling())) CalculateAutoZoom();
   }
-  if (_scale != *_requestedScale) ModifyMapScale();
+  if (_scale != Requested()) ModifyMapScale();
 }
 
 void MapWindow::Zoom::ModifyMapScale() {
-  if (_bMapScale) *_requestedScale = LimitMapScale(*_requestedScale);
-  const double s = *_requestedScale;
+  if (_bMapScale) Requested() = LimitMapScale(Requested());
+  const double s = Requested();
   const double r = GetMapResolutionFactor();
   _scaleOverDistanceModify = s / DISTANCEMODIFY;
   _resScaleOverDistanceModify = r / _scaleOverDistanceModify;
@@ -207,7 +207,7 @@ void MapWindow::Zoom::CalculateAutoZoom() {
 }
 
 void MapWindow::Zoom::CalculateTargetPanZoom() {
-  *_requestedScale = LimitMapScale(TargetZoomDistance * DISTANCEMODIFY / 6);
+  Requested() = LimitMapScale(TargetZoomDistance * DISTANCEMODIFY / 6);
 }
 
 void MapWindow::Zoom::EventAutoZoom(int vswitch) {
@@ -221,9 +221,9 @@ void MapWindow::Zoom::EventAutoZoom(int vswitch) {
 }
 
 void MapWindow::Zoom::EventSetZoom(double value) {
-  const double old = *_requestedScale;
-  *_requestedScale = LimitMapScale(value);
-  if (*_requestedScale != old) RefreshMap();
+  const double old = Requested();
+  Requested() = LimitMapScale(value);
+  if (Requested() != old) RefreshMap();
 }
 
 void MapWindow::Zoom::EventScaleZoom(int vswitch) {
@@ -231,7 +231,7 @@ void MapWindow::Zoom::EventScaleZoom(int vswitch) {
     DoStatusMessage(MsgToken(857));
     _autoZoom = false;
   }
-  double value = *_requestedScale;
+  double value = Requested();
   if (ScaleListCount > 0) {
     FindMapScale(value);
     value = StepMapScale(-vswitch);
@@ -246,9 +246,9 @@ void MapWindow::Zoom::EventScaleZoom(int vswitch) {
       default: break;
     }
   }
-  const double old = *_requestedScale;
-  *_requestedScale = LimitMapScale(value);
-  if (*_requestedScale != old) RefreshMap();
+  const double old = Requested();
+  Requested() = LimitMapScale(value);
+  if (Requested() != old) RefreshMap();
 }
 
 // ---- scale list

@@ -118,8 +118,11 @@ void ZVObjects_Create() {
   for (const NamedBrush& b : named_brushes) b.brush->Create(Grey(b.luminosity));
   for (const VarioBrush& b : vario_brushes) b.brush->Create(Grey(b.base).ChangeBrightness(b.factor));
 
-  const unsigned thin = unsigned(std::max(0, ScreenThinSize));
-  const unsigned widths[5] = {unsigned(s >> 10), unsigned(s >> 9), unsigned((3 * s) >> 10),
+  // Below a scale of 1 a width of whole scaled pixels is 0, and a pen 0 wide
+  // draws nothing: such pens are 1 pixel wide.
+  const unsigned thin = unsigned(std::max(1, ScreenThinSize));
+  const unsigned one = unsigned(std::max(1, s >> 10));
+  const unsigned widths[5] = {one, unsigned(s >> 9), unsigned((3 * s) >> 10),
                               unsigned(s >> 8), unsigned((5 * s) >> 10)};
   ZVPen* black[6] = {&ZVPen_Black_N0, &ZVPen_Black_N1, &ZVPen_Black_N2,
                      &ZVPen_Black_N3, &ZVPen_Black_N4, &ZVPen_Black_N5};
@@ -132,11 +135,11 @@ void ZVObjects_Create() {
     white[i + 1]->Create(Pen::SOLID, widths[i], Grey(255));
   }
   ZVPen_Petrol_C2.Create(Pen::SOLID, unsigned((s >> 10) + 2), Grey(60));
-  ZVPen_Green_N1.Create(Pen::SOLID, unsigned(s >> 10), Grey(182));
-  ZVPen_Red_N1.Create(Pen::SOLID, unsigned(s >> 10), Grey(54));
-  ZVPen_Blue_N1.Create(Pen::SOLID, unsigned(s >> 10), Grey(18));
+  ZVPen_Green_N1.Create(Pen::SOLID, one, Grey(182));
+  ZVPen_Red_N1.Create(Pen::SOLID, one, Grey(54));
+  ZVPen_Blue_N1.Create(Pen::SOLID, one, Grey(18));
   ZVPen_Grey_N0.Create(Pen::SOLID, thin, Grey(153));
-  ZVPen_Grey_N1.Create(Pen::SOLID, unsigned(s >> 10), Grey(153));
+  ZVPen_Grey_N1.Create(Pen::SOLID, one, Grey(153));
   ZVPen_Grey_N2.Create(Pen::SOLID, unsigned(s >> 9), Grey(153));
 
   const bool small = SmallScreen();
@@ -144,7 +147,7 @@ void ZVObjects_Create() {
   ZVPen_GABRG.Create(Pen::SOLID, unsigned(small ? (5 * s) >> 10 : (3 * s) >> 10), Grey(73));
 
   for (int k = 0; k < MapWindow::AIRSPACECLASSCOUNT; ++k) {
-    MapWindow::hAirspacePens[k].Create(Pen::SOLID, unsigned(s >> 10), AirspaceColour(k));
+    MapWindow::hAirspacePens[k].Create(Pen::SOLID, one, AirspaceColour(k));
     MapWindow::hBigAirspacePens[k].Create(Pen::SOLID, unsigned((3 * s) >> 10),
                                           AirspaceColour(k).ChangeBrightness(0.75));
   }
@@ -165,8 +168,8 @@ void ZVObjects_Create() {
   MapWindow::hpWindThick.Create(Pen::SOLID, unsigned(s >> 8), Grey(227));
   MapWindow::hpThermalBand.Create(Pen::SOLID, unsigned(s >> 9), Grey(78));
   MapWindow::hpThermalBandGlider.Create(Pen::SOLID, unsigned(s >> 9), Grey(3));
-  MapWindow::hpFinalGlideBelow.Create(Pen::SOLID, unsigned(s >> 10), Grey(180));
-  MapWindow::hpFinalGlideAbove.Create(Pen::SOLID, unsigned(s >> 10), Grey(228));
+  MapWindow::hpFinalGlideBelow.Create(Pen::SOLID, one, Grey(180));
+  MapWindow::hpFinalGlideAbove.Create(Pen::SOLID, one, Grey(228));
   MapWindow::hpTerrainLine.Create(Pen::DASH, 1, Grey(48));
   MapWindow::hpTerrainLineBg.Create(Pen::SOLID, unsigned(s >> 9), Grey(152));
 }

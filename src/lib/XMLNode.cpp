@@ -395,6 +395,32 @@ struct Token {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
+// Where the raw section that starts at p closes, or null. A document type's
+// internal subset ("[...]") holds declarations with their own '>', in quotes
+// and comments too: its section ends at the first '>' outside them.
+const char* FindClose(const ClearTag& tag, const char* p) {
+  if (std::strcmp(tag.open, "<!DOCTYPE") != 0) return std::strstr(p, tag.close);
+  int depth = 0;
+  for (; *p != '\0'; ++p) {
+    if (*p == '"' || *p == '\'') {
+      const char* q = std::strchr(p + 1, *p);
+      if (q == nullptr) return nullptr;
+      p = q;
+    } else if (depth > 0 && std::strncmp(p, "<!--", 4) == 0) {
+      const char* q = std::strstr(p + 4, "-->");
+      if (q == nullptr) return nullptr;
+      p = q + 2;
+    } else if (*p == '[') {
+      ++depth;
+    } else if (*p == ']') {
+      if (depth > 0) --depth;
+    } else if (*p == '>' && depth == 0) {
+      return p;
+    }
+  }
+  return nullptr;
+}
+
 struct Parser {
   const char* text;
   const char* pos;
@@ -556,7 +582,7 @@ struct XMLParse {
         case eTokenClear: {
           FlushText(node, textStart, textEnd);
           const ClearTag& tag = kClearTags[t.clear];
-          const char* close = std::strstr(p.pos, tag.close);
+          const char* close = FindClose(tag, p.pos);
           if (close == nullptr) {
             p.Fail(eXMLErrorUnmatchedEndTag);
             return ElementEnd::Error;
@@ -723,6 +749,21 @@ void EndLine(std::string& out, int nFormat) {
 
 void WriteNode(std::string& out, const XMLNode& node, int nFormat, int level);
 
+// The reader skips blanks before a text and drops those after it: blanks at
+// the ends (from character references) are written as references again.
+void AppendText(std::string& out, const char* text) {
+  if (text == nullptr) return;
+  const size_t length = std::strlen(text);
+  size_t first = 0, last = length;
+  while (first < length && IsSpace(text[first])) ++first;
+  while (last > first && IsSpace(text[last - 1])) --last;
+  auto reference = [&](char c) { out += "&#" + std::to_string(static_cast<int>(c)) + ";"; };
+  for (size_t i = 0; i < first; ++i) reference(text[i]);
+  const std::string middle(text + first, last - first);
+  AppendEncoded(out, middle.c_str());
+  for (size_t i = last; i < length; ++i) reference(text[i]);
+}
+
 void WriteContents(std::string& out, const XMLNode& node, int nFormat, int level) {
   for (int i = 0; i < node.nElement(); ++i) {
     const XMLNodeContents c = node.enumContents(i);
@@ -730,7 +771,7 @@ void WriteContents(std::string& out, const XMLNode& node, int nFormat, int level
       case eNodeChild: WriteNode(out, c.child, nFormat, level); break;
       case eNodeText:
         Indent(out, nFormat, level);
-        AppendEncoded(out, c.text);
+        AppendText(out, c.text);
         EndLine(out, nFormat);
         break;
       case eNodeClear:

@@ -6,3 +6,5 @@
 void SetModeType(short modeindex, short modetype) {
   if (modeindex == 0 && modetype == 1) MapSpaceMode = MSM_MAP;
 }
+
+void InitModeTable() { MapSpaceMode = MSM_MAP; }

@@ -136,6 +136,20 @@ TEST_F(ZoomTest, EachModeKeepsItsOwnScale) {
   EXPECT_DOUBLE_EQ(MW::zoom.RequestedScale(), cruise);
 }
 
+TEST_F(ZoomTest, ACopiedZoomRequestsOnItsOwnScales) {
+  // The fixtures reset the map's zoom by assigning a fresh one; the copy's
+  // requested scale must live in the copy, not in the object it came from.
+  MW::Zoom original;
+  original.Reset();
+  const double cruise = original.RequestedScale();
+  MW::Zoom copy;
+  copy = original;
+  copy.RequestedScale(cruise / 2);
+  EXPECT_DOUBLE_EQ(original.RequestedScale(), cruise);
+  EXPECT_DOUBLE_EQ(copy.RequestedScale(), cruise / 2);
+  EXPECT_DOUBLE_EQ(copy._modeScale[MW::Zoom::SCALE_CRUISE], cruise / 2);
+}
+
 TEST_F(ZoomTest, ModifyMapScaleGivesPixelsPerDegree) {
   MW::zoom.Reset();
   MW::zoom.ModifyMapScale();

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +23,7 @@
 #undef KEY_DOWN
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "comm/NMEAChecksum.h"
 #include "support/TestSupport.h"
@@ -159,10 +162,10 @@ TEST_F(ProgramRun, ExitOnTheStartScreenPowersOffWith222) {
   ASSERT_TRUE(WaitForLog("Language load file"));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const size_t before = Frames();
-  Tap(500, 730);  // Exit
+  Tap(500, 625);  // Exit
   for (int i = 0; i < 100 && Frames() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Tap(242, 430);  // Yes, in the question box
+  Tap(155, 428);  // Yes, in the question box
   EXPECT_EQ(Wait(), 222);
   const std::string log = Log();
   EXPECT_NE(log.find("Quick shutdown requested"), std::string::npos);
@@ -184,6 +187,9 @@ TEST_F(ProgramRun, SimulatorFliesUntilSigtermThenHandsOver) {
   const std::string log = Log();
   EXPECT_NE(log.find("Termination signal: stopping the threads"), std::string::npos);
   EXPECT_NE(log.find("command not run: /sbin/reboot"), std::string::npos);
+  // The emulated panel's size is a listed class: the fonts know their row.
+  EXPECT_NE(log.find(". InitZVScreen: 600x800"), std::string::npos);
+  EXPECT_EQ(log.find("Unknown unsupported screen geometry"), std::string::npos);
 }
 
 TEST_F(ProgramRun, SigtermOnTheStartScreenEndsAsASignal) {
@@ -215,7 +221,7 @@ TEST_F(ProgramRun, ProfileScreenAndBackThenSimulator) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     frames = Frames();
   };
-  tapAndWait(300, 730);  // Dual profile
+  tapAndWait(300, 625);  // Dual profile
   tapAndWait(500, 775);  // Close: back to the start screen
   Tap(450, 775);         // Simulator
   ASSERT_TRUE(WaitForLog("GCE_STARTUP_SIMULATOR"));
@@ -278,6 +284,92 @@ TEST_F(ProgramRun, FlyModeFollowsNmeaOverTcp) {
   const std::string log = Log();
   EXPECT_NE(log.find("TCPClientPort"), std::string::npos);
   EXPECT_NE(log.find("command not run: /sbin/reboot"), std::string::npos);
+}
+
+// A CUP file of the first count waypoints of the WELT2000 list (fixed
+// columns: name 7-22, elevation in metres 41-44, NDDMMSS at 45, EDDDMMSS at
+// 52, country at 60). False when the list is absent or too short.
+bool WriteWelt2000Cup(const std::string& welt, const std::string& cup, int count) {
+  std::ifstream in(welt, std::ios::binary);
+  if (!in) return false;
+  std::ofstream out(cup, std::ios::binary);
+  out << "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n";
+  auto digits = [](const std::string& line, size_t at, size_t n) { return std::atoi(line.substr(at, n).c_str()); };
+  std::string line;
+  int written = 0;
+  while (written < count && std::getline(in, line)) {
+    if (line.size() < 62 || line[0] == '$') continue;
+    if ((line[45] != 'N' && line[45] != 'S') || (line[52] != 'E' && line[52] != 'W')) continue;
+    std::string name = line.substr(7, 16);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    for (char& c : name)
+      if (c == '"' || static_cast<unsigned char>(c) >= 0x80) c = ' ';
+    char row[200];
+    std::snprintf(row, sizeof row, "\"%s\",\"%s\",%s,%02d%02d.%03d%c,%03d%02d.%03d%c,%dm,%d,,,,\r\n", name.c_str(),
+                  line.substr(0, 6).c_str(), line.substr(60, 2).c_str(), digits(line, 46, 2), digits(line, 48, 2),
+                  digits(line, 50, 2) * 1000 / 60, line[45], digits(line, 53, 3), digits(line, 56, 2),
+                  digits(line, 58, 2) * 1000 / 60, line[52], digits(line, 41, 4),
+                  line.find('#') != std::string::npos ? 5 : 1);
+    out << row;
+    ++written;
+  }
+  return written == count;
+}
+
+// The share of white pixels of a screen PNG (-1 when unreadable).
+double WhiteShare(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return -1;
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+  const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  if (!ok || pixels.empty()) return -1;
+  size_t white = 0;
+  for (unsigned char p : pixels) white += p >= 0xC0;
+  return static_cast<double>(white) / static_cast<double>(pixels.size());
+}
+
+// A pilot's real data: 20,000 waypoints and the published France airspace
+// file (extended OpenAir). The simulator reaches the map without a question:
+// a message box would hold the start-up until answered.
+TEST_F(ProgramRun, LargeWaypointAndAirspaceFilesReachTheMapWithoutAQuestion) {
+  ZV_REQUIRE_SHARED_DATA(welt, "waypoints/aerofiles__WELT2000.TXT");
+  ZV_REQUIRE_SHARED_DATA(france, "openair/openairrs__France.txt");
+  for (const char* dir : {"data/_Configuration", "data/_Waypoints", "data/_Airspaces"})
+    fs::create_directories(tmp_.file(dir));
+  ASSERT_TRUE(WriteWelt2000Cup(welt, tmp_.file("data/_Waypoints/welt20000.cup"), 20000));
+  fs::copy_file(france, tmp_.file("data/_Airspaces/France.txt"));
+  zvtest::WriteWholeFile(tmp_.file("data/_Configuration/DEFAULT_PROFILE.prf"),
+                         "WPFile=\"welt20000.cup\"\r\nAirspaceFile=\"France.txt\"\r\n");
+  Start({});
+  ASSERT_TRUE(WaitForLog("Language load file"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Tap(450, 775);  // Simulator
+  bool started = false;
+  for (int i = 0; i < 600 && !started; ++i) {
+    started = Log().find("GCE_STARTUP_SIMULATOR") != std::string::npos;
+    if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  const std::string log = Log();
+  EXPECT_NE(log.find("LOADED 20000 WAYPOINTS"), std::string::npos);
+  EXPECT_NE(log.find("Now we have 1646 airspaces"), std::string::npos);
+  ASSERT_TRUE(started) << "start-up held (by a message box?)\n" << log;
+  // The map (white paper) follows, after the flash of the change of screen;
+  // a box over the start screen would leave it black.
+  bool map = false;
+  for (int i = 0; i < 100 && !map; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const size_t frames = Frames();
+    if (frames < 2) continue;
+    char name[48];  // the newest one written whole
+    std::snprintf(name, sizeof name, "screen/update-%06zu.png", frames - 1);
+    map = WhiteShare(tmp_.file(name)) > 0.5;
+  }
+  EXPECT_TRUE(map);
+  ASSERT_EQ(kill(pid_, SIGTERM), 0);
+  EXPECT_EQ(Wait(), 111);
 }
 
 }  // namespace

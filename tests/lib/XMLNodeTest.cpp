@@ -149,6 +149,7 @@ TEST(XMLParse, ErrorsWithPositions) {
       {"< >", nullptr, eXMLErrorMissingTagName, 1, 4},
       {"<a x=>", nullptr, eXMLErrorUnexpectedToken, 1, 7},
       {"<a><!-- never closed", nullptr, eXMLErrorUnmatchedEndTag, 1, 8},
+      {"<!DOCTYPE a [<!ENTITY e \"x\">", nullptr, eXMLErrorUnmatchedEndTag, 1, 10},  // subset never closed
       {"<a", nullptr, eXMLErrorUnexpectedToken, 1, 3},
       {"", "a", eXMLErrorTagNotFound, 0, 0},
       {"<b/>", "a", eXMLErrorTagNotFound, 0, 0},
@@ -227,6 +228,97 @@ TEST(XMLWrite, RoundTripKeepsTree) {
   EXPECT_STREQ(task.getChildNode("point").getAttribute("name"), "St. Gallen & Co");
   EXPECT_STREQ(task.getChildNode("note").getText(), "say \"hi\"");
   EXPECT_EQ(task.nClear(), 1);
+}
+
+// Two trees are the same when names, declarations, attributes and contents
+// in document order are; the first difference is described in *why.
+bool SameTree(const XMLNode& a, const XMLNode& b, std::string* why, const std::string& at = "/") {
+  auto text = [](const char* s) { return s ? std::string("\"") + s + "\"" : std::string("null"); };
+  auto differ = [&](const std::string& what) {
+    *why = at + ": " + what;
+    return false;
+  };
+  if (text(a.getName()) != text(b.getName())) return differ("name " + text(a.getName()) + " / " + text(b.getName()));
+  if (a.isDeclaration() != b.isDeclaration()) return differ("declaration");
+  if (a.nAttribute() != b.nAttribute()) return differ("attribute count");
+  for (int i = 0; i < a.nAttribute(); ++i) {
+    const XMLAttribute x = a.getAttribute(i), y = b.getAttribute(i);
+    if (text(x.lpszName) != text(y.lpszName) || text(x.lpszValue) != text(y.lpszValue))
+      return differ("attribute " + text(x.lpszName) + "=" + text(x.lpszValue) + " / " + text(y.lpszName) + "=" +
+                    text(y.lpszValue));
+  }
+  if (a.nElement() != b.nElement()) return differ("content count");
+  for (int i = 0; i < a.nElement(); ++i) {
+    const XMLNodeContents x = a.enumContents(i), y = b.enumContents(i);
+    const std::string here = at + std::to_string(i);
+    if (x.type != y.type) return differ("content " + std::to_string(i) + " type");
+    switch (x.type) {
+      case eNodeChild:
+        if (!SameTree(x.child, y.child, why, here + "/")) return false;
+        break;
+      case eNodeText:
+        if (text(x.text) != text(y.text)) return differ("text " + text(x.text) + " / " + text(y.text));
+        break;
+      case eNodeClear:
+        if (text(x.clear.lpszOpenTag) != text(y.clear.lpszOpenTag) ||
+            text(x.clear.lpszValue) != text(y.clear.lpszValue) ||
+            text(x.clear.lpszCloseTag) != text(y.clear.lpszCloseTag))
+          return differ("raw section " + text(x.clear.lpszValue) + " / " + text(y.clear.lpszValue));
+        break;
+      default: break;
+    }
+  }
+  return true;
+}
+
+// What the writer makes of a parsed document reads back to the same tree, and
+// that tree writes the same text again, formatted or compact.
+TEST(XMLWrite, DocumentReadsBackToTheSameTree) {
+  const char* documents[] = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE task SYSTEM \"task.dtd\">\n"
+      "<!-- written by hand -->\n"
+      "<Task type=\"AAT\" note='a &lt; b &amp;&amp; &quot;c&quot;'>\n"
+      "  <Point name=\"Z&#252;rich &amp; Co\" lat=\"47.5\"/>\n"
+      "  <Leg><Point name=\"B\"><!-- inner --><Alt>1500 &gt; 1000</Alt></Point>tail &apos;text&apos;</Leg>\n"
+      "  <Note>say &quot;hi&quot; = <![CDATA[<raw> & ]]> done</Note>\n"
+      "</Task>\n",
+      // A document type with an internal subset: its declarations hold '>'.
+      "<?xml version=\"1.0\"?>\n"
+      "<!DOCTYPE note [\n"
+      "  <!ELEMENT note (#PCDATA)>\n"
+      "  <!ATTLIST note lang CDATA \"en>\">\n"
+      "  <!-- don't [stop] > here -->\n"
+      "]>\n"
+      "<note lang=\"de\">Gr&#252;&#223;e</note>\n",
+      // Blanks at the ends of a text, written as references.
+      "<a>&#32;lead<b/>trail&#x20;&#9;<c>&#10;</c></a>",
+      "<!doctype html><html><body>x</body></html>",
+  };
+  for (const char* document : documents) {
+    for (int format : {1, 0}) {
+      XMLResults r;
+      XMLNode first = XMLNode::parseString(document, nullptr, &r);
+      ASSERT_EQ(r.error, eXMLErrorNone) << document << " at " << r.nLine << ":" << r.nColumn;
+      const std::string once = Write(first, format);
+      XMLNode second = XMLNode::parseString(once.c_str(), nullptr, &r);
+      ASSERT_EQ(r.error, eXMLErrorNone) << once << " at " << r.nLine << ":" << r.nColumn;
+      std::string why;
+      EXPECT_TRUE(SameTree(first, second, &why)) << why << "\n" << once;
+      EXPECT_EQ(Write(second, format), once);
+    }
+  }
+  XMLResults r;
+  XMLNode note = XMLNode::parseString(documents[1], "note", &r);
+  ASSERT_EQ(r.error, eXMLErrorNone);
+  EXPECT_STREQ(note.getText(), "Gr\xC3\xBC\xC3\x9F" "e");
+  XMLNode declaration = XMLNode::parseString(documents[1], nullptr, &r).getChildNode(0);
+  ASSERT_EQ(declaration.nClear(), 1);
+  EXPECT_STREQ(declaration.getClear().lpszOpenTag, "<!DOCTYPE");
+  EXPECT_NE(std::string(declaration.getClear().lpszValue).find("<!ATTLIST note lang CDATA \"en>\">"), std::string::npos);
+  XMLNode blanks = XMLNode::parseString(documents[2], "a", &r);
+  EXPECT_STREQ(blanks.getText(0), " lead");
+  EXPECT_STREQ(blanks.getText(1), "trail \t");
 }
 
 TEST(XMLNodeHandles, SharedDataOutlivesParent) {

@@ -6,7 +6,8 @@ from the north, little-endian int16.
 
 The terrain file places the height of column i at left + (i + 1/2) * step, so
 the edges are moved out by half a step: the tile's samples keep their exact
-positions."""
+positions. The tile's voids (-32768) become 32767, the terrain file's "no
+height known"."""
 import array
 import math
 import os
@@ -38,6 +39,9 @@ def main():
     heights.frombytes(data)
     if sys.byteorder == "little":
         heights.byteswap()  # hgt is big-endian
+    for k, h in enumerate(heights):
+        if h == -32768:
+            heights[k] = 32767
     left = lon0 - step / 2
     right = lon0 + 1 + step / 2
     top = lat0 + 1 + step / 2

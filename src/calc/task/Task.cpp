@@ -3,11 +3,10 @@
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
 
-// The task engine replaces these; until then there is never a task.
+// The task engine fills these; until then the task stays empty.
 char LastTaskFileName[MAX_PATH];
-TASK_POINT Task[MAXTASKPOINTS];
-
-bool ValidTaskPoint(int) { return false; }
+TASK_POINT Task[MAXTASKPOINTS + 1];
+START_POINT StartPoints[MAXSTARTPOINTS + 1];
 
 void FlyDirectTo(int) {}
 

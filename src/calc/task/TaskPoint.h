@@ -1,4 +1,5 @@
-// One point of the task. Only the fields other subsystems use are here yet.
+// One point of the task and one alternative start. Only the fields other
+// subsystems use are here yet.
 #pragma once
 
 struct TASK_POINT {
@@ -11,4 +12,11 @@ struct TASK_POINT {
   double AATSectorRadius = 0;    // m
   double AATStartRadial = 0;     // degrees
   double AATFinishRadial = 0;    // degrees
+};
+
+struct START_POINT {
+  int Index = -1;  // WayPointList index, -1 for a free slot
+  double OutBound = 0;  // degrees, towards task point 1
+  bool Active = false;
+  bool InSector = false;
 };

@@ -297,6 +297,7 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
   int linecount = 0;
   int parsing_state = 0;
   short maxwarning = 3;
+  int airwayLines = 0;
   charset cs = charset::unknown;
   OpenAirRecord r;
 
@@ -392,8 +393,13 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
           case 'G':
             if (parsing_state == 10) AppendToName(r.Name, p + 1);
             break;
+          // Label positions and types, activation times and transponder
+          // codes are not kept: an airspace with activation times is shown
+          // as always active.
           case 'T':
           case 'Y':
+          case 'A':
+          case 'X':
             break;
           default:
             go_on = budgeted(p + 1, false);
@@ -427,6 +433,10 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
             r.Longitude = r.CenterX;
             break;
           }
+          case 'Y':
+            // Airway segments (with the width of V W=) are not drawn.
+            airwayLines++;
+            break;
           default:
             go_on = budgeted(p + 1, true);
             break;
@@ -457,6 +467,7 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
     if (!go_on) return;  // the pilot stopped the reading: the open record is dropped
   }
   if (parsing_state == 10) complete(true);
+  if (airwayLines > 0) StartupStore(". %d airway segment lines not read", airwayLines);
   ScopeLock guard(_csairspaces);
   StartupStore(". Now we have %u airspaces", static_cast<unsigned>(_airspaces.size()));
 }

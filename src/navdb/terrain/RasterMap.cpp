@@ -37,13 +37,22 @@ bool CheckHeader(const TERRAIN_INFO& info, uint64_t fileSize) {
     StartupStore("... ERROR Terrain : empty grid or bad edges in header");
     return false;
   }
-  // The look-ups work in 1/256 of a sample in 32 bits: the edges of a grid
-  // off the globe, or a step too fine for them, would not fit.
-  const double edge = std::max({std::fabs(info.Left), std::fabs(info.Right), std::fabs(info.Top),
-                                std::fabs(info.Bottom)});
   if (std::fabs(info.Top) > 90 || std::fabs(info.Bottom) > 90 || std::fabs(info.Left) > 360 ||
-      std::fabs(info.Right) > 360 || edge * 256.0 / info.StepSize > 1073741824.0) {
-    StartupStore("... ERROR Terrain : edges off the globe or step too fine in header");
+      std::fabs(info.Right) > 360) {
+    StartupStore("... ERROR Terrain : edges off the globe in header");
+    return false;
+  }
+  // The look-ups work in 1/256 of a sample in 32 bits (coarser roundings in
+  // fewer units): every coordinate from the north-west edge to the far side of
+  // the last row and column must fit, with room for the half-cell shift. The
+  // east and south edges of the header play no part in the look-ups; the
+  // sizes do. A step whose inverse is beyond a double fails here too.
+  const double fine = 1.0 / info.StepSize * 256.0;  // as the finest rounding sets it
+  const double west = info.Left * fine, north = info.Top * fine;
+  const double east = west + 256.0 * info.Columns, south = north - 256.0 * info.Rows;
+  const auto fits = [](double v) { return std::fabs(v) <= 2147483648.0 - 65536.0; };  // false for NaN
+  if (!(fits(west) && fits(east) && fits(north) && fits(south))) {
+    StartupStore("... ERROR Terrain StepSize failure");
     return false;
   }
   // Rows x Columns always fits in 64 bits, twice it may not: the count is
@@ -158,20 +167,67 @@ bool RasterMap::OpenMapped(const char* zfilename, uint64_t size) {
   return true;
 }
 
+namespace {
+
+// Cells per look-up step, at least 1. A span of more cells than an int holds
+// (or not a number) must not wrap into a count of 0 or below.
+int RoundingCells(double cells) {
+  if (!(cells >= 1)) return 1;
+  if (!(cells < INT_MAX)) return INT_MAX;
+  return static_cast<int>(std::lround(cells));
+}
+
+}  // namespace
+
 void RasterMap::SetFieldRounding(double xr, double yr) {
   if (TerrainMem == nullptr) {
     return;
   }
   const double step = TerrainInfo.StepSize;
-  Xrounding = std::max(1L, std::lround(xr / step));
+  Xrounding = RoundingCells(xr / step);
   fXrounding = 1.0 / (step * Xrounding);
   fXroundingFine = fXrounding * 256.0;
-  Yrounding = std::max(1L, std::lround(yr / step));
+  Yrounding = RoundingCells(yr / step);
   fYrounding = 1.0 / (step * Yrounding);
   fYroundingFine = fYrounding * 256.0;
   Interpolate = (Xrounding == 1 && Yrounding == 1);
   xlltop = TruncFine(TerrainInfo.Top * fYroundingFine) - 128;
   xlleft = TruncFine(TerrainInfo.Left * fXroundingFine) + 128;
+}
+
+int16_t RasterMap::InterpolateKnown(const int16_t* row, uint32_t cols, int32_t fx, int32_t fy) {
+  const int32_t h1 = row[0], h2 = row[1], h4 = row[cols], h3 = row[cols + 1];
+  const auto known = [](int32_t h) { return h != TERRAIN_INVALID; };
+  // A point half-way between two samples is as near to either.
+  const bool west = fx <= 128, east = fx >= 128, north = fy <= 128, south = fy >= 128;
+  if (!((west && north && known(h1)) || (east && north && known(h2)) || (west && south && known(h4)) ||
+        (east && south && known(h3)))) {
+    return TERRAIN_INVALID;
+  }
+  const int32_t corner[4] = {h1, h2, h4, h3};
+  int64_t weight[4];
+  if (fx > fy) {
+    weight[0] = 256 - fx, weight[1] = fx - fy, weight[2] = 0, weight[3] = fy;
+  } else {
+    weight[0] = 256 - fy, weight[1] = 0, weight[2] = fy - fx, weight[3] = fx;
+  }
+  int64_t sum = 0, total = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (known(corner[k])) sum += weight[k] * corner[k], total += weight[k];
+  }
+  if (total == 0) {
+    // The centre of a cell whose known corners are off the point's triangle:
+    // all four corners weighted by their nearness instead.
+    const int64_t gx = 256 - fx, gy = 256 - fy;
+    const int64_t near[4] = {gx * gy, fx * gy, gx * fy, int64_t{fx} * fy};
+    sum = 0;
+    for (int k = 0; k < 4; ++k) {
+      if (known(corner[k])) sum += near[k] * corner[k], total += near[k];
+    }
+  }
+  // Rounded down, as the shift of the full triangle: never beyond the corners used.
+  const int64_t h = sum / total - (sum % total < 0 ? 1 : 0);
+  return static_cast<int16_t>(h);
 }
 
 namespace {

@@ -59,7 +59,8 @@ public:
 
   // Triangular interpolation between the four samples around the point, in
   // 24.8 fixed point. Sample (i, j) lies at Left + (i + 1/2) * StepSize,
-  // Top - (j + 1/2) * StepSize.
+  // Top - (j + 1/2) * StepSize. A sample without a height never enters the
+  // sum: see InterpolateKnown.
   int16_t GetFieldInterpolate(double Latitude, double Longitude) const {
     const uint32_t lx = static_cast<uint32_t>(TruncFine(Longitude * fXroundingFine)) - static_cast<uint32_t>(xlleft);
     const uint32_t ly = static_cast<uint32_t>(xlltop) - static_cast<uint32_t>(TruncFine(Latitude * fYroundingFine));
@@ -70,15 +71,27 @@ public:
       return TERRAIN_INVALID;
     }
     const int16_t* row = TerrainMem + static_cast<size_t>(iy) * cols + ix;
-    const int32_t h1 = row[0];
-    const int32_t h2 = row[1];
-    const int32_t h4 = row[cols];
-    const int32_t h3 = row[cols + 1];
     const int32_t ifx = static_cast<int32_t>(fx), ify = static_cast<int32_t>(fy);
+    // Only the corners of the point's triangle are tested: a corner off it has
+    // no weight, and one of the triangle's is always as near the point.
+    // Branches rather than selects: they measured faster.
+    const int32_t h1 = row[0];
+    const int32_t h3 = row[cols + 1];
+    if (h1 == TERRAIN_INVALID || h3 == TERRAIN_INVALID) [[unlikely]] {
+      return InterpolateKnown(row, cols, ifx, ify);
+    }
     int32_t h;
     if (ifx > ify) {
+      const int32_t h2 = row[1];
+      if (h2 == TERRAIN_INVALID) [[unlikely]] {
+        return InterpolateKnown(row, cols, ifx, ify);
+      }
       h = h1 + ((ifx * (h2 - h1) - ify * (h2 - h3)) >> 8);
     } else {
+      const int32_t h4 = row[cols];
+      if (h4 == TERRAIN_INVALID) [[unlikely]] {
+        return InterpolateKnown(row, cols, ifx, ify);
+      }
       h = h1 + ((ify * (h4 - h1) - ifx * (h4 - h3)) >> 8);
     }
     return static_cast<int16_t>(static_cast<uint16_t>(h));
@@ -117,6 +130,12 @@ public:
   const int16_t* TerrainMem = nullptr;
 
 private:
+  // The interpolation in a triangle with a corner of no height: its known
+  // corners, weighted as in the plane and scaled back to a whole; no height
+  // when the samples nearest the point have none. row is the cell's
+  // north-west corner.
+  static int16_t InterpolateKnown(const int16_t* row, uint32_t cols, int32_t fx, int32_t fy);
+
   bool OpenHeap(const char* zfilename, uint64_t size);
   bool OpenMapped(const char* zfilename, uint64_t size);
 

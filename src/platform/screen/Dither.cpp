@@ -13,7 +13,10 @@ void Dither::DitherGreyscale(const uint8_t* src, unsigned src_pitch, uint8_t* de
     // current[x + 1] holds what pixel x receives from the row above; next[x + 1]
     // collects what the pixel below receives. The half passed to the right
     // travels in value, so the current row is only read: the next row
-    // rewrites every entry of it before it is read again.
+    // rewrites every entry of it before it is read again. The shares are
+    // rounded towards zero: rounded down, an error of -1 would hand on -1 to
+    // each of its three neighbours, so one near-white pixel would spread a
+    // growing error over the rest of the screen, seen as streaks of dots.
     const int32_t* current = rows[y & 1];
     int32_t* next = rows[(y + 1) & 1];
     const uint8_t* s = src + size_t(y) * src_pitch;
@@ -25,15 +28,15 @@ void Dither::DitherGreyscale(const uint8_t* src, unsigned src_pitch, uint8_t* de
       const int32_t white = value > 127;
       const int32_t error = value - (white ? 255 : 0);
       d[x] = uint8_t(-white);
-      const int32_t quarter = error >> 2;
+      const int32_t quarter = error / 4;
       next[x] = previous_quarter + quarter;
       previous_quarter = quarter;
-      value = int32_t(s[x + 1]) + current[x + 2] + (error >> 1);
+      value = int32_t(s[x + 1]) + current[x + 2] + error / 2;
     }
     const int32_t white = value > 127;
     const int32_t error = value - (white ? 255 : 0);
     d[last] = uint8_t(-white);
-    next[last] = previous_quarter + (error >> 2);
-    next[width] = error >> 2;
+    next[last] = previous_quarter + error / 4;
+    next[width] = error / 4;
   }
 }

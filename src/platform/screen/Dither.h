@@ -7,9 +7,10 @@
 
 class Dither {
 public:
-  // Half the error goes right, a quarter below, a quarter below-left; errors
-  // that would leave the image are dropped. Rows are always walked left to
-  // right. The error rows are kept between calls.
+  // Half the error goes right, a quarter below, a quarter below-left (each
+  // share rounded towards zero); errors that would leave the image are
+  // dropped. Rows are always walked left to right. The error rows are kept
+  // between calls.
   void DitherGreyscale(const uint8_t* src, unsigned src_pitch, uint8_t* dest, unsigned dest_pitch,
                        unsigned width, unsigned height);
 

@@ -1,14 +1,19 @@
 // The screen's scale and the choices that follow from it, set by the screen
-// set-up from the main window's size (see ARCHITECTURE.md: the set-up itself
-// is not built yet, so they keep these start values until it is).
+// set-up (`InitZVScreen`, ui/ScreenSetup.h) from the main window's size
+// before the fonts, bitmaps and pens are made. Sizes of the 240 x 320
+// reference screen are scaled as (size * screen_scale_int) >> 10.
 #pragma once
 
 struct ScreenScale {
-  // Screen scale x 1024: the smaller screen side / 240 x 1024.
+  // The smaller screen side / 240.
+  static double screen_scale_double;
+  // The same x 1024, truncated.
   static int screen_scale_int;
 };
 
-// The "_H" bitmap variants, on screens whose smaller side has 480 pixels or more.
+// The "_H" bitmap variants, on screens whose scale is 2 or more (the smaller
+// side has 480 pixels or more).
 extern bool UseHiresBitmap;
-// Screen density / 110 dpi: the trail widths are multiples of it.
+// Screen density / reference density (110 dpi unless the command line sets
+// it): the trail widths are multiples of it.
 extern float ScreenPixelRatio;

@@ -3,9 +3,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -132,7 +134,8 @@ TEST(RasterMapTriangles, EachHalfOfACellIsItsOwnPlane) {
 struct BadFile {
   const char* what;
   TERRAIN_INFO info;
-  size_t heights;  // how many heights the file holds
+  size_t heights;    // how many heights the file holds
+  const char* log;   // the line that tells why
 };
 
 TERRAIN_INFO WithSizes(TERRAIN_INFO info, uint32_t rows, uint32_t columns) {
@@ -141,36 +144,150 @@ TERRAIN_INFO WithSizes(TERRAIN_INFO info, uint32_t rows, uint32_t columns) {
   return info;
 }
 
+// The run-time log goes to a folder of the test's own while it runs.
+class LogToFolder {
+public:
+  explicit LogToFolder(const std::string& folder) {
+    const char* old = std::getenv("ZEVARO_DATA");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    setenv("ZEVARO_DATA", folder.c_str(), 1);
+  }
+  ~LogToFolder() {
+    if (had_) {
+      setenv("ZEVARO_DATA", old_.c_str(), 1);
+    } else {
+      unsetenv("ZEVARO_DATA");
+    }
+  }
+
+private:
+  bool had_ = false;
+  std::string old_;
+};
+
+constexpr const char* kStepFailure = "... ERROR Terrain StepSize failure";
+
 TEST(RasterMapOpen, RefusesBadFiles) {
   const BadFile cases[] = {
-      {"step 0", zvtest::MakeTerrainInfo(10, 50, 0, 2, 2), 4},
-      {"negative step", zvtest::MakeTerrainInfo(10, 50, -0.01, 2, 2), 4},
-      {"no rows", zvtest::MakeTerrainInfo(10, 50, 0.01, 0, 2), 4},
-      {"no columns", zvtest::MakeTerrainInfo(10, 50, 0.01, 2, 0), 4},
-      {"fewer heights than the header", zvtest::MakeTerrainInfo(10, 50, 0.01, 3, 3), 8},
+      {"step 0", zvtest::MakeTerrainInfo(10, 50, 0, 2, 2), 4, kStepFailure},
+      {"negative step", zvtest::MakeTerrainInfo(10, 50, -0.01, 2, 2), 4, kStepFailure},
+      {"no rows", zvtest::MakeTerrainInfo(10, 50, 0.01, 0, 2), 4,
+       "... ERROR Terrain : empty grid or bad edges in header"},
+      {"no columns", zvtest::MakeTerrainInfo(10, 50, 0.01, 2, 0), 4,
+       "... ERROR Terrain : empty grid or bad edges in header"},
+      {"fewer heights than the header", zvtest::MakeTerrainInfo(10, 50, 0.01, 3, 3), 8,
+       "... ERROR Terrain : file holds 8 heights, header needs 9"},
       // 2 * 65536 * 65536 wraps to 0 in 32 bits.
-      {"size beyond 32 bits", zvtest::MakeTerrainInfo(10, 50, 0.01, 65536, 65536), 4},
+      {"size beyond 32 bits", WithSizes(zvtest::MakeTerrainInfo(10, 50, 0.01, 2, 2), 65536, 65536), 4,
+       "... ERROR Terrain : file holds 4 heights, header needs 4294967296"},
       // 2 * 2147549185 * 4294836226 is 2^64 + 4: the file's 4 bytes must not
-      // pass for it (the edges are not checked against the sizes).
-      {"size beyond 64 bits", WithSizes(zvtest::MakeTerrainInfo(10, 50, 0.01, 2, 2), 2147549185u, 4294836226u), 2},
-      {"edges off the globe", zvtest::MakeTerrainInfo(10, 1e9, 0.01, 2, 2), 4},
+      // pass for it (the edges are not checked against the sizes). No 32-bit
+      // look-up reaches that far either.
+      {"size beyond 64 bits", WithSizes(zvtest::MakeTerrainInfo(10, 50, 0.01, 2, 2), 2147549185u, 4294836226u), 2,
+       kStepFailure},
+      {"edges off the globe", zvtest::MakeTerrainInfo(10, 1e9, 0.01, 2, 2), 4,
+       "... ERROR Terrain : edges off the globe in header"},
       // 50 degrees in 1/256 of 1e-9 degree steps is far beyond 32 bits.
-      {"step too fine for the edges", zvtest::MakeTerrainInfo(10, 50, 1e-9, 2, 2), 4},
+      {"step too fine for the edges", zvtest::MakeTerrainInfo(10, 50, 1e-9, 2, 2), 4, kStepFailure},
+      // 256 / step is beyond a double: edges at 0 give no product to compare.
+      {"denormal step at 0", zvtest::MakeTerrainInfo(0, 0, 1.7e-309, 3, 4), 12, kStepFailure},
+      {"smallest normal step at 0", zvtest::MakeTerrainInfo(0, 0, DBL_MIN, 3, 4), 12, kStepFailure},
+      {"step of 1e-300 at an edge of 1e-290", zvtest::MakeTerrainInfo(1e-290, 0, 1e-300, 3, 4), 12, kStepFailure},
+      {"step of 1e-7 at the date line and the pole", zvtest::MakeTerrainInfo(-180, 90, 1e-7, 3, 4), 12, kStepFailure},
+      // 180 degrees need a step of at least 180 * 256 / (2^31 - 2^16).
+      {"step just too fine for the date line", zvtest::MakeTerrainInfo(-180, 10, 2.14e-5, 3, 4), 12, kStepFailure},
+      // The sizes reach beyond 32 bits although every edge is near.
+      {"more columns than 32 bits reach", WithSizes(zvtest::MakeTerrainInfo(0, 0, 0.001, 2, 2), 1, 1u << 23), 4,
+       kStepFailure},
+      {"more rows than 32 bits reach", WithSizes(zvtest::MakeTerrainInfo(0, 0, 0.001, 2, 2), 1u << 23, 1), 4,
+       kStepFailure},
+      {"columns beyond 32 bits from the date line",
+       WithSizes(zvtest::MakeTerrainInfo(-180, 10, 2.15e-5, 2, 2), 1, 16777216), 4, kStepFailure},
   };
   zvtest::TempDir dir;
+  LogToFolder logTo(dir.path());
+  const std::string logFile = dir.file("RUNTIME.log");
   for (const BadFile& c : cases) {
     const std::string path = dir.file("bad.dem");
     zvtest::WriteTerrainFile(path, c.info, std::vector<int16_t>(c.heights, 7));
+    std::remove(logFile.c_str());
     RasterMap map;
     EXPECT_FALSE(map.Open(path.c_str())) << c.what;
     EXPECT_FALSE(map.isMapLoaded()) << c.what;
     EXPECT_EQ(map.TerrainInfo.Rows * map.TerrainInfo.Columns, 0u) << c.what;
+    EXPECT_NE(zvtest::ReadWholeFile(logFile).find(std::string("] ") + c.log + "\r\n"), std::string::npos)
+        << c.what << "\n" << zvtest::ReadWholeFile(logFile);
   }
   RasterMap map;
   EXPECT_FALSE(map.Open(""));
   EXPECT_FALSE(map.Open(dir.file("missing.dem").c_str()));
   zvtest::WriteWholeFile(dir.file("short.dem"), std::string(20, 'x'));
   EXPECT_FALSE(map.Open(dir.file("short.dem").c_str()));
+}
+
+// Headers at the bounds of what the look-ups hold: they open, the look-ups
+// find their samples, and no rounding, however wide or odd, leaves the grid
+// (or overflows on the way).
+TEST(RasterMapOpen, ExtremeHeadersTheLookupsHold) {
+  struct Good {
+    const char* what;
+    TERRAIN_INFO info;
+  } cases[] = {
+      {"step of 1e-300 at 0", zvtest::MakeTerrainInfo(0, 0, 1e-300, 3, 4)},
+      {"arc-second step at the date line and the north pole", zvtest::MakeTerrainInfo(-180, 90, 1.0 / 3600, 3, 4)},
+      {"arc-second step at the date line, near the south pole",
+       zvtest::MakeTerrainInfo(179.99, -89.99, 1.0 / 3600, 3, 4)},
+      {"finest step the date line holds", zvtest::MakeTerrainInfo(-180, 10, 2.15e-5, 3, 4)},
+      {"as many columns as 32 bits reach from 0",
+       WithSizes(zvtest::MakeTerrainInfo(0, 10, 0.001, 2, 2), 3, (1u << 23) - 256)},
+  };
+  const double odd[] = {0, 1e300, -1e300, std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  zvtest::TempDir dir;
+  for (const Good& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TERRAIN_INFO& info = c.info;
+    // Heights 100 * row + 10 * column + 1 in the first four columns, the rest
+    // of a long row left sparse.
+    const std::string path = dir.file("edge.dem");
+    zvtest::WriteTerrainFile(path, info, {});
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(sizeof(TERRAIN_INFO) + 2ull * info.Rows * info.Columns)), 0);
+    {
+      std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+      for (uint32_t j = 0; j < 3; ++j) {
+        const int16_t row[4] = {static_cast<int16_t>(100 * j + 1), static_cast<int16_t>(100 * j + 11),
+                                static_cast<int16_t>(100 * j + 21), static_cast<int16_t>(100 * j + 31)};
+        out.seekp(static_cast<std::streamoff>(sizeof(TERRAIN_INFO) + 2ull * j * info.Columns));
+        out.write(reinterpret_cast<const char*>(row), sizeof(row));
+      }
+    }
+    RasterMap map;
+    ASSERT_TRUE(map.Open(path.c_str()));
+    const double s = info.StepSize;
+    // Sample (1, 1): 111, within the fixed point's rounding.
+    EXPECT_NEAR(map.GetField(info.Top - 1.5 * s, info.Left + 1.5 * s), 111, 1);
+    EXPECT_EQ(map.GetFieldFine(info.Top - 1 * s, info.Left + 1 * s), 111);
+    EXPECT_EQ(map.GetField(info.Top + 3 * s, info.Left + 1.5 * s), TERRAIN_INVALID);
+    EXPECT_EQ(map.GetField(info.Top - 1.5 * s, info.Left - 3 * s), TERRAIN_INVALID);
+    // A span of exactly 2^32 cells wraps to 0 in an int.
+    const double spans[] = {4294967296.0 * s, 3e9 * s, 0.5 * s, 1.5 * s};
+    for (double xr : spans) {
+      for (double yr : odd) {
+        map.SetFieldRounding(xr, yr);
+        EXPECT_GE(map.Xrounding, 1);
+        EXPECT_GE(map.Yrounding, 1);
+        const int16_t h = map.GetField(info.Top - 0.2 * s, info.Left + 0.2 * s);
+        EXPECT_TRUE(h == TERRAIN_INVALID || h == 1) << xr << " " << yr << ": " << h;
+        map.SetFieldRounding(yr, xr);
+        const int16_t g = map.GetField(info.Top - 0.2 * s, info.Left + 0.2 * s);
+        EXPECT_TRUE(g == TERRAIN_INVALID || g == 1) << yr << " " << xr << ": " << g;
+      }
+    }
+    map.SetFieldRounding(0, 0);
+    EXPECT_TRUE(map.Interpolate);
+    EXPECT_NEAR(map.GetField(info.Top - 1.5 * s, info.Left + 1.5 * s), 111, 1);
+  }
 }
 
 // A file of that many heights, sparse, so that it costs no disk.
@@ -202,6 +319,40 @@ TEST(RasterMapOpen, LargeGridsAreMappedSmallOnesCopied) {
     EXPECT_FALSE(map.Open(SparseTerrainFile(dir, 2048, 2560, 2048ull * 2560 - 1).c_str()));
     EXPECT_FALSE(map.isMapLoaded());
   }
+}
+
+// More heights than 32 bits count, mapped: the look-ups reach the far corner.
+TEST(RasterMapOpen, HugeGridFindsItsFarCorner) {
+  zvtest::TempDir dir;
+  const uint32_t n = 70000;
+  const TERRAIN_INFO info = zvtest::MakeTerrainInfo(-40, 40, 0.001, n, n);
+  const std::string path = dir.file("huge.dem");
+  zvtest::WriteTerrainFile(path, info, {});
+  const uint64_t count = static_cast<uint64_t>(n) * n;
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(sizeof(TERRAIN_INFO) + 2 * count)), 0);
+  {
+    // The last two rows' last two heights.
+    std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+    const int16_t north[2] = {1000, 1010}, south[2] = {1100, 1110};
+    out.seekp(static_cast<std::streamoff>(sizeof(TERRAIN_INFO) + 2 * (count - n - 2)));
+    out.write(reinterpret_cast<const char*>(north), sizeof(north));
+    out.seekp(static_cast<std::streamoff>(sizeof(TERRAIN_INFO) + 2 * (count - 2)));
+    out.write(reinterpret_cast<const char*>(south), sizeof(south));
+  }
+  RasterMap map;
+  ASSERT_TRUE(map.Open(path.c_str()));
+  ASSERT_TRUE(map.isMapped());
+  const double s = info.StepSize, far = n - 2;
+  // South of the equator the fixed point truncates northwards: a little south
+  // of a boundary lands on it.
+  const double tiny = 1e-6 * s;
+  EXPECT_EQ(map.GetField(info.Top - (far + 0.5) * s - tiny, info.Left + (far + 0.5) * s + tiny), 1000);
+  EXPECT_EQ(map.GetField(info.Top - (far + 1) * s - tiny, info.Left + (far + 0.5) * s + tiny), 1050);
+  EXPECT_EQ(map.GetField(info.Top - (far + 0.5) * s, info.Left + (far + 1.6) * s), TERRAIN_INVALID);
+  EXPECT_EQ(map.GetFieldFine(info.Top - far * s, info.Left + far * s), 1000);
+  map.SetFieldRounding(2 * s, 2 * s);
+  EXPECT_EQ(map.GetField(info.Top - far * s, info.Left + far * s), 1000);
+  EXPECT_EQ(map.GetField(info.Top - (far + 1) * s, info.Left + far * s), TERRAIN_INVALID);
 }
 
 // The real SRTM tile against heights taken from it with gdallocationinfo

@@ -3,6 +3,7 @@
 // raises the number of rounds for a longer search by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -62,7 +63,10 @@ TEST(TerrainFuzz, AnyHeaderOpensSoundlyOrNotAtAll) {
       info.Columns = d.Count();
     }
     std::vector<int16_t> heights(static_cast<size_t>(d.Below(2000)));
-    for (int16_t& h : heights) h = static_cast<int16_t>(d.Below(65536) - 32768);
+    // One height in eight unknown.
+    for (int16_t& h : heights) {
+      h = d.Below(8) == 0 ? TERRAIN_INVALID : static_cast<int16_t>(d.Below(65536) - 32768);
+    }
     zvtest::WriteTerrainFile(path, info, heights);
     if (d.Below(8) == 0) {
       // A header cut short.
@@ -77,6 +81,13 @@ TEST(TerrainFuzz, AnyHeaderOpensSoundlyOrNotAtAll) {
                                       << info.Bottom << " step " << info.StepSize << " rows " << info.Rows
                                       << " cols " << info.Columns << " heights " << heights.size());
     ASSERT_LE(static_cast<uint64_t>(info.Rows) * info.Columns, heights.size());
+    // No look-up gives a height the grid does not hold between its known ones.
+    int lowest = 32767, highest = -32768;
+    for (size_t k = 0; k < static_cast<size_t>(info.Rows) * info.Columns; ++k) {
+      if (heights[k] == TERRAIN_INVALID) continue;
+      lowest = std::min<int>(lowest, heights[k]);
+      highest = std::max<int>(highest, heights[k]);
+    }
     for (int k = 0; k < 50; ++k) {
       if (k % 10 == 0) {
         map.SetFieldRounding(d.Below(2) ? 0.0 : d.Degrees(), d.Below(2) ? 0.0 : d.Degrees());
@@ -91,7 +102,10 @@ TEST(TerrainFuzz, AnyHeaderOpensSoundlyOrNotAtAll) {
         lon = d.Degrees();
       }
       const int16_t h = map.GetField(lat, lon);
-      (void)h;
+      if (h != TERRAIN_INVALID) {
+        EXPECT_GE(h, lowest);
+        EXPECT_LE(h, highest);
+      }
       double pixel = d.Below(2) ? d.Uniform(-10, 1000) : d.Degrees();
       EXPECT_GE(map.GetEffectivePixelSize(&pixel, lat, lon), 1);
       EXPECT_GE(map.GetEffectivePixelSize(d.Below(2) ? d.Uniform(0, 100) : d.Degrees()), 1);

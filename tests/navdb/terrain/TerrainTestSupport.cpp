@@ -34,6 +34,7 @@ bool ConvertHgtTile(const std::string& hgt, int lat0, int lon0, const std::strin
     const auto hi = static_cast<unsigned char>(raw[2 * i]);
     const auto lo = static_cast<unsigned char>(raw[2 * i + 1]);
     heights[i] = static_cast<int16_t>(static_cast<uint16_t>(hi << 8 | lo));
+    if (heights[i] == -32768) heights[i] = TERRAIN_INVALID;  // a void of the tile
   }
   // Samples lie on whole fractions of a degree; the file's edges are half a
   // step outside them.

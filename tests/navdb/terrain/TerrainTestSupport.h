@@ -17,8 +17,8 @@ void WriteTerrainFile(const std::string& path, const TERRAIN_INFO& info, const s
 // A grid of rows x columns with its north-west corner at (top, left).
 TERRAIN_INFO MakeTerrainInfo(double left, double top, double step, uint32_t rows, uint32_t columns);
 
-// Converts an SRTM .hgt tile (pixel-is-point) as tools/terrain/hgt2dem.py
-// does; false when the tile cannot be read.
+// Converts an SRTM .hgt tile (pixel-is-point, voids -32768) as
+// tools/terrain/hgt2dem.py does; false when the tile cannot be read.
 bool ConvertHgtTile(const std::string& hgt, int lat0, int lon0, const std::string& dem);
 
 }  // namespace zvtest

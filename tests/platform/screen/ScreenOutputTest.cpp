@@ -61,12 +61,31 @@ TEST(Dither, ErrorSpreadsHalfRightAndQuartersBelow) {
   const unsigned w = 3;
   std::vector<uint8_t> src = {0, 100, 80, 0, 103, 0};
   const std::vector<uint8_t> out = DitherRows(src, w, 2);
-  // (2,0): 80 + 50 = 130 -> white. (1,1): 103 + 25 + (error of (2,0) = -125 >> 2 = -32) = 96 -> black.
+  // (2,0): 80 + 50 = 130 -> white. (1,1): 103 + 25 + (error of (2,0) = -125 / 4 = -31) = 97 -> black.
   // (0,1): 0 + 25 -> black.
   EXPECT_EQ(out, (std::vector<uint8_t>{0, 0, 255, 0, 0, 0}));
   std::vector<uint8_t> src2 = {0, 100, 80, 0, 135, 0};
-  // (1,1): 135 + 25 - 32 = 128 -> white.
+  // (1,1): 135 + 25 - 31 = 129 -> white.
   EXPECT_EQ(DitherRows(src2, w, 2)[4], 255);
+}
+
+TEST(Dither, WhiteTitleTextLeavesNoDotsOnTheWhiteBoxBelow) {
+  // A box's title bar: white text (ink 254) on black, the white box below it,
+  // black beside it. Errors of -1 shared out rounded down would be handed on
+  // to three neighbours each and grow in the black until they streak the box
+  // with black dots.
+  const unsigned w = 300, h = 150;
+  std::vector<uint8_t> src(size_t(w) * h, 0);
+  for (unsigned y = 50; y < h; ++y)
+    for (unsigned x = 0; x < 280; ++x) src[y * w + x] = 255;
+  for (unsigned y = 6; y < 40; ++y)
+    for (unsigned x = 20; x < 150; ++x)
+      if (x % 10 < 3) src[y * w + x] = 254;
+  const std::vector<uint8_t> out = DitherRows(src, w, h);
+  size_t dots = 0;
+  for (size_t i = 0; i < out.size(); ++i) dots += src[i] == 255 && out[i] == 0;
+  EXPECT_EQ(dots, 0u);
+  for (unsigned y = 6; y < 40; ++y) EXPECT_EQ(out[y * w + 20], 255) << "the text stays white";
 }
 
 // The screen on an emulated device in a temporary folder, with a test clock.

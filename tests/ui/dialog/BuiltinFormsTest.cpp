@@ -1,18 +1,11 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "DialogTestSupport.h"
-#include "core/DoInit.h"
-#include "core/Language.h"
-#include "platform/Clock.h"
+#include "ReferenceImage.h"
 #include "platform/font/FontSet.h"
-#include "platform/text/TextTestSupport.h"
 #include "ui/dlgTools.h"
 
 namespace {
@@ -125,58 +118,11 @@ TEST_F(BuiltinForms, EachStartupFormHasItsControlsOnScreenInBothSizes) {
 
 namespace {
 
-bool ReadGrey(const std::string& path, unsigned& w, unsigned& h, std::vector<uint8_t>& px) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_GRAY;
-  w = image.width;
-  h = image.height;
-  px.assign(PNG_IMAGE_SIZE(image), 0);
-  const bool ok = png_image_finish_read(&image, nullptr, px.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
-}
-
-std::string NewestUpdate(const std::string& folder) {
-  std::string newest;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind("update-", 0) == 0 && e.path().extension() == ".png" && name > newest) newest = name;
-  }
-  return newest.empty() ? "" : folder + "/" + newest;
-}
-
-// The fonts and English texts the start-up screen is drawn with.
-struct RenderedForm : zvtest::DialogTest {
-  zv::ManualClock clock;
-  std::unique_ptr<zvtest::ClockInstalled> installed;
-  zvtest::TempDir user;
+// The start screen's form on the smallest screen, as the program sets it up.
+struct RenderedForm : zvtest::ProgramScreenTest {
   void SetUp() override {
-    DialogTest::SetUp();
-    installed = std::make_unique<zvtest::ClockInstalled>(clock);
-    zvtest::InitFonts();
-    TextCache::Flush();
-    setenv("ZEVARO_DATA", (user.path() + "/").c_str(), 1);
-    ZVUnloadMessage();
-    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
-    ZVReadLanguageFile("ENGLISH.LNG");
-    const tagLOGFONT map = zvtest::Request(14), bold = zvtest::Request(14, 700),
-                     title = zvtest::Request(12, 700);
-    MapWindowFont.Create(&map);
-    MapWindowBoldFont.Create(&bold);
-    TitleWindowFont.Create(&title);
-  }
-  void TearDown() override {
-    MapWindowFont.Release();
-    MapWindowBoldFont.Release();
-    TitleWindowFont.Release();
-    TextCache::Flush();
-    ZVUnloadMessage();
-    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
-    unsetenv("ZEVARO_DATA");
-    installed.reset();
-    DialogTest::TearDown();
+    ProgramScreenTest::SetUp();
+    SetUpScreen(240, 320);
   }
 };
 
@@ -184,34 +130,14 @@ struct RenderedForm : zvtest::DialogTest {
 
 TEST_F(RenderedForm, StartScreenMatchesItsReferenceImage) {
   ASSERT_TRUE(MapWindowBoldFont.IsDefined()) << "the build's font files";
-  SingleWindow main;
-  main.Create(Screen(240, 320, true));
-  SetFormsMainWindow(&main);
   std::unique_ptr<WndForm> form(dlgLoadFromXML(startup_table, 616));
   ASSERT_NE(form, nullptr);
   EXPECT_STREQ(form->FindByName("cmdFLY")->GetCaption(), "Fly");
   form->Show();
   form->FindByName("cmdSIM")->SetFocus();
-  main.Invalidate();
-  main.Refresh();
-
-  const std::string shot = NewestUpdate(dir.path());
-  ASSERT_FALSE(shot.empty()) << "the emulated screen wrote no update";
-  const std::string reference = zvtest::FixturePath("ui/dialog/frmFlySim_616.png");
-  const char* update = getenv("ZV_UPDATE_DIALOG_REFERENCES");
-  if (update != nullptr && std::string(update) == "1") {
-    std::filesystem::copy_file(shot, reference, std::filesystem::copy_options::overwrite_existing);
-    return;
-  }
-  unsigned w = 0, h = 0, rw = 0, rh = 0;
-  std::vector<uint8_t> got, want;
-  ASSERT_TRUE(ReadGrey(shot, w, h, got));
-  ASSERT_TRUE(ReadGrey(reference, rw, rh, want)) << reference;
-  ASSERT_EQ(w, rw);
-  ASSERT_EQ(h, rh);
-  size_t differing = 0;
-  for (size_t i = 0; i < got.size(); ++i) differing += got[i] != want[i];
-  EXPECT_EQ(differing, 0u) << "pixels differ from " << reference;
+  main->Invalidate();
+  main->Refresh();
+  zvtest::ExpectReferenceImage(zvtest::NewestUpdate(dir.path()), "ui/dialog/frmFlySim_616.png");
   form.reset();
 }
 

@@ -1,0 +1,4 @@
+#include "ui/CustomKeys.h"
+
+// The custom keys are not built yet: nothing to label.
+void InitCustomKeys() {}

@@ -1,4 +1,0 @@
-#pragma once
-
-// Derives the screen globals from the window size.
-void InitZVScreen();
