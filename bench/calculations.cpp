@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "calc/Calculations.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/Polar.h"
 #include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
 #include "lib/UTF8.h"

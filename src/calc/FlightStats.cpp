@@ -1,7 +1,7 @@
 // Resets of the flight statistics in the derived record.
 #include <cstring>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
 #include "lib/StringUtil.h"

@@ -2,17 +2,17 @@
 // and the wind, and the hand-off to the zig-zag wind estimator.
 #include <cmath>
 
-#include "calc/DerivedInfo.h"
+#include "calc/LoggerHooks.h"
 #include "calc/PassSteps.h"
 #include "calc/WindAnalyser.h"
 #include "calc/WindEKF.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/DoInit.h"
 #include "core/Globals.h"
+#include "core/NMEAInfo.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Atmosphere.h"
 #include "lib/math/SineTable.h"
-#include "logger/ReplayLogger.h"
 
 void Heading(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   static double LastTime = 0;
@@ -73,7 +73,7 @@ void Heading(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
 
   Calculated->PitchAngle = std::atan2(Calculated->Vario, Calculated->TrueAirspeedEstimated) * RAD_TO_DEG;
 
-  if ((AutoWindMode == 2 || AutoWindMode == 3) && !ReplayLogger::IsEnabled()) {
+  if ((AutoWindMode == 2 || AutoWindMode == 3) && !CalcReplayRunning()) {
     double speed, bearing;
     if (WindKalmanUpdate(Basic, Calculated, &speed, &bearing)) {
       SetWindEstimate(speed, bearing, 6);

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "calc/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
 #include "calc/WindRotary.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/Globals.h"
+#include "core/NMEAInfo.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Atmosphere.h"
 #include "lib/math/Geodesy.h"

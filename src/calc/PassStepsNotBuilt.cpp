@@ -1,8 +1,8 @@
 // Least bodies of the pass steps whose computations are not built yet: each
 // leaves the derived record as it is.
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/PassSteps.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 
 bool DetectFreeFlying(NMEA_INFO*, DERIVED_INFO* Calculated) { return Calculated->FreeFlying; }
 void DoLogging(NMEA_INFO*, DERIVED_INFO*) {}

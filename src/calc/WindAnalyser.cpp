@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "calc/Calculations.h"
-#include "calc/DerivedInfo.h"
 #include "calc/PassRequests.h"
 #include "calc/PassSteps.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/Locks.h"
+#include "core/NMEAInfo.h"
 
 WindAnalyser* windanalyser = nullptr;
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/GlobalsState.h"
+#include "core/NMEAInfo.h"
 #include "lib/math/Angles.h"
 #include "lib/math/SineTable.h"
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "calc/DerivedInfo.h"
 #include "calc/OnDemandValues.h"
 #include "calc/PassSteps.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
+#include "core/NMEAInfo.h"
 #include "core/RuntimeLog.h"
 #include "lib/math/Angles.h"
 #include "lib/math/SineTable.h"

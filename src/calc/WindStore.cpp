@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "lib/math/Angles.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/NMEAParser.h"
 #include "core/RuntimeLog.h"
 

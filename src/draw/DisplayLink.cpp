@@ -3,7 +3,7 @@
 
 #include "core/Globals.h"
 #include "draw/MapWindow.h"
-#include "ui/MapSpaceMode.h"
+#include "draw/MapSpaceMode.h"
 
 bool CalcDisplayIsRunning() { return MapWindow::IsDisplayRunning(); }
 bool CalcDisplayClosing() { return MapWindow::CLOSETHREAD; }

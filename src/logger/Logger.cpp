@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/PassSteps.h"
 #include "calc/ValidWayPoint.h"
 #include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/DataPath.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"
@@ -20,7 +20,7 @@
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
 #include "core/Version.h"
-#include "draw/MapWindow.h"
+#include "logger/UiHooks.h"
 #include "lib/FileSystem.h"
 #include "lib/UTF8.h"
 #include "logger/IGCRecord.h"
@@ -29,8 +29,8 @@
 #include "logger/LoggerSpace.h"
 #include "logger/ReplayLogger.h"
 #include "navdb/waypoints/Waypoint.h"
-#include "platform/Clock.h"
-#include "ui/MessageBox.h"
+#include "lib/Clock.h"
+#include "core/MessageBox.h"
 
 LoggerBuffer_T LoggerBuffer[MAX_LOGGERBUFFER];
 int NumLoggerBuffered = 0;
@@ -349,7 +349,7 @@ void guiStartLogger(bool noAsk) {
       }
     }
     if (MessageBoxX(question.c_str(), MsgToken(637), mbYesNo) != IdYes) {
-      MapWindow::RefreshMap();
+      LoggerRefreshMap();
       return;
     }
   }
@@ -365,7 +365,7 @@ void guiStartLogger(bool noAsk) {
     StartupStore("------ Logger not started: leftover log could not be saved");
   }
   IGCWriteLock = false;
-  MapWindow::RefreshMap();
+  LoggerRefreshMap();
 }
 
 void guiStopLogger(bool noAsk) {
@@ -375,7 +375,7 @@ void guiStopLogger(bool noAsk) {
     return;
   }
   if (MessageBoxX(MsgToken(669), MsgToken(669), mbYesNo) == IdYes) StopLogger();
-  MapWindow::RefreshMap();
+  LoggerRefreshMap();
   // A paraglider stopped on the ground should end its flight too; the
   // flight-state request that forces the landing is not built yet.
 }

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "calc/DerivedInfo.h"
-#include "calc/FlarmCalculations.h"
+#include "core/DerivedInfo.h"
+#include "comm/FlarmCalculations.h"
 #include "comm/FlarmInput.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "core/StatusMessage.h"
@@ -17,7 +17,7 @@
 #include "lib/UTF8.h"
 #include "navdb/flarm/FlarmIdFile.h"
 #include "navdb/waypoints/Waypoint.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "calc/PassRequests.h"
 #include "calc/WindAnalyser.h"
 #include "navdb/terrain/RasterTerrain.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 
 namespace {
 

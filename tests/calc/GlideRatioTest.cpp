@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "CalcTestSupport.h"
-#include "calc/DerivedInfo.h"
 #include "calc/LDRotary.h"
 #include "calc/PassSteps.h"
 #include "calc/WindRotary.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "lib/math/Geodesy.h"
 
 namespace {

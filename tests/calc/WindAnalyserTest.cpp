@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "IgcFlight.h"
-#include "calc/DerivedInfo.h"
 #include "calc/WindAnalyser.h"
 #include "calc/WindStore.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "lib/math/Angles.h"
 #include "support/TestSupport.h"
 

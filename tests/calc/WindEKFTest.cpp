@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "IgcFlight.h"
-#include "calc/DerivedInfo.h"
 #include "calc/WindEKF.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/GlobalsState.h"
+#include "core/NMEAInfo.h"
 #include "lib/math/Angles.h"
 #include "lib/math/SineTable.h"
 #include "support/TestSupport.h"

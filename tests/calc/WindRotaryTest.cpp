@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "calc/DerivedInfo.h"
 #include "calc/PassSteps.h"
 #include "calc/WindRotary.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
+#include "core/NMEAInfo.h"
 #include "lib/math/Angles.h"
 #include "lib/math/MagVar.h"
 #include "lib/math/SineTable.h"

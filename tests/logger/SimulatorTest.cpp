@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "logger/ReplayLogger.h"
 #include "logger/Simulator.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "navdb/topology/shapelib/mapshape.h"
+#include "lib/shapelib/mapshape.h"
 
 struct NMEA_INFO;
 struct DERIVED_INFO;

@@ -1,0 +1,11 @@
+// The recorder's side of calc/LoggerHooks.h.
+#include "calc/LoggerHooks.h"
+
+#include "logger/LiveTracker.h"
+#include "logger/ReplayLogger.h"
+
+bool CalcReplayRunning() { return ReplayLogger::IsEnabled(); }
+
+void CalcLiveTrackerUpdate(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated) {
+  LiveTrackerUpdate(Basic, Calculated);
+}
