@@ -10,6 +10,7 @@
 #include "core/DerivedInfo.h"
 #include "core/Locks.h"
 #include "core/NMEAInfo.h"
+#include "lib/math/Angles.h"
 
 WindAnalyser* windanalyser = nullptr;
 
@@ -38,7 +39,7 @@ void WindAnalyser::slot_newFlightMode(NMEA_INFO*, DERIVED_INFO* Calculated, bool
 void WindAnalyser::slot_newSample(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   if (!active) return;
 
-  const int track = int(Basic->TrackBearing);
+  const int track = int(AngleLimit360(Basic->TrackBearing));
   if (lastHeading) {
     int diff = track - lastHeading;
     while (diff > 180) diff -= 360;
