@@ -11,3 +11,20 @@ struct DERIVED_INFO;
 // bearing already in the record.
 double AATCloseDistance();
 double AATCloseBearing(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
+
+// The contest optimiser and the assigned-area distances, as the flight state
+// calls them: they find nothing.
+class CContestMgr {
+public:
+  static CContestMgr& Instance();
+  // A new flight with the glider handicap (100: none).
+  void Reset(unsigned handicap);
+  // A fix of the flight: seconds of the day, degrees, whole metres.
+  void Add(double time, double latitude, double longitude, int altitude);
+};
+
+class AATDistance {
+public:
+  void Reset();
+};
+extern AATDistance aatdistance;
