@@ -32,7 +32,6 @@
 std::atomic<bool> ZVSW_ForceLanding{false};
 std::atomic<bool> ZVSW_ForceFreeFlightRestart{false};
 std::atomic<bool> ZVSW_ResetTripComputer{false};
-std::atomic<bool> ZVSW_ResetLDRotary{false};
 
 DERIVED_INFO Finish_Derived_Info;
 
