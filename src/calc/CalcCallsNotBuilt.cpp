@@ -7,3 +7,4 @@ void SetWindEstimate(double, double, int) {}
 
 double AATCloseDistance() { return 0; }
 double AATCloseBearing(NMEA_INFO*, DERIVED_INFO* Calculated) { return Calculated->WaypointBearing; }
+void CheckGlideThroughTerrain(NMEA_INFO*, DERIVED_INFO*) {}

@@ -18,3 +18,7 @@ void SetWindEstimate(double speed, double bearing, int quality);
 // bearing already in the record.
 double AATCloseDistance();
 double AATCloseBearing(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
+
+// Final glide over terrain towards the active task point: the obstacle
+// fields and the second glide footprint. Not built: does nothing.
+void CheckGlideThroughTerrain(NMEA_INFO* Basic, DERIVED_INFO* Calculated);

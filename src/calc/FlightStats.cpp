@@ -4,6 +4,7 @@
 #include "calc/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
+#include "calc/task/AssignedAreas.h"
 #include "lib/StringUtil.h"
 
 namespace {
@@ -27,6 +28,8 @@ void ResetThermalProfile(DERIVED_INFO* Calculated) {
 }  // namespace
 
 void ResetFlightStats(NMEA_INFO*, DERIVED_INFO* Calculated) {
+  aatdistance.Reset();
+
   Calculated->FlightTime = 0;
   Calculated->TakeOffTime = 0;
   Calculated->FreeFlightStartTime = 0;

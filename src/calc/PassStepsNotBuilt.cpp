@@ -6,9 +6,7 @@
 
 bool DetectFreeFlying(NMEA_INFO*, DERIVED_INFO* Calculated) { return Calculated->FreeFlying; }
 void DoLogging(NMEA_INFO*, DERIVED_INFO*) {}
-void TaskStatistics(NMEA_INFO*, DERIVED_INFO*, double) {}
 void AATStats(NMEA_INFO*, DERIVED_INFO*) {}
-void TaskSpeed(NMEA_INFO*, DERIVED_INFO*, double) {}
 
 // Only the time test of the flight times: a fix whose time does not advance
 // ends the pass half-way.
@@ -32,7 +30,6 @@ void MaxHeightGain(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateOwnTeamCode(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateTeammateBearingRange(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateOptimizedTargetPos(NMEA_INFO*, DERIVED_INFO*) {}
-void InSector(NMEA_INFO*, DERIVED_INFO*) {}
 void DoAutoMacCready(NMEA_INFO*, DERIVED_INFO*) {}
 void DoCommon(NMEA_INFO*, DERIVED_INFO*) {}
 void DoRecent(NMEA_INFO*, DERIVED_INFO*) {}
@@ -50,9 +47,3 @@ void InitAlarms() {}
 void InitThermalHistory() {}
 void CreateWindAnalyser() {}
 void DeleteWindAnalyser() {}
-
-void GetTaskSectorParameter(int, int* SecType, double* SecRadius) {
-  if (SecType) *SecType = 0;
-  if (SecRadius) *SecRadius = 0;
-}
-double TaskPointConeSlope(int) { return 0; }
