@@ -26,11 +26,13 @@ point() {
 }
 {
   echo "# point:azimuth:distance(m) lat lon; from the point along the azimuth, WGS84, GeodSolve -d -p 9"
+  echo "# leg:from:to distance(m) azimuth at from, azimuth at to; GeodSolve -i -p 9"
   cat <<'ZONES' |
 A 90 2000
 A 90 3500
 A 180 1000
 A 0 1000
+A 0 3000
 A 180 3500
 A 260 2000
 A 280 2000
@@ -81,6 +83,14 @@ ZONES
     read -r lat lon < <(point "$name")
     read -r lat2 lon2 _ < <(echo "$lat $lon $azi $s" | GeodSolve -p 9)
     echo "$name:$azi:$s $lat2 $lon2"
+  done
+  # The legs between the waypoints: distance and the bearings at both ends.
+  for leg in "A B" "B C" "A C"; do
+    read -r from to <<<"$leg"
+    read -r lat1 lon1 < <(point "$from")
+    read -r lat2 lon2 < <(point "$to")
+    read -r azi1 azi2 s < <(echo "$lat1 $lon1 $lat2 $lon2" | GeodSolve -i -p 9)
+    echo "leg:$from:$to $s $azi1 $azi2"
   done
 } > "$out/task_zone_points.txt"
 

@@ -33,22 +33,37 @@ public:
       if (line.empty() || line[0] == '#') continue;
       std::istringstream fields(line);
       std::string key;
-      double lat, lon;
-      if (fields >> key >> lat >> lon) points_[key] = {lat, lon};
+      fields >> key;
+      std::vector<double>& values = values_[key];
+      for (double v; fields >> v;) values.push_back(v);
     }
   }
-  bool Loaded() const { return !points_.empty(); }
+  bool Loaded() const { return !values_.empty(); }
   // point: "A", "B" or "C"; azimuth in degrees from the point, distance in m.
   bool Find(const std::string& point, int azimuth, int distance, double* lat, double* lon) const {
-    const auto it = points_.find(point + ":" + std::to_string(azimuth) + ":" + std::to_string(distance));
-    if (it == points_.end()) return false;
-    *lat = it->second.first;
-    *lon = it->second.second;
+    const std::vector<double>* v = Values(point + ":" + std::to_string(azimuth) + ":" + std::to_string(distance));
+    if (!v || v->size() < 2) return false;
+    *lat = (*v)[0];
+    *lon = (*v)[1];
+    return true;
+  }
+  // The leg between two of the points: distance, azimuth at each end.
+  bool Leg(const std::string& from, const std::string& to, double* distance, double* azimuth1,
+           double* azimuth2) const {
+    const std::vector<double>* v = Values("leg:" + from + ":" + to);
+    if (!v || v->size() < 3) return false;
+    *distance = (*v)[0];
+    *azimuth1 = (*v)[1];
+    *azimuth2 = (*v)[2];
     return true;
   }
 
 private:
-  std::map<std::string, std::pair<double, double>> points_;
+  const std::vector<double>* Values(const std::string& key) const {
+    const auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+  }
+  std::map<std::string, std::vector<double>> values_;
 };
 
 class TaskEngineTest : public FlightComputerTest {
