@@ -20,7 +20,7 @@
 
 namespace {
 
-// Fix times only grow across the tests of this program.
+// Fix times grow from test to test.
 double fixTime = 70000;
 
 class TaskConcurrency : public zvtest::TaskEngineTest {
@@ -39,6 +39,12 @@ protected:
       CALCULATED_INFO = DERIVED_INFO{};
     }
     InitCalculations(&GPS_INFO, &CALCULATED_INFO);
+    {
+      // The passes' memory of the last fix time starts again.
+      NMEA_INFO basic;
+      DERIVED_INFO calc;
+      FlightTimes(&basic, &calc);
+    }
     {
       ScopeLock lock(CritSec_FlightData);
       CALCULATED_INFO.Flying = true;

@@ -16,6 +16,10 @@ bool InRange(int k) { return k >= 0 && k < MAXTASKPOINTS; }
 
 void AATDistance::Reset() {
   CScopeLock guard(LockTaskData, UnlockTaskData);
+  Clear();
+}
+
+void AATDistance::Clear() {
   max_achieved_distance = 0;
   for (int i = 0; i < MAXTASKPOINTS; ++i) {
     has_entered[i] = false;

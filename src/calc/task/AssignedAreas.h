@@ -7,7 +7,8 @@
 
 class AATDistance {
 public:
-  AATDistance() { Reset(); }
+  // Takes no lock: the global instance is made before the locks may be.
+  AATDistance() { Clear(); }
   // Forgets every area: none entered, spacing thresholds back to 500 m.
   void Reset();
   // A fix inside the area of task point taskwaypoint: marks the area
@@ -24,6 +25,7 @@ public:
   double LegDistanceAchieved(int taskwaypoint) const;
 
 private:
+  void Clear();
   double max_achieved_distance = 0;
   bool has_entered[MAXTASKPOINTS] = {};
   double distancethreshold[MAXTASKPOINTS] = {};

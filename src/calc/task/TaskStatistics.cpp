@@ -90,8 +90,14 @@ void InstantaneousTaskSpeed(NMEA_INFO* Basic, DERIVED_INFO* Calculated, double t
     instant.count = 0;
     return;
   }
-  if (instant.lastTime >= 0 && now - instant.lastTime < 1) return;
-  const double dt = instant.lastTime >= 0 ? now - instant.lastTime : 1;
+  if (instant.lastTime < 0) {
+    // The first sample only sets the reference.
+    instant.lastTime = now;
+    instant.lastLegCovered = Calculated->LegDistanceCovered;
+    return;
+  }
+  if (now - instant.lastTime < 1) return;
+  const double dt = now - instant.lastTime;
   const double density = AirDensityRatio(QNHAltitudeToQNEAltitude(Basic->Altitude));
   const double v = (Calculated->LegDistanceCovered - instant.lastLegCovered) / dt / density;
   instant.lastTime = now;
