@@ -5,13 +5,10 @@
 double AATCloseDistance() { return 0; }
 double AATCloseBearing(NMEA_INFO*, DERIVED_INFO* Calculated) { return Calculated->WaypointBearing; }
 
-AATDistance aatdistance;
-
 CContestMgr& CContestMgr::Instance() {
   static CContestMgr instance;
   return instance;
 }
 void CContestMgr::Reset(unsigned) {}
 void CContestMgr::Add(double, double, double, int) {}
-
-void AATDistance::Reset() {}
+void CheckGlideThroughTerrain(NMEA_INFO*, DERIVED_INFO*) {}

@@ -12,8 +12,7 @@ struct DERIVED_INFO;
 double AATCloseDistance();
 double AATCloseBearing(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 
-// The contest optimiser and the assigned-area distances, as the flight state
-// calls them: they find nothing.
+// The contest optimiser, as the flight state calls it: it finds nothing.
 class CContestMgr {
 public:
   static CContestMgr& Instance();
@@ -23,8 +22,6 @@ public:
   void Add(double time, double latitude, double longitude, int altitude);
 };
 
-class AATDistance {
-public:
-  void Reset();
-};
-extern AATDistance aatdistance;
+// Final glide over terrain towards the active task point: the obstacle
+// fields and the second glide footprint. Not built: does nothing.
+void CheckGlideThroughTerrain(NMEA_INFO* Basic, DERIVED_INFO* Calculated);

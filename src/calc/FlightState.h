@@ -19,9 +19,9 @@ extern std::atomic<bool> ZVSW_ResetTripComputer;
 // The trip computer raises ZVSW_ResetLDRotary (calc/LDRotary.h) for the
 // averaged glide ratio to start again.
 
-// The record at take-off, refreshed by the finish detection; a landing after
-// a valid finish shows it again. Calculation thread only.
-extern DERIVED_INFO Finish_Derived_Info;
+// Finish_Derived_Info (calc/task/StartAdvance.h): the record at take-off,
+// refreshed by the finish detection; a landing after a valid finish shows it
+// again. Calculation thread only.
 
 // The flight time in whole seconds (the trip time in car mode).
 int DetectStartTime(NMEA_INFO* Basic, DERIVED_INFO* Calculated);

@@ -5,14 +5,11 @@
 #include "core/NMEAInfo.h"
 
 void DoLogging(NMEA_INFO*, DERIVED_INFO*) {}
-void TaskStatistics(NMEA_INFO*, DERIVED_INFO*, double) {}
 void AATStats(NMEA_INFO*, DERIVED_INFO*) {}
-void TaskSpeed(NMEA_INFO*, DERIVED_INFO*, double) {}
 
 void CalculateOwnTeamCode(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateTeammateBearingRange(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateOptimizedTargetPos(NMEA_INFO*, DERIVED_INFO*) {}
-void InSector(NMEA_INFO*, DERIVED_INFO*) {}
 void DoAutoMacCready(NMEA_INFO*, DERIVED_INFO*) {}
 void DoCommon(NMEA_INFO*, DERIVED_INFO*) {}
 void DoRecent(NMEA_INFO*, DERIVED_INFO*) {}
@@ -25,9 +22,3 @@ void SearchBestAlternate(NMEA_INFO*, DERIVED_INFO*) {}
 
 void CheckAltitudeAlarms(const NMEA_INFO&, const DERIVED_INFO&) {}
 void InitAlarms() {}
-
-void GetTaskSectorParameter(int, int* SecType, double* SecRadius) {
-  if (SecType) *SecType = 0;
-  if (SecRadius) *SecRadius = 0;
-}
-double TaskPointConeSlope(int) { return 0; }
