@@ -9,6 +9,7 @@
 #include "core/Language.h"
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
+#include "draw/TopologyDraw.h"
 #include "navdb/terrain/RasterTerrain.h"
 #include "platform/Clock.h"
 #include "ui/MapSpaceMode.h"
@@ -87,11 +88,17 @@ void MapWindow::UpdateTimeStats(bool start) {
 bool MapWindow::RenderTimeAvailable() { return !MapDirty && !timestamp_newdata.Check(700); }
 
 void MapWindow::UpdateCaches(const ScreenProjection& projection, bool force) {
+  rectObj area{};
   LockTerrainDataGraphics();
-  // The topology bounds update joins here when topology drawing exists.
-  (void)projection;
-  (void)force;
+  const bool rescan = SetTopologyBounds(DrawRect, projection, force || ForceVisibilityScan, &area);
   UnlockTerrainDataGraphics();
+  // The scan writes the waypoints' flags: under the task lock, which ranks
+  // below terrain/graphics, so only once that is released.
+  if (rescan) {
+    LockTaskData();
+    ScanVisibility(area);
+    UnlockTaskData();
+  }
   ForceVisibilityScan = false;
 }
 
