@@ -10,9 +10,15 @@
 
 namespace {
 
-void ClampLatitudes(rectObj& r) {
+// Beyond a pole there is nothing to hold: the area stops at +-90. A box
+// wider than a turn (a view of a pole) holds every longitude.
+void HoldOnTheGlobe(rectObj& r) {
   r.miny = std::clamp(r.miny, -90.0, 90.0);
   r.maxy = std::clamp(r.maxy, -90.0, 90.0);
+  if (!(r.maxx - r.minx < 360)) {
+    r.minx = -180;
+    r.maxx = 180;
+  }
 }
 
 double LargerSide(const rectObj& r) { return std::max(r.maxx - r.minx, r.maxy - r.miny); }
@@ -47,8 +53,7 @@ bool SetTopologyBounds(const PixelRect& rcin, const ScreenProjection& _Proj, boo
   short& runnext = state.runnext;
 
   rectObj bounds_screen = MapWindow::CalculateScreenBounds(1.0, rcin, _Proj);
-  // Beyond a pole there is nothing to hold: the area stops at +-90.
-  ClampLatitudes(bounds_screen);
+  HoldOnTheGlobe(bounds_screen);
 
   bool unchanged = false;
   if (!force) {
@@ -65,7 +70,7 @@ bool SetTopologyBounds(const PixelRect& rcin, const ScreenProjection& _Proj, boo
   bool rescan = false;
   if (std::max(ratio, 1 / ratio) > 2 || recompute || force) {
     bounds_active = MapWindow::CalculateScreenBounds(ratio, rcin, _Proj);
-    ClampLatitudes(bounds_active);
+    HoldOnTheGlobe(bounds_active);
     range_active = LargerSide(bounds_active);
     for (Topology* layer : TopoStore)
       if (layer != nullptr) layer->triggerUpdateCache = true;
