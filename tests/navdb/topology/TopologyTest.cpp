@@ -14,6 +14,7 @@
 #include "draw/MapWindow.h"
 #include "navdb/topology/Topology.h"
 #include "navdb/topology/TopologyOpen.h"
+#include "navdb/topology/NearestTopology.h"
 #include "lib/UTF8.h"
 #include "platform/screen/ScreenScale.h"
 #include "platform/screen/ScreenSizeClass.h"
@@ -442,6 +443,40 @@ TEST(TopologyCacheMode, ModeByFreeMemoryAndReadableBounds) {
     EXPECT_EQ(t.shpBounds != nullptr, c.mode == 1);
   }
   TopologyFreeRam = PlentyOfRam;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TopologyNearest, TheNearerPlaceStaysAndNamesAreCutOnACharacter) {
+  NearestCity.Valid = NearestBigCity.Valid = NearestWaterArea.Valid = NearestSmallCity.Valid = false;
+  // 49 letters and a two-byte character: the 50-byte name ends before it.
+  const std::string name = std::string(49, 'x') + "\xC3\xA9" + "tang";
+  XShapeLabel lake, town, other, nearer, none;
+  lake.setlabel(name.c_str(), true);
+  town.setlabel("Town", false);
+  other.setlabel("Other", false);
+  nearer.setlabel("Nearer", false);
+  const double aLat = 46.0, aLon = 8.0;
+  EXPECT_TRUE(lake.nearestItem(10, 8.1, 46.0, aLat, aLon));
+  EXPECT_TRUE(NearestWaterArea.Valid);
+  EXPECT_EQ(std::string(NearestWaterArea.Name), std::string(49, 'x'));
+
+  EXPECT_TRUE(town.nearestItem(90, 8.1, 46.0, aLat, aLon));
+  EXPECT_FALSE(other.nearestItem(90, 8.1, 46.0, aLat, aLon));  // as far: the first stays
+  EXPECT_FALSE(other.nearestItem(90, 8.2, 46.0, aLat, aLon));  // farther
+  EXPECT_STREQ(NearestCity.Name, "Town");
+  EXPECT_TRUE(nearer.nearestItem(90, 8.05, 46.0, aLat, aLon));
+  EXPECT_STREQ(NearestCity.Name, "Nearer");
+  EXPECT_DOUBLE_EQ(NearestCity.Longitude, 8.05);
+
+  EXPECT_TRUE(town.nearestItem(80, 8.1, 46.0, aLat, aLon));
+  EXPECT_STREQ(NearestBigCity.Name, "Town");
+  EXPECT_TRUE(town.nearestItem(100, 8.1, 46.0, aLat, aLon));
+  EXPECT_TRUE(NearestSmallCity.Valid);
+  EXPECT_FALSE(town.nearestItem(50, 8.1, 46.0, aLat, aLon));  // not a kind of place searched
+  EXPECT_FALSE(none.nearestItem(90, 8.0, 46.0, aLat, aLon));   // no label
 }
 
 }  // namespace
