@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/ProfileDefaults.h"
 #include "lib/ZipFile.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "draw/MapWindow.h"
 #include "draw/Pens.h"

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "comm/NMEAChecksum.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/NMEAParser.h"
 #include "core/Globals.h"
 #include "lib/math/SineTable.h"

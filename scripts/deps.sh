@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config python3
   libgeographiclib-dev libfreetype-dev libpng-dev zlib1g-dev libzzip-dev
   libpoco-dev picojson-dev libboost-dev libutfcpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh --test
+# The layer order of src/ (ARCHITECTURE.md): fails on any include that points up.
+python3 tools/check_layers.py
 sanitized=build/test
 release=build/release-test
 jobs="$(nproc)"

@@ -2,11 +2,11 @@
 // loop, shutdown, and the hand-over of the device at the end.
 #include "comm/Sound.h"
 #include "core/GlobalsState.h"
-#include "core/InstanceLock.h"
-#include "core/MainWindow.h"
-#include "core/Shutdown.h"
-#include "core/Startup.h"
-#include "dialogs/dlgStartup.h"
+#include "app/InstanceLock.h"
+#include "app/MainWindow.h"
+#include "app/Shutdown.h"
+#include "app/Startup.h"
+#include "app/dlgStartup.h"
 #include "platform/KoboPower.h"
 #include "platform/event/ScreenGlobalInit.h"
 

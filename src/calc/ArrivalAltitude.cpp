@@ -1,6 +1,7 @@
 // Distances to the next task point and from home, the altitude required to
 // the next task point, and the glide values of single waypoints.
 #include "calc/ArrivalAltitude.h"
+#include "calc/WaypointMacCready.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,7 +9,7 @@
 #include <cstdio>
 
 #include "calc/CalcCallsNotBuilt.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/GlideRatio.h"
 #include "calc/PassSteps.h"
@@ -17,10 +18,8 @@
 #include "calc/task/FinishHeight.h"
 #include "calc/task/Task.h"
 #include "calc/task/TaskChecks.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
-#include "core/Goto.h"
-#include "core/InfoBoxes.h"
 #include "core/Locks.h"
 #include "lib/UTF8.h"
 #include "lib/math/Geodesy.h"

@@ -4,17 +4,16 @@
 #include <Poco/Thread.h>
 
 #include "calc/Calculations.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/DisplayLink.h"
 #include "calc/PassRequests.h"
 #include "calc/PassSteps.h"
 #include "comm/FlarmRefreshSlots.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
-#include "logger/LiveTracker.h"
-#include "logger/ReplayLogger.h"
-#include "platform/Clock.h"
+#include "calc/LoggerHooks.h"
+#include "lib/Clock.h"
 #include "platform/os/CpuLock.h"
 
 std::atomic<bool> goCalculationThread{false};
@@ -87,14 +86,14 @@ bool CalculationThread::Cycle() {
   TriggerRedraws(&tmpGPS, &tmpCALCULATED);
   if (MustStop()) return false;
 
-  const bool slow = RUN_MODE == RUN_SIM ? processed || ReplayLogger::IsEnabled() : processed;
+  const bool slow = RUN_MODE == RUN_SIM ? processed || CalcReplayRunning() : processed;
   if (slow) {
     DoCalculationsSlow(&tmpGPS, &tmpCALCULATED);
     CopyBack(tmpCALCULATED);
     if (MustStop()) return false;
   }
 
-  LiveTrackerUpdate(tmpGPS, tmpCALCULATED);
+  CalcLiveTrackerUpdate(tmpGPS, tmpCALCULATED);
   CheckAltitudeAlarms(tmpGPS, tmpCALCULATED);
   return true;
 }

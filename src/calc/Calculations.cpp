@@ -2,18 +2,17 @@
 // fixed order: later steps read what earlier ones wrote.
 #include "calc/Calculations.h"
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/DisplayLink.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
 #include "calc/ValidWayPoint.h"
 #include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/DoInit.h"
 #include "core/Globals.h"
-#include "core/InfoBoxes.h"
 #include "core/Locks.h"
-#include "logger/ReplayLogger.h"
+#include "calc/LoggerHooks.h"
 #include "navdb/airspace/AirspaceManager.h"
 
 namespace {
@@ -146,7 +145,7 @@ void DoCalculationsSlow(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   CAirspaceManager::Instance().AirspaceWarning(Basic, Calculated);
   if (FinalGlideTerrain) TerrainFootprint(Basic, Calculated);
 
-  if (ReplayLogger::IsEnabled() && T < LastDoRangeWaypointListTime) LastDoRangeWaypointListTime = 0;
+  if (CalcReplayRunning() && T < LastDoRangeWaypointListTime) LastDoRangeWaypointListTime = 0;
 
   const double since = T - LastDoRangeWaypointListTime;
   const bool due = (RangeLandableNumber <= 0 && RangeTurnpointNumber <= 0 && since > 3) || since > 180 ||

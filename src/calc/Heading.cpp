@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "calc/CalcCallsNotBuilt.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/PassSteps.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/DoInit.h"
 #include "core/Globals.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Atmosphere.h"
 #include "lib/math/SineTable.h"
-#include "logger/ReplayLogger.h"
+#include "calc/LoggerHooks.h"
 
 void Heading(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   static double LastTime = 0;
@@ -72,7 +72,7 @@ void Heading(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
 
   Calculated->PitchAngle = std::atan2(Calculated->Vario, Calculated->TrueAirspeedEstimated) * RAD_TO_DEG;
 
-  if ((AutoWindMode == 2 || AutoWindMode == 3) && !ReplayLogger::IsEnabled()) {
+  if ((AutoWindMode == 2 || AutoWindMode == 3) && !CalcReplayRunning()) {
     double speed, bearing;
     if (WindKalmanUpdate(Basic, Calculated, &speed, &bearing)) {
       SetWindEstimate(speed, bearing, 6);

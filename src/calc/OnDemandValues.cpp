@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
 #include "core/TimeOfDay.h"

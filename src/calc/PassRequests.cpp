@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/Locks.h"
 
 namespace {

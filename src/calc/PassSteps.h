@@ -64,7 +64,8 @@ void SearchBestAlternate(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 
 // End of each cycle and start-up.
 void CheckAltitudeAlarms(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated);
-void DoThermalHistory(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
+// True when it rebuilt the thermals page's list.
+bool DoThermalHistory(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 void InitAlarms();
 void InitThermalHistory();
 // The circling wind analyser windanalyser: made at start-up, deleted at

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
 #include "comm/DeviceSend.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/Sound.h"
 #include "core/Globals.h"
 #include "core/Locks.h"

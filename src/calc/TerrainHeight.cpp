@@ -1,9 +1,9 @@
 // Terrain height under the glider and the height above it.
 #include <algorithm>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/PassSteps.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "navdb/terrain/RasterTerrain.h"
 

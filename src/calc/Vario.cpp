@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
 #include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
-#include "core/InfoBoxes.h"
 #include "core/Locks.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Atmosphere.h"
-#include "logger/ReplayLogger.h"
+#include "calc/LoggerHooks.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ void Vario(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
       varioState.alt = alt;
     }
   }
-  if (Basic->VarioAvailable && !ReplayLogger::IsEnabled())
+  if (Basic->VarioAvailable && !CalcReplayRunning())
     Calculated->Vario = Basic->Vario;
   else
     Calculated->Vario = Calculated->GPSVario;
@@ -58,7 +57,7 @@ void Vario(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
 
 void NettoVario(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   const double g = LoadFactor(Basic, Calculated);
-  const bool replay = ReplayLogger::IsEnabled();
+  const bool replay = CalcReplayRunning();
   double ias = Basic->AirspeedAvailable && !replay ? Basic->IndicatedAirspeed
                                                    : Calculated->IndicatedAirspeedEstimated;
   ias = std::max(ias, GlidePolar::Vminsink());

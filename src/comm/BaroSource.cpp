@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "comm/Device.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/RuntimeLog.h"
 #include "core/StatusMessage.h"

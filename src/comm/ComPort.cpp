@@ -8,7 +8,7 @@
 
 #include "comm/ComCheck.h"
 #include "comm/Device.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/StatusMessage.h"
 #include "core/Locks.h"
 #include "core/RuntimeLog.h"

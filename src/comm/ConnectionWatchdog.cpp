@@ -3,12 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "calc/DerivedInfo.h"
-#include "calc/DisplayLink.h"
+#include "core/DerivedInfo.h"
 #include "comm/BaroSource.h"
 #include "comm/Device.h"
 #include "comm/DeviceSend.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/Sound.h"
 #include "comm/UiHooks.h"
 #include "core/GlobalsState.h"
@@ -215,7 +214,7 @@ int RunMonitor(NMEA_INFO& info) {
 // port joins its receive thread, which may be waiting for either lock.
 void RestartPorts() {
   StartupStore(". ComPort RESET ordered\r\n");
-  if (CalcDisplayPage() != 0) CommPortRestartEvent();
+  if (CommDisplayPage() != 0) CommPortRestartEvent();
   RestartCommPorts();
 }
 

@@ -4,7 +4,7 @@
 #include "comm/ComPort.h"
 #include "comm/Device.h"
 #include "core/GlobalsState.h"
-#include "logger/LogNMEA.h"
+#include "comm/LoggerHooks.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ bool devParseNMEA(int portIndex, const char* String, NMEA_INFO* pGPS) {
 
 bool devParseNMEAOnly(int portIndex, const char* String, NMEA_INFO* pGPS, bool* forward) {
   *forward = false;
-  LogNMEA(String, portIndex);
+  CommLogNMEA(String, portIndex);
   if (portIndex < 0 || portIndex >= NUMDEV) return false;
   DeviceDescriptor_t& owner = DeviceList[portIndex];
   owner.HB = ZVHearthBeats;

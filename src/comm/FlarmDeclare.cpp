@@ -9,7 +9,7 @@
 #include "comm/DevBase.h"
 #include "comm/DeviceSend.h"
 #include "navdb/waypoints/Waypoint.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 
 namespace {
 

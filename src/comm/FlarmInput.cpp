@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "calc/FlarmCalculations.h"
-#include "comm/NMEAInfo.h"
+#include "comm/FlarmCalculations.h"
+#include "core/NMEAInfo.h"
 #include "comm/Sound.h"
 #include "comm/UiHooks.h"
 #include "core/GlobalsState.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "comm/BaroSource.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/StatusMessage.h"
 #include "core/Globals.h"
 #include "core/Locks.h"

@@ -11,3 +11,5 @@ void CommFullScreen();
 // The progress dialog of a declaration.
 void CommShowProgress(const char* text);
 void CommCloseProgress();
+// The page shown in the map's place (MapSpaceMode).
+short CommDisplayPage();

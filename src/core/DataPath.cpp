@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "lib/FileSystem.h"
+
 namespace {
 
 constexpr const char* kDefaultLocalPath = "/mnt/onboard/ZEVARO/";
@@ -124,4 +126,10 @@ void RemoveFilePathPrefix(const char* szPrefix, char* szFilePath) {
   const char* rest = szFilePath + prefixLength;
   while (IsSeparator(*rest)) ++rest;
   std::memmove(szFilePath, rest, std::strlen(rest) + 1);
+}
+
+bool CreateDirectoryIfAbsent(const char* filename) {
+  char path[MAX_PATH];
+  if (!LocalPath(path, filename)) return false;
+  return zv::filesystem::createDirectory(path);
 }

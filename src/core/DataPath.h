@@ -61,6 +61,9 @@ bool SafeSystemPath(char (&buffer)[N], const char* SubPath, const char* name) {
   return SafeSystemPath(buffer, N, SubPath, name);
 }
 
+// createDirectory of a path in the user data directory.
+bool CreateDirectoryIfAbsent(const char* filename);
+
 // When szFilePath begins with szPrefix followed by a separator, drops the
 // prefix and every separator after it, in place; otherwise nothing changes.
 void RemoveFilePathPrefix(const char* szPrefix, char* szFilePath);

@@ -3,8 +3,7 @@
 #include "core/ProfileDefaults.h"
 #include "core/Settings.h"
 #include "lib/UTF8.h"
-#include "draw/MapWindow.h"
-#include "ui/Multimap.h"
+#include "core/DisplayHooks.h"
 
 // Definitions are zero; the start values are set by SetStateStartValues, once
 // when the program is loaded and again by Globals_Init.
@@ -68,6 +67,7 @@ double POLARV[3];
 double POLARLD[3];
 
 int ActiveTaskPoint;
+char LastTaskFileName[MAX_PATH];
 int PanTaskEdit;
 int RealActiveWaypoint;
 int ActiveGate;
@@ -368,7 +368,6 @@ void SetStateStartValues() {
   UseTotalEnergy = false;
   EnableNavBaroAltitude = false;
   TerrainRamp = 0;
-  MapWindow::EnableTrailDrift = false;
   BgMapColor = 0;
   for (int i = 0; i < 10; ++i) BgMapColorTextBlack[i] = i >= 4;
   BlackScreen = false;
@@ -435,8 +434,7 @@ void SetStartValues() {
   ZVSetFactorySettings();
   SetStateStartValues();
   Reset_CustomMenu();
-  Reset_Multimap_Flags();
-  Reset_Multimap_Mode();
+  CoreDisplayStartValues();
 }
 
 // Plain assignments only, so they may run while the program is loaded: code
@@ -447,7 +445,7 @@ const bool startValuesSet = (SetStartValues(), true);
 
 void Globals_Init() {
   SetStartValues();
-  MapWindow::zoom.SwitchMode();
+  CoreDisplayGlobalsInit();
 }
 
 void ClearChangeFlags() {

@@ -94,6 +94,8 @@ extern double POLARLD[3];  // 33, 30, 20
 
 // ---- task
 extern int ActiveTaskPoint;     // -1
+// The path of the last loaded task file; guarded by LockTaskData.
+extern char LastTaskFileName[MAX_PATH];
 extern int PanTaskEdit;         // -1
 extern int RealActiveWaypoint;  // -1
 extern int ActiveGate;          // -1

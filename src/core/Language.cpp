@@ -7,7 +7,7 @@
 #include "core/DataPath.h"
 #include "core/DoInit.h"
 #include "core/RuntimeLog.h"
-#include "draw/DataOptions.h"
+#include "core/DisplayHooks.h"
 #include "lib/StringUtil.h"
 #include "lib/TextFile.h"
 #include "lib/ZipFile.h"
@@ -193,7 +193,7 @@ void ZVReadLanguageFile(const char* szFileName) {
     }
   }
   zzip_close(f);
-  FillDataOptions();
+  CoreLanguageLoaded();
 }
 
 const char* ZVgethelptext(const char* TextIn) {

@@ -6,7 +6,7 @@
 
 #include "core/DataPath.h"
 #include "core/Locks.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 
 namespace {
 

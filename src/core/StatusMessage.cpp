@@ -2,27 +2,13 @@
 
 #include <cstdio>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
-#include "comm/Sound.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"
 #include "core/RuntimeLog.h"
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
-#include "ui/Message.h"
-
-void DoStatusMessage(const char* text, const char* data, bool playsound) {
-  if (playsound) PlayResource("IDR_WAV_DRIP");
-  const char* translated = ZVGetText(text != nullptr ? text : "");
-  char message[1000];
-  if (data != nullptr && *data != '\0') {
-    std::snprintf(message, sizeof message, "%s %s", translated, data);
-  } else {
-    std::snprintf(message, sizeof message, "%s", translated);
-  }
-  Message::AddMessage(1500, MSG_AIRSPACE, message);
-}
 
 namespace {
 
@@ -60,11 +46,6 @@ void TaskFinishMessage() {
   std::snprintf(body, sizeof body, "\r\n%s: %s\r\n%s:%s\r\n%s: %s\r\n%s: %s", MsgToken(89),
                 altitude, MsgToken(632), speed, MsgToken(720), time, MsgToken(697), achieved);
   DoStatusMessage(MsgToken(687), body, true);
-}
-
-void OutOfMemory(const char* where, int line) {
-  StartupStore(">>> OUT OF MEMORY in <%s> line %d", where != nullptr ? where : "", line);
-  MSG_NotEnoughMemory();
 }
 
 void MasterTimeReset() {

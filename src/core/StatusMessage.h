@@ -1,4 +1,6 @@
-// Timed status messages for the pilot.
+// Timed status messages for the pilot. DoStatusMessage and OutOfMemory are
+// declared here for every layer and defined by the dialog engine
+// (ui/StatusMessage.cpp), which owns the message queue.
 #pragma once
 
 // Plays the drip sound first when playsound; translates a token text; adds

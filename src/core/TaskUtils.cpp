@@ -2,14 +2,12 @@
 
 #include <cstring>
 
-#include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"
 #include "core/Locks.h"
 #include "core/StatusMessage.h"
 #include "lib/StringUtil.h"
-#include "navdb/topology/NearestTopology.h"
 #include "lib/UTF8.h"
 
 char* TaskFileName(size_t bufferLen, char* buffer) {
@@ -54,11 +52,4 @@ void ToggleBaroAltitude() {
   }
   EnableNavBaroAltitude = !EnableNavBaroAltitude;
   DoStatusMessage(MsgToken(EnableNavBaroAltitude ? 1796 : 757));
-}
-
-void ResetNearestTopology() {
-  NearestBigCity.Valid = false;
-  NearestCity.Valid = false;
-  NearestSmallCity.Valid = false;
-  NearestWaterArea.Valid = false;
 }

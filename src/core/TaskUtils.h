@@ -9,7 +9,5 @@ char* TaskFileName(size_t bufferLen, char* buffer);
 // By the extension, case-insensitive: ".cup" 2, ".dat" 1, ".wpt" 3, ".aip" 9;
 // anything else -1.
 int GetWaypointFileFormatType(const char* wfilename);
-// Marks the nearest big city, city, small city and water area not valid.
-void ResetNearestTopology();
 // Switches the navigation altitude between baro and GPS, telling the pilot.
 void ToggleBaroAltitude();

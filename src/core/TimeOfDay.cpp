@@ -1,6 +1,6 @@
 #include "core/TimeOfDay.h"
 
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Locks.h"
 #include "core/Settings.h"
 #include "lib/math/SunEphemeris.h"

@@ -1,6 +1,5 @@
 // The airspaces on the map: their borders in screen points with the style
 // each is drawn in, the drawing, and the pictograms of dialogs and lists.
-// (Apart from the waypoint layer: both headers name a RESTRICT.)
 #include <algorithm>
 #include <cmath>
 

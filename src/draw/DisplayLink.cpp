@@ -3,7 +3,7 @@
 
 #include "core/Globals.h"
 #include "draw/MapWindow.h"
-#include "ui/MapSpaceMode.h"
+#include "draw/MapSpaceMode.h"
 
 bool CalcDisplayIsRunning() { return MapWindow::IsDisplayRunning(); }
 bool CalcDisplayClosing() { return MapWindow::CLOSETHREAD; }
@@ -26,3 +26,7 @@ short CalcDisplayPage() { return MapSpaceMode; }
 int CalcDisplayMultimapSizeY() { return 100; }
 void CalcDisplayInitPageLists() {}
 bool CalcTargetDialogOpen() { return false; }
+// The list pages' sort columns come with the list pages: until then the
+// thermals are listed newest first.
+short CalcDisplayThermalSortMode() { return 0; }
+bool CalcDisplayMapCircling() { return MapWindow::mode.Is(MapWindow::Mode::MODE_CIRCLING); }

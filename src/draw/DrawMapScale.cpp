@@ -9,7 +9,7 @@
 #include "calc/task/Task.h"
 #include "core/DoInit.h"
 #include "core/Globals.h"
-#include "core/InfoBoxes.h"
+#include "draw/InfoBoxes.h"
 #include "core/Language.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"

@@ -8,12 +8,12 @@
 #include <Poco/Event.h>
 #include <Poco/Thread.h>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Locks.h"
-#include "navdb/topology/shapelib/mapshape.h"
+#include "lib/shapelib/mapshape.h"
 #include "platform/PeriodClock.h"
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 #include "platform/surface/ZVSurface.h"
 #include "platform/surface/ZVWindowSurface.h"
 

@@ -2,6 +2,7 @@
 // target queries of the task dialogs.
 #include "core/Globals.h"
 #include "draw/MapWindow.h"
+#include "navdb/airspace/AirspaceManager.h"
 #include "navdb/waypoints/Waypoint.h"
 
 void MapWindow::ScanVisibility(const rectObj& box) {
@@ -20,6 +21,8 @@ void MapWindow::ScanVisibility(const rectObj& box) {
   for (WAYPOINT& w : WayPointList) w.FarVisible = PointInRect(w.Longitude, w.Latitude, box);
   SetAirspaceFarVisible(box);
 }
+
+void MapWindow::SetAirspaceFarVisible(const rectObj& box) { CAirspaceManager::Instance().SetFarVisible(box); }
 
 bool MapWindow::WaypointInTask(int index) {
   LockTaskData();

@@ -13,7 +13,7 @@
 #include "draw/ScreenProjection.h"
 #include "lib/math/Angles.h"
 #include "navdb/waypoints/Waypoint.h"
-#include "ui/InputEvents.h"
+#include "draw/UiHooks.h"
 #include "platform/screen/ScreenScale.h"
 
 namespace {
@@ -351,9 +351,9 @@ void MapWindow::Event_Pan(int vswitch) {
     if (nowPan) {
       PanLatitude = DrawInfo.Latitude;
       PanLongitude = DrawInfo.Longitude;
-      InputEvents::setMode("pan");
+      DrawSetInputMode("pan");
     } else {
-      InputEvents::setMode("default");
+      DrawSetInputMode("default");
       ForceVisibilityScan = true;
     }
   }

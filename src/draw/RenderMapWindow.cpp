@@ -5,21 +5,18 @@
 #include "calc/task/Task.h"
 #include "core/Globals.h"
 #include "comm/Sound.h"
-#include "core/InfoBoxes.h"
+#include "draw/InfoBoxes.h"
 #include "core/Language.h"
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
 #include "draw/TopologyDraw.h"
 #include "navdb/terrain/RasterTerrain.h"
-#include "platform/Clock.h"
-#include "ui/MapSpaceMode.h"
-#include "ui/Message.h"
-#include "ui/Multimap.h"
+#include "lib/Clock.h"
+#include "draw/MapSpaceMode.h"
+#include "draw/UiHooks.h"
+#include "draw/Multimap.h"
 
 namespace {
-
-// The glide computer's messages (type 3 of the message queue).
-constexpr int MSG_GLIDECOMPUTER = 3;
 
 PeriodClock fastZoomDebounce;
 unsigned nextOneHertz = 0;
@@ -161,7 +158,7 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
     if (!mode.Is(Mode::MODE_PANORAMA)) {
       mode.Special(Mode::MODE_SPECIAL_PANORAMA, true);
       LastZoomTrigger = DrawInfo.Time;
-      Message::AddMessage(1000, MSG_GLIDECOMPUTER, MsgToken(872));
+      DrawGlideComputerMessage(1000, MsgToken(872));
       PlayResource("ZV_TONEUP.WAV");
     } else if (DrawInfo.Time < LastZoomTrigger) {
       // The clock went back (a new replay, a receiver's reset): counting on
@@ -171,7 +168,7 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
       LastZoomTrigger = 0;
       mode.Special(Mode::MODE_SPECIAL_PANORAMA, false);
       PGZoomTrigger = false;
-      Message::AddMessage(1500, MSG_GLIDECOMPUTER, MsgToken(873));
+      DrawGlideComputerMessage(1500, MsgToken(873));
       PlayResource("ZV_TONEDOWN.WAV");
     }
   }

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "lib/math/SineTable.h"
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 
 class ScreenProjection {
 public:

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 
 class ZVSurface;
 

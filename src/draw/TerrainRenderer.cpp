@@ -13,7 +13,7 @@
 #include "core/Settings.h"
 #include "core/StatusMessage.h"
 #include "draw/MapWindow.h"
-#include "draw/PageLayers.h"
+#include "draw/Multimap.h"
 #include "draw/ScreenProjection.h"
 #include "lib/ColorRect.h"
 #include "lib/math/Geodesy.h"

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "navdb/terrain/CSTScreenBuffer.h"
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 
 class ScreenProjection;
 

@@ -6,7 +6,7 @@
 #include "core/Locks.h"
 #include "core/Settings.h"
 #include "draw/MapWindow.h"
-#include "draw/PageLayers.h"
+#include "draw/Multimap.h"
 #include "draw/ScreenProjection.h"
 #include "draw/ShapeSpecialRenderer.h"
 #include "draw/TopologyDraw.h"

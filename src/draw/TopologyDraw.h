@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "navdb/topology/shapelib/mapshape.h"
-#include "platform/PixelTypes.h"
+#include "lib/shapelib/mapshape.h"
+#include "lib/PixelTypes.h"
 
 class ScreenProjection;
 

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/TimeGates.h"
 #include "calc/ValidWayPoint.h"
 #include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/DoInit.h"
 #include "core/GlobalsState.h"
-#include "core/InfoBoxes.h"
+#include "draw/InfoBoxes.h"
 #include "core/Language.h"
 #include "core/Locks.h"
 #include "core/Settings.h"

@@ -2,6 +2,6 @@
 // arrival altitude, glide ratio and estimated airspeed filled (draw thread).
 #pragma once
 
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 
 extern FLARM_TRAFFIC ZVTraffic[FLARM_MAX_TRAFFIC];

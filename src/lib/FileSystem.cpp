@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/DataPath.h"
 #include "lib/StringUtil.h"
 
 namespace zv {
@@ -227,12 +226,6 @@ directory_iterator::directory_iterator(const char* szPath)
 
 }  // namespace filesystem
 }  // namespace zv
-
-bool CreateDirectoryIfAbsent(const char* filename) {
-  char path[MAX_PATH];
-  if (!LocalPath(path, filename)) return false;
-  return zv::filesystem::createDirectory(path);
-}
 
 size_t ExtractDirectory(char* Dest, size_t size, const char* Source) {
   const size_t length = std::strlen(Source);

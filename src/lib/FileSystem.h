@@ -70,8 +70,6 @@ private:
 }  // namespace filesystem
 }  // namespace zv
 
-// createDirectory of a path in the user data directory.
-bool CreateDirectoryIfAbsent(const char* filename);
 
 // Copies Source up to and including its last separator into Dest (size bytes,
 // cut there); returns the length of Source.

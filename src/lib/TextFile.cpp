@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/RuntimeLog.h"
+#include "lib/CoreHooks.h"
 #include "lib/UTF8.h"
 
 namespace {
@@ -231,7 +231,7 @@ bool ReadULine(ZZIP_FILE* fp, char* unicode, int maxChars) {
   if (fp == nullptr || unicode == nullptr || maxChars <= 0) return false;
   const zzip_off_t start = zzip_tell(fp);
   if (start < 0) {
-    StartupStore(". ftell() error = %d\r\n", errno);
+    LibLog(". ftell() error = %d\r\n", errno);
     return false;
   }
   char work[kMaxBytes + 1];

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/RuntimeLog.h"
+#include "lib/CoreHooks.h"
 #include "lib/TextParse.h"
 #include "lib/UTF8.h"
 
@@ -71,7 +71,7 @@ void Utf8File::WriteLn(const char* unicode) {
   if (unicode != nullptr && std::fputs(unicode, fp) < 0) ok = false;
   if (std::fputc('\n', fp) == EOF) ok = false;
   if (!ok && !writeErReported) {
-    StartupStore("Cannot wite to file '%s'%s", path, "\r\n");
+    LibLog("Cannot wite to file '%s'%s", path, "\r\n");
     writeErReported = true;
   }
 }

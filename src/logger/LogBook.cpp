@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/DataPath.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"

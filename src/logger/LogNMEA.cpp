@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/DataPath.h"
 #include "core/Locks.h"
 #include "core/StatusMessage.h"

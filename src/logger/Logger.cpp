@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "calc/DerivedInfo.h"
+#include "calc/FlightState.h"
+#include "core/DerivedInfo.h"
 #include "calc/PassSteps.h"
 #include "calc/ValidWayPoint.h"
 #include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/DataPath.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"
@@ -20,7 +21,7 @@
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
 #include "core/Version.h"
-#include "draw/MapWindow.h"
+#include "logger/UiHooks.h"
 #include "lib/FileSystem.h"
 #include "lib/UTF8.h"
 #include "logger/IGCRecord.h"
@@ -29,8 +30,8 @@
 #include "logger/LoggerSpace.h"
 #include "logger/ReplayLogger.h"
 #include "navdb/waypoints/Waypoint.h"
-#include "platform/Clock.h"
-#include "ui/MessageBox.h"
+#include "lib/Clock.h"
+#include "core/MessageBox.h"
 
 LoggerBuffer_T LoggerBuffer[MAX_LOGGERBUFFER];
 int NumLoggerBuffered = 0;
@@ -349,7 +350,7 @@ void guiStartLogger(bool noAsk) {
       }
     }
     if (MessageBoxX(question.c_str(), MsgToken(637), mbYesNo) != IdYes) {
-      MapWindow::RefreshMap();
+      LoggerRefreshMap();
       return;
     }
   }
@@ -365,7 +366,7 @@ void guiStartLogger(bool noAsk) {
     StartupStore("------ Logger not started: leftover log could not be saved");
   }
   IGCWriteLock = false;
-  MapWindow::RefreshMap();
+  LoggerRefreshMap();
 }
 
 void guiStopLogger(bool noAsk) {
@@ -374,10 +375,22 @@ void guiStopLogger(bool noAsk) {
     StopLogger();
     return;
   }
-  if (MessageBoxX(MsgToken(669), MsgToken(669), mbYesNo) == IdYes) StopLogger();
-  MapWindow::RefreshMap();
-  // A paraglider stopped on the ground should end its flight too; the
-  // flight-state request that forces the landing is not built yet.
+  if (MessageBoxX(MsgToken(669), MsgToken(669), mbYesNo) == IdYes) {
+    StopLogger();
+    // A paraglider standing (or without a fix) is not flying any more, however
+    // long its flight count would take to run down.
+    bool standing;
+    {
+      ScopeLock lock(CritSec_FlightData);
+      standing = AircraftCategory == umParaglider && CALCULATED_INFO.Flying &&
+                 (GPS_INFO.Speed <= TakeOffSpeedThreshold || GPS_INFO.NAVWarning);
+    }
+    if (standing) {
+      ZVSW_ForceLanding = true;
+      StartupStore(". Logger stopped manually, landing is forced");
+    }
+  }
+  LoggerRefreshMap();
 }
 
 void guiToggleLogger(bool noAsk) {

@@ -17,7 +17,7 @@
 #include "lib/UTF8.h"
 #include "logger/Logger.h"
 #include "navdb/waypoints/Waypoint.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 

@@ -6,20 +6,20 @@
 #include <cstring>
 #include <ctime>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/DataPath.h"
 #include "core/Globals.h"
 #include "core/Language.h"
 #include "core/RuntimeLog.h"
-#include "lib/StringMallocParse.h"
+#include "core/StringMallocParse.h"
 #include "lib/UTF8.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Atmosphere.h"
 #include "lib/math/Geodesy.h"
 #include "logger/Logger.h"
-#include "ui/InputEvents.h"
-#include "ui/MessageBox.h"
+#include "logger/UiHooks.h"
+#include "core/MessageBox.h"
 
 double ReplayLogger::TimeScale = 1;
 bool ReplayLogger::Enabled = false;
@@ -63,14 +63,10 @@ bool HasFixColumns(const char* line) {
   return line[24] == 'A';
 }
 
-void RunInputEvent(const char* name, const char* argument) {
-  if (InputEvents::pt2Event event = InputEvents::findEvent(name)) event(argument);
-}
-
 }  // namespace
 
 long (*ReplayClockSeconds)() = SystemSecondsOfDay;
-void (*ReplayEventRunner)(const char* name, const char* argument) = RunInputEvent;
+void (*ReplayEventRunner)(const char* name, const char* argument) = LoggerRunInputEvent;
 
 bool IsReplayableEvent(const char* name) {
   if (name == nullptr) return false;

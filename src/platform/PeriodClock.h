@@ -2,7 +2,7 @@
 // started".
 #pragma once
 
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 
 class PeriodClock {
 public:

@@ -1,7 +1,7 @@
 // The 16 menu buttons.
 #pragma once
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 
 class ButtonLabel {
 public:

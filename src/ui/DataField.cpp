@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "lib/UTF8.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "ui/dlgTextEntry.h"
 
 bool DataFieldKeyUp = false;

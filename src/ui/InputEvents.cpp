@@ -5,22 +5,18 @@
 #include <deque>
 #include <vector>
 
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/Sound.h"
 #include "core/GlobalsState.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
-#include "core/Tuning.h"
-#include "dialogs/dlgThermalDetails.h"
-#include "dialogs/dlgWayPointDetails.h"
-#include "dialogs/dlgWayQuick.h"
-#include "dialogs/dlgZVTrafficDetails.h"
+#include "platform/Tuning.h"
 #include "draw/MapWindow.h"
 #include "lib/UTF8.h"
 #include "navdb/airspace/AirspaceManager.h"
 #include "ui/ButtonLabel.h"
+#include "ui/DialogHooks.h"
 #include "ui/InputEventsTables.h"
-#include "ui/SetModeType.h"
 
 Mutex CritSec_EventQueue("event queue", LockRank::GlideComputerQueue);
 
@@ -150,7 +146,7 @@ void RunPopup(const PopupEvent_t& popup) {
         CScopeLock lock(LockFlightData, UnlockFlightData);
         LastDoThermalH = t + 600;
       }
-      dlgThermalDetails(popup.index);
+      PopupThermalDetails(popup.index);
       LastDoThermalH = 0;
       break;
     }
@@ -172,7 +168,7 @@ void RunPopup(const PopupEvent_t& popup) {
         CScopeLock lock(LockFlightData, UnlockFlightData);
         LastDoTraffic = t + 600;
       }
-      dlgZVTrafficDetails(popup.index);
+      PopupTrafficDetails(popup.index);
       LastDoTraffic = 0;
       break;
     }
@@ -379,20 +375,4 @@ void ShowMenu() {
   PlayResource("IDR_WAV_CLICK");
   InputEvents::setMode("Menu");
   MenuTimeOut = 0;
-}
-
-void PopupWaypointDetails() {
-  switch (dlgWayQuickShowModal()) {
-    case 1:
-      dlgWayPointDetailsShowModal(0);
-      break;
-    case 5:
-      dlgWayPointDetailsShowModal(2);
-      break;
-    case 2:
-      SetModeType(0, 1);
-      break;
-    default:
-      break;
-  }
 }

@@ -193,5 +193,3 @@ extern Mutex CritSec_EventQueue;
 
 // Opens the menu: click, mode "Menu", time-out restarted.
 void ShowMenu();
-// The quick waypoint dialog for SelectedWaypoint, and what its answer asks.
-void PopupWaypointDetails();

@@ -1,10 +1,10 @@
 // Handlers that reach the instruments, the ports and the markers.
 #include <cstring>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "comm/Device.h"
 #include "comm/DeviceSend.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/Sound.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"
@@ -16,8 +16,8 @@
 #include "navdb/waypoints/Waypoint.h"
 #include "navdb/waypoints/WaypointWriter.h"
 #include "ui/InputEvents.h"
-#include "ui/MapSpaceMode.h"
-#include "ui/MessageBox.h"
+#include "draw/MapSpaceMode.h"
+#include "core/MessageBox.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/RuntimeLog.h"
 #include "core/Sizes.h"
 #include "ui/InputEvents.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 

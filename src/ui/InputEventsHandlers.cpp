@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "comm/DeviceSend.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/Sound.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/CheckSet.h"
 #include "core/DoInit.h"
 #include "core/GlobalsState.h"

@@ -12,7 +12,7 @@
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
 #include "core/Sizes.h"
-#include "lib/StringMallocParse.h"
+#include "core/StringMallocParse.h"
 #include "lib/TextFile.h"
 #include "lib/ZipFile.h"
 #include "ui/InputEvents.h"

@@ -1,11 +1,12 @@
 // The on-screen message queue.
 #pragma once
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 
 enum {
   MSG_UNKNOWN = 0,
   MSG_AIRSPACE = 1,
+  MSG_GLIDECOMPUTER = 3,  // the glide computer's messages
 };
 
 class Message {

@@ -1,9 +1,9 @@
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 #include <cstring>
 
 #include "core/Language.h"
-#include "core/MainWindow.h"
+#include "ui/AppHooks.h"
 #include "core/RuntimeLog.h"
 #include "platform/event/EventQueue.h"
 #include "platform/font/FontSet.h"

@@ -1,4 +1,4 @@
-#include "ui/ProgressDialog.h"
+#include "core/ProgressDialog.h"
 
 // No dialog yet: the steps are not shown.
 void CreateProgressDialog(const char*) {}

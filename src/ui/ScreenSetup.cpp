@@ -8,6 +8,7 @@
 #include "core/ProfileDefaults.h"
 #include "core/RuntimeLog.h"
 #include "core/TaskUtils.h"
+#include "navdb/topology/NearestTopology.h"
 #include "platform/screen/ScreenScale.h"
 #include "platform/screen/TopCanvas.h"
 #include "platform/window/TopWindow.h"

@@ -1,6 +1,6 @@
 #include "ui/SetModeType.h"
 
-#include "ui/MapSpaceMode.h"
+#include "draw/MapSpaceMode.h"
 
 // Only the moving map (group 0, type 1) is known until the pages are built.
 void SetModeType(short modeindex, short modetype) {

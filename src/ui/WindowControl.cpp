@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/Tuning.h"
+#include "platform/Tuning.h"
 #include "draw/Pens.h"
 #include "platform/font/FontSet.h"
 #include "ui/WndListFrame.h"

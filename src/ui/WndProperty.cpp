@@ -4,7 +4,7 @@
 
 #include "draw/Bitmaps.h"
 #include "draw/Pens.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "ui/DataField.h"
 #include "ui/dlgComboPicker.h"
 #include "ui/dlgTextEntry.h"

@@ -1,7 +1,7 @@
 #include "ui/dlgHelp.h"
 
 #include "core/Language.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 // Until the help form exists the text is shown in a message box.
 void dlgHelpShowModal(const char* caption, const char* helptext) {

@@ -9,13 +9,13 @@
 #include <strings.h>
 
 #include "core/Language.h"
-#include "core/MainWindow.h"
+#include "ui/AppHooks.h"
 #include "core/RuntimeLog.h"
 #include "lib/XMLNode.h"
 #include "platform/font/FontSet.h"
 #include "platform/resources/NamedResources.h"
 #include "platform/window/TopWindow.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 

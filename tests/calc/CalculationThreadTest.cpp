@@ -3,10 +3,10 @@
 
 #include "CalcTestSupport.h"
 #include "calc/Calculations.h"
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Locks.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "CalcTestSupport.h"
 #include "calc/Calculations.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/PassSteps.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/NMEAParser.h"
 #include "core/Locks.h"
 

@@ -14,7 +14,7 @@
 #include "calc/task/TaskCalc.h"
 #include "navdb/terrain/RasterTerrain.h"
 #include "navdb/waypoints/WaypointFiles.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 
 namespace {
 

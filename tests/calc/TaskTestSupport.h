@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "CalcTestSupport.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/DoInit.h"
 #include "core/Globals.h"
 #include "core/Locks.h"

@@ -1,9 +1,9 @@
 #include <cmath>
 
 #include "CalcTestSupport.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/PassSteps.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 
 namespace {
 

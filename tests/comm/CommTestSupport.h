@@ -23,7 +23,7 @@
 
 #include "comm/ComPort.h"
 #include "comm/Device.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/SocketPort.h"
 #include "core/Locks.h"
 #include "core/Settings.h"

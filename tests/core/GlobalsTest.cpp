@@ -6,7 +6,7 @@
 
 #include "calc/GlidePolar.h"
 #include "draw/MapWindow.h"
-#include "ui/Multimap.h"
+#include "draw/Multimap.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/ProfileKeys.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
-#include "ui/Multimap.h"
+#include "draw/Multimap.h"
 #include "ProfileTestSupport.h"
 
 namespace {

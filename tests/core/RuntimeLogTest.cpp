@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "calc/AltitudeAlarms.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/Globals.h"
-#include "core/InfoBoxes.h"
+#include "draw/InfoBoxes.h"
 #include "core/Profile.h"
 #include "draw/MapWindow.h"
 #include "ProfileTestSupport.h"

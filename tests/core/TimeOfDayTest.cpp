@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Settings.h"
 #include "lib/math/SunEphemeris.h"
 

@@ -4,24 +4,26 @@
 #include <cstring>
 #include <limits>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "calc/GlidePolar.h"
 #include "core/CheckSet.h"
-#include "core/Goto.h"
+#include "ui/Goto.h"
+#include "calc/WaypointMacCready.h"
+#include "navdb/waypoints/WaypointWriter.h"
 #include "navdb/topology/NearestTopology.h"
 #include "navdb/waypoints/Waypoint.h"
-#include "core/Club.h"
-#include "core/InfoBoxes.h"
+#include "ui/Club.h"
+#include "draw/InfoBoxes.h"
 #include "core/Language.h"
 #include "core/LockMode.h"
 #include "core/StatusMessage.h"
 #include "core/TaskUtils.h"
-#include "core/Tuning.h"
+#include "platform/Tuning.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "ProfileTestSupport.h"
 
 namespace {

@@ -1,6 +1,5 @@
 // Airspaces on the map: a polygon and a circle of the OpenAir fixtures
 // projected, styled, clipped and drawn, and their pictograms.
-// (Apart from the waypoint tests: both headers name a RESTRICT.)
 #include <gtest/gtest.h>
 
 #include "core/GlobalsState.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/DoInit.h"
 #include "core/Units.h"
 #include "core/Language.h"
@@ -23,7 +23,7 @@
 #include "lib/math/SineTable.h"
 #include "platform/screen/Canvas.h"
 #include "platform/screen/PngWriter.h"
-#include "ui/MapSpaceMode.h"
+#include "draw/MapSpaceMode.h"
 #include "platform/screen/ScreenScale.h"
 
 namespace zvtest {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/SettingsChange.h"
+#include "app/SettingsChange.h"
 #include "draw/DrawTestSupport.h"
 #include "platform/event/EventQueue.h"
 #include "platform/screen/ScreenTestSupport.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/Units.h"
 #include "draw/DrawTestSupport.h"
 #include "draw/ScreenProjection.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <limits>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/NMEAParser.h"
 #include "core/Units.h"
 #include "draw/DrawTestSupport.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/Units.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "draw/DrawTestSupport.h"
 #include "draw/ScreenProjection.h"
 

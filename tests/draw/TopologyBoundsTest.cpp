@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "draw/TopologyTestSupport.h"
-#include "navdb/shapelib/ShapeFileWriter.h"
+#include "lib/shapelib/ShapeFileWriter.h"
 #include "navdb/waypoints/Waypoint.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "draw/TopologyTestSupport.h"
 #include "navdb/topology/NearestTopology.h"
 #include "lib/UTF8.h"
-#include "ui/Multimap.h"
+#include "draw/Multimap.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // them (no event loop, no window).
 #include <gtest/gtest.h>
 
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
-#include "core/MainWindow.h"
-#include "core/Shutdown.h"
+#include "app/MainWindow.h"
+#include "app/Shutdown.h"
 #include "logger/Simulator.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "ui/InputEvents.h"
 
 namespace {

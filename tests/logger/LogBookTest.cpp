@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "LoggerTestSupport.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/DoInit.h"
 #include "core/Language.h"
 #include "core/Units.h"

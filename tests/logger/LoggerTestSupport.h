@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/TestSupport.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
 #include "lib/FileSystem.h"

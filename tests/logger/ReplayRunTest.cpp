@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "logger/ReplayLogger.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "platform/os/EventPipe.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/PathName.h"

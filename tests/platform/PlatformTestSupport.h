@@ -3,7 +3,7 @@
 // would otherwise wait for ever, so a fault fails the test instead of hanging it.
 #pragma once
 
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "platform/event/EventQueue.h"
 
 #include <gtest/gtest.h>

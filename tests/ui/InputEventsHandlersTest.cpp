@@ -5,9 +5,9 @@
 #include <string>
 
 #include "InputEventsTestSupport.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/Language.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/DoInit.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"

@@ -10,7 +10,7 @@
 
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "support/TestSupport.h"
 #include "ui/InputEvents.h"
 

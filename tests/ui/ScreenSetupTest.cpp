@@ -7,7 +7,7 @@
 #include "core/ProfileDefaults.h"
 #include "navdb/topology/NearestTopology.h"
 #include "support/TestSupport.h"
-#include "ui/MapSpaceMode.h"
+#include "draw/MapSpaceMode.h"
 #include "ui/ScreenSetup.h"
 
 namespace {

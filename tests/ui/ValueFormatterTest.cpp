@@ -7,8 +7,8 @@
 #include <string>
 
 #include "InputEventsTestSupport.h"
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/DoInit.h"
 #include "core/Language.h"
 #include "core/Units.h"

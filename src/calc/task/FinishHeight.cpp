@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/task/Task.h"
 #include "calc/task/TaskChecks.h"
 #include "core/Globals.h"
-#include "core/InfoBoxes.h"
 #include "core/Locks.h"
 #include "navdb/waypoints/Waypoint.h"
 

@@ -4,9 +4,6 @@
 #include "calc/task/TaskPoint.h"
 #include "core/Sizes.h"
 
-// The path of the last loaded task file; guarded by LockTaskData.
-extern char LastTaskFileName[MAX_PATH];
-
 // Task points 0 to 49; one spare slot behind them keeps the loops that look
 // one slot ahead (the finish test) inside the array.
 constexpr int MAXTASKPOINTS = 50;
@@ -25,3 +22,9 @@ void FlyDirectTo(int index);
 void ClearTask();
 // Saves the current task to the default task file; takes LockTaskData.
 void SaveDefaultTask();
+// Paraglider with the route optimiser on and task points 0, 1 and the
+// active one valid.
+bool DoOptimizeRoute();
+// The terrain height at the point's target, or its waypoint's altitude where
+// that is the better figure.
+void UpdateTargetAltitude(TASK_POINT& TskPt);

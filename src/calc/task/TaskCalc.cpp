@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassRequests.h"
 #include "calc/TimeGates.h"
 #include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
 #include "core/MsgToken.h"

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
 #include "calc/ValidWayPoint.h"
 #include "calc/task/Task.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
 #include "navdb/waypoints/Waypoint.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "navdb/topology/shapelib/mapshape.h"
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
+#include "lib/shapelib/mapshape.h"
 #include "platform/surface/ZVColor.h"
 
 struct NMEA_INFO;

@@ -5,19 +5,18 @@
 #include <cstring>
 #include <functional>
 
-#include "comm/NMEAInfo.h"
-#include "calc/DerivedInfo.h"
+#include "core/NMEAInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/DataPath.h"
 #include "core/GlobalsState.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
-#include "draw/MapWindow.h"
-#include "draw/NearestAirspaces.h"
+#include "navdb/airspace/NearestAirspaces.h"
 #include "lib/StringUtil.h"
 #include "lib/UTF8.h"
 #include "lib/ZipFile.h"
 #include "lib/math/Geodesy.h"
-#include "dialogs/AirspaceDetails.h"
+#include "navdb/UiHooks.h"
 
 CAirspaceManager CAirspaceManager::_instance;
 
@@ -299,7 +298,7 @@ void CAirspaceManager::ProcessAirspaceDetailQueue() {
     {
       // The dialog reads _detail_current under the lock itself.
       ScopeUnlock unlock(_csairspaces);
-      dlgAirspaceDetails();
+      NavdbAirspaceDetails();
     }
   }
   _detail_current = nullptr;

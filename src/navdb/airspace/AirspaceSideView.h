@@ -1,7 +1,7 @@
 // The record of one airspace cut by the side view's line.
 #pragma once
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 
 class CAirspace;
 

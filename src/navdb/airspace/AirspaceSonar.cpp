@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
 #include "core/Settings.h"
 #include "navdb/airspace/AirspaceManager.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 
 const AirSpaceSonarLevelStruct sSonarLevel[10] = {
     {150, 3, true, "ZV_SONAR_H1.WAV"}, {330, 3, true, "ZV_SONAR_H2.WAV"},  {500, 5, true, "ZV_SONAR_H3.WAV"},

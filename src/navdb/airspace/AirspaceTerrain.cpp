@@ -3,7 +3,7 @@
 
 #include "lib/math/Atmosphere.h"
 #include "navdb/terrain/RasterTerrain.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 
 double AirspaceFlightLevelAltitude(double fl) { return QNEAltitudeToQNHAltitude(fl * 100 / AIRSPACE_FT_PER_M); }
 

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/MsgToken.h"
 #include "core/Settings.h"
 #include "core/Units.h"
-#include "draw/MapWindow.h"
 #include "lib/UTF8.h"
+#include "navdb/UiHooks.h"
 #include "navdb/airspace/AirspaceManager.h"
 
 const char* CAirspaceManager::GetAirspaceTypeText(int type) {
@@ -200,7 +200,7 @@ int CAirspaceManager::ScanAirspaceLineList(const double lats[AIRSPACE_SCANSIZE_X
     if (count >= iMaxNoAs - 1) break;
     if (!FilterAltitude(*as->Base(), *as->Top(), in)) continue;
     const int type = as->Type();
-    if (type < 0 || type >= AIRSPACECLASSCOUNT || !(MapWindow::iAirspaceMode[type] & 1)) continue;
+    if (type < 0 || type >= AIRSPACECLASSCOUNT || !(NavdbAirspaceMode(type) & 1)) continue;
     AirSpaceSideViewSTRUCT* rec = nullptr;
     bool prevInside = false;
     for (int i = 0; i < AIRSPACE_SCANSIZE_X; i++) {

@@ -5,15 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
-#include "draw/MapWindow.h"
 #include "lib/StringUtil.h"
 #include "lib/UTF8.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Geodesy.h"
+#include "navdb/UiHooks.h"
 #include "navdb/airspace/AirspaceManager.h"
 
 namespace {
@@ -257,7 +257,7 @@ void CAirspaceManager::AirspaceWarning(const NMEA_INFO* Basic, const DERIVED_INF
     _airspaces_of_interest.clear();
     for (CAirspace* a : _airspaces_near) {
       const int type = a->Type();
-      const bool warns = type >= 0 && type < AIRSPACECLASSCOUNT && MapWindow::iAirspaceMode[type] > 1;
+      const bool warns = type >= 0 && type < AIRSPACECLASSCOUNT && NavdbAirspaceMode(type) > 1;
       if (!warns || !AirspaceBoundsOverlap(a->Bounds(), bounds) || !a->Enabled()) {
         a->ResetWarnings();
         continue;

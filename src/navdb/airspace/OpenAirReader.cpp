@@ -7,7 +7,7 @@
 
 #include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
-#include "dialogs/ExtractFrequency.h"
+#include "lib/ExtractFrequency.h"
 #include "lib/StringUtil.h"
 #include "lib/TextFile.h"
 #include "lib/TextParse.h"
@@ -15,7 +15,7 @@
 #include "lib/math/Angles.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/airspace/AirspaceManager.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 

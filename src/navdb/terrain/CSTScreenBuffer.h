@@ -2,7 +2,7 @@
 // stretched onto the map.
 #pragma once
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 #include "platform/screen/RawBitmap.h"
 
 class ZVSurface;

@@ -8,7 +8,7 @@
 #include "core/Globals.h"
 #include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
-#include "ui/ProgressDialog.h"
+#include "core/ProgressDialog.h"
 
 RasterMap* RasterTerrain::TerrainMap = nullptr;
 Mutex RasterTerrain::mutex("RasterTerrain", LockRank::TerrainGrid);

@@ -4,3 +4,10 @@ NearestTopoItem NearestBigCity;
 NearestTopoItem NearestCity;
 NearestTopoItem NearestSmallCity;
 NearestTopoItem NearestWaterArea;
+
+void ResetNearestTopology() {
+  NearestBigCity.Valid = false;
+  NearestCity.Valid = false;
+  NearestSmallCity.Valid = false;
+  NearestWaterArea.Valid = false;
+}

@@ -14,3 +14,6 @@ extern NearestTopoItem NearestBigCity;    // categories 70 and 80
 extern NearestTopoItem NearestCity;       // 90
 extern NearestTopoItem NearestSmallCity;  // 100
 extern NearestTopoItem NearestWaterArea;  // 10
+
+// Marks the nearest big city, city, small city and water area not valid.
+void ResetNearestTopology();

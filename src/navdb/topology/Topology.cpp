@@ -8,11 +8,10 @@
 #include <new>
 #include <string>
 
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
 #include "core/RuntimeLog.h"
-#include "core/TaskUtils.h"
 #include "lib/UTF8.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/topology/NearestTopology.h"

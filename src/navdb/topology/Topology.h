@@ -10,8 +10,8 @@
 #include <cstddef>
 
 #include "core/DataPath.h"
-#include "navdb/topology/shapelib/mapshape.h"
-#include "platform/PixelTypes.h"
+#include "lib/shapelib/mapshape.h"
+#include "lib/PixelTypes.h"
 #include "platform/surface/ZVBitmap.h"
 #include "platform/surface/ZVColor.h"
 

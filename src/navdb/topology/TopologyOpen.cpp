@@ -6,11 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "comm/UiHooks.h"
 #include "core/DataPath.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
 #include "core/MsgToken.h"
+#include "core/ProgressDialog.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
 #include "lib/TextFile.h"
@@ -96,7 +96,7 @@ bool MapSetFolder(char (&folder)[MAX_PATH]) {
 }  // namespace
 
 void OpenTopology() {
-  CommShowProgress(MsgToken(902));
+  CreateProgressDialog(MsgToken(902));
   ZVTopo = 0;
   ScopeLock lock(CritSec_TerrainDataGraphics);
   // A store not closed before is closed now rather than forgotten.

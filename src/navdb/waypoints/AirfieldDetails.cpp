@@ -13,7 +13,7 @@
 #include "lib/ZipFile.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "navdb/waypoints/WaypointStore.h"
-#include "ui/ProgressDialog.h"
+#include "core/ProgressDialog.h"
 
 namespace {
 

@@ -54,7 +54,8 @@ struct _WAYPOINT_CALCULATED {
 };
 using WAYPOINT_CALCULATED = _WAYPOINT_CALCULATED;
 
-// Flags bits (the WinPilot letters A T L H S F R W).
+// Flags bits (the WinPilot letters A T L H S F R W). R is the scoped
+// WaypointFlag::RESTRICT: the airspace types have a RESTRICT of their own.
 enum : int {
   AIRPORT = 0x01,
   TURNPOINT = 0x02,
@@ -62,9 +63,11 @@ enum : int {
   HOME = 0x08,
   START = 0x10,
   FINISH = 0x20,
-  RESTRICT = 0x40,
   WAYPOINTFLAG = 0x80,
 };
+namespace WaypointFlag {
+constexpr int RESTRICT = 0x40;
+}
 
 // Format of origin.
 enum : short {

@@ -4,11 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "calc/task/TaskPoint.h"
 #include "core/Globals.h"
-#include "core/InfoBoxes.h"
 #include "core/MsgToken.h"
-#include "dialogs/dlgWaypointOutOfTerrain.h"
+#include "navdb/UiHooks.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/terrain/RasterTerrain.h"
 #include "navdb/waypoints/WaypointStore.h"
@@ -117,7 +115,7 @@ bool WaypointInTerrainRange(WAYPOINT* List) {
   char text[512];
   std::snprintf(text, sizeof(text), "Waypoint #%d \"%s\" \r\n%s\r\n\r\n%s", List->Number, List->Name, MsgToken(837),
                 MsgToken(395));
-  switch (dlgWaypointOutOfTerrain(text)) {
+  switch (NavdbWaypointOutOfTerrain(text)) {
     case 100:
       return true;
     case 101:
@@ -154,16 +152,4 @@ void FinishParsedWaypoint(WAYPOINT* Temp) {
     WaypointAltitudeFromTerrain(Temp);
   }
   SetWaypointText(Temp->Details, nullptr);
-}
-
-void UpdateTargetAltitude(TASK_POINT& TskPt) {
-  TskPt.AATTargetAltitude = AltitudeFromTerrain(TskPt.AATTargetLat, TskPt.AATTargetLon);
-  const bool haveWaypoint = TskPt.Index >= 0 && TskPt.Index < static_cast<int>(WayPointList.size());
-  const double wpAltitude = haveWaypoint ? WayPointList[TskPt.Index].Altitude : 0;
-  if (!DoOptimizeRoute() && AATEnabled && haveWaypoint && wpAltitude > TskPt.AATTargetAltitude) {
-    TskPt.AATTargetAltitude = wpAltitude;
-  }
-  if (TskPt.AATTargetAltitude <= 0 && haveWaypoint) {
-    TskPt.AATTargetAltitude = wpAltitude;
-  }
 }

@@ -6,8 +6,6 @@
 
 #include "navdb/waypoints/Waypoint.h"
 
-struct TASK_POINT;
-
 int FindNearestWayPoint(double X, double Y, double MaxRange);
 int FindNearestFarVisibleWayPoint(double X, double Y, double maxRange, short wpType);
 int FindMatchingWaypoint(WAYPOINT* waypoint);
@@ -23,7 +21,3 @@ void WaypointAltitudeFromTerrain(WAYPOINT* Temp);
 // The last step of the line parsers: an altitude of 0 or below is taken from
 // the terrain where it has one, and any details text is released.
 void FinishParsedWaypoint(WAYPOINT* Temp);
-
-// The terrain height at the point's target, or its waypoint's altitude where
-// that is the better figure.
-void UpdateTargetAltitude(TASK_POINT& TskPt);

@@ -21,7 +21,7 @@
 #include "navdb/waypoints/WaypointFiles.h"
 #include "navdb/waypoints/WaypointQueries.h"
 #include "navdb/waypoints/WaypointStore.h"
-#include "ui/ProgressDialog.h"
+#include "core/ProgressDialog.h"
 
 std::string CupTaskSection[2];
 std::vector<CupColumns> CupFileLayouts[2];

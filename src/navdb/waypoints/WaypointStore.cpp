@@ -4,14 +4,14 @@
 #include <cstring>
 #include <exception>
 
-#include "comm/NMEAInfo.h"
-#include "calc/DerivedInfo.h"
+#include "core/NMEAInfo.h"
+#include "core/DerivedInfo.h"
 #include "core/Globals.h"
 #include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
 #include "lib/UTF8.h"
 #include "navdb/terrain/RasterTerrain.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 std::vector<WAYPOINT> WayPointList;
 std::vector<WAYPOINT_CALCULATED> WayPointCalc;

@@ -8,9 +8,8 @@
 
 #include "core/DataPath.h"
 #include "lib/FileReplace.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
-#include "core/Goto.h"
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
 #include "core/RuntimeLog.h"
@@ -21,7 +20,7 @@
 #include "navdb/waypoints/WaypointFiles.h"
 #include "navdb/waypoints/WaypointQueries.h"
 #include "navdb/waypoints/WaypointStore.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 
@@ -310,6 +309,15 @@ bool WaypointWriteFiles() {
   }
   globalFileNum = 0;
   return ok;
+}
+
+int GetVirtualWaypointMarkerSlot() {
+  if (CurrentMarker < 9 || CurrentMarker >= 18) {
+    CurrentMarker = 9;
+  } else {
+    ++CurrentMarker;
+  }
+  return CurrentMarker;
 }
 
 void MarkLocation(double lon, double lat, double altitude) {

@@ -12,5 +12,7 @@ bool WaypointWriteFiles();
 void WriteWayPointFile(FILE* fp);
 void WriteWayPointFileWayPoint(FILE* fp, WAYPOINT* wpt);
 
+// The next reserved marker slot, cycling 9 to 18.
+int GetVirtualWaypointMarkerSlot();
 // Drops a marker at the position (the caller holds LockFlightData).
 void MarkLocation(double lon, double lat, double altitude);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/PeriodClock.h"
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 
 #include <cstdlib>
 

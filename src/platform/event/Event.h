@@ -1,7 +1,7 @@
 // One event of the main thread's queue, and what the loop calls on windows.
 #pragma once
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 
 struct Event {
   enum Type {

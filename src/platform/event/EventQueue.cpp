@@ -1,6 +1,6 @@
 #include "platform/event/EventQueue.h"
 
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "platform/event/Timer.h"
 
 #include <unistd.h>

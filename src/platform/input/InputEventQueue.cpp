@@ -1,6 +1,6 @@
 #include "platform/input/InputEventQueue.h"
 
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // helpers that go with it.
 #pragma once
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 
 enum class DisplayOrientation_t : unsigned {
   DEFAULT = 0,

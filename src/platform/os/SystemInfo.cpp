@@ -1,7 +1,7 @@
 #include "platform/os/SystemInfo.h"
 
 #include "lib/StringUtil.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "platform/os/CpuSet.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/SystemRoot.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 #include "platform/screen/ImageBuffer.h"
 
 struct UncompressedImage {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/screen/Color.h"
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 #include "platform/screen/ImageBuffer.h"
 
 class Font;

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 
 struct tagLOGFONT;
 struct FT_FaceRec_;

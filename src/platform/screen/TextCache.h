@@ -4,7 +4,7 @@
 // taken before the FreeType lock.
 #pragma once
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 #include "platform/screen/ImageBuffer.h"
 
 class Font;

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 
 void TopCanvas::Create(PixelSize, bool, bool) { Create(CreateFramebufferDevice()); }
 

@@ -1,7 +1,7 @@
 // The program's bitmaps and icons.
 #pragma once
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 #include "platform/screen/Bitmap.h"
 
 class ZVSurface;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 #include "platform/surface/ZVBitmap.h"
 #include "platform/surface/ZVColor.h"
 #include "platform/surface/ZVFont.h"

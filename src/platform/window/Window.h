@@ -3,7 +3,7 @@
 // calls. Handlers return a handled flag. All windows live on the main thread.
 #pragma once
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 #include "platform/event/Event.h"
 
 class Canvas;

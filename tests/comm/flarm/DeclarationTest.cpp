@@ -13,7 +13,7 @@
 #include "comm/NMEAChecksum.h"
 #include "core/MsgToken.h"
 #include "core/Radio.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "comm/ComPort.h"
 #include "comm/Device.h"
 #include "comm/FlarmInput.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "comm/Sound.h"
 #include "core/Globals.h"
 #include "navdb/flarm/FlarmIdFile.h"

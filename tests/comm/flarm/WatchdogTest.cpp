@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "FlarmTestSupport.h"
-#include "calc/DerivedInfo.h"
+#include "core/DerivedInfo.h"
 #include "comm/BaroSource.h"
 #include "comm/ConnectionWatchdog.h"
 #include "devices/DeviceRegistrations.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AirspaceTestSupport.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 

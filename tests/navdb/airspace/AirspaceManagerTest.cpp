@@ -1,10 +1,10 @@
 #include <cstring>
 
 #include "AirspaceTestSupport.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
-#include "draw/NearestAirspaces.h"
+#include "navdb/airspace/NearestAirspaces.h"
 #include "lib/math/Geodesy.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "AirspaceTestSupport.h"
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "draw/MapWindow.h"
 #include "lib/math/Geodesy.h"
 

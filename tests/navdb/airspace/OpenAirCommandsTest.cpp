@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AirspaceTestSupport.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../shapelib/ShapeFileWriter.h"
+#include "lib/shapelib/ShapeFileWriter.h"
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
 #include "draw/MapWindow.h"

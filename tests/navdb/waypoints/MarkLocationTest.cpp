@@ -6,10 +6,10 @@
 
 #include "WaypointTestSupport.h"
 #include "../terrain/TerrainTestSupport.h"
+#include "calc/task/Task.h"
 #include "calc/task/TaskPoint.h"
-#include "comm/NMEAInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
-#include "core/Goto.h"
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
 #include "navdb/terrain/RasterTerrain.h"

@@ -7,8 +7,8 @@
 
 #include "WaypointTestSupport.h"
 #include "../terrain/TerrainTestSupport.h"
-#include "calc/DerivedInfo.h"
-#include "comm/NMEAInfo.h"
+#include "core/DerivedInfo.h"
+#include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "navdb/terrain/RasterTerrain.h"
 #include "navdb/waypoints/WaypointFiles.h"

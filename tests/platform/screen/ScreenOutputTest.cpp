@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "platform/screen/Dither.h"
 #include "platform/screen/EmulatedFramebuffer.h"
 #include "platform/screen/TopCanvas.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/PixelTypes.h"
+#include "lib/PixelTypes.h"
 #include "platform/surface/Clipper.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "DialogTestSupport.h"
-#include "core/Tuning.h"
+#include "platform/Tuning.h"
 #include "draw/Pens.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "ui/DataField.h"
 #include "ui/WndForm.h"
 #include "ui/WndProperty.h"

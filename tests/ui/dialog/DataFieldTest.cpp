@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "platform/PlatformTestSupport.h"
 #include "support/TestSupport.h"
 #include "ui/DataField.h"

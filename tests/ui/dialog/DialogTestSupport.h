@@ -18,7 +18,7 @@
 #include "platform/window/TopWindow.h"
 #include "platform/screen/ScreenScale.h"
 #include "support/TestSupport.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 #include "ui/WindowControl.h"
 
 namespace zvtest {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ReferenceImage.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 
 namespace {
 

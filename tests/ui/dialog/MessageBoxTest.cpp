@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogTestSupport.h"
-#include "ui/MessageBox.h"
+#include "core/MessageBox.h"
 #include "ui/WndForm.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "DialogTestSupport.h"
 #include "core/DoInit.h"
 #include "core/Language.h"
-#include "platform/Clock.h"
+#include "lib/Clock.h"
 #include "platform/ZVFonts.h"
 #include "platform/ZVObjects.h"
 #include "platform/text/TextTestSupport.h"

@@ -1,0 +1,176 @@
+#include "app/MainWindow.h"
+
+#include <ctime>
+
+#include "comm/ConnectionWatchdog.h"
+#include "core/Globals.h"
+#include "app/InstallCheck.h"
+#include "core/Language.h"
+#include "core/RuntimeLog.h"
+#include "app/SettingsChange.h"
+#include "app/Shutdown.h"
+#include "app/StartupSteps.h"
+#include "draw/MapWindow.h"
+#include "logger/ReplayLogger.h"
+#include "logger/Simulator.h"
+#include "platform/event/EventQueue.h"
+#include "platform/os/Rotate.h"
+#include "platform/os/SystemInfo.h"
+#include "ui/FullScreen.h"
+#include "ui/InputEvents.h"
+#include "core/MessageBox.h"
+#include "core/ProgressDialog.h"
+
+WndMain MainWindow;
+
+SingleWindow& UIGlobals::GetMainWindow() { return MainWindow; }
+
+namespace {
+
+// The menu file's real and simulated start events.
+constexpr int kGceStartupReal = 10;
+constexpr int kGceStartupSimulator = 11;
+
+unsigned short cp_twohzcounter = 0;
+int itimeout = -1;
+int sim_ticks = 0;
+
+}  // namespace
+
+void ResetTimerCounters() {
+  cp_twohzcounter = 0;
+  itimeout = -1;
+  sim_ticks = 0;
+}
+
+PixelSize MainWindowSize() {
+  if (MainWindow.IsDefined()) return PixelSize{MainWindow.GetWidth(), MainWindow.GetHeight()};
+  return PixelSize{ScreenSizeX, ScreenSizeY};
+}
+
+WndMain::~WndMain() { Timer::Cancel(); }
+
+void WndMain::OnCreate() {
+  MapWindow::CreateSurfaces(unsigned(GetWidth()), unsigned(GetHeight()));
+  WndMainBase::OnCreate();
+  Timer::Schedule(500);
+  _isRunning = true;
+}
+
+void WndMain::OnDestroy() {
+  StartupStore(". WndMain::OnDestroy");
+  _isRunning = false;
+  Timer::Cancel();
+  MapWindow::ReleaseSurfaces();
+  WndMainBase::OnDestroy();
+}
+
+bool WndMain::OnSize(int, int) {
+  if (ScreenHasChanged()) ReinitScreen();
+  return true;
+}
+
+bool WndMain::OnMouseMove(const RasterPoint&) {
+  if (_MouseButtonDown) SetCapture();
+  return true;
+}
+
+bool WndMain::OnLButtonDown(const RasterPoint&) {
+  _MouseButtonDown = true;
+  return true;
+}
+
+bool WndMain::OnLButtonUp(const RasterPoint&) {
+  ReleaseCapture();
+  _MouseButtonDown = false;
+  return true;
+}
+
+bool WndMain::OnLButtonDblClick(const RasterPoint&) { return true; }
+
+bool WndMain::OnKeyDown(unsigned) { return true; }
+
+void WndMain::OnKillFocus() {
+  _MouseButtonDown = false;
+  WndMainBase::OnKillFocus();
+}
+
+bool WndMain::OnPaint(ZVSurface& surface, const PixelRect&) {
+  if (ProgramStarted <= psInitDone) return true;
+  MapWindow::CopyBackBufferTo(surface);
+  return true;
+}
+
+bool WndMain::OnClose() {
+  ScopeLockScreen orientation;
+  if (!_isRunning) return false;
+  if (MessageBoxX(MsgToken(198), "ZEVARO", mbYesNo) == IdNo) return true;
+  BeforeShutdown();
+  return false;
+}
+
+void WndMain::OnTimer() { MainWindowTick(); }
+
+void MainWindowTick() {
+  ++ZVHearthBeats;
+  if (ProgramStarted == psInitInProgress) return;
+  if (RUN_MODE == RUN_SIM) SIMProcessTimer();
+  else ProcessTimer();
+  if (ProgramStarted == psFirstDrawDone) {
+    AfterStartup();
+    ProgramStarted = psNormalOp;
+    LogWithTimeText(". ProgramStarted=NormalOp %s%s");
+    StartupLogFreeRamAndStorage();
+  }
+}
+
+void AfterStartup() {
+  CloseProgressDialog();
+  if (RUN_MODE == RUN_SIM) {
+    StartupStore(". GCE_STARTUP_SIMULATOR%s", "");
+    InputEvents::processGlideComputer(kGceStartupSimulator);
+  } else {
+    StartupStore(". GCE_STARTUP_REAL%s", "");
+    InputEvents::processGlideComputer(kGceStartupReal);
+  }
+  MapWindow::zoom.Reset();
+  FullScreen();
+  MapWindow::RefreshMap();
+}
+
+void CommonProcessTimer() {
+  ++cp_twohzcounter;
+  if (ProgramStarted == psNormalOp) {
+    InputEvents::DoQueuedEvents();
+    // A queued event may have shut the program down: nothing more this tick.
+    if (ProgramStarted == psInitInProgress || !GlobalRunning) return;
+    if ((cp_twohzcounter % 2) == 0) {
+      // Airspace warnings to the pilot come with the warning dialog.
+    }
+  }
+  InputEvents::MenuTimeoutTick();
+  if ((cp_twohzcounter % 4) == 0) {
+    // The battery check comes with the battery monitor.
+  }
+  // The on-screen messages render here once the message area exists.
+  if (cp_twohzcounter >= 120) {
+    MyCompactHeaps();
+    cp_twohzcounter = 0;
+  }
+}
+
+void ProcessTimer() {
+  ++itimeout;
+  CommonProcessTimer();
+  if ((itimeout % 10) == 0) itimeout = ConnectionProcessTimer(itimeout);
+}
+
+void SIMProcessTimer() {
+  ++sim_ticks;
+  CommonProcessTimer();
+  extGPSCONNECT = true;
+  const bool replaying = ReplayLogger::Update();
+  const bool odd = (sim_ticks % 2) != 0;
+  if (!replaying && odd) ZVSimulator();
+  if (odd) TriggerGPSUpdate();
+}

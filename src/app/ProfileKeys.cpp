@@ -1,0 +1,509 @@
+#include "core/ProfileKeys.h"
+
+#include <cstring>
+
+#include "calc/GlidePolar.h"
+#include "core/DataPath.h"
+#include "core/GlobalsState.h"
+#include "core/PasswordStore.h"
+#include "core/Profile.h"
+#include "core/ProfileDefaults.h"
+#include "core/RuntimeLog.h"
+#include "core/Settings.h"
+#include "core/Units.h"
+#include "draw/MapWindow.h"
+#include "draw/Sideview.h"
+#include "draw/Multimap.h"
+
+namespace {
+
+const char* loadingFile = nullptr;
+
+// Older files give slots 1 and 2 their port by its place in the port list.
+unsigned portIndexScratch[2];
+
+// ---- hooks of the special keys
+
+bool ReadAcknowledgementTime(const ProfileKey&) {
+  if (AcknowledgementTime < 10) AcknowledgementTime = 10;
+  return true;
+}
+
+bool ReadUTCOffset(const ProfileKey&) {
+  if (UTCOffset > 43200) UTCOffset -= 86400;
+  return true;
+}
+
+bool ReadWindCalcSpeed(const ProfileKey&) {
+  if (WindCalcSpeed < 2) WindCalcSpeed = 27.778;
+  return true;
+}
+
+bool ReadSafetySpeed(const ProfileKey&) {
+  if (SAFTEYSPEED < 8) SAFTEYSPEED = 50;
+  return true;
+}
+
+bool ReadCircleZoom(const ProfileKey&) {
+  MapWindow::zoom.SwitchMode();
+  return true;
+}
+
+bool ReadHideUnits(const ProfileKey&) {
+  ZVHideUnitsLoaded();
+  return true;
+}
+
+// A file name is kept relative to its folder: stored paths lose the old
+// "%LOCAL_PATH%" marker and the folder itself. What remains must stay inside
+// the folder, whoever wrote the profile.
+bool ReadFileName(const ProfileKey& key, const char* folder, int folderTimes) {
+  char* name = static_cast<char*>(key.setting);
+  RemoveFilePathPrefix("%LOCAL_PATH%", name);
+  for (int i = 0; i < folderTimes; ++i) RemoveFilePathPrefix(folder, name);
+  if (*name == '\0' || IsSafeDataFileName(name)) return true;
+  ProfileLog("... Profile: file name <%s> of %s leaves its folder, refused", name, key.name);
+  return false;
+}
+
+bool ReadAirspaceFileName(const ProfileKey& key) { return ReadFileName(key, "_Airspaces", 1); }
+bool ReadWaypointFileName(const ProfileKey& key) { return ReadFileName(key, "_Waypoints", 1); }
+bool ReadInputFileName(const ProfileKey& key) { return ReadFileName(key, "_Configuration", 1); }
+bool ReadLanguageFileName(const ProfileKey& key) { return ReadFileName(key, "_Language", 2); }
+bool ReadMapFileName(const ProfileKey& key) { return ReadFileName(key, "_Maps", 1); }
+bool ReadPolarFileName(const ProfileKey& key) { return ReadFileName(key, "_Polars", 2); }
+
+// A plain password of an older file is used as it is (and moves to the store
+// at the next save); an empty one comes from the store.
+bool ReadLiveTrackerPassword(const ProfileKey&) {
+  if (LiveTrackerpwd_Config[0] == '\0' && loadingFile != nullptr) {
+    PasswordStoreGet(loadingFile, LiveTrackerpwd_Config, sizeof(LiveTrackerpwd_Config));
+  }
+  return true;
+}
+
+const void* WriteLiveTrackerPassword(const ProfileKey&) { return ""; }
+
+bool ReadPortIndex(const ProfileKey& key) {
+  const int slot = key.setting == &portIndexScratch[0] ? 0 : 1;
+  ProfilePortName(*static_cast<unsigned*>(key.setting), szPort[slot], sizeof(szPort[slot]));
+  return true;
+}
+
+const void* WriteDisplayUp(const ProfileKey&) {
+  return SaveRuntime ? &DisplayOrientation : &DisplayOrientation_Config;
+}
+
+const void* WriteInfoBoxModel(const ProfileKey&) { return &GlobalModelType; }
+
+// The coordinate format is an enumeration of the units module: read and
+// written through an int.
+int coordinateFormatSetting;
+
+bool ReadCoordinateFormat(const ProfileKey&) {
+  if (coordinateFormatSetting < cfDDMMSS || coordinateFormatSetting > cfUTM) return false;
+  Units::CoordinateFormat = static_cast<CoordinateFormats_t>(coordinateFormatSetting);
+  return true;
+}
+
+const void* WriteCoordinateFormat(const ProfileKey&) {
+  coordinateFormatSetting = Units::CoordinateFormat;
+  return &coordinateFormatSetting;
+}
+
+const ProfileKey kKeys[] = {
+    {"AcknowledgementTime1", ProfileType::Int, &AcknowledgementTime, sizeof(AcknowledgementTime), 1, pfSystem, pwAlways, ReadAcknowledgementTime, nullptr},
+    {"AdditionalAirspaceFile", ProfileType::Text, szAdditionalAirspaceFile, sizeof(szAdditionalAirspaceFile), 1, pfSystem, pwAlways, ReadAirspaceFileName, nullptr},
+    {"AdditionalWPFile", ProfileType::Text, szAdditionalWaypointFile, sizeof(szAdditionalWaypointFile), 1, pfSystem, pwAlways, ReadWaypointFileName, nullptr},
+    {"AirfieldFile", ProfileType::Text, szAirfieldFile, sizeof(szAirfieldFile), 1, pfSystem, pwAlways, ReadWaypointFileName, nullptr},
+    {"AirspaceFile", ProfileType::Text, szAirspaceFile, sizeof(szAirspaceFile), 1, pfSystem, pwAlways, ReadAirspaceFileName, nullptr},
+    {"AirspaceFillType", ProfileType::Int, &MapWindow::AirspaceFillType, sizeof(MapWindow::AirspaceFillType), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceOpacity", ProfileType::UChar, &MapWindow::AirspaceOpacity, sizeof(MapWindow::AirspaceOpacity), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceWarningDlgTimeout", ProfileType::Int, &AirspaceWarningDlgTimeout, sizeof(AirspaceWarningDlgTimeout), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceWarningMapLabels", ProfileType::Int, &AirspaceWarningMapLabels, sizeof(AirspaceWarningMapLabels), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceAckAllSame", ProfileType::Int, &AirspaceAckAllSame, sizeof(AirspaceAckAllSame), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceWarningRepeatTime1", ProfileType::Int, &AirspaceWarningRepeatTime, sizeof(AirspaceWarningRepeatTime), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceWarningVerticalMargin1", ProfileType::Int, &AirspaceWarningVerticalMargin, sizeof(AirspaceWarningVerticalMargin), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceWarn", ProfileType::Int, &AIRSPACEWARNINGS, sizeof(AIRSPACEWARNINGS), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AlarmMaxAltitude1", ProfileType::UInt, &AlarmMaxAltitude1, sizeof(AlarmMaxAltitude1), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AlarmMaxAltitude3", ProfileType::UInt, &AlarmMaxAltitude2, sizeof(AlarmMaxAltitude2), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AlarmMaxAltitude4", ProfileType::UInt, &AlarmMaxAltitude3, sizeof(AlarmMaxAltitude3), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AlarmTakeoffSafety", ProfileType::UInt, &AlarmTakeoffSafety, sizeof(AlarmTakeoffSafety), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AltMargin1", ProfileType::Int, &AltWarningMargin, sizeof(AltWarningMargin), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AltitudeMode", ProfileType::Int, &AltitudeMode_Config, sizeof(AltitudeMode_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Alternate1b", ProfileType::Int, &Alternate1, sizeof(Alternate1), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Alternate2b", ProfileType::Int, &Alternate2, sizeof(Alternate2), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AltitudeUnits", ProfileType::UInt, &AltitudeUnit_Config, sizeof(AltitudeUnit_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AppIndLandable1", ProfileType::Int, &Appearance.IndLandable, sizeof(Appearance.IndLandable), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AppInverseInfoBox2", ProfileType::Bool, &InverseInfoBox_Config, sizeof(InverseInfoBox_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ArrivalValue", ProfileType::Short, &ArrivalValue, sizeof(ArrivalValue), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AutoAdvance", ProfileType::Int, &AutoAdvance_Config, sizeof(AutoAdvance_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AutoBacklight", ProfileType::Bool, &EnableAutoBacklight, sizeof(EnableAutoBacklight), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AutoForceFinalGlide", ProfileType::Bool, &AutoForceFinalGlide, sizeof(AutoForceFinalGlide), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AutoMcMode", ProfileType::Int, &AutoMcMode_Config, sizeof(AutoMcMode_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AutoMcStatus", ProfileType::Bool, &AutoMacCready_Config, sizeof(AutoMacCready_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AutoOrientScale3", ProfileType::Real, &AutoOrientScale, sizeof(AutoOrientScale), 10, pfSystem, pwAlways, nullptr, nullptr},
+    {"AutoSoundVolume", ProfileType::Bool, &EnableAutoSoundVolume, sizeof(EnableAutoSoundVolume), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AutoWind", ProfileType::Int, &AutoWindMode_Config, sizeof(AutoWindMode_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AutoZoom", ProfileType::Bool, &AutoZoom_Config, sizeof(AutoZoom_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AverEffTime1", ProfileType::Short, &AverEffTime, sizeof(AverEffTime), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"BarOpacity", ProfileType::Short, &BarOpacity, sizeof(BarOpacity), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"BestWarning", ProfileType::Bool, &BestWarning, sizeof(BestWarning), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"BgMapColor", ProfileType::Short, &BgMapColor_Config, sizeof(BgMapColor_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Bugs", ProfileType::Real, &BUGS_Config, sizeof(BUGS_Config), 100, pfSystem, pwAlways, nullptr, nullptr},
+    {"CircleZoom", ProfileType::Bool, &MapWindow::zoom._circleZoom, sizeof(MapWindow::zoom._circleZoom), 1, pfSystem, pwAlways, ReadCircleZoom, nullptr},
+    {"ClipAlt1", ProfileType::Int, &ClipAltitude, sizeof(ClipAltitude), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfBB0a", ProfileType::Bool, &ConfBB[0], sizeof(ConfBB[0]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfBB1", ProfileType::Bool, &ConfBB[1], sizeof(ConfBB[1]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfBB2", ProfileType::Bool, &ConfBB[2], sizeof(ConfBB[2]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfBB3", ProfileType::Bool, &ConfBB[3], sizeof(ConfBB[3]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfBB4", ProfileType::Bool, &ConfBB[4], sizeof(ConfBB[4]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfBB5", ProfileType::Bool, &ConfBB[5], sizeof(ConfBB[5]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfBB6", ProfileType::Bool, &ConfBB[6], sizeof(ConfBB[6]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfBB7", ProfileType::Bool, &ConfBB[7], sizeof(ConfBB[7]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfBB8", ProfileType::Bool, &ConfBB[8], sizeof(ConfBB[8]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfBB9", ProfileType::Bool, &ConfBB[9], sizeof(ConfBB[9]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfBB0Auto", ProfileType::Bool, &ConfBB0Auto, sizeof(ConfBB0Auto), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP11", ProfileType::Bool, &ConfIP[1][1], sizeof(ConfIP[1][1]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP12", ProfileType::Bool, &ConfIP[1][2], sizeof(ConfIP[1][2]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP13", ProfileType::Bool, &ConfIP[1][3], sizeof(ConfIP[1][3]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP14", ProfileType::Bool, &ConfIP[1][4], sizeof(ConfIP[1][4]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP15", ProfileType::Bool, &ConfIP[1][5], sizeof(ConfIP[1][5]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP16", ProfileType::Bool, &ConfIP[1][6], sizeof(ConfIP[1][6]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP17", ProfileType::Bool, &ConfIP[1][7], sizeof(ConfIP[1][7]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP21", ProfileType::Bool, &ConfIP[2][1], sizeof(ConfIP[2][1]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP22", ProfileType::Bool, &ConfIP[2][2], sizeof(ConfIP[2][2]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP23", ProfileType::Bool, &ConfIP[2][3], sizeof(ConfIP[2][3]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP24", ProfileType::Bool, &ConfIP[2][4], sizeof(ConfIP[2][4]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP31", ProfileType::Bool, &ConfIP[3][1], sizeof(ConfIP[3][1]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP32", ProfileType::Bool, &ConfIP[3][2], sizeof(ConfIP[3][2]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ConfIP33", ProfileType::Bool, &ConfIP[3][3], sizeof(ConfIP[3][3]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomKeyModeAircraftIcon", ProfileType::Int, &CustomKeyModeAircraftIcon, sizeof(CustomKeyModeAircraftIcon), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomKeyModeCenterScreen", ProfileType::Int, &CustomKeyModeCenterScreen, sizeof(CustomKeyModeCenterScreen), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomKeyModeCenter", ProfileType::Int, &CustomKeyModeCenter, sizeof(CustomKeyModeCenter), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomKeyModeLeftUpCorner", ProfileType::Int, &CustomKeyModeLeftUpCorner, sizeof(CustomKeyModeLeftUpCorner), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomKeyModeLeft", ProfileType::Int, &CustomKeyModeLeft, sizeof(CustomKeyModeLeft), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomKeyModeRightUpCorner", ProfileType::Int, &CustomKeyModeRightUpCorner, sizeof(CustomKeyModeRightUpCorner), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomKeyModeRight", ProfileType::Int, &CustomKeyModeRight, sizeof(CustomKeyModeRight), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomKeyTime", ProfileType::Int, &CustomKeyTime, sizeof(CustomKeyTime), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomMenu1a", ProfileType::UShort, &CustomMenu1, sizeof(CustomMenu1), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomMenu2a", ProfileType::UShort, &CustomMenu2, sizeof(CustomMenu2), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomMenu3a", ProfileType::UShort, &CustomMenu3, sizeof(CustomMenu3), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomMenu4a", ProfileType::UShort, &CustomMenu4, sizeof(CustomMenu4), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomMenu5a", ProfileType::UShort, &CustomMenu5, sizeof(CustomMenu5), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomMenu6a", ProfileType::UShort, &CustomMenu6, sizeof(CustomMenu6), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomMenu7a", ProfileType::UShort, &CustomMenu7, sizeof(CustomMenu7), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomMenu8a", ProfileType::UShort, &CustomMenu8, sizeof(CustomMenu8), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomMenu9a", ProfileType::UShort, &CustomMenu9, sizeof(CustomMenu9), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"CustomMenu10a", ProfileType::UShort, &CustomMenu10, sizeof(CustomMenu10), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"DebounceTimeout1", ProfileType::UInt, &debounceTimeout, sizeof(debounceTimeout), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"DeclutterMode", ProfileType::Short, &DeclutterMode, sizeof(DeclutterMode), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"DisableAutoLogger", ProfileType::Bool, &DisableAutoLogger, sizeof(DisableAutoLogger), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"DisplayText2", ProfileType::Int, &DisplayTextType, sizeof(DisplayTextType), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"DisplayUp", ProfileType::Int, &DisplayOrientation_Config, sizeof(DisplayOrientation_Config), 1, pfSystem, pwAlways, nullptr, WriteDisplayUp},
+    {"DistanceUnits", ProfileType::UInt, &DistanceUnit_Config, sizeof(DistanceUnit_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"EnableFLARMDisplay1", ProfileType::UInt, &EnableFLARMMap, sizeof(EnableFLARMMap), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"EnableNavBaroAltitude", ProfileType::Bool, &EnableNavBaroAltitude_Config, sizeof(EnableNavBaroAltitude_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FAIFinishHeight", ProfileType::Bool, &EnableFAIFinishHeight, sizeof(EnableFAIFinishHeight), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FAISector", ProfileType::Int, &SectorType, sizeof(SectorType), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FinalGlideTerrain", ProfileType::Int, &FinalGlideTerrain, sizeof(FinalGlideTerrain), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FinishLine", ProfileType::Int, &FinishLine, sizeof(FinishLine), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FinishMinHeight", ProfileType::UInt, &FinishMinHeight, sizeof(FinishMinHeight), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FinishRadius", ProfileType::Real, &FinishRadius, sizeof(FinishRadius), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FontRenderer2", ProfileType::Short, &FontRenderer, sizeof(FontRenderer), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FontMapWaypointB", ProfileType::Short, &FontMapWaypoint, sizeof(FontMapWaypoint), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FontMapTopologyB", ProfileType::Short, &FontMapTopology, sizeof(FontMapTopology), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FontInfopage1LB", ProfileType::Short, &FontInfopage1L, sizeof(FontInfopage1L), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FontInfopage2LB", ProfileType::Short, &FontInfopage2L, sizeof(FontInfopage2L), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FontBottomBarB", ProfileType::Short, &FontBottomBar, sizeof(FontBottomBar), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FontOverlayBigB", ProfileType::Short, &FontOverlayBig, sizeof(FontOverlayBig), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FontOverlayMediumB", ProfileType::Short, &FontOverlayMedium, sizeof(FontOverlayMedium), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FontCustom1B", ProfileType::Short, &FontCustom1, sizeof(FontCustom1), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FontVisualGlideB", ProfileType::Short, &FontVisualGlide, sizeof(FontVisualGlide), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"GlideBarMode", ProfileType::Short, &GlideBarMode, sizeof(GlideBarMode), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"GliderScreenPosition", ProfileType::Int, &MapWindow::GliderScreenPosition, sizeof(MapWindow::GliderScreenPosition), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"GpsAltitudeOffset1", ProfileType::Real, &GPSAltitudeOffset, sizeof(GPSAltitudeOffset), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"HideUnits", ProfileType::Bool, &HideUnits, sizeof(HideUnits), 1, pfSystem, pwAlways, ReadHideUnits, nullptr},
+    {"HomeWaypoint1b", ProfileType::Int, &HomeWaypoint, sizeof(HomeWaypoint), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info0", ProfileType::Int, &InfoType[0], sizeof(InfoType[0]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info1", ProfileType::Int, &InfoType[1], sizeof(InfoType[1]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info2", ProfileType::Int, &InfoType[2], sizeof(InfoType[2]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info3", ProfileType::Int, &InfoType[3], sizeof(InfoType[3]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info4", ProfileType::Int, &InfoType[4], sizeof(InfoType[4]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info5", ProfileType::Int, &InfoType[5], sizeof(InfoType[5]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info6", ProfileType::Int, &InfoType[6], sizeof(InfoType[6]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info7", ProfileType::Int, &InfoType[7], sizeof(InfoType[7]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info8", ProfileType::Int, &InfoType[8], sizeof(InfoType[8]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info9", ProfileType::Int, &InfoType[9], sizeof(InfoType[9]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info10", ProfileType::Int, &InfoType[10], sizeof(InfoType[10]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info11", ProfileType::Int, &InfoType[11], sizeof(InfoType[11]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info12", ProfileType::Int, &InfoType[12], sizeof(InfoType[12]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Info13", ProfileType::Int, &InfoType[13], sizeof(InfoType[13]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"InputFile", ProfileType::Text, szInputFile, sizeof(szInputFile), 1, pfSystem, pwAlways, ReadInputFileName, nullptr},
+    {"IphoneGestures1", ProfileType::Bool, &IphoneGestures, sizeof(IphoneGestures), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVMaxLabels", ProfileType::Int, &ZVMaxLabels, sizeof(ZVMaxLabels), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVTopoZoomCat05d", ProfileType::Real, &ZVTopoZoomCat05, sizeof(ZVTopoZoomCat05), 1000, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVTopoZoomCat100a", ProfileType::Real, &ZVTopoZoomCat100, sizeof(ZVTopoZoomCat100), 1000, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVTopoZoomCat10d", ProfileType::Real, &ZVTopoZoomCat10, sizeof(ZVTopoZoomCat10), 1000, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVTopoZoomCat110a", ProfileType::Real, &ZVTopoZoomCat110, sizeof(ZVTopoZoomCat110), 1000, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVTopoZoomCat20a", ProfileType::Real, &ZVTopoZoomCat20, sizeof(ZVTopoZoomCat20), 1000, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVTopoZoomCat30a", ProfileType::Real, &ZVTopoZoomCat30, sizeof(ZVTopoZoomCat30), 1000, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVTopoZoomCat40a", ProfileType::Real, &ZVTopoZoomCat40, sizeof(ZVTopoZoomCat40), 1000, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVTopoZoomCat50a", ProfileType::Real, &ZVTopoZoomCat50, sizeof(ZVTopoZoomCat50), 1000, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVTopoZoomCat60a", ProfileType::Real, &ZVTopoZoomCat60, sizeof(ZVTopoZoomCat60), 1000, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVTopoZoomCat70a", ProfileType::Real, &ZVTopoZoomCat70, sizeof(ZVTopoZoomCat70), 1000, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVTopoZoomCat80a", ProfileType::Real, &ZVTopoZoomCat80, sizeof(ZVTopoZoomCat80), 1000, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVTopoZoomCat90a", ProfileType::Real, &ZVTopoZoomCat90, sizeof(ZVTopoZoomCat90), 1000, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVVarioBar", ProfileType::Int, &ZVVarioBar, sizeof(ZVVarioBar), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ZVVarioVal", ProfileType::Int, &ZVVarioVal, sizeof(ZVVarioVal), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"LanguageFile", ProfileType::Text, szLanguageFile, sizeof(szLanguageFile), 1, pfSystem, pwAlways, ReadLanguageFileName, nullptr},
+    {"LatLonUnits", ProfileType::Int, &coordinateFormatSetting, sizeof(coordinateFormatSetting), 1, pfSystem, pwAlways, ReadCoordinateFormat, WriteCoordinateFormat},
+    {"LiftUnits", ProfileType::UInt, &LiftUnit_Config, sizeof(LiftUnit_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"LockSettingsInFlight", ProfileType::Bool, &LockSettingsInFlight, sizeof(LockSettingsInFlight), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"LoggerShortName", ProfileType::Bool, &LoggerShortName, sizeof(LoggerShortName), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"MapBox", ProfileType::Short, &MapBox, sizeof(MapBox), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"MapFile", ProfileType::Text, szMapFile, sizeof(szMapFile), 1, pfSystem, pwAlways, ReadMapFileName, nullptr},
+    {"MenuTimeout", ProfileType::Int, &MenuTimeout_Config, sizeof(MenuTimeout_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"NewMapDeclutter", ProfileType::Short, &NewMapDeclutter, sizeof(NewMapDeclutter), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Orbiter", ProfileType::Short, &Orbiter_Config, sizeof(Orbiter_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"OutlinedTp1", ProfileType::Short, &OutlinedTp_Config, sizeof(OutlinedTp_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"OverColor", ProfileType::Int, &OverColor, sizeof(OverColor), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"OverlayClock", ProfileType::Bool, &OverlayClock, sizeof(OverlayClock), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"UseTwoLines1", ProfileType::Bool, &UseTwoLines, sizeof(UseTwoLines), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"OverlaySize", ProfileType::Short, &OverlaySize, sizeof(OverlaySize), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"PGAutoZoomThreshold1", ProfileType::Real, &PGAutoZoomThreshold, sizeof(PGAutoZoomThreshold), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"PGClimbZoom", ProfileType::Int, &PGClimbZoom, sizeof(PGClimbZoom), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"PGCruiseZoom", ProfileType::Int, &PGCruiseZoom, sizeof(PGCruiseZoom), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"PGOptimizeRoute", ProfileType::Bool, &PGOptimizeRoute_Config, sizeof(PGOptimizeRoute_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"GliderSymbol", ProfileType::Short, &GliderSymbol, sizeof(GliderSymbol), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"PressureHg", ProfileType::Bool, &PressureHg, sizeof(PressureHg), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"SafetyAltitudeArrival1", ProfileType::Real, &SAFETYALTITUDEARRIVAL, sizeof(SAFETYALTITUDEARRIVAL), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"SafetyAltitudeMode", ProfileType::Int, &SafetyAltitudeMode, sizeof(SafetyAltitudeMode), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"SafetyAltitudeTerrain1", ProfileType::Real, &SAFETYALTITUDETERRAIN, sizeof(SAFETYALTITUDETERRAIN), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"SafetyMacCready", ProfileType::Real, &GlidePolar::SafetyMacCready, sizeof(GlidePolar::SafetyMacCready), 10, pfSystem, pwAlways, nullptr, nullptr},
+    {"Radius", ProfileType::Real, &SectorRadius, sizeof(SectorRadius), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"SaveRuntime", ProfileType::Bool, &SaveRuntime, sizeof(SaveRuntime), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Shading", ProfileType::Short, &Shading_Config, sizeof(Shading_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"SnailTrail", ProfileType::Int, &TrailActive_Config, sizeof(TrailActive_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"SnailScale", ProfileType::Short, &SnailScale, sizeof(SnailScale), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"SpeedUnits", ProfileType::UInt, &SpeedUnit_Config, sizeof(SpeedUnit_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"StartHeightRef", ProfileType::Int, &StartHeightRef, sizeof(StartHeightRef), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"StartLine", ProfileType::Int, &StartLine, sizeof(StartLine), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"StartMaxHeightMargin", ProfileType::UInt, &StartMaxHeightMargin, sizeof(StartMaxHeightMargin), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"StartMaxHeight", ProfileType::UInt, &StartMaxHeight, sizeof(StartMaxHeight), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"StartMaxSpeedMargin", ProfileType::UInt, &StartMaxSpeedMargin, sizeof(StartMaxSpeedMargin), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"StartMaxSpeed", ProfileType::UInt, &StartMaxSpeed, sizeof(StartMaxSpeed), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"StartRadius", ProfileType::Real, &StartRadius, sizeof(StartRadius), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"TaskSpeedUnits", ProfileType::UInt, &TaskSpeedUnit_Config, sizeof(TaskSpeedUnit_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"TeamcodeRefWaypoint1", ProfileType::Int, &TeamCodeRefWaypoint, sizeof(TeamCodeRefWaypoint), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"TerrainBrightness1", ProfileType::Short, &TerrainBrightness, sizeof(TerrainBrightness), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"TerrainContrast1", ProfileType::Short, &TerrainContrast, sizeof(TerrainContrast), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"TerrainFile", ProfileType::Text, szTerrainFile, sizeof(szTerrainFile), 1, pfSystem, pwAlways, ReadMapFileName, nullptr},
+    {"TerrainRamp", ProfileType::Short, &TerrainRamp_Config, sizeof(TerrainRamp_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"TerrainWhiteness", ProfileType::Real, &TerrainWhiteness, sizeof(TerrainWhiteness), 100, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"ThermalBar", ProfileType::UInt, &ThermalBar, sizeof(ThermalBar), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ThermalLocator", ProfileType::Int, &EnableThermalLocator, sizeof(EnableThermalLocator), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"TpFilter", ProfileType::Int, &TpFilter, sizeof(TpFilter), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"TrackBar", ProfileType::Bool, &TrackBar, sizeof(TrackBar), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"TrailDrift", ProfileType::Bool, &EnableTrailDrift_Config, sizeof(EnableTrailDrift_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"UTCOffset", ProfileType::Int, &UTCOffset, sizeof(UTCOffset), 1, pfSystem, pwAlways, ReadUTCOffset, nullptr},
+    {"UseUngestures", ProfileType::Bool, &UseUngestures, sizeof(UseUngestures), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"UseTotalEnergy", ProfileType::Bool, &UseTotalEnergy_Config, sizeof(UseTotalEnergy_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"WarnTime", ProfileType::Int, &WarningTime, sizeof(WarningTime), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"WPFile", ProfileType::Text, szWaypointFile, sizeof(szWaypointFile), 1, pfSystem, pwAlways, ReadWaypointFileName, nullptr},
+    {"WaypointsOutOfRange2", ProfileType::Int, &WaypointsOutOfRange, sizeof(WaypointsOutOfRange), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"WindCalcSpeed", ProfileType::Real, &WindCalcSpeed, sizeof(WindCalcSpeed), 1000, pfSystem, pwAlways, ReadWindCalcSpeed, nullptr},
+    {"WindCalcTime", ProfileType::Int, &WindCalcTime, sizeof(WindCalcTime), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode0", ProfileType::Int, &MapWindow::iAirspaceMode[0], sizeof(MapWindow::iAirspaceMode[0]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour0", ProfileType::Int, &MapWindow::iAirspaceColour[0], sizeof(MapWindow::iAirspaceColour[0]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode1", ProfileType::Int, &MapWindow::iAirspaceMode[1], sizeof(MapWindow::iAirspaceMode[1]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour1", ProfileType::Int, &MapWindow::iAirspaceColour[1], sizeof(MapWindow::iAirspaceColour[1]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode2", ProfileType::Int, &MapWindow::iAirspaceMode[2], sizeof(MapWindow::iAirspaceMode[2]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour2", ProfileType::Int, &MapWindow::iAirspaceColour[2], sizeof(MapWindow::iAirspaceColour[2]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode3", ProfileType::Int, &MapWindow::iAirspaceMode[3], sizeof(MapWindow::iAirspaceMode[3]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour3", ProfileType::Int, &MapWindow::iAirspaceColour[3], sizeof(MapWindow::iAirspaceColour[3]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode4", ProfileType::Int, &MapWindow::iAirspaceMode[4], sizeof(MapWindow::iAirspaceMode[4]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour4", ProfileType::Int, &MapWindow::iAirspaceColour[4], sizeof(MapWindow::iAirspaceColour[4]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode5", ProfileType::Int, &MapWindow::iAirspaceMode[5], sizeof(MapWindow::iAirspaceMode[5]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour5", ProfileType::Int, &MapWindow::iAirspaceColour[5], sizeof(MapWindow::iAirspaceColour[5]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode6", ProfileType::Int, &MapWindow::iAirspaceMode[6], sizeof(MapWindow::iAirspaceMode[6]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour6", ProfileType::Int, &MapWindow::iAirspaceColour[6], sizeof(MapWindow::iAirspaceColour[6]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode7", ProfileType::Int, &MapWindow::iAirspaceMode[7], sizeof(MapWindow::iAirspaceMode[7]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour7", ProfileType::Int, &MapWindow::iAirspaceColour[7], sizeof(MapWindow::iAirspaceColour[7]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode8", ProfileType::Int, &MapWindow::iAirspaceMode[8], sizeof(MapWindow::iAirspaceMode[8]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour8", ProfileType::Int, &MapWindow::iAirspaceColour[8], sizeof(MapWindow::iAirspaceColour[8]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode9", ProfileType::Int, &MapWindow::iAirspaceMode[9], sizeof(MapWindow::iAirspaceMode[9]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour9", ProfileType::Int, &MapWindow::iAirspaceColour[9], sizeof(MapWindow::iAirspaceColour[9]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode10", ProfileType::Int, &MapWindow::iAirspaceMode[10], sizeof(MapWindow::iAirspaceMode[10]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour10", ProfileType::Int, &MapWindow::iAirspaceColour[10], sizeof(MapWindow::iAirspaceColour[10]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode11", ProfileType::Int, &MapWindow::iAirspaceMode[11], sizeof(MapWindow::iAirspaceMode[11]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour11", ProfileType::Int, &MapWindow::iAirspaceColour[11], sizeof(MapWindow::iAirspaceColour[11]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode12", ProfileType::Int, &MapWindow::iAirspaceMode[12], sizeof(MapWindow::iAirspaceMode[12]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour12", ProfileType::Int, &MapWindow::iAirspaceColour[12], sizeof(MapWindow::iAirspaceColour[12]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode13", ProfileType::Int, &MapWindow::iAirspaceMode[13], sizeof(MapWindow::iAirspaceMode[13]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour13", ProfileType::Int, &MapWindow::iAirspaceColour[13], sizeof(MapWindow::iAirspaceColour[13]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode14", ProfileType::Int, &MapWindow::iAirspaceMode[14], sizeof(MapWindow::iAirspaceMode[14]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour14", ProfileType::Int, &MapWindow::iAirspaceColour[14], sizeof(MapWindow::iAirspaceColour[14]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode15", ProfileType::Int, &MapWindow::iAirspaceMode[15], sizeof(MapWindow::iAirspaceMode[15]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour15", ProfileType::Int, &MapWindow::iAirspaceColour[15], sizeof(MapWindow::iAirspaceColour[15]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode16", ProfileType::Int, &MapWindow::iAirspaceMode[16], sizeof(MapWindow::iAirspaceMode[16]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour16", ProfileType::Int, &MapWindow::iAirspaceColour[16], sizeof(MapWindow::iAirspaceColour[16]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AirspaceMode17", ProfileType::Int, &MapWindow::iAirspaceMode[17], sizeof(MapWindow::iAirspaceMode[17]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Colour17", ProfileType::Int, &MapWindow::iAirspaceColour[17], sizeof(MapWindow::iAirspaceColour[17]), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"UseWindRose", ProfileType::Bool, &UseWindRose, sizeof(UseWindRose), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"MultimapTerrain0", ProfileType::Bool, &Multimap_Flags_Terrain[1], sizeof(Multimap_Flags_Terrain[1]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapTerrain1", ProfileType::Bool, &Multimap_Flags_Terrain[2], sizeof(Multimap_Flags_Terrain[2]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapTerrain2", ProfileType::Bool, &Multimap_Flags_Terrain[3], sizeof(Multimap_Flags_Terrain[3]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapTerrain3", ProfileType::Bool, &Multimap_Flags_Terrain[4], sizeof(Multimap_Flags_Terrain[4]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapTerrain4", ProfileType::Bool, &Multimap_Flags_Terrain[5], sizeof(Multimap_Flags_Terrain[5]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapTopology0", ProfileType::Bool, &Multimap_Flags_Topology[1], sizeof(Multimap_Flags_Topology[1]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapTopology1", ProfileType::Bool, &Multimap_Flags_Topology[2], sizeof(Multimap_Flags_Topology[2]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapTopology2", ProfileType::Bool, &Multimap_Flags_Topology[3], sizeof(Multimap_Flags_Topology[3]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapTopology3", ProfileType::Bool, &Multimap_Flags_Topology[4], sizeof(Multimap_Flags_Topology[4]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapTopology4", ProfileType::Bool, &Multimap_Flags_Topology[5], sizeof(Multimap_Flags_Topology[5]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapAirspace0", ProfileType::Bool, &Multimap_Flags_Airspace[1], sizeof(Multimap_Flags_Airspace[1]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapAirspace1", ProfileType::Bool, &Multimap_Flags_Airspace[2], sizeof(Multimap_Flags_Airspace[2]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapAirspace2", ProfileType::Bool, &Multimap_Flags_Airspace[3], sizeof(Multimap_Flags_Airspace[3]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapAirspace3", ProfileType::Bool, &Multimap_Flags_Airspace[4], sizeof(Multimap_Flags_Airspace[4]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapAirspace4", ProfileType::Bool, &Multimap_Flags_Airspace[5], sizeof(Multimap_Flags_Airspace[5]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapLab0", ProfileType::UShort, &Multimap_Labels[1], sizeof(Multimap_Labels[1]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapLab1", ProfileType::UShort, &Multimap_Labels[2], sizeof(Multimap_Labels[2]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapLab2", ProfileType::UShort, &Multimap_Labels[3], sizeof(Multimap_Labels[3]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapLab3", ProfileType::UShort, &Multimap_Labels[4], sizeof(Multimap_Labels[4]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapLab4", ProfileType::UShort, &Multimap_Labels[5], sizeof(Multimap_Labels[5]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapWpt0", ProfileType::Bool, &Multimap_Flags_Waypoints[1], sizeof(Multimap_Flags_Waypoints[1]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapWpt1", ProfileType::Bool, &Multimap_Flags_Waypoints[2], sizeof(Multimap_Flags_Waypoints[2]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapWpt2", ProfileType::Bool, &Multimap_Flags_Waypoints[3], sizeof(Multimap_Flags_Waypoints[3]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapWpt3", ProfileType::Bool, &Multimap_Flags_Waypoints[4], sizeof(Multimap_Flags_Waypoints[4]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapWpt4", ProfileType::Bool, &Multimap_Flags_Waypoints[5], sizeof(Multimap_Flags_Waypoints[5]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapOvrT0", ProfileType::Bool, &Multimap_Flags_Overlays_Text[1], sizeof(Multimap_Flags_Overlays_Text[1]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapOvrT1", ProfileType::Bool, &Multimap_Flags_Overlays_Text[2], sizeof(Multimap_Flags_Overlays_Text[2]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapOvrT2", ProfileType::Bool, &Multimap_Flags_Overlays_Text[3], sizeof(Multimap_Flags_Overlays_Text[3]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapOvrT3", ProfileType::Bool, &Multimap_Flags_Overlays_Text[4], sizeof(Multimap_Flags_Overlays_Text[4]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapOvrT4", ProfileType::Bool, &Multimap_Flags_Overlays_Text[5], sizeof(Multimap_Flags_Overlays_Text[5]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapOvrG0", ProfileType::Bool, &Multimap_Flags_Overlays_Gauges[1], sizeof(Multimap_Flags_Overlays_Gauges[1]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapOvrG1", ProfileType::Bool, &Multimap_Flags_Overlays_Gauges[2], sizeof(Multimap_Flags_Overlays_Gauges[2]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapOvrG2", ProfileType::Bool, &Multimap_Flags_Overlays_Gauges[3], sizeof(Multimap_Flags_Overlays_Gauges[3]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapOvrG3", ProfileType::Bool, &Multimap_Flags_Overlays_Gauges[4], sizeof(Multimap_Flags_Overlays_Gauges[4]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapOvrG4", ProfileType::Bool, &Multimap_Flags_Overlays_Gauges[5], sizeof(Multimap_Flags_Overlays_Gauges[5]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapSizeY1", ProfileType::Int, &Multimap_SizeY[2], sizeof(Multimap_SizeY[2]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapSizeY2", ProfileType::Int, &Multimap_SizeY[3], sizeof(Multimap_SizeY[3]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapSizeY3", ProfileType::Int, &Multimap_SizeY[4], sizeof(Multimap_SizeY[4]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapSizeY4", ProfileType::Int, &Multimap_SizeY[5], sizeof(Multimap_SizeY[5]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"Multimap1a", ProfileType::UShort, &Multimap1, sizeof(Multimap1), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Multimap2a", ProfileType::UShort, &Multimap2, sizeof(Multimap2), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Multimap3a", ProfileType::UShort, &Multimap3, sizeof(Multimap3), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Multimap4a", ProfileType::UShort, &Multimap4, sizeof(Multimap4), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"MultimapNorthUp1", ProfileType::Int, &MMNorthUp_Runtime[0], sizeof(MMNorthUp_Runtime[0]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapNorthUp2", ProfileType::Int, &MMNorthUp_Runtime[1], sizeof(MMNorthUp_Runtime[1]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapNorthUp3", ProfileType::Int, &MMNorthUp_Runtime[2], sizeof(MMNorthUp_Runtime[2]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"MultimapNorthUp4", ProfileType::Int, &MMNorthUp_Runtime[3], sizeof(MMNorthUp_Runtime[3]), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"AirspacePermMod", ProfileType::Int, &AspPermanentChanged, sizeof(AspPermanentChanged), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FlarmDirection", ProfileType::Int, &iFlarmDirection, sizeof(iFlarmDirection), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"DrawTask", ProfileType::Bool, &Flags_DrawTask, sizeof(Flags_DrawTask), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"DrawFAI", ProfileType::Bool, &Flags_DrawFAI, sizeof(Flags_DrawFAI), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"GearMode", ProfileType::Int, &GearWarningMode, sizeof(GearWarningMode), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"GearAltitude", ProfileType::UInt, &GearWarningAltitude, sizeof(GearWarningAltitude), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FAI_28_45_Threshold", ProfileType::UInt, &FAI28_45Threshold, sizeof(FAI28_45Threshold), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"FAI_OptimizerMode", ProfileType::UInt, &FAI_OptimizerMode, sizeof(FAI_OptimizerMode), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"ActiveBottomBar", ProfileType::Short, &BottomMode, sizeof(BottomMode), 1, pfSystem, pwSaveRuntime, nullptr, nullptr},
+    {"SonarWarning", ProfileType::Bool, &SonarWarning_Config, sizeof(SonarWarning_Config), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Overlay_TopLeft", ProfileType::Short, &Overlay_TopLeft, sizeof(Overlay_TopLeft), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Overlay_TopMid", ProfileType::Short, &Overlay_TopMid, sizeof(Overlay_TopMid), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Overlay_TopRight", ProfileType::Short, &Overlay_TopRight, sizeof(Overlay_TopRight), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Overlay_TopDown", ProfileType::Short, &Overlay_TopDown, sizeof(Overlay_TopDown), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Overlay_LeftTop", ProfileType::Short, &Overlay_LeftTop, sizeof(Overlay_LeftTop), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Overlay_LeftMid", ProfileType::Short, &Overlay_LeftMid, sizeof(Overlay_LeftMid), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Overlay_LeftBottom", ProfileType::Short, &Overlay_LeftBottom, sizeof(Overlay_LeftBottom), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Overlay_LeftDown", ProfileType::Short, &Overlay_LeftDown, sizeof(Overlay_LeftDown), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Overlay_RightTop", ProfileType::Short, &Overlay_RightTop, sizeof(Overlay_RightTop), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Overlay_RightMid", ProfileType::Short, &Overlay_RightMid, sizeof(Overlay_RightMid), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"Overlay_RightBottom", ProfileType::Short, &Overlay_RightBottom, sizeof(Overlay_RightBottom), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"earth_model_wgs84", ProfileType::Bool, &earth_model_wgs84, sizeof(earth_model_wgs84), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AutoContrast", ProfileType::Bool, &AutoContrast, sizeof(AutoContrast), 1, pfSystem, pwAlways, nullptr, nullptr},
+    {"AircraftCategory1", ProfileType::Short, &AircraftCategory, sizeof(AircraftCategory), 1, pfAircraft, pwAlways, nullptr, nullptr},
+    {"PolarFile1", ProfileType::Text, szPolarFile, sizeof(szPolarFile), 1, pfAircraft, pwAlways, ReadPolarFileName, nullptr},
+    {"SafteySpeed1", ProfileType::Real, &SAFTEYSPEED, sizeof(SAFTEYSPEED), 1000, pfAircraft, pwAlways, ReadSafetySpeed, nullptr},
+    {"Handicap1", ProfileType::Int, &Handicap, sizeof(Handicap), 1, pfAircraft, pwAlways, nullptr, nullptr},
+    {"BallastSecsToEmpty1", ProfileType::Int, &BallastSecsToEmpty, sizeof(BallastSecsToEmpty), 1, pfAircraft, pwAlways, nullptr, nullptr},
+    {"AircraftType1", ProfileType::Text, AircraftType_Config, sizeof(AircraftType_Config), 1, pfAircraft, pwAlways, nullptr, nullptr},
+    {"AircraftRego1", ProfileType::Text, AircraftRego_Config, sizeof(AircraftRego_Config), 1, pfAircraft, pwAlways, nullptr, nullptr},
+    {"CompetitionClass1", ProfileType::Text, CompetitionClass_Config, sizeof(CompetitionClass_Config), 1, pfAircraft, pwAlways, nullptr, nullptr},
+    {"CompetitionID1", ProfileType::Text, CompetitionID_Config, sizeof(CompetitionID_Config), 1, pfAircraft, pwAlways, nullptr, nullptr},
+    {"PilotName1", ProfileType::Text, PilotName_Config, sizeof(PilotName_Config), 1, pfPilot, pwAlways, nullptr, nullptr},
+    {"LiveTrackerInterval", ProfileType::Int, &LiveTrackerInterval, sizeof(LiveTrackerInterval), 1, pfPilot, pwAlways, nullptr, nullptr},
+    {"LiveTrackerRadar_config", ProfileType::Bool, &LiveTrackerRadar_config, sizeof(LiveTrackerRadar_config), 1, pfPilot, pwAlways, nullptr, nullptr},
+    {"LiveTrackerStart_config", ProfileType::Int, &LiveTrackerStart_config, sizeof(LiveTrackerStart_config), 1, pfPilot, pwAlways, nullptr, nullptr},
+    {"LiveTrackersrv", ProfileType::Text, LiveTrackersrv_Config, sizeof(LiveTrackersrv_Config), 1, pfPilot, pwAlways, nullptr, nullptr},
+    {"LiveTrackerport", ProfileType::Int, &LiveTrackerport_Config, sizeof(LiveTrackerport_Config), 1, pfPilot, pwAlways, nullptr, nullptr},
+    {"LiveTrackerusr", ProfileType::Text, LiveTrackerusr_Config, sizeof(LiveTrackerusr_Config), 1, pfPilot, pwAlways, nullptr, nullptr},
+    {"LiveTrackerpwd", ProfileType::Text, LiveTrackerpwd_Config, sizeof(LiveTrackerpwd_Config), 1, pfPilot, pwAlways, ReadLiveTrackerPassword, WriteLiveTrackerPassword},
+    {"DeviceA", ProfileType::Text, dwDeviceName[0], sizeof(dwDeviceName[0]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"DeviceB", ProfileType::Text, dwDeviceName[1], sizeof(dwDeviceName[1]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"DeviceC", ProfileType::Text, dwDeviceName[2], sizeof(dwDeviceName[2]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"DeviceD", ProfileType::Text, dwDeviceName[3], sizeof(dwDeviceName[3]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"DeviceE", ProfileType::Text, dwDeviceName[4], sizeof(dwDeviceName[4]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"DeviceF", ProfileType::Text, dwDeviceName[5], sizeof(dwDeviceName[5]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Port1Name", ProfileType::Text, szPort[0], sizeof(szPort[0]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Port2Name", ProfileType::Text, szPort[1], sizeof(szPort[1]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Port3Name", ProfileType::Text, szPort[2], sizeof(szPort[2]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Port4Name", ProfileType::Text, szPort[3], sizeof(szPort[3]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Port5Name", ProfileType::Text, szPort[4], sizeof(szPort[4]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Port6Name", ProfileType::Text, szPort[5], sizeof(szPort[5]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"SpeedIndex", ProfileType::UInt, &dwSpeedIndex[0], sizeof(dwSpeedIndex[0]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Speed2Index", ProfileType::UInt, &dwSpeedIndex[1], sizeof(dwSpeedIndex[1]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Speed3Index", ProfileType::UInt, &dwSpeedIndex[2], sizeof(dwSpeedIndex[2]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Speed4Index", ProfileType::UInt, &dwSpeedIndex[3], sizeof(dwSpeedIndex[3]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Speed5Index", ProfileType::UInt, &dwSpeedIndex[4], sizeof(dwSpeedIndex[4]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Speed6Index", ProfileType::UInt, &dwSpeedIndex[5], sizeof(dwSpeedIndex[5]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Bit1Index", ProfileType::UInt, &dwBitIndex[0], sizeof(dwBitIndex[0]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Bit2Index", ProfileType::UInt, &dwBitIndex[1], sizeof(dwBitIndex[1]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Bit3Index", ProfileType::UInt, &dwBitIndex[2], sizeof(dwBitIndex[2]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Bit4Index", ProfileType::UInt, &dwBitIndex[3], sizeof(dwBitIndex[3]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Bit5Index", ProfileType::UInt, &dwBitIndex[4], sizeof(dwBitIndex[4]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"Bit6Index", ProfileType::UInt, &dwBitIndex[5], sizeof(dwBitIndex[5]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"IpAddress1", ProfileType::Text, szIpAddress[0], sizeof(szIpAddress[0]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"IpAddress2", ProfileType::Text, szIpAddress[1], sizeof(szIpAddress[1]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"IpAddress3", ProfileType::Text, szIpAddress[2], sizeof(szIpAddress[2]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"IpAddress4", ProfileType::Text, szIpAddress[3], sizeof(szIpAddress[3]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"IpAddress5", ProfileType::Text, szIpAddress[4], sizeof(szIpAddress[4]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"IpAddress6", ProfileType::Text, szIpAddress[5], sizeof(szIpAddress[5]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"IpPort1", ProfileType::UInt, &dwIpPort[0], sizeof(dwIpPort[0]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"IpPort2", ProfileType::UInt, &dwIpPort[1], sizeof(dwIpPort[1]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"IpPort3", ProfileType::UInt, &dwIpPort[2], sizeof(dwIpPort[2]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"IpPort4", ProfileType::UInt, &dwIpPort[3], sizeof(dwIpPort[3]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"IpPort5", ProfileType::UInt, &dwIpPort[4], sizeof(dwIpPort[4]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"IpPort6", ProfileType::UInt, &dwIpPort[5], sizeof(dwIpPort[5]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"UseExtSound1", ProfileType::Bool, &UseExtSound[0], sizeof(UseExtSound[0]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"UseExtSound2", ProfileType::Bool, &UseExtSound[1], sizeof(UseExtSound[1]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"UseExtSound3", ProfileType::Bool, &UseExtSound[2], sizeof(UseExtSound[2]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"UseExtSound4", ProfileType::Bool, &UseExtSound[3], sizeof(UseExtSound[3]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"UseExtSound5", ProfileType::Bool, &UseExtSound[4], sizeof(UseExtSound[4]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"UseExtSound6", ProfileType::Bool, &UseExtSound[5], sizeof(UseExtSound[5]), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"UseGeoidSeparation", ProfileType::Bool, &UseGeoidSeparation, sizeof(UseGeoidSeparation), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"PollingMode", ProfileType::Bool, &PollingMode, sizeof(PollingMode), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"CheckSum1", ProfileType::Bool, &CheckSum, sizeof(CheckSum), 1, pfDevice, pwAlways, nullptr, nullptr},
+    {"AppInfoBoxModel", ProfileType::Int, &Appearance.InfoBoxModel, sizeof(Appearance.InfoBoxModel), 1, pfDevice, pwAlways, nullptr, WriteInfoBoxModel},
+    {"PortIndex", ProfileType::UInt, &portIndexScratch[0], sizeof(portIndexScratch[0]), 1, pfNone, pwNever, ReadPortIndex, nullptr},
+    {"Port2Index", ProfileType::UInt, &portIndexScratch[1], sizeof(portIndexScratch[1]), 1, pfNone, pwNever, ReadPortIndex, nullptr},
+};
+
+constexpr size_t kKeyCount = sizeof(kKeys) / sizeof(kKeys[0]);
+
+}  // namespace
+
+const ProfileKey* ProfileKeyTable(size_t* count) {
+  if (count != nullptr) *count = kKeyCount;
+  return kKeys;
+}
+
+const ProfileKey* FindProfileKey(const char* name) {
+  if (name == nullptr) return nullptr;
+  for (const ProfileKey& key : kKeys) {
+    if (std::strcmp(key.name, name) == 0) return &key;
+  }
+  return nullptr;
+}
+
+const char* ProfileKeyLoadingFile() { return loadingFile; }
+void SetProfileKeyLoadingFile(const char* path) { loadingFile = path; }

@@ -1,3 +1,0 @@
-#include "calc/DerivedInfo.h"
-
-DERIVED_INFO CALCULATED_INFO;

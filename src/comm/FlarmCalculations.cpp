@@ -1,0 +1,43 @@
+#include "comm/FlarmCalculations.h"
+
+#include <climits>
+#include <cmath>
+
+FlarmCalculations flarmCalculations;
+
+long FlarmCalculations::LastMS(const Ring& ring) {
+  return ring.count > 0 ? ring.timeMS[(ring.next + kSamples - 1) % kSamples] : LONG_MIN;
+}
+
+double FlarmCalculations::Average30s(long id, double time, double altitude) {
+  // Within these the millisecond and millimetre arithmetic cannot overflow.
+  if (!(std::fabs(time) <= 1e9) || !(std::fabs(altitude) <= 1e6)) return 0;
+  if (rings_.size() >= kMaxTraffic && rings_.find(id) == rings_.end()) {
+    auto stalest = rings_.begin();
+    for (auto it = rings_.begin(); it != rings_.end(); ++it) {
+      if (LastMS(it->second) < LastMS(stalest->second)) stalest = it;
+    }
+    rings_.erase(stalest);
+  }
+  Ring& ring = rings_[id];
+  const long nowMS = std::lround(time * 1000.0);
+  const long altMM = std::lround(altitude * 1000.0);
+  // A clock that went back starts the ring again.
+  if (ring.count > 0 && LastMS(ring) > nowMS) ring.count = 0;
+  ring.timeMS[ring.next] = nowMS;
+  ring.altMM[ring.next] = altMM;
+  ring.next = (ring.next + 1) % kSamples;
+  if (ring.count < kSamples) ++ring.count;
+
+  // The oldest sample within the last 30 s, this one excluded.
+  long oldestMS = nowMS;
+  long oldestAlt = altMM;
+  for (int k = 1; k < ring.count; ++k) {
+    const int i = (ring.next - 1 - k + 2 * kSamples) % kSamples;
+    if (nowMS - ring.timeMS[i] > 30000) break;
+    oldestMS = ring.timeMS[i];
+    oldestAlt = ring.altMM[i];
+  }
+  if (oldestMS >= nowMS) return 0;
+  return static_cast<double>(altMM - oldestAlt) / static_cast<double>(nowMS - oldestMS);
+}

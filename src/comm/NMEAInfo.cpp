@@ -1,3 +1,0 @@
-#include "comm/NMEAInfo.h"
-
-NMEA_INFO GPS_INFO;

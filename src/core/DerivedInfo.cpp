@@ -1,0 +1,3 @@
+#include "core/DerivedInfo.h"
+
+DERIVED_INFO CALCULATED_INFO;

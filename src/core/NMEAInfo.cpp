@@ -1,0 +1,3 @@
+#include "core/NMEAInfo.h"
+
+NMEA_INFO GPS_INFO;

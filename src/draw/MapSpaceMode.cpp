@@ -1,0 +1,3 @@
+#include "draw/MapSpaceMode.h"
+
+short MapSpaceMode = MSM_MAP;

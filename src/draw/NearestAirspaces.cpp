@@ -1,3 +1,0 @@
-#include "draw/NearestAirspaces.h"
-
-ZVAirspace_Nearest_Item ZVAirspaces[MAXNEARAIRSPACES];

@@ -1,0 +1,3 @@
+#include "navdb/airspace/NearestAirspaces.h"
+
+ZVAirspace_Nearest_Item ZVAirspaces[MAXNEARAIRSPACES];

@@ -1,0 +1,12 @@
+// What the dialog engine asks of the dialogs above it, which define these
+// (dialogs/UiHooks.cpp): ui includes nothing of dialogs. Likewise an input
+// event handler that opens a dialog is declared in ui (InputEvents) and
+// defined in dialogs.
+#pragma once
+
+// The thermal and traffic details of a popup (dlgThermalDetails,
+// dlgZVTrafficDetails).
+void PopupThermalDetails(int index);
+void PopupTrafficDetails(int index);
+// The quick waypoint dialog for SelectedWaypoint, and what its answer asks.
+void PopupWaypointDetails();

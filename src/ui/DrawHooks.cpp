@@ -1,0 +1,11 @@
+// The dialog engine's side of draw/UiHooks.h.
+#include "draw/UiHooks.h"
+
+#include "ui/InputEvents.h"
+#include "ui/Message.h"
+
+void DrawSetInputMode(const char* mode) { InputEvents::setMode(mode); }
+
+void DrawGlideComputerMessage(unsigned ms, const char* text) {
+  Message::AddMessage(ms, MSG_GLIDECOMPUTER, text);
+}

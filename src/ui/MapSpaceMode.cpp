@@ -1,3 +1,0 @@
-#include "ui/MapSpaceMode.h"
-
-short MapSpaceMode = MSM_MAP;

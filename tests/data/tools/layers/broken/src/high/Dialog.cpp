@@ -1,0 +1,4 @@
+#include "high/Dialog.h"
+#include "low/Reader.h"
+
+bool AskPilot(const char*) { return ReadFile("y") > 0; }

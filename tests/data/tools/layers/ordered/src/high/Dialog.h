@@ -1,0 +1,2 @@
+#pragma once
+bool AskPilot(const char* question);

@@ -1,0 +1,5 @@
+#include "low/Reader.h"
+
+#include <cstdio>
+
+int ReadFile(const char* name) { return LowAsk(name) ? 1 : 0; }

@@ -1,0 +1,4 @@
+#include "high/Dialog.h"
+#include "low/Reader.h"
+
+int main() { return ReadFile("x"); }
