@@ -2,6 +2,7 @@
 // background pass that composes the moving map from its layers in order, or
 // draws the page that replaces it.
 #include "calc/DisplayLink.h"
+#include "calc/OnDemandValues.h"
 #include "calc/task/Task.h"
 #include "core/Globals.h"
 #include "comm/Sound.h"
@@ -192,12 +193,14 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
 
   bool shaded = false;
   if (terrain) {
+    // The light reads the wind under the flight lock: before terrain/graphics.
+    const double sunAzimuth = GetAzimuth(DisplayAngle);
     LockTerrainDataGraphics();
     if (MapNotShown()) {
       UnlockTerrainDataGraphics();
       return DrawPage(surface, rc);
     }
-    shaded = DrawTerrain(surface, DrawRect, projection, 0);
+    shaded = DrawTerrain(surface, DrawRect, projection, sunAzimuth);
     if (MapNotShown()) {
       UnlockTerrainDataGraphics();
       return DrawPage(surface, rc);
