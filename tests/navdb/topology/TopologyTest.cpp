@@ -67,6 +67,8 @@ struct MapSetTest : ::testing::Test {
     ZVWaterThreshold = 0;
     TopologyFreeRam = PlentyOfRam;
     szMapFile[0] = '\0';
+    ScreenScale::screen_scale_int = 1024;
+    ScreenSize = 0;
     unsetenv("ZEVARO_DATA");
   }
   void Tpl(const std::string& text) { zvtest::WriteWholeFile(set + "/topology.tpl", text); }
