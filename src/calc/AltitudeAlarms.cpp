@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "calc/MonitorLinks.h"
 #include "calc/PassSteps.h"
+#include "calc/UiHooks.h"
 #include "comm/Sound.h"
 #include "core/DerivedInfo.h"
 #include "core/GlobalsState.h"

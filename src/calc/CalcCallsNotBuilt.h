@@ -6,19 +6,22 @@
 struct NMEA_INFO;
 struct DERIVED_INFO;
 
-// Zig-zag wind: true with speed (m/s) and bearing (from) when an estimate is
-// released. Not built: false.
-bool WindKalmanUpdate(NMEA_INFO* Basic, DERIVED_INFO* Calculated, double* windspeed, double* windbearing);
-// Feeds a wind (speed m/s, bearing from) to the wind store with a quality;
-// takes LockFlightData. Not built: does nothing.
-void SetWindEstimate(double speed, double bearing, int quality);
-
 // Assigned areas: the distance within which the target counts as close, and
 // the bearing flown when it is. Not built: 0 (never close) and the waypoint
 // bearing already in the record.
 double AATCloseDistance();
 double AATCloseBearing(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 
-// The start height rule with a margin (mm) over StartMaxHeight. Not built:
-// true (the rule holds, as without a limit).
-bool InsideStartHeight(NMEA_INFO* Basic, DERIVED_INFO* Calculated, unsigned Margin = 0);
+// The contest optimiser, as the flight state calls it: it finds nothing.
+class CContestMgr {
+public:
+  static CContestMgr& Instance();
+  // A new flight with the glider handicap (100: none).
+  void Reset(unsigned handicap);
+  // A fix of the flight: seconds of the day, degrees, whole metres.
+  void Add(double time, double latitude, double longitude, int altitude);
+};
+
+// Final glide over terrain towards the active task point: the obstacle
+// fields and the second glide footprint. Not built: does nothing.
+void CheckGlideThroughTerrain(NMEA_INFO* Basic, DERIVED_INFO* Calculated);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "calc/CalcCallsNotBuilt.h"
-#include "calc/MonitorLinks.h"
 #include "calc/PassSteps.h"
+#include "calc/UiHooks.h"
+#include "calc/task/SectorTests.h"
 #include "calc/task/Task.h"
 #include "calc/task/TaskChecks.h"
 #include "core/DerivedInfo.h"
@@ -104,8 +104,8 @@ bool ConditionMonitorFinalGlide::CheckCondition(NMEA_INFO*, DERIVED_INFO* Calcul
 }
 
 void ConditionMonitorFinalGlide::Notify() {
-  if (tad > kAbove) CalcMonitorEvent(MonitorEvent::FinalGlideAbove);
-  if (tad < -kAbove) CalcMonitorEvent(MonitorEvent::FinalGlideBelow);
+  if (tad > kAbove) CalcGlideComputerEvent(CalcEvent::FinalGlideAbove);
+  if (tad < -kAbove) CalcGlideComputerEvent(CalcEvent::FinalGlideBelow);
 }
 
 void ConditionMonitorFinalGlide::SaveLast() { last_tad = tad; }
@@ -154,7 +154,7 @@ bool ConditionMonitorGlideTerrain::CheckCondition(NMEA_INFO*, DERIVED_INFO* Calc
   return fgtt && !fgtt_last;
 }
 
-void ConditionMonitorGlideTerrain::Notify() { CalcMonitorEvent(MonitorEvent::FinalGlideTerrain); }
+void ConditionMonitorGlideTerrain::Notify() { CalcGlideComputerEvent(CalcEvent::FinalGlideTerrain); }
 
 void ConditionMonitorsUpdate(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   cm_wind.Update(Basic, Calculated);

@@ -3,3 +3,4 @@
 // No recent list yet.
 void SaveRecentList() {}
 void LoadRecentList() {}
+void InsertRecentList(int) {}

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "calc/MonitorLinks.h"
 #include "calc/PassSteps.h"
+#include "calc/UiHooks.h"
 #include "calc/ValidWayPoint.h"
 #include "core/DerivedInfo.h"
 #include "core/GlobalsState.h"
@@ -198,5 +198,5 @@ void CalculateTeammateBearingRange(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
       st.InTeamSector = false;
     }
   }
-  if (reached) CalcMonitorEvent(MonitorEvent::TeamPositionReached);
+  if (reached) CalcGlideComputerEvent(CalcEvent::TeamPositionReached);
 }
