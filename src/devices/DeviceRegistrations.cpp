@@ -4,6 +4,12 @@
 
 #include "comm/Device.h"
 #include "devices/DevGeneric.h"
+#include "devices/DevLX.h"
+#include "devices/DevLX16xx.h"
+#include "devices/DevLXMiniMap.h"
+#include "devices/DevLXNano.h"
+#include "devices/DevLXNano3.h"
+#include "devices/DevLXV7.h"
 #include "devices/DevNmeaOut.h"
 
 namespace {
@@ -27,12 +33,12 @@ ZV_PENDING_DRIVER(pg, "PosiGraph Logger", 19)
 ZV_PENDING_DRIVER(b50, "Borgelt B50", 1)
 ZV_PENDING_DRIVER(vl, "Volkslogger", 19)
 ZV_PENDING_DRIVER(ewMicroRecorder, "EW MicroRecorder", 19)
-ZV_PENDING_DRIVER(lx, "LX", 29)
-ZV_PENDING_DRIVER(lxMiniMap, "LX MiniMap", 29)
-ZV_PENDING_DRIVER(lx16xx, "LX16xx", 29)
-ZV_PENDING_DRIVER(lxV7, "LXV7", 29)
-ZV_PENDING_DRIVER(lxV7Exp, "LXV7_EXP", 29)
-ZV_PENDING_DRIVER(lxColibri, "LX Colibri/Nano", 31)
+bool lxRegister() { return DevLX::Register(); }
+bool lxMiniMapRegister() { return DevLXMiniMap::Register(); }
+bool lx16xxRegister() { return DevLX16xx::Register(); }
+bool lxV7Register() { return DevLXV7::Register(); }
+bool lxV7ExpRegister() { return DevLXV7_EXP::Register(); }
+bool lxColibriRegister() { return DevLXNano::Register(); }
 ZV_PENDING_DRIVER(zander, "Zander", 29)
 ZV_PENDING_DRIVER(flymasterF1, "FlymasterF1", 25)
 ZV_PENDING_DRIVER(flymasterGps, "Flymaster GPS", 25)
@@ -48,8 +54,8 @@ ZV_PENDING_DRIVER(westerboer, "Westerboer VW1150", 28)
 ZV_PENDING_DRIVER(flynet, "FlyNet", 16)
 ZV_PENDING_DRIVER(cprobe, "C-Probe", 24)
 ZV_PENDING_DRIVER(bluefly, "BlueFlyVario", 24)
-ZV_PENDING_DRIVER(lxV7Easy, "LXV7 easy", 29)
-ZV_PENDING_DRIVER(lxNano3, "LX Nano 3", 31)
+bool lxV7EasyRegister() { return LXV7easyRegister(); }
+bool lxNano3Register() { return DevLXNanoIII::Register(); }
 ZV_PENDING_DRIVER(xcTracer, "XCTracer", 25)
 ZV_PENDING_DRIVER(gpsBip, "GPSBip", 25)
 ZV_PENDING_DRIVER(pvcom, "PVCOM", 256)
