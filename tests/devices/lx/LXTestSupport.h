@@ -16,6 +16,7 @@
 #include "comm/ComPort.h"
 #include "comm/Declaration.h"
 #include "comm/Device.h"
+#include "comm/DeviceSend.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
 #include "core/NMEAInfo.h"
