@@ -187,7 +187,11 @@ bool DevLX::LXWP0(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* info) {
 
   if (lx::Field(fields, 8, &info->Vario)) info->VarioAvailable = true;
   // Nor is an empty heading a heading of 0.
-  if (lx::Field(fields, 9, &info->MagneticHeading)) info->MagneticHeadingAvailable = true;
+  double heading = 0;
+  if (lx::Field(fields, 9, &heading)) {
+    info->MagneticHeading = heading;
+    info->MagneticHeadingAvailable = true;
+  }
 
   if (lx::Field(fields, 10, &info->ExternalWindDirection) && lx::Field(fields, 11, &info->ExternalWindSpeed)) {
     info->ExternalWindSpeed /= 3.6;

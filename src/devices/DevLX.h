@@ -42,7 +42,8 @@ struct Identity {
   int NoMsg = 0;
 };
 // "$LXWP1": device name, serial number, software and hardware version; at
-// most five are taken per driver, and a repeated serial number is ignored.
+// most five are taken per driver, none while the record still holds the
+// serial number this driver read last.
 bool LXWP1(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* info, Identity& state);
 
 // The slot named, every operation unset (the installers then set theirs).

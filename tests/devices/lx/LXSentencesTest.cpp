@@ -88,6 +88,7 @@ TEST_F(Sentences, LXWP0PerDriver) {
     SCOPED_TRACE(std::string(c.driver) + " " + c.body);
     GPS_INFO = NMEA_INFO{};
     GPS_INFO.VarioAvailable = true;
+    GPS_INFO.MagneticHeading = 90;
     Install(c.driver);
     ASSERT_TRUE(Feed(c.body));
     EXPECT_DOUBLE_EQ(GPS_INFO.TrueAirspeed, 30);
@@ -97,9 +98,7 @@ TEST_F(Sentences, LXWP0PerDriver) {
     EXPECT_DOUBLE_EQ(GPS_INFO.Vario, c.vario);
     EXPECT_EQ(GPS_INFO.VarioAvailable, c.varioAvailable);
     EXPECT_EQ(GPS_INFO.MagneticHeadingAvailable, c.heading.has_value());
-    if (c.heading) {
-      EXPECT_DOUBLE_EQ(GPS_INFO.MagneticHeading, *c.heading);
-    }
+    EXPECT_DOUBLE_EQ(GPS_INFO.MagneticHeading, c.heading.value_or(90));
     EXPECT_EQ(GPS_INFO.ExternalWindAvailable, c.windSpeed.has_value());
     if (c.windSpeed) {
       EXPECT_DOUBLE_EQ(GPS_INFO.ExternalWindSpeed, *c.windSpeed);
