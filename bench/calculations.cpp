@@ -1,6 +1,7 @@
 // One per-fix pass (fast pass and per-fix pass, as the calculation thread
-// runs them) on the fixes of a recorded flight, and the uncached height
-// required of the glide polar.
+// runs them) on the fixes of a recorded flight, with the ground speed and
+// track of each fix from the one before, and the uncached height required
+// of the glide polar.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "core/Globals.h"
 #include "core/Locks.h"
 #include "lib/UTF8.h"
+#include "lib/math/Geodesy.h"
 #include "lib/math/SineTable.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "navdb/waypoints/WaypointStore.h"
@@ -27,6 +29,7 @@ namespace {
 
 struct Fix {
   double time, lat, lon, alt, baro;
+  double speed = 0, track = 0;  // from the fix before
 };
 
 // B records: time, position, validity, pressure and GPS altitudes.
@@ -47,6 +50,13 @@ std::vector<Fix> ReadIGCFixes(const std::string& path) {
     x.lon = (lond + lonm / 60000.0) * (ew == 'W' ? -1 : 1);
     x.alt = ga;
     x.baro = pa;
+    if (!fixes.empty()) {
+      const Fix& p = fixes.back();
+      if (x.time <= p.time) continue;
+      double d = 0;
+      DistanceBearing(p.lat, p.lon, x.lat, x.lon, &d, &x.track);
+      x.speed = d / (x.time - p.time);
+    }
     fixes.push_back(x);
   }
   std::fclose(f);
@@ -103,6 +113,9 @@ void RunPerFixPass(benchmark::State& state) {
     return;
   }
   SetUpPolar();
+  // A paraglider's flight: take-off, climbs, thermal history, landing.
+  AircraftCategory = umParaglider;
+  TakeOffSpeedThreshold = 1.39;
   auto basic = std::make_unique<NMEA_INFO>();
   auto calc = std::make_unique<DERIVED_INFO>();
   ResetFlightStats(basic.get(), calc.get());
@@ -116,6 +129,8 @@ void RunPerFixPass(benchmark::State& state) {
     basic->Altitude = x.alt;
     basic->BaroAltitude = x.baro;
     basic->BaroAltitudeAvailable = true;
+    basic->Speed = x.speed;
+    basic->TrackBearing = x.track;
     DoCalculationsVario(basic.get(), calc.get());
     benchmark::DoNotOptimize(DoCalculations(basic.get(), calc.get()));
     if (++i == fixes.size()) {

@@ -2,8 +2,16 @@
 
 #include "core/DerivedInfo.h"
 
-bool WindKalmanUpdate(NMEA_INFO*, DERIVED_INFO*, double*, double*) { return false; }
-void SetWindEstimate(double, double, int) {}
-
 double AATCloseDistance() { return 0; }
 double AATCloseBearing(NMEA_INFO*, DERIVED_INFO* Calculated) { return Calculated->WaypointBearing; }
+
+AATDistance aatdistance;
+
+CContestMgr& CContestMgr::Instance() {
+  static CContestMgr instance;
+  return instance;
+}
+void CContestMgr::Reset(unsigned) {}
+void CContestMgr::Add(double, double, double, int) {}
+
+void AATDistance::Reset() {}

@@ -6,15 +6,25 @@
 struct NMEA_INFO;
 struct DERIVED_INFO;
 
-// Zig-zag wind: true with speed (m/s) and bearing (from) when an estimate is
-// released. Not built: false.
-bool WindKalmanUpdate(NMEA_INFO* Basic, DERIVED_INFO* Calculated, double* windspeed, double* windbearing);
-// Feeds a wind (speed m/s, bearing from) to the wind store with a quality;
-// takes LockFlightData. Not built: does nothing.
-void SetWindEstimate(double speed, double bearing, int quality);
-
 // Assigned areas: the distance within which the target counts as close, and
 // the bearing flown when it is. Not built: 0 (never close) and the waypoint
 // bearing already in the record.
 double AATCloseDistance();
 double AATCloseBearing(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
+
+// The contest optimiser and the assigned-area distances, as the flight state
+// calls them: they find nothing.
+class CContestMgr {
+public:
+  static CContestMgr& Instance();
+  // A new flight with the glider handicap (100: none).
+  void Reset(unsigned handicap);
+  // A fix of the flight: seconds of the day, degrees, whole metres.
+  void Add(double time, double latitude, double longitude, int altitude);
+};
+
+class AATDistance {
+public:
+  void Reset();
+};
+extern AATDistance aatdistance;

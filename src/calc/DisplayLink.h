@@ -27,3 +27,7 @@ int CalcDisplayMultimapSizeY();
 void CalcDisplayInitPageLists();
 // TargetDialogOpen: while the target dialog is open the task statistics wait.
 bool CalcTargetDialogOpen();
+// The sort column of the thermals page (SortedMode of its list) and whether
+// the map is in its circling mode, for the thermal list.
+short CalcDisplayThermalSortMode();
+bool CalcDisplayMapCircling();

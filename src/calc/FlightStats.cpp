@@ -1,9 +1,12 @@
 // Resets of the flight statistics in the derived record.
 #include <cstring>
 
-#include "core/DerivedInfo.h"
+#include "calc/CalcCallsNotBuilt.h"
+#include "calc/FlightStatistics.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
+#include "core/DerivedInfo.h"
+#include "core/Settings.h"
 #include "lib/StringUtil.h"
 
 namespace {
@@ -24,9 +27,18 @@ void ResetThermalProfile(DERIVED_INFO* Calculated) {
   for (THERMAL_SOURCE_INFO& s : Calculated->ThermalSources) s.LiftRate = -1;
 }
 
+// The contest optimiser and the analysis series start a new flight.
+void ResetFlightWide() {
+  CContestMgr::Instance().Reset(static_cast<unsigned>(Handicap));
+  ResetFlightStatistics();
+}
+
 }  // namespace
 
 void ResetFlightStats(NMEA_INFO*, DERIVED_INFO* Calculated) {
+  ResetFlightWide();
+  aatdistance.Reset();
+
   Calculated->FlightTime = 0;
   Calculated->TakeOffTime = 0;
   Calculated->FreeFlightStartTime = 0;
@@ -96,6 +108,7 @@ void ResetFlightStats(NMEA_INFO*, DERIVED_INFO* Calculated) {
 }
 
 void ResetFreeFlightStats(DERIVED_INFO* Calculated) {
+  ResetFlightWide();
   Calculated->timeCruising = 0;
   Calculated->timeCircling = 0;
   ResetClimbCells(Calculated);

@@ -9,3 +9,6 @@ struct DERIVED_INFO;
 bool CalcReplayRunning();
 // The live tracker takes the pass's results (LiveTrackerUpdate).
 void CalcLiveTrackerUpdate(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated);
+// Appends the flight that just landed to the log books, from the pass's
+// copies (UpdateLogBook).
+void CalcUpdateLogBook(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated);

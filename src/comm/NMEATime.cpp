@@ -11,6 +11,11 @@ int StartDay = -1;
 namespace {
 int daysSinceStart = 0;  // days since StartDay in this month
 int daysCarried = 0;     // days counted in earlier months
+// A receiver that gives no date still passes midnight: its time of day
+// falling back by more than half a day is the next day.
+int undatedDays = 0;
+double lastUndatedSeconds = -1;
+constexpr double kHalfDay = 43200;
 
 bool TwoDigits(const char* s, int& value) {
   if (!std::isdigit(static_cast<unsigned char>(s[0])) || !std::isdigit(static_cast<unsigned char>(s[1]))) return false;
@@ -20,10 +25,15 @@ bool TwoDigits(const char* s, int& value) {
 
 double CountDays(NMEA_INFO* pGPS, int& startDay, double secondsOfDay) {
   if (startDay == -1) {
-    if (pGPS->Day == 0) return secondsOfDay;
+    if (pGPS->Day == 0) {
+      if (lastUndatedSeconds >= 0 && secondsOfDay < lastUndatedSeconds - kHalfDay) ++undatedDays;
+      lastUndatedSeconds = secondsOfDay;
+      return secondsOfDay + 86400.0 * undatedDays;
+    }
     StartupStore(". First GPS DATE: %d-%d-%d", pGPS->Year, pGPS->Month, pGPS->Day);
     daysSinceStart = 0;
-    daysCarried = 0;
+    // The days passed before the date came go on counting.
+    daysCarried = undatedDays;
     startDay = pGPS->Day;
   }
   if (pGPS->Day < startDay) {
@@ -47,6 +57,8 @@ void ResetNMEATimeState() {
   StartDay = -1;
   daysSinceStart = 0;
   daysCarried = 0;
+  undatedDays = 0;
+  lastUndatedSeconds = -1;
 }
 
 double TimeModify(const char* StrTime, NMEA_INFO* pGPS, int& startDay) {

@@ -18,6 +18,7 @@ enum class LockRank : int {
   TerrainGrid = 50,       // RasterTerrain::mutex, inside TerrainDataGraphics
   AirspaceManager = 60,
   Comm = 70,              // device slots and writes to devices
+  FlightStats = 75,       // flightstats: held for one fill or one copy, nothing taken inside
   GlideComputerQueue = 80,
   MessageList = 90,
   MapBackBuffer = 100,    // held for a copy only, nothing taken inside

@@ -13,6 +13,7 @@
 #include "core/Locks.h"
 #include "core/NMEAInfo.h"
 #include "devices/CalcHooks.h"
+#include "devices/PolarLink.h"
 #include "lib/Clock.h"
 #include "lib/math/Atmosphere.h"
 #include "navdb/waypoints/Waypoint.h"
@@ -48,7 +49,7 @@ struct State {
 State state;
 
 // Dry mass (empty glider, pilot, the polar's offset) and full water ballast.
-double DryMass() { return WEIGHTS[0] + WEIGHTS[1] + DevicesPolarWeightOffset(); }
+double DryMass() { return WEIGHTS[0] + WEIGHTS[1] + DeviceWeightOffset(); }
 double OneIfZero(double v) { return v == 0 ? 1 : v; }
 
 }  // namespace

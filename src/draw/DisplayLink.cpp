@@ -26,3 +26,7 @@ short CalcDisplayPage() { return MapSpaceMode; }
 int CalcDisplayMultimapSizeY() { return 100; }
 void CalcDisplayInitPageLists() {}
 bool CalcTargetDialogOpen() { return false; }
+// The list pages' sort columns come with the list pages: until then the
+// thermals are listed newest first.
+short CalcDisplayThermalSortMode() { return 0; }
+bool CalcDisplayMapCircling() { return MapWindow::mode.Is(MapWindow::Mode::MODE_CIRCLING); }

@@ -2,10 +2,15 @@
 #include "calc/LoggerHooks.h"
 
 #include "logger/LiveTracker.h"
+#include "logger/LogBook.h"
 #include "logger/ReplayLogger.h"
 
 bool CalcReplayRunning() { return ReplayLogger::IsEnabled(); }
 
 void CalcLiveTrackerUpdate(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated) {
   LiveTrackerUpdate(Basic, Calculated);
+}
+
+void CalcUpdateLogBook(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated) {
+  UpdateLogBook(Basic, Calculated, true);
 }

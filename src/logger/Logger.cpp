@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/FlightState.h"
 #include "core/DerivedInfo.h"
 #include "calc/PassSteps.h"
 #include "calc/ValidWayPoint.h"
@@ -374,10 +375,22 @@ void guiStopLogger(bool noAsk) {
     StopLogger();
     return;
   }
-  if (MessageBoxX(MsgToken(669), MsgToken(669), mbYesNo) == IdYes) StopLogger();
+  if (MessageBoxX(MsgToken(669), MsgToken(669), mbYesNo) == IdYes) {
+    StopLogger();
+    // A paraglider standing (or without a fix) is not flying any more, however
+    // long its flight count would take to run down.
+    bool standing;
+    {
+      ScopeLock lock(CritSec_FlightData);
+      standing = AircraftCategory == umParaglider && CALCULATED_INFO.Flying &&
+                 (GPS_INFO.Speed <= TakeOffSpeedThreshold || GPS_INFO.NAVWarning);
+    }
+    if (standing) {
+      ZVSW_ForceLanding = true;
+      StartupStore(". Logger stopped manually, landing is forced");
+    }
+  }
   LoggerRefreshMap();
-  // A paraglider stopped on the ground should end its flight too; the
-  // flight-state request that forces the landing is not built yet.
 }
 
 void guiToggleLogger(bool noAsk) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "calc/ThermalHistory.h"
 #include "core/DerivedInfo.h"
 #include "comm/FlarmCalculations.h"
 #include "comm/FlarmInput.h"
@@ -169,7 +170,17 @@ void ZVSimulator() {
 
   if (first_run) {
     if (++calls < 5) return;
-    // The thermal history is seeded here once it exists.
+    // Four thermals of the last half hour around the start.
+    struct SeedThermal {
+      double ago, dlat, dlon, base, top, lift;
+    };
+    const SeedThermal seeds[] = {{1887, -0.21, 0.13, 873, 1478, 1.5},
+                                 {1250, 0.15, -0.19, 991, 1622, 0.9},
+                                 {987, -0.11, 0.13, 762, 1367, 1.8},
+                                 {100, -0.02, -0.03, 650, 1542, 2.2}};
+    for (const SeedThermal& t : seeds)
+      InsertThermalHistory(GPS_INFO.Time - t.ago, GPS_INFO.Latitude + t.dlat, GPS_INFO.Longitude + t.dlon,
+                           t.base, t.top, t.lift);
     ThLatitude = GPS_INFO.Latitude - 0.022;
     ThLongitude = GPS_INFO.Longitude - 0.033;
     if (WayPointList.size() > 1) {

@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "platform/resources/NamedResources.h"
+#include "ui/forms/frmBlueFly.h"
+#include "ui/forms/frmCProbe.h"
 #include "ui/forms/frmDual.h"
 #include "ui/forms/frmFlySim.h"
 #include "ui/forms/frmStartup.h"
@@ -11,7 +13,7 @@ namespace {
 #define FORM(id) {#id, reinterpret_cast<const uint8_t*>(form_##id), sizeof(form_##id) - 1}
 
 const BuiltinResource forms[] = {
-    FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659),
+    FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(683), FORM(688), FORM(689),
 };
 
 #undef FORM

@@ -171,6 +171,27 @@ TEST_F(Parser, MidnightWithTheNextDateCountsOn) {
   EXPECT_DOUBLE_EQ(info.Time, 86401.5);
 }
 
+// A receiver without a date (GGA only) passes midnight too: the time goes on
+// as the next day, also once a date comes; a small step back is still a reset.
+TEST_F(Parser, MidnightWithoutADateCountsOn) {
+  struct Step {
+    const char* body;
+    double time;
+  } steps[] = {
+      {"GPGGA,235958,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", 86398},
+      {"GPGGA,235959,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", 86399},
+      {"GPGGA,000001,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", 86401},
+      {"GPGGA,000002,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", 86402},
+      {"GPRMC,000003,A,4807.038,N,01131.000,E,022.4,084.4,010724,003.1,W", 86403},
+      {"GPRMC,000004,A,4807.038,N,01131.000,E,022.4,084.4,010724,003.1,W", 86404},
+  };
+  for (const Step& s : steps) {
+    EXPECT_TRUE(Feed(s.body)) << s.body;
+    EXPECT_DOUBLE_EQ(info.Time, s.time) << s.body;
+  }
+  EXPECT_EQ(RunLog().find("Master Time Reset"), std::string::npos);
+}
+
 TEST_F(Parser, TimeGoingBackIsNotStoredAndRestartsTheDays) {
   Feed("GPRMC,120000,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
   const double t = info.Time;

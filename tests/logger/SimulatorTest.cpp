@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "calc/PassSteps.h"
+#include "calc/ThermalHistory.h"
 #include "core/NMEAInfo.h"
 #include "core/Globals.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointStore.h"
 #include "logger/ReplayLogger.h"
 #include "logger/Simulator.h"
 
@@ -41,6 +45,49 @@ TEST(Simulator, TrackStaysInRange) {
     EXPECT_LT(GPS_INFO.TrackBearing, 360);
   }
   SimTurn = turn;
+}
+
+// The fifth step seeds the thermal history with four thermals of the last
+// half hour around the glider; the last-thermal point is the simulated one.
+TEST(Simulator, FifthStepSeedsTheThermalHistory) {
+  {
+    ScopeLock lock(CritSec_TaskData);
+    AddReservedWaypoints();
+  }
+  InitThermalHistory();
+  ResetSimulator();
+  {
+    ScopeLock lock(CritSec_FlightData);
+    GPS_INFO.Time = 40000;
+    GPS_INFO.Latitude = 46;
+    GPS_INFO.Longitude = 8;
+  }
+  for (int i = 0; i < 4; ++i) ZVSimulator();
+  EXPECT_FALSE(ThermalHistory[0].Valid);
+  ZVSimulator();
+  struct Seed {
+    double ago, lat, lon, base, top, lift;
+  } seeds[] = {{1887, 45.79, 8.13, 873, 1478, 1.5},
+               {1250, 46.15, 7.81, 991, 1622, 0.9},
+               {987, 45.89, 8.13, 762, 1367, 1.8},
+               {100, 45.98, 7.97, 650, 1542, 2.2}};
+  for (int i = 0; i < 4; ++i) {
+    const THERMAL_HISTORY& th = ThermalHistory[i];
+    ASSERT_TRUE(th.Valid) << i;
+    EXPECT_DOUBLE_EQ(th.Time, 40000 - seeds[i].ago);
+    EXPECT_NEAR(th.Latitude, seeds[i].lat, 1e-9);
+    EXPECT_NEAR(th.Longitude, seeds[i].lon, 1e-9);
+    EXPECT_EQ(th.HBase, seeds[i].base);
+    EXPECT_EQ(th.HTop, seeds[i].top);
+    EXPECT_EQ(th.Lift, seeds[i].lift);
+  }
+  EXPECT_FALSE(ThermalHistory[4].Valid);
+  EXPECT_EQ(GetThermalMultitarget(), 3);
+  EXPECT_NEAR(WayPointList[RESWP_LASTTHERMAL].Latitude, 46 - 0.022, 1e-9);
+  EXPECT_EQ(WayPointList[RESWP_LASTTHERMAL].Altitude, 650);
+  InitThermalHistory();
+  ScopeLock lock(CritSec_TaskData);
+  CloseWayPoints();
 }
 
 TEST(Replay, OnlyDisplayEventsMayRun) {

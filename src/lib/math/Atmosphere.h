@@ -32,8 +32,8 @@ double CalculateQNH(double alt_qne, double alt_qnh);
 double AirDensity(double qne_altitude);
 // How much true speeds and sink rates exceed their sea-level values.
 double AirDensityRatio(double qne_altitude);
-// Density of moist air: hr relative humidity (percent), temp degrees Celsius,
-// abs_press Pa.
+// Density of moist air: hr relative humidity as a fraction (0 to 1), temp
+// degrees Celsius, abs_press Pa.
 double AirDensity(double hr, double temp, double abs_press);
 // True airspeed, m/s, from the dynamic pressure (Pa) and the air data.
 double TrueAirSpeed(double delta_press, double hr, double temp, double abs_press);

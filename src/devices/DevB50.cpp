@@ -1,0 +1,71 @@
+#include "devices/DevB50.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
+#include "comm/DevBase.h"
+#include "core/NMEAInfo.h"
+#include "core/CheckSet.h"
+#include "core/Locks.h"
+#include "devices/DevFields.h"
+#include "devices/DevGeneric.h"
+#include "devices/VolksloggerPGCS.h"
+
+namespace {
+
+// Read by the slot queries of the main thread, set by the receive thread.
+std::atomic<bool> bBaroAvailable{false};
+
+constexpr double kKnotsPerMetre = 1.944;
+
+}  // namespace
+
+void B50Reset() { bBaroAvailable = false; }
+
+bool B50IsBaroSource(PDeviceDescriptor_t) { return bBaroAvailable.load(); }
+
+// No checksum test: the instrument's checksums are not to be trusted.
+bool B50ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
+  if (pGPS == nullptr || String == nullptr) return false;
+  if (SentenceIs(String, "$PBB50")) {
+    const char* s = String + 6;
+    if (*s == ',') ++s;
+    pGPS->TrueAirspeed = NmeaField(s, 0).measure() / kKnotsPerMetre;
+    pGPS->Vario = NmeaField(s, 1).measure() / kKnotsPerMetre;
+    const double mc = NmeaField(s, 2).measure() / kKnotsPerMetre;
+    pGPS->MacReady = mc;
+    CheckSetMACCREADY(mc);
+    // Field 3 is the square of the indicated airspeed: a negative one is
+    // damaged and gives no airspeed.
+    const double iasSquared = NmeaField(s, 3).measure();
+    if (iasSquared >= 0) {
+      pGPS->IndicatedAirspeed = std::sqrt(iasSquared) / kKnotsPerMetre;
+      pGPS->AirspeedAvailable = true;
+    } else {
+      pGPS->AirspeedAvailable = false;
+    }
+    pGPS->OutsideAirTemperature = NmeaField(s, 7).value();
+    pGPS->TemperatureAvailable = true;
+    pGPS->VarioAvailable = true;
+    TriggerVarioUpdate();
+    return false;
+  }
+  if (SentenceIs(String, "$PGCS")) {
+    bBaroAvailable = true;
+    return vl_PGCS1(d, String + 6, pGPS);
+  }
+  return false;
+}
+
+bool B50Install(PDeviceDescriptor_t d) {
+  snprintf(d->Name, sizeof d->Name, "%s", "Borgelt B50");
+  devUnsetGenericOperations(d);
+  d->ParseNMEA = B50ParseNMEA;
+  d->LinkTimeout = DevBase::GetTrue;
+  d->IsGPSSource = DevBase::GetTrue;
+  d->IsBaroSource = B50IsBaroSource;
+  return true;
+}
+
+bool b50Register() { return devRegister("Borgelt B50", dfGPS, B50Install); }

@@ -1,0 +1,57 @@
+#include "devices/DevCondor.h"
+
+#include <cstdio>
+
+#include "comm/BaroSource.h"
+#include "comm/DevBase.h"
+#include "core/NMEAInfo.h"
+#include "core/CheckSet.h"
+#include "core/GlobalsState.h"
+#include "core/RuntimeLog.h"
+#include "devices/DevFields.h"
+#include "devices/DevGeneric.h"
+#include "lib/math/Atmosphere.h"
+
+bool CondorParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
+  if (pGPS == nullptr || String == nullptr || !NMEAParser::NMEAChecksum(String)) return false;
+  const char* s = String + 6;
+  if (*s == ',') ++s;
+  if (SentenceIs(String, "$LXWP0")) {
+    DevIsCondor = true;
+    const double qne = NmeaField(s, 2).measure();
+    pGPS->TrueAirspeed = NmeaField(s, 1).measure() / 3.6;
+    pGPS->IndicatedAirspeed = pGPS->TrueAirspeed / AirDensityRatio(qne);
+    UpdateBaroSource(pGPS, BARO__CUSTOMDEVICE, d, QNEAltitudeToQNHAltitude(qne));
+    pGPS->Vario = NmeaField(s, 3).measure();
+    pGPS->AirspeedAvailable = true;
+    pGPS->VarioAvailable = true;
+    // Condor sends where the wind blows to.
+    double direction = NmeaField(s, 10).value() + 180;
+    if (direction == 360) direction = 0;
+    if (direction > 360) direction -= 360;
+    pGPS->ExternalWindDirection = direction;
+    pGPS->ExternalWindSpeed = NmeaField(s, 11).measure() / 3.6;
+    pGPS->ExternalWindAvailable = true;
+    return true;
+  }
+  if (SentenceIs(String, "$LXWP1")) return true;
+  if (SentenceIs(String, "$LXWP2")) {
+    CheckSetMACCREADY(NmeaField(s, 0).value());
+    return true;
+  }
+  return false;
+}
+
+bool CondorInstall(PDeviceDescriptor_t d) {
+  StartupStore(". Condor device installed%s", "\r\n");
+  snprintf(d->Name, sizeof d->Name, "%s", "Condor");
+  devUnsetGenericOperations(d);
+  d->ParseNMEA = CondorParseNMEA;
+  d->LinkTimeout = DevBase::GetTrue;
+  d->IsGPSSource = DevBase::GetTrue;
+  d->IsBaroSource = DevBase::GetTrue;
+  DevIsCondor = true;
+  return true;
+}
+
+bool condorRegister() { return devRegister("Condor", dfGPS | dfSpeed | dfVario | dfBaroAlt, CondorInstall); }

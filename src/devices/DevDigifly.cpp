@@ -1,0 +1,120 @@
+#include "devices/DevDigifly.h"
+
+#include <cstdio>
+
+#include "comm/BaroSource.h"
+#include "comm/DevBase.h"
+#include "core/NMEAInfo.h"
+#include "core/Locks.h"
+#include "core/RuntimeLog.h"
+#include "devices/DevFields.h"
+#include "devices/DevGeneric.h"
+#include "lib/math/Atmosphere.h"
+
+namespace {
+
+bool initqnh = true;
+
+// Netto in dm/s; an empty field says there is none.
+void Netto(const NmeaField& f, NMEA_INFO* pGPS) {
+  if (f.empty()) {
+    pGPS->NettoVarioAvailable = false;
+    return;
+  }
+  pGPS->NettoVario = f.measure() / 10.0;
+  pGPS->NettoVarioAvailable = true;
+}
+
+bool PDGFTL1(PDeviceDescriptor_t d, const char* s, NMEA_INFO* pGPS) {
+  const double qne = NmeaField(s, 0).measure();
+  const double qnhAltitude = NmeaField(s, 1).measure();
+  if (initqnh) {
+    if (qne != qnhAltitude) {
+      // FindQNH reads its first argument as an altitude over the current
+      // QNH: the pressure altitude is converted to one first, so a QNH set
+      // away from the standard one does not skew the result.
+      const double found = FindQNH(QNEAltitudeToQNHAltitude(qne), qnhAltitude);
+      UpdateQNH(found);
+      StartupStore(". Using Digifly QNH %f%s", found, "\r\n");
+      initqnh = false;
+    } else if (QNH <= 1012 || QNH >= 1014) {
+      initqnh = false;  // the pilot's own QNH stays
+    }
+  }
+  UpdateBaroSource(pGPS, BARO__CUSTOMDEVICE, d, QNEAltitudeToQNHAltitude(qne));
+  pGPS->Vario = NmeaField(s, 2).measure() / 100.0;
+  pGPS->VarioAvailable = true;
+  Netto(NmeaField(s, 3), pGPS);
+  const NmeaField ias(s, 4);
+  if (!ias.empty()) {
+    const double speed = ias.measure() / 3.6;
+    if (speed > 1) {
+      pGPS->IndicatedAirspeed = speed;
+      pGPS->AirspeedAvailable = true;
+      pGPS->TrueAirspeed = speed * AirDensityRatio(qne);
+    }
+  } else {
+    pGPS->AirspeedAvailable = false;
+  }
+  pGPS->ExtBatt1_Voltage = NmeaField(s, 8).value() / 100.0;
+  pGPS->ExtBatt2_Voltage = NmeaField(s, 9).value() / 100.0;
+  TriggerVarioUpdate();
+  return true;
+}
+
+bool ShortSentence(PDeviceDescriptor_t d, const char* s, NMEA_INFO* pGPS) {
+  const NmeaField vario(s, 0);
+  if (vario.empty()) {
+    pGPS->VarioAvailable = false;
+  } else {
+    pGPS->Vario = vario.measure() / 100.0;
+    pGPS->VarioAvailable = true;
+  }
+  const NmeaField pressure(s, 1);
+  if (!pressure.empty()) UpdateBaroSource(pGPS, BARO__CUSTOMDEVICE, d, StaticPressureToQNHAltitude(pressure.measure()));
+  Netto(NmeaField(s, 2), pGPS);
+  const NmeaField tas(s, 3);
+  if (!tas.empty()) {
+    pGPS->TrueAirspeed = tas.measure() / 3.6;
+    pGPS->IndicatedAirspeed = pGPS->TrueAirspeed / AirDensityRatio(QNHAltitudeToQNEAltitude(pGPS->Altitude));
+  } else {
+    pGPS->TrueAirspeed = 0;
+    pGPS->IndicatedAirspeed = 0;
+  }
+  const NmeaField temperature(s, 4);
+  if (!temperature.empty()) {
+    pGPS->OutsideAirTemperature = temperature.value();
+    pGPS->TemperatureAvailable = true;
+  } else {
+    pGPS->TemperatureAvailable = false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void DigiflyReset() { initqnh = true; }
+
+bool DigiflyParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
+  if (pGPS == nullptr || String == nullptr || !NMEAParser::NMEAChecksum(String)) return false;
+  if (SentenceIs(String, "$PDGFTL1")) {
+    const char* s = String + 8;
+    if (*s == ',') ++s;
+    return PDGFTL1(d, s, pGPS);
+  }
+  if (SentenceIs(String, "$D")) return ShortSentence(d, String + 3, pGPS);
+  return false;
+}
+
+bool DigiflyInstall(PDeviceDescriptor_t d) {
+  StartupStore(". DIGIFLY device installed%s", "\r\n");
+  snprintf(d->Name, sizeof d->Name, "%s", "Digifly");
+  devUnsetGenericOperations(d);
+  d->ParseNMEA = DigiflyParseNMEA;
+  d->LinkTimeout = DevBase::GetTrue;
+  d->IsGPSSource = DevBase::GetTrue;
+  d->IsBaroSource = DevBase::GetTrue;
+  return true;
+}
+
+bool digiflyRegister() { return devRegister("Digifly", dfGPS | dfSpeed | dfVario | dfBaroAlt, DigiflyInstall); }

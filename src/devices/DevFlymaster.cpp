@@ -1,0 +1,75 @@
+#include "devices/DevFlymaster.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "comm/BaroSource.h"
+#include "comm/ComPort.h"
+#include "comm/DevBase.h"
+#include "core/NMEAInfo.h"
+#include "core/Locks.h"
+#include "core/RuntimeLog.h"
+#include "devices/DevFields.h"
+#include "devices/DevGeneric.h"
+#include "lib/math/Atmosphere.h"
+
+bool FlymasterF1ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
+  if (pGPS == nullptr || String == nullptr || !NMEAParser::NMEAChecksum(String) || !SentenceIs(String, "$VARIO"))
+    return false;
+  const char* s = String + 6;
+  if (*s == ',') ++s;
+  // hPa; an empty, zero or damaged pressure is no altitude (the formula
+  // would give 44,307 m for it).
+  const NmeaField pressure(s, 0);
+  const double hPa = std::fabs(pressure.measure());
+  if (pressure.IsNumber() && hPa > 0 && QNH > 0) {
+    const double altitude = (1 - std::pow(std::fabs(hPa / QNH), 0.190284)) * 44307.69;
+    UpdateBaroSource(pGPS, BARO__CUSTOMDEVICE, d, altitude);
+  }
+  pGPS->Vario = NmeaField(s, 1).measure() / 10.0;
+  pGPS->ExtBatt1_Voltage = NmeaField(s, 2).value();
+  pGPS->ExtBatt2_Voltage = NmeaField(s, 3).value();
+  pGPS->ExtBatt_Bank = NmeaField(s, 4).integer();
+  pGPS->VarioAvailable = true;
+  TriggerVarioUpdate();
+  return true;
+}
+
+namespace {
+
+bool WriteCommand(PDeviceDescriptor_t d, const char* text) {
+  if (d == nullptr || d->Com == nullptr) return false;
+  return d->Com->Write(text, 13);
+}
+
+void InstallCommon(PDeviceDescriptor_t d, const char* name) {
+  snprintf(d->Name, sizeof d->Name, "%s", name);
+  devUnsetGenericOperations(d);
+  d->ParseNMEA = FlymasterF1ParseNMEA;
+  d->IsGPSSource = DevBase::GetTrue;
+  d->IsBaroSource = DevBase::GetTrue;
+}
+
+}  // namespace
+
+bool FlymasterGPSOpen(PDeviceDescriptor_t d) { return WriteCommand(d, "$PFMNAV,*2E\r\n"); }
+bool FlymasterGPSClose(PDeviceDescriptor_t d) { return WriteCommand(d, "$PFMSNP,*3A\r\n"); }
+
+bool FlymasterF1Install(PDeviceDescriptor_t d) {
+  StartupStore(". FlymasterF1 device installed%s", "\r\n");
+  InstallCommon(d, "FlymasterF1");
+  return true;
+}
+
+bool FlymasterGPSInstall(PDeviceDescriptor_t d) {
+  StartupStore(". Flymaster GPS device installed%s", "\r\n");
+  InstallCommon(d, "Flymaster GPS");
+  d->Open = FlymasterGPSOpen;
+  d->Close = FlymasterGPSClose;
+  return true;
+}
+
+bool flymasterF1Register() { return devRegister("FlymasterF1", dfGPS | dfVario | dfBaroAlt, FlymasterF1Install); }
+bool flymasterGpsRegister() {
+  return devRegister("Flymaster GPS", dfGPS | dfVario | dfBaroAlt, FlymasterGPSInstall);
+}

@@ -1,0 +1,14 @@
+// "FlymasterF1" and "Flymaster GPS": static pressure, vario and batteries of
+// $VARIO; the GPS model is also asked for its navigation sentences on open
+// and told to stop on close.
+#pragma once
+
+#include "comm/Device.h"
+
+bool flymasterF1Register();
+bool flymasterGpsRegister();
+bool FlymasterF1Install(PDeviceDescriptor_t d);
+bool FlymasterGPSInstall(PDeviceDescriptor_t d);
+bool FlymasterF1ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
+bool FlymasterGPSOpen(PDeviceDescriptor_t d);
+bool FlymasterGPSClose(PDeviceDescriptor_t d);

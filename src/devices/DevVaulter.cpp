@@ -1,0 +1,146 @@
+#include "devices/DevVaulter.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "comm/ComPort.h"
+#include "comm/NMEAChecksum.h"
+#include "core/NMEAInfo.h"
+#include "comm/NMEAParser.h"
+#include "devices/DevFields.h"
+#include "devices/DevGeneric.h"
+#include "lib/math/Atmosphere.h"
+
+namespace {
+
+// Both reached by the put operations (comm lock) and the parser (receive
+// thread).
+std::atomic<bool> bVaulterValid{false};
+// $PITV5 sentences whose MacCready (the instrument's echo) is still ignored.
+std::atomic<int> VaulterMacCreadyUpdateTimeout{0};
+
+// Counts c down by one when it is above 0; true when it was.
+bool CountDown(std::atomic<int>& c) {
+  int v = c.load();
+  while (v > 0 && !c.compare_exchange_weak(v, v - 1)) {
+  }
+  return v > 0;
+}
+
+// A field that is one finite number.
+bool Read(const char* s, unsigned n, double* value) {
+  return DevBase::ParToDouble(s, n, value) && std::isfinite(*value);
+}
+
+bool Send(PDeviceDescriptor_t d, const char* format, double value) {
+  char text[80];
+  snprintf(text, sizeof text, format, value);
+  if (VaulterNMEAddCheckSumStrg(text, sizeof text) < 0) return false;
+  if (d != nullptr && d->Com != nullptr) d->Com->WriteString(text);
+  return true;
+}
+
+}  // namespace
+
+int VaulterNMEAddCheckSumStrg(char* text, size_t size) {
+  if (text == nullptr || text[0] != '$') return -1;
+  const size_t length = std::strlen(text);
+  if (length + 6 > size) return -1;
+  const unsigned char sum = NMEAChecksumOf(text + 1, length - 1);
+  snprintf(text + length, size - length, "*%02X\r\n", sum);
+  return sum;
+}
+
+void DevVaulter::Reset() {
+  bVaulterValid = false;
+  VaulterMacCreadyUpdateTimeout = 0;
+}
+
+bool DevVaulter::PITV3(const char* s, NMEA_INFO* pGPS) {
+  double value;
+  if (Read(s, 0, &value)) {
+    pGPS->Roll = value;
+    pGPS->GyroscopeAvailable = true;
+  }
+  if (Read(s, 1, &value)) pGPS->Pitch = value;
+  if (Read(s, 2, &value)) {
+    pGPS->MagneticHeading = value;
+    pGPS->MagneticHeadingAvailable = true;
+  }
+  if (Read(s, 3, &value)) {
+    pGPS->IndicatedAirspeed = value;
+    bVaulterValid = true;
+    pGPS->AirspeedAvailable = true;
+    pGPS->TrueAirspeed = value * AirDensityRatio(0);
+  }
+  return true;
+}
+
+bool DevVaulter::PITV4(const char* s, NMEA_INFO* pGPS) {
+  double value;
+  if (Read(s, 0, &value)) {
+    pGPS->Vario = value;
+    pGPS->VarioAvailable = true;
+  }
+  if (Read(s, 1, &value)) {
+    pGPS->NettoVario = value;
+    pGPS->NettoVarioAvailable = true;
+  }
+  // The instrument's own baro altitude, taken as it is.
+  if (Read(s, 3, &value)) {
+    pGPS->BaroAltitude = value;
+    pGPS->BaroAltitudeAvailable = true;
+  }
+  return true;
+}
+
+bool DevVaulter::PITV5(const char* s, NMEA_INFO* pGPS) {
+  double value;
+  if (Read(s, 0, &value)) {
+    pGPS->ExternalWindSpeed = value;
+    if (Read(s, 1, &value)) {
+      pGPS->ExternalWindDirection = value;
+      pGPS->ExternalWindAvailable = true;
+    }
+  }
+  if (!CountDown(VaulterMacCreadyUpdateTimeout) && Read(s, 5, &value)) pGPS->MacReady = value;
+  return true;
+}
+
+bool DevVaulter::ParseNMEA(PDeviceDescriptor_t, const char* String, NMEA_INFO* pGPS) {
+  if (pGPS == nullptr || String == nullptr || !NMEAParser::NMEAChecksum(String)) return false;
+  const char* s = String + 6;
+  if (*s == ',') ++s;
+  if (SentenceIs(String, "$PITV3")) return PITV3(s, pGPS);
+  if (SentenceIs(String, "$PITV4")) return PITV4(s, pGPS);
+  if (SentenceIs(String, "$PITV5")) return PITV5(s, pGPS);
+  return false;
+}
+
+bool DevVaulter::PutMacCready(PDeviceDescriptor_t d, double McReady) {
+  if (!bVaulterValid) return false;
+  // Armed before the write, so that an echo arriving at once is ignored.
+  VaulterMacCreadyUpdateTimeout = 5;
+  return Send(d, "$PITV1,MC=%4.2f", McReady);
+}
+
+bool DevVaulter::PutBallast(PDeviceDescriptor_t d, double Ballast) {
+  if (!bVaulterValid) return false;
+  return Send(d, "$PITV1,WL=%4.2f", 1 + Ballast);
+}
+
+bool DevVaulter::Install(PDeviceDescriptor_t d) {
+  snprintf(d->Name, sizeof d->Name, "%s", GetName());
+  devUnsetGenericOperations(d);
+  d->ParseNMEA = ParseNMEA;
+  d->PutMacCready = PutMacCready;
+  d->PutBallast = PutBallast;
+  d->LinkTimeout = GetTrue;
+  d->IsGPSSource = GetTrue;
+  d->IsBaroSource = GetTrue;
+  return true;
+}
+
+bool DevVaulter::Register() { return devRegister(GetName(), dfGPS | dfSpeed | dfVario | dfBaroAlt, Install); }

@@ -1,0 +1,57 @@
+#include "devices/DevZVXEX1.h"
+
+#include <cstdio>
+
+#include "comm/BaroSource.h"
+#include "core/NMEAInfo.h"
+#include "core/Locks.h"
+#include "devices/DevFields.h"
+#include "devices/DevGeneric.h"
+#include "lib/math/Atmosphere.h"
+
+namespace {
+
+// The field carries a value: not empty and not its "not sent" mark.
+bool Sent(const NmeaField& f, double notSent) { return !f.empty() && f.value() != notSent; }
+
+}  // namespace
+
+bool ZVXEX1ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
+  if (pGPS == nullptr || String == nullptr || !NMEAParser::NMEAChecksum(String) || !SentenceIs(String, "$ZVXEX1"))
+    return false;
+  const char* s = String + 7;
+  if (*s == ',') ++s;
+  const NmeaField pressure(s, 0), qne(s, 1), vario(s, 2), temperature(s, 3), battery(s, 4);
+  if (Sent(pressure, 999999)) {
+    UpdateBaroSource(pGPS, BARO__CUSTOMDEVICE, d, StaticPressureToQNHAltitude(pressure.measure()));
+  } else if (Sent(qne, 99999)) {
+    UpdateBaroSource(pGPS, BARO__CUSTOMDEVICE, d, QNEAltitudeToQNHAltitude(qne.measure()));
+  }
+  if (Sent(vario, 9999)) {
+    pGPS->Vario = vario.measure() / 100.0;
+    pGPS->VarioAvailable = true;
+  } else {
+    pGPS->VarioAvailable = false;
+  }
+  if (Sent(temperature, 99)) {
+    pGPS->OutsideAirTemperature = temperature.value();
+    pGPS->TemperatureAvailable = true;
+  }
+  if (Sent(battery, 999)) pGPS->ExtBatt1_Voltage = battery.value();
+  TriggerVarioUpdate();
+  return true;
+}
+
+bool ZVXEX1LinkTimeout(PDeviceDescriptor_t) { return true; }
+bool ZVXEX1IsBaroSource(PDeviceDescriptor_t) { return true; }
+
+bool ZVXEX1Install(PDeviceDescriptor_t d) {
+  snprintf(d->Name, sizeof d->Name, "%s", "ZVXEX1");
+  devUnsetGenericOperations(d);
+  d->ParseNMEA = ZVXEX1ParseNMEA;
+  d->LinkTimeout = ZVXEX1LinkTimeout;
+  d->IsBaroSource = ZVXEX1IsBaroSource;
+  return true;
+}
+
+bool zvxex1Register() { return devRegister("ZVXEX1", dfVario | dfBaroAlt, ZVXEX1Install); }

@@ -1,0 +1,12 @@
+// The dialog engine's side of calc/UiHooks.h.
+#include "calc/UiHooks.h"
+#include "ui/InputEvents.h"
+
+void CalcGlideComputerEvent(CalcEvent event) {
+  switch (event) {
+    case CalcEvent::Takeoff: InputEvents::processGlideComputer(GCE_TAKEOFF); break;
+    case CalcEvent::Landing: InputEvents::processGlideComputer(GCE_LANDING); break;
+    case CalcEvent::FlightModeClimb: InputEvents::processGlideComputer(GCE_FLIGHTMODE_CLIMB); break;
+    case CalcEvent::FlightModeCruise: InputEvents::processGlideComputer(GCE_FLIGHTMODE_CRUISE); break;
+  }
+}

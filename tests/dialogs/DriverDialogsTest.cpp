@@ -1,0 +1,386 @@
+// The two instrument dialogs on the emulated screen, opened through the
+// slot's Config as the custom keys open them: the C-Probe's live values and
+// buttons, the BlueFlyVario's pages and the settings each change writes.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <functional>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/DoInit.h"
+#include "core/GlobalsState.h"
+#include "core/Language.h"
+#include "devices/DriverTestSupport.h"
+#include "lib/Clock.h"
+#include "platform/font/FontSet.h"
+#include "platform/text/TextTestSupport.h"
+#include "ui/dialog/DialogTestSupport.h"
+#include "ui/dlgTools.h"
+
+namespace {
+
+using drivertest::ScriptedPort;
+
+bool ReadGrey(const std::string& path, unsigned& w, unsigned& h, std::vector<uint8_t>& px) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_GRAY;
+  w = image.width;
+  h = image.height;
+  px.assign(PNG_IMAGE_SIZE(image), 0);
+  const bool ok = png_image_finish_read(&image, nullptr, px.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return ok;
+}
+
+std::string NewestUpdate(const std::string& folder) {
+  std::string newest;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("update-", 0) == 0 && e.path().extension() == ".png" && name > newest) newest = name;
+  }
+  return newest.empty() ? "" : folder + "/" + newest;
+}
+
+// The centre of a window in the coordinates of the top window.
+RasterPoint Centre(const Window* w) {
+  RasterPoint p{w->GetWidth() / 2, w->GetHeight() / 2};
+  for (const Window* x = w; x != nullptr && x->parent != nullptr; x = x->parent) {
+    p.x += x->position.x;
+    p.y += x->position.y;
+  }
+  return p;
+}
+
+// The settings a BlueFlyVario reports: hardware version, codes and values
+// (the first value stands before the codes).
+std::string BlueFlyReport(int hardware) {
+  return "BFV " + std::to_string(hardware) +
+         "\r\nBST BQH BFL BOL BFS BOS BFK BFQ BFI BSQ BSI BVL BRM BAC BAD BTH BOM BOF\r\n"
+         "SET 0 21325 20 5 40 10 100 1000 100 500 100 1000 50 1 0 800 1 10\r\n";
+}
+
+class DriverDialogs : public zvtest::DialogTest {
+protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    SetMessageBoxAnswerer(zvtest::RecordBox);
+    installed = std::make_unique<zvtest::ClockInstalled>(clock);
+    zvtest::InitFonts();
+    TextCache::Flush();
+    ZVUnloadMessage();
+    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
+    ZVReadLanguageFile("ENGLISH.LNG");
+    const tagLOGFONT map = zvtest::Request(14), bold = zvtest::Request(14, 700), title = zvtest::Request(12, 700);
+    MapWindowFont.Create(&map);
+    MapWindowBoldFont.Create(&bold);
+    TitleWindowFont.Create(&title);
+
+    ASSERT_TRUE(RegisterAllDevices());
+    drivertest::ResetDrivers();
+    for (int i = 0; i < NUMDEV; ++i) DeviceList[i].InitStruct(i);
+    GPS_INFO = NMEA_INFO{};
+    CheckSum = true;
+    savedLandscape = ScreenLandscape;
+  }
+  void TearDown() override {
+    if (slot != nullptr && slot->Close) slot->Close(slot);
+    for (int i = 0; i < NUMDEV; ++i) DeviceList[i].InitStruct(i);
+    drivertest::ResetDrivers();
+    ScreenLandscape = savedLandscape;
+    SetFormsMainWindow(nullptr);
+    main.reset();
+    MapWindowFont.Release();
+    MapWindowBoldFont.Release();
+    TitleWindowFont.Release();
+    TextCache::Flush();
+    ZVUnloadMessage();
+    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
+    installed.reset();
+    DialogTest::TearDown();
+  }
+
+  void OpenScreen(unsigned w, unsigned h) {
+    main = std::make_unique<SingleWindow>();
+    main->Create(Screen(w, h, true));
+    SetFormsMainWindow(main.get());
+    ScreenLandscape = w > h;
+  }
+  // Slot A with the driver, opened as the slot set-up opens it.
+  void Install(const char* driver) {
+    slot = &DeviceList[0];
+    slot->Com = &port;
+    slot->Disabled = false;
+    for (int r = 0; r < DeviceRegisterCount; ++r)
+      if (devNameCompare(DeviceRegister[r], driver)) DeviceRegister[r].Installer(slot);
+    ASSERT_STREQ(slot->Name, driver);
+    if (slot->Open) slot->Open(slot);
+    port.Take();
+  }
+  // Steps run inside the dialog's modal loop, one after the other: each
+  // step's own events (a click) are handled before the next step runs.
+  void Then(std::function<void()> step) {
+    if (steps.empty()) queue->Push(Event(RunNext, this));
+    steps.push_back(std::move(step));
+  }
+  void Click(const char* name) {
+    Then([this, name] {
+      WindowControl* b = Form()->FindByName(name);
+      ASSERT_NE(b, nullptr) << name;
+      const RasterPoint p = Centre(b);
+      queue->Push(Event(Event::MOUSE_DOWN, p));
+      queue->Push(Event(Event::MOUSE_UP, p));
+    });
+  }
+  static void RunNext(void* self) {
+    auto* test = static_cast<DriverDialogs*>(self);
+    if (test->steps.empty()) return;
+    std::function<void()> step = std::move(test->steps.front());
+    test->steps.pop_front();
+    step();
+    if (!test->steps.empty()) test->queue->Push(Event(RunNext, test));
+  }
+  WndForm* Form() { return main->dialogs.empty() ? nullptr : main->dialogs.back(); }
+  WndProperty* Property(const char* name) { return dynamic_cast<WndProperty*>(Form()->FindByName(name)); }
+
+  // The screen as it is now against its reference image (rewritten with
+  // ZV_UPDATE_DIALOG_REFERENCES=1).
+  void ExpectScreen(const std::string& reference) {
+    main->Invalidate();
+    main->Refresh();
+    const std::string shot = NewestUpdate(dir.path());
+    ASSERT_FALSE(shot.empty()) << "the emulated screen wrote no update";
+    const std::string path = zvtest::FixturePath("dialogs/" + reference);
+    const char* update = getenv("ZV_UPDATE_DIALOG_REFERENCES");
+    if (update != nullptr && std::string(update) == "1") {
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      std::filesystem::copy_file(shot, path, std::filesystem::copy_options::overwrite_existing);
+      return;
+    }
+    unsigned w = 0, h = 0, rw = 0, rh = 0;
+    std::vector<uint8_t> got, want;
+    ASSERT_TRUE(ReadGrey(shot, w, h, got));
+    ASSERT_TRUE(ReadGrey(path, rw, rh, want)) << path;
+    ASSERT_EQ(w, rw);
+    ASSERT_EQ(h, rh);
+    size_t differing = 0;
+    for (size_t i = 0; i < got.size(); ++i) differing += got[i] != want[i];
+    EXPECT_EQ(differing, 0u) << "pixels differ from " << path;
+  }
+
+  zv::ManualClock clock;
+  std::unique_ptr<zvtest::ClockInstalled> installed;
+  std::unique_ptr<SingleWindow> main;
+  ScriptedPort port{0, "scripted"};
+  PDeviceDescriptor_t slot = nullptr;
+  std::deque<std::function<void()>> steps;
+  bool savedLandscape = false;
+};
+
+TEST_F(DriverDialogs, CProbeShowsItsValuesAndSendsItsCommands) {
+  OpenScreen(240, 320);
+  Install("C-Probe");
+  // The probe answers the firmware request.
+  port.peer = [](const std::string& w) {
+    return w == "$PCPILOT,C,GETFW\r\n" ? std::string("$PCPROBE,FW,0103\r\n") : std::string();
+  };
+  port.Send("$PCPROBE,T,0,0,0,3E8,0,0,3E8,D7,226,50,200,62F34,\r\n");
+
+  Then([this] {
+    EXPECT_EQ(port.Take(), "$PCPILOT,C,GETFW\r\n");
+    port.Deliver();
+    Form()->Timer::Invoke();  // the dialog's second
+    EXPECT_STREQ(Form()->GetCaption(), "C-Probe - Version: 1.03");
+    EXPECT_STREQ(Property("prpHeading")->GetText(), "180.00\xC2\xB0");
+    EXPECT_STREQ(Property("prpTemp")->GetText(), "21.50 \xC2\xB0"
+                                                 "C");
+    EXPECT_STREQ(Property("prpRh")->GetText(), "55.00 %");
+    EXPECT_STREQ(Property("prpDeltaPress")->GetText(), "51.20 Pa");
+    EXPECT_STREQ(Property("prpAbsPress")->GetText(), "1013.25 hPa");
+    ExpectScreen("cprobe_683.png");
+  });
+  Click("cmdZeroDeltaPress");
+  Then([this] { EXPECT_EQ(port.Take(), "$PCPILOT,C,CALZERO\r\n"); });
+  Click("cmdSetCalGyro");
+  Then([this] { EXPECT_EQ(port.Take(), "$PCPILOT,C,CALGYRO\r\n"); });
+  // The compass calibration runs while its message box is open.
+  Click("cmdSetCompassCal");
+  Then([this] {
+    EXPECT_EQ(port.Take(), "$PCPILOT,C,COMPCALON\r\n$PCPILOT,C,COMPCALOFF\r\n");
+    ASSERT_EQ(zvtest::ShownBoxes().size(), 1u);
+    EXPECT_EQ(zvtest::ShownBoxes()[0].caption, "C-Probe");
+    // While the probe reports a calibration, the button only stops it.
+    port.Send("$PCPROBE,COMPASSCALIBRATION\r\n");
+  });
+  Click("cmdSetCompassCal");
+  Then([this] {
+    EXPECT_EQ(port.Take(), "$PCPILOT,C,COMPCALOFF\r\n");
+    EXPECT_EQ(zvtest::ShownBoxes().size(), 1u);
+  });
+  Click("cmdClose");
+  EXPECT_TRUE(slot->Config(slot));
+  EXPECT_TRUE(main->dialogs.empty());
+}
+
+class BlueFlyDialog : public DriverDialogs {
+protected:
+  void Report(int hardware) {
+    Install("BlueFlyVario");
+    port.Send(BlueFlyReport(hardware));
+  }
+  bool Shown(const char* name) { return Form()->FindByName(name)->IsVisible(); }
+};
+
+TEST_F(BlueFlyDialog, PagesTurnWithNextAndPrev) {
+  OpenScreen(240, 320);
+  Report(7);
+  Then([this] {
+    EXPECT_STREQ(Form()->GetCaption(), "BlueFlyVario 1/3");
+    EXPECT_TRUE(Shown("1"));
+    EXPECT_FALSE(Shown("2"));
+    EXPECT_FALSE(Shown("3"));
+    EXPECT_TRUE(Shown("cmdNext"));
+    EXPECT_FALSE(Shown("cmdPrev"));
+    EXPECT_STREQ(Property("BQH")->GetText(), "101325 Pa");
+    EXPECT_STREQ(Property("BFL")->GetText(), "0.20 m/s");
+    EXPECT_STREQ(Property("BFS")->GetText(), "-0.40 m/s");
+    EXPECT_STREQ(Property("BFK")->GetText(), "0.10");
+    ExpectScreen("bluefly_689_page1.png");
+  });
+  Click("cmdNext");
+  Then([this] {
+    EXPECT_STREQ(Form()->GetCaption(), "BlueFlyVario 2/3");
+    EXPECT_FALSE(Shown("1"));
+    EXPECT_TRUE(Shown("2"));
+    EXPECT_TRUE(Shown("cmdNext"));
+    EXPECT_TRUE(Shown("cmdPrev"));
+    EXPECT_STREQ(Property("BFQ")->GetText(), "1000 Hz");
+  });
+  Click("cmdNext");
+  Then([this] {
+    EXPECT_STREQ(Form()->GetCaption(), "BlueFlyVario 3/3");
+    EXPECT_TRUE(Shown("3"));
+    EXPECT_FALSE(Shown("cmdNext"));
+    EXPECT_TRUE(Shown("cmdPrev"));
+    EXPECT_STREQ(Property("BOM")->GetText(), "ZVXEX1");
+    EXPECT_STREQ(Property("BOF")->GetText(), "200 ms");
+    EXPECT_STREQ(Property("BTH")->GetText(), "800");
+    ExpectScreen("bluefly_689_page3.png");
+  });
+  Click("cmdPrev");
+  Then([this] {
+    EXPECT_STREQ(Form()->GetCaption(), "BlueFlyVario 2/3");
+    EXPECT_TRUE(Shown("2"));
+    EXPECT_FALSE(Shown("3"));
+    EXPECT_EQ(port.Take(), "") << "turning pages writes nothing";
+  });
+  Click("cmdClose");
+  EXPECT_TRUE(slot->Config(slot));
+}
+
+TEST_F(BlueFlyDialog, EachChangedSettingIsWrittenInTheVariosUnits) {
+  OpenScreen(240, 320);
+  Report(7);
+  struct Change {
+    const char* code;
+    double shown;
+    const char* sent;
+  } changes[] = {
+      {"BFL", 0.35, "$BFL 35*"},     // 0.35 / 0.01 is 34.99...: rounded
+      {"BOL", 0.29, "$BOL 29*"},
+      {"BQH", 101300, "$BQH 21300*"},  // less the offset
+      {"BOF", 300, "$BOF 15*"},        // in steps of 20 ms
+      {"BFQ", 1200, "$BFQ 1200*"},
+  };
+  for (const Change& c : changes) {
+    Then([this, c] {
+      SCOPED_TRACE(c.code);
+      Property(c.code)->GetDataField()->SetAsFloat(c.shown);
+      EXPECT_EQ(port.Take(), c.sent);
+      EXPECT_EQ(BlueFlyParameters(slot).GetParameter(c.code).Value(), std::string(c.sent + 5, std::strlen(c.sent) - 6));
+    });
+  }
+  Then([this] {
+    Property("BAC")->GetDataField()->SetAsBoolean(false);
+    EXPECT_EQ(port.Take(), "$BAC 0*");
+    Property("BOM")->GetDataField()->SetAsInteger(3);
+    EXPECT_EQ(port.Take(), "$BOM 3*");
+  });
+  Click("cmdClose");
+  EXPECT_TRUE(slot->Config(slot));
+}
+
+TEST_F(BlueFlyDialog, HardwareVersionSixHasNoQnhOutputFormatOrInterval) {
+  OpenScreen(240, 320);
+  Report(6);
+  Then([this] {
+    Property("BQH")->GetDataField()->SetAsFloat(101300);
+    Property("BOF")->GetDataField()->SetAsFloat(300);
+    Property("BOM")->GetDataField()->SetAsInteger(3);
+    EXPECT_EQ(port.Take(), "");
+    Property("BFL")->GetDataField()->SetAsFloat(0.35);
+    EXPECT_EQ(port.Take(), "$BFL 35*");
+  });
+  Click("cmdClose");
+  EXPECT_TRUE(slot->Config(slot));
+}
+
+TEST_F(BlueFlyDialog, OpensOnlyOnceTheVarioReportedItsSettings) {
+  OpenScreen(240, 320);
+  Install("BlueFlyVario");
+  EXPECT_FALSE(slot->Config(slot));
+  EXPECT_TRUE(main->dialogs.empty());
+}
+
+// Both orientations, on the reference screen and at 2.5 times its size:
+// every control lies within its form, the pages side by side with the
+// buttons, no button over another.
+TEST_F(DriverDialogs, FormsFitTheirScreens) {
+  struct Screen {
+    unsigned id, w, h;
+    int scale;
+  } screens[] = {{683, 240, 320, 1024}, {683, 320, 240, 1024}, {683, 600, 800, 2560}, {688, 320, 240, 1024},
+                 {689, 240, 320, 1024}, {688, 800, 600, 2560}, {689, 600, 800, 2560}};
+  const CallBackTableEntry_t none[] = {EndCallBackEntry()};
+  for (const Screen& s : screens) {
+    SCOPED_TRACE(testing::Message() << s.id << " at " << s.w << "x" << s.h);
+    ScreenScale::screen_scale_int = s.scale;
+    OpenScreen(s.w, s.h);
+    std::unique_ptr<WndForm> form(dlgLoadFromXML(none, s.id));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(zvtest::ShownBoxes().empty());
+    WindowControl* client = form->GetClientArea();
+    const PixelRect area{0, 0, client->GetWidth(), client->GetHeight()};
+    EXPECT_LE(form->GetPositionRect().right, int(s.w));
+    EXPECT_LE(form->GetPositionRect().bottom, int(s.h));
+    std::vector<PixelRect> buttons;
+    for (WindowControl* c : client->Clients()) {
+      SCOPED_TRACE(c->GetWndName());
+      const PixelRect r = c->GetPositionRect();
+      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= area.right && r.bottom <= area.bottom);
+      if (dynamic_cast<WndButton*>(c) != nullptr) {
+        EXPECT_GE(c->GetHeight(), DLGSCALE(26)) << "big enough for a finger";
+        for (const PixelRect& b : buttons)
+          EXPECT_TRUE(r.bottom <= b.top || b.bottom <= r.top || r.right <= b.left || b.right <= r.left);
+        buttons.push_back(r);
+      }
+      for (WindowControl* p : c->Clients()) {
+        const PixelRect pr = p->GetPositionRect();
+        EXPECT_TRUE(pr.left >= 0 && pr.top >= 0 && pr.right <= c->GetWidth() && pr.bottom <= c->GetHeight())
+            << p->GetWndName();
+      }
+    }
+    form.reset();
+    SetFormsMainWindow(nullptr);
+    main.reset();
+  }
+  ScreenScale::screen_scale_int = 1024;
+}
+
+}  // namespace
