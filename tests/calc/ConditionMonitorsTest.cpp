@@ -26,6 +26,8 @@ protected:
     FlightComputerTest::SetUp();
     saved_.Save(StartMaxSpeedMargin);
     saved_.Save(StartMaxHeightMargin);
+    saved_.Save(StartMaxHeight);
+    saved_.Save(StartHeightRef);
     zvtest::PopEvents();
     calc_->Flying = true;
     log_.New();
@@ -232,6 +234,23 @@ TEST_F(ConditionMonitors, StartRulesInsideTheStartRadiusOnly) {
     shown += static_cast<int>(Messages().size());
   }
   EXPECT_EQ(shown, 2);  // at 2001 and 2061
+
+  // The height rule, above sea level: 1500 m with a margin of 100 m.
+  StartMaxSpeed = 0;
+  StartMaxHeight = 1500000;
+  StartMaxHeightMargin = 100000;
+  StartHeightRef = 1;
+  struct HeightCase {
+    double altitude;
+    const std::string* message;
+  } heights[] = {{1400, nullptr}, {1550, &kStartRuleMargin}, {1700, &kStartRule}};
+  for (const HeightCase& c : heights) {
+    ConditionMonitorStartRules m;
+    calc_->NavAltitude = c.altitude;
+    At(m, 2500);
+    At(m, 2501);
+    EXPECT_EQ(Messages(), c.message ? Strings{*c.message} : Strings{}) << c.altitude;
+  }
 
   ActiveTaskPoint = 1;  // past the start: nothing
   ConditionMonitorStartRules later;
