@@ -12,3 +12,6 @@ enum class CalcEvent {
 // Queues the glide-computer event for the main thread (dropped when the
 // queue is full).
 void CalcGlideComputerEvent(CalcEvent event);
+// A glide-computer message on the screen for ms milliseconds
+// (Message::AddMessage of type MSG_GLIDECOMPUTER).
+void CalcGlideComputerMessage(unsigned ms, const char* text);

@@ -1,6 +1,7 @@
 // The dialog engine's side of calc/UiHooks.h.
 #include "calc/UiHooks.h"
 #include "ui/InputEvents.h"
+#include "ui/Message.h"
 
 void CalcGlideComputerEvent(CalcEvent event) {
   switch (event) {
@@ -10,3 +11,5 @@ void CalcGlideComputerEvent(CalcEvent event) {
     case CalcEvent::FlightModeCruise: InputEvents::processGlideComputer(GCE_FLIGHTMODE_CRUISE); break;
   }
 }
+
+void CalcGlideComputerMessage(unsigned ms, const char* text) { Message::AddMessage(ms, MSG_GLIDECOMPUTER, text); }
