@@ -16,6 +16,8 @@ void CalcGlideComputerEvent(CalcEvent event) {
   }
 }
 
+void CalcGlideComputerMessage(unsigned ms, const char* text) { Message::AddMessage(ms, MSG_GLIDECOMPUTER, text); }
+
 void CalcAlarmMessage(unsigned ms, const char* text) {
   Message::Acknowledge(MSG_ALARM);
   Message::AddMessage(ms, MSG_ALARM, text);
