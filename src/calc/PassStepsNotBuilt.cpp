@@ -7,10 +7,4 @@
 void DoLogging(NMEA_INFO*, DERIVED_INFO*) {}
 void AATStats(NMEA_INFO*, DERIVED_INFO*) {}
 
-void CalculateOwnTeamCode(NMEA_INFO*, DERIVED_INFO*) {}
-void CalculateTeammateBearingRange(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateOptimizedTargetPos(NMEA_INFO*, DERIVED_INFO*) {}
-void ConditionMonitorsUpdate(NMEA_INFO*, DERIVED_INFO*) {}
-
-void CheckAltitudeAlarms(const NMEA_INFO&, const DERIVED_INFO&) {}
-void InitAlarms() {}

@@ -7,6 +7,10 @@ enum class CalcEvent {
   Landing,
   FlightModeClimb,
   FlightModeCruise,
+  TeamPositionReached,
+  FinalGlideAbove,
+  FinalGlideBelow,
+  FinalGlideTerrain,
 };
 
 // Queues the glide-computer event for the main thread (dropped when the
@@ -15,3 +19,6 @@ void CalcGlideComputerEvent(CalcEvent event);
 // A glide-computer message on the screen for ms milliseconds
 // (Message::AddMessage of type MSG_GLIDECOMPUTER).
 void CalcGlideComputerMessage(unsigned ms, const char* text);
+// Removes the alarm messages shown, then shows text as an alarm message for
+// ms milliseconds (Message::Acknowledge and Message::AddMessage of MSG_ALARM).
+void CalcAlarmMessage(unsigned ms, const char* text);

@@ -129,6 +129,9 @@ int ZVTime_Ghost;
 int ZVTime_Zombie;
 bool TeamFlarmTracking;
 bool TeammateCodeValid;
+char TeammateCode[10];
+double TeammateLatitude;
+double TeammateLongitude;
 double LastFlarmCommandTime;
 
 double NearestAirspaceHDist;
@@ -194,12 +197,12 @@ bool EnableExternalTriggerCruise;
 bool ForceFinalGlide;
 bool BallastTimerActive;
 
-bool HaveBatteryInfo;
+std::atomic<bool> HaveBatteryInfo;
 short AltArrivMode;
-int PDABatteryPercent;
-int PDABatteryTemperature;
-int PDABatteryStatus;
-int PDABatteryFlag;
+std::atomic<int> PDABatteryPercent;
+std::atomic<int> PDABatteryTemperature;
+std::atomic<int> PDABatteryStatus;
+std::atomic<int> PDABatteryFlag;
 
 bool COMPORTCHANGED;
 bool MAPFILECHANGED;

@@ -173,6 +173,11 @@ extern int ZVTime_Ghost;   // 60 s
 extern int ZVTime_Zombie;  // 180 s
 extern bool TeamFlarmTracking;
 extern bool TeammateCodeValid;
+// The partner's team code and the position computed from it; the team-code
+// dialog and the pass use them under LockTaskData.
+extern char TeammateCode[10];
+extern double TeammateLatitude;
+extern double TeammateLongitude;
 extern double LastFlarmCommandTime;
 
 // ---- airspace
@@ -248,13 +253,14 @@ extern bool EnableExternalTriggerCruise;
 extern bool ForceFinalGlide;
 extern bool BallastTimerActive;
 
-// ---- battery
-extern bool HaveBatteryInfo;     // false until the battery is read
+// ---- battery: the main thread's reader writes them, the draw thread's
+// monitor and the value formatter read them (each word on its own)
+extern std::atomic<bool> HaveBatteryInfo;  // false until the battery is read
 extern short AltArrivMode;       // 0: the arrival-altitude slot in use
-extern int PDABatteryPercent;  // 100
-extern int PDABatteryTemperature;
-extern int PDABatteryStatus;
-extern int PDABatteryFlag;
+extern std::atomic<int> PDABatteryPercent;  // 100
+extern std::atomic<int> PDABatteryTemperature;
+extern std::atomic<int> PDABatteryStatus;
+extern std::atomic<int> PDABatteryFlag;
 
 // ---- change flags: raised by whatever changes a setting, applied by SettingsLeave
 extern bool COMPORTCHANGED;

@@ -1,6 +1,7 @@
 // One frame of the map: the flight-data snapshot, the frame entry and the
 // background pass that composes the moving map from its layers in order, or
 // draws the page that replaces it.
+#include "calc/BatteryManager.h"
 #include "calc/DisplayLink.h"
 #include "calc/OnDemandValues.h"
 #include "calc/task/Task.h"
@@ -103,7 +104,8 @@ void MapWindow::UpdateCaches(const ScreenProjection& projection, bool force) {
 void MapWindow::DrawFunctions1HZ(ZVSurface&, const PixelRect&) {
   if (ZVHearthBeats >= nextOneHertz) {
     nextOneHertz = ZVHearthBeats + 2;
-    // The battery monitor runs here once it exists.
+    // The frame's own copy of the fix: GPS_INFO is not read unlocked here.
+    ZVBatteryManager(DrawInfo.Time);
   }
 }
 
