@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "comm/Device.h"
+#include "devices/DevAR620x.h"
+#include "devices/DevATR833.h"
 #include "devices/DevB50.h"
 #include "devices/DevBlueFlyVario.h"
 #include "devices/DevCProbe.h"
@@ -16,10 +18,13 @@
 #include "devices/DevGPSBip.h"
 #include "devices/DevGeneric.h"
 #include "devices/DevIlec.h"
+#include "devices/DevKRT2.h"
 #include "devices/DevNmeaOut.h"
+#include "devices/DevPVCOM.h"
 #include "devices/DevPosiGraph.h"
 #include "devices/DevVaulter.h"
 #include "devices/DevWesterboer.h"
+#include "devices/DevXCOM760.h"
 #include "devices/DevXCTracer.h"
 #include "devices/DevZVXEX1.h"
 #include "devices/DevZander.h"
@@ -48,14 +53,9 @@ ZV_PENDING_DRIVER(lx16xx, "LX16xx", 29)
 ZV_PENDING_DRIVER(lxV7, "LXV7", 29)
 ZV_PENDING_DRIVER(lxV7Exp, "LXV7_EXP", 29)
 ZV_PENDING_DRIVER(lxColibri, "LX Colibri/Nano", 31)
-ZV_PENDING_DRIVER(xcom760, "XCOM760", 256)
 ZV_PENDING_DRIVER(imi, "IMI ERIXX", 19)
 ZV_PENDING_DRIVER(lxV7Easy, "LXV7 easy", 29)
 ZV_PENDING_DRIVER(lxNano3, "LX Nano 3", 31)
-ZV_PENDING_DRIVER(pvcom, "PVCOM", 256)
-ZV_PENDING_DRIVER(krt2, "Dittel KRT2", 256)
-ZV_PENDING_DRIVER(ar620x, "Becker AR620x", 256)
-ZV_PENDING_DRIVER(atr833, "f.u.n.k.e. ATR833", 256)
 
 #undef ZV_PENDING_DRIVER
 
@@ -71,7 +71,7 @@ bool RegisterAllDevices() {
       compeoRegister,   xcom760Register,  condorRegister,      digiflyRegister,     ilecRegister,
       imiRegister,      flytecRegister,   zvxex1Register,      westerboerRegister,  flynetRegister,
       cprobeRegister,   blueflyRegister,  lxV7EasyRegister,    lxNano3Register,     xcTracerRegister,
-      gpsBipRegister,   pvcomRegister,    krt2Register,        ar620xRegister,      atr833Register,
+      gpsBipRegister,   PVCOMRegister,    KRT2Register,        AR620xRegister,      ATR833Register,
       vaulterRegister,
   };
   bool all = true;
