@@ -49,6 +49,17 @@ struct Field : NmeaField {
   bool begins(const char* s) const { return std::strncmp(text(), s, std::strlen(s)) == 0; }
 };
 
+// The sentence without its checksum: the field cutter takes "*" for one
+// more separator, and the check digits are no field.
+void Body(const char* line, char (&body)[NMEA_BUF_SIZE]) {
+  size_t n = 0;
+  while (line[n] != '\0' && line[n] != '*' && n + 1 < sizeof body) {
+    body[n] = line[n];
+    ++n;
+  }
+  body[n] = '\0';
+}
+
 void TakeName(char (&dest)[30], const Field& f) { RadioCopyName(dest, f.text(), std::strlen(f.text())); }
 
 // A status word of the "STA" answer, under the radio lock.
@@ -155,10 +166,12 @@ bool PVCOMRequestAllData(PDeviceDescriptor_t d) {
 }
 
 bool PVCOM_ProcessPEYI(PDeviceDescriptor_t, const char* String, NMEA_INFO* pGPS) {
+  char body[NMEA_BUF_SIZE];
+  Body(String, body);
   double v[13] = {};
   bool complete = pGPS != nullptr;
   for (unsigned i = 1; i <= 12 && complete; ++i) {
-    complete = DevBase::ParToDouble(String, i, &v[i]) && std::isfinite(v[i]);
+    complete = DevBase::ParToDouble(body, i, &v[i]) && std::isfinite(v[i]);
   }
   if (complete) {
     pGPS->Roll = v[1];
@@ -179,9 +192,11 @@ bool PVCOMParseString(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS
   if (String == nullptr || !NMEAParser::NMEAChecksum(String)) return false;
   if (Field(String, 0).is("$PEYI")) return PVCOM_ProcessPEYI(d, String, pGPS);
   if (std::strncmp(String, "$PVCO", 5) != 0) return false;
-  if (!Field(String, 1).is("A")) return false;
+  char body[NMEA_BUF_SIZE];
+  Body(String, body);
+  if (!Field(body, 1).is("A")) return false;
 
-  ApplyAnswer(String);
+  ApplyAnswer(body);
   if (!RadioEnabled()) {
     // The first answer heard: radio support goes on, and the radio is asked
     // for everything it knows.
