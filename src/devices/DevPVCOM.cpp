@@ -165,6 +165,16 @@ bool PVCOMRequestAllData(PDeviceDescriptor_t d) {
   return SendSentence(d, "$PVCOM,R,ALL");
 }
 
+namespace {
+
+// The same from the receive thread, which holds the flight-data lock: the
+// comm lock is not waited for there (a declaration may hold it for long),
+// the port serialises its own writes and the slots change only while the
+// receive threads are stopped.
+void RequestAllFromReceiveThread(PDeviceDescriptor_t d) { SendSentence(d, "$PVCOM,R,ALL"); }
+
+}  // namespace
+
 bool PVCOM_ProcessPEYI(PDeviceDescriptor_t, const char* String, NMEA_INFO* pGPS) {
   char body[NMEA_BUF_SIZE];
   Body(String, body);
@@ -201,8 +211,8 @@ bool PVCOMParseString(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS
     // The first answer heard: radio support goes on, and the radio is asked
     // for everything it knows.
     DoStatusMessage("RADIO Detected!");
-    PVCOMRequestAllData(&DeviceList[0]);
-    PVCOMRequestAllData(&DeviceList[1]);
+    RequestAllFromReceiveThread(&DeviceList[0]);
+    RequestAllFromReceiveThread(&DeviceList[1]);
     SetRadioEnabled(true);
   }
   return true;
