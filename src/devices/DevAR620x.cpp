@@ -241,8 +241,13 @@ uint16_t Frq2Idx(double Freq) {
 double Idx2Freq(uint16_t idx) { return 118.0 + (idx & 0xFFF0) * 19.0 / 3040.0 + kCodeKHz[idx & 0x0F] / 1000.0; }
 
 std::vector<uint8_t> AR620xFrame(uint8_t command, const uint8_t* data, size_t length) {
-  std::vector<uint8_t> frame = {kStart, kProtocol, static_cast<uint8_t>(length + 1), command};
-  frame.insert(frame.end(), data, data + length);
+  std::vector<uint8_t> frame;
+  frame.reserve(length + 6);
+  frame.push_back(kStart);
+  frame.push_back(kProtocol);
+  frame.push_back(static_cast<uint8_t>(length + 1));
+  frame.push_back(command);
+  for (size_t i = 0; i < length; ++i) frame.push_back(data[i]);
   const uint16_t crc = crc16Umts(frame.data(), frame.size());
   frame.push_back(static_cast<uint8_t>(crc >> 8));
   frame.push_back(static_cast<uint8_t>(crc));
