@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/task/TaskSectorOutlines.h"
 #include "core/Globals.h"
+#include "core/Locks.h"
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
 #include "lib/math/Angles.h"
@@ -195,5 +197,11 @@ ScreenProjection MapWindow::CalculateScreenPositions(const RasterPoint& origin, 
   const ScreenProjection projection;
   *aircraft = projection.ToRasterPoint(DrawInfo.Latitude, DrawInfo.Longitude);
   screenbounds_latlon = CalculateScreenBounds(0, rc, projection);
+  {
+    // The task refresh replaces the outlines under this lock.
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    gTaskSectorRenderer.CalculateScreenPosition(screenbounds_latlon, projection);
+    gStartSectorRenderer.CalculateScreenPosition(screenbounds_latlon, projection);
+  }
   return projection;
 }
