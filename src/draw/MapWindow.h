@@ -276,6 +276,12 @@ public:
   static ScreenProjection CalculateScreenPositions(const RasterPoint& origin, const PixelRect& rc,
                                                    RasterPoint* aircraft);
   static rectObj CalculateScreenBounds(double scale, const PixelRect& rc, const ScreenProjection& projection);
+  // The thermal sources drifted by the wind to the aircraft's height.
+  static void CalculateScreenPositionsThermalSources(const ScreenProjection& projection);
+  // The glide footprints; an invalid one keeps its last screen points.
+  static void CalculateScreenPositionsGroundline(const ScreenProjection& projection);
+  // The airspaces' screen shapes (the manager takes its own lock).
+  static void CalculateScreenPositionsAirspace(const PixelRect& rcDraw, const ScreenProjection& projection);
   // Far-visibility flags of the waypoints and airspaces for a visible box;
   // rescans only when needed (the box grew, the scale shrank, 15 s passed).
   static void ScanVisibility(const rectObj& box);
