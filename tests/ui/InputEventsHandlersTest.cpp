@@ -5,6 +5,7 @@
 #include <string>
 
 #include "InputEventsTestSupport.h"
+#include "comm/Device.h"
 #include "core/DerivedInfo.h"
 #include "core/Language.h"
 #include "core/NMEAInfo.h"
@@ -209,6 +210,119 @@ TEST_F(HandlersTest, MultitargetChoiceAndMenu) {
   InputEvents::eventChangeMultitarget("MENU");  // selected again: back to default
   EXPECT_STREQ(InputEvents::getMode(), "default");
   OvertargetMode = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A device slot that records what the handlers send.
+struct SentValues {
+  int bugs = 0, ballast = 0, mc = 0;
+  double last = -1;
+};
+SentValues sent;
+
+class PolarEventsTest : public HandlersTest {
+protected:
+  void SetUp() override {
+    HandlersTest::SetUp();
+    sent = SentValues{};
+    saved_ = DeviceList[0];
+    DeviceList[0].Disabled = false;
+    DeviceList[0].Com = reinterpret_cast<ComPort*>(&sent);  // never used by the recorders
+    DeviceList[0].PutBugs = [](PDeviceDescriptor_t, double v) { ++sent.bugs; sent.last = v; return true; };
+    DeviceList[0].PutBallast = [](PDeviceDescriptor_t, double v) { ++sent.ballast; sent.last = v; return true; };
+    DeviceList[0].PutMacCready = [](PDeviceDescriptor_t, double v) { ++sent.mc; sent.last = v; return true; };
+  }
+  void TearDown() override {
+    DeviceList[0] = saved_;
+    BUGS = 1.0;
+    BALLAST = 0;
+    MACCREADY = 0;
+    CALCULATED_INFO.AutoMacCready = false;
+    HandlersTest::TearDown();
+  }
+  DeviceDescriptor_t saved_;
+};
+
+// Bugs and ballast: the new value, and a send only when it changed.
+TEST_F(PolarEventsTest, BugsAndBallastSendOnlyChanges) {
+  struct Case {
+    bool bugs;
+    double before;
+    const char* misc;
+    double after;
+    int sends;
+  };
+  const Case cases[] = {
+      {true, 0.55, "down", 0.5, 1}, {true, 0.5, "down", 0.5, 0}, {true, 1.0, "max", 1.0, 0},
+      {true, 0.8, "min", 0.5, 1},   {true, 0.9, "up", 1.0, 1},   {true, 0.8, "show", 0.8, 0},
+      {true, 0.8, "sideways", 0.8, 0},
+      {false, 0.95, "up", 1.0, 1},  {false, 0.3, "min", 0.0, 1}, {false, 1.0, "max", 1.0, 0},
+      {false, 0.0, "down", 0.0, 0}, {false, 0.4, "show", 0.4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bugs ? "Bugs " : "Ballast ") + c.misc);
+    sent = SentValues{};
+    (c.bugs ? BUGS : BALLAST) = c.before;
+    if (c.bugs)
+      InputEvents::eventBugs(c.misc);
+    else
+      InputEvents::eventBallast(c.misc);
+    EXPECT_DOUBLE_EQ(c.bugs ? BUGS : BALLAST, c.after);
+    EXPECT_EQ(c.bugs ? sent.bugs : sent.ballast, c.sends);
+    if (c.sends) {
+      EXPECT_DOUBLE_EQ(sent.last, c.after);
+    }
+  }
+  BUGS = 0.8;
+  InputEvents::eventBugs("show");
+  EXPECT_EQ(LogCount("Bugs Performance 80"), 2);
+  BALLAST = 0.4;
+  InputEvents::eventBallast("show");
+  EXPECT_EQ(LogCount("Ballast % 40"), 2);
+}
+
+TEST_F(PolarEventsTest, MacCreadyStepsAndAutomatic) {
+  struct Case {
+    const char* misc;
+    bool autoBefore;
+    double mcAfter;
+    bool autoAfter;
+    int sends;
+  };
+  const Case cases[] = {
+      {"5up", true, 0.5, false, 1},       {"5down", false, 0.0, false, 1}, {"up", true, 0.1, false, 1},
+      {"auto toggle", false, 0, true, 1}, {"auto toggle", true, 0, false, 1}, {"auto on", false, 0, true, 1},
+      {"auto off", true, 0, false, 1},    {"auto climb", false, 0, true, 1}, {"auto show", true, 0, true, 0},
+      {"show", false, 0, false, 0},       {"nonsense", true, 0, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.misc);
+    sent = SentValues{};
+    MACCREADY = 0;
+    CALCULATED_INFO.AutoMacCready = c.autoBefore;
+    InputEvents::eventMacCready(c.misc);
+    EXPECT_NEAR(MACCREADY, c.mcAfter, 1e-9);
+    EXPECT_EQ(CALCULATED_INFO.AutoMacCready, c.autoAfter);
+    EXPECT_EQ(sent.mc, c.sends);
+  }
+  EXPECT_EQ(AutoMcMode, 1);
+  MACCREADY = 1.5;
+  InputEvents::eventMacCready("show");
+  EXPECT_EQ(LogCount("MacCready  1.5"), 1);
+}
+
+// Only the program's own task files are written: another format's task in
+// the folder is never overwritten.
+TEST_F(HandlersTest, TaskSaveOnlyOwnTaskFiles) {
+  InputEvents::eventTaskSave("Race.cup");
+  InputEvents::eventTaskSave("Race.gpx");
+  InputEvents::eventTaskSave("../Race.zvt");
+  EXPECT_EQ(LogCount("task save"), 0);
+  InputEvents::eventTaskSave("Race.zvt");
+  EXPECT_EQ(LogCount("task save"), 1);
 }
 
 }  // namespace
