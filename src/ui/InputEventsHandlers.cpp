@@ -25,6 +25,7 @@
 #include "navdb/waypoints/Waypoint.h"
 #include "navdb/waypoints/WaypointStore.h"
 #include "platform/PeriodClock.h"
+#include "ui/AppHooks.h"
 #include "ui/InputEvents.h"
 
 namespace {
@@ -56,6 +57,8 @@ bool ParseNumber(const char* misc, double& value) {
 }  // namespace
 
 void InputEvents::eventMode(const char* misc) { setMode(misc); }
+
+void InputEvents::eventExit(const char*) { ExitProgram(); }
 
 void InputEvents::eventNull(const char*) {}
 void InputEvents::eventMinimapKey(const char*) {}

@@ -17,7 +17,6 @@ void InputEvents::eventStatus(const char*) {}
 void InputEvents::eventTerrainTopology(const char*) {}
 void InputEvents::eventWaypointDetails(const char*) {}
 void InputEvents::eventDeclutterLabels(const char*) {}
-void InputEvents::eventExit(const char*) {}
 void InputEvents::eventMyMenu(const char*) {}
 void InputEvents::eventCalcWind(const char*) {}
 void InputEvents::eventResetTask(const char*) {}

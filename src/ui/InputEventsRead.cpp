@@ -68,7 +68,7 @@ const Entry Text2Event[] = {
     {"Wind", &InputEvents::eventWind, true},
     {"Zoom", &InputEvents::eventZoom, true},
     {"DeclutterLabels", &InputEvents::eventDeclutterLabels, false},
-    {"Exit", &InputEvents::eventExit, false},
+    {"Exit", &InputEvents::eventExit, true},
     {"Beep", &InputEvents::eventBeep, true},
     {"UserDisplayModeForce", &InputEvents::eventUserDisplayModeForce, true},
     {"AirspaceDisplayMode", &InputEvents::eventAirspaceDisplayMode, true},
