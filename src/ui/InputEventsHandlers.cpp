@@ -20,6 +20,9 @@
 #include "core/Units.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassRequests.h"
+#include "calc/WindAnalyser.h"
+#include "calc/WindRotary.h"
+#include "core/MessageBox.h"
 #include "draw/MapWindow.h"
 #include "lib/UTF8.h"
 #include "navdb/waypoints/Waypoint.h"
@@ -484,4 +487,72 @@ void InputEvents::eventChangeMultitarget(const char* misc) {
   }
   // "ROTATE" steps through the targets, which are not built yet.
   if (Is(misc, "MENU")) setMode("MTarget");
+}
+
+namespace {
+
+int windMethod = 0;     // the compass set chosen by C0, C1, C2
+short windRetries = 20;  // automatic retries left of a direct request
+
+}  // namespace
+
+// A wind from the compass legs. A direct request that fails for want of
+// agreeing samples is retried by the pump ("AUTO"), once a tick, up to 20
+// times; the pump clears RepeatWindCalc before each call.
+void InputEvents::eventCalcWind(const char* misc) {
+  static const char* const methods[] = {"C0", "C1", "C2"};
+  for (int i = 0; i < 3; ++i)
+    if (Is(misc, methods[i])) windMethod = i;
+  const bool retrying = Is(misc, "AUTO");
+  if (!retrying) {
+    RepeatWindCalc = false;
+    windRetries = 20;
+  }
+  double from = 0, speed = 0;
+  const int quality = CalculateWindRotary(&rotaryWind, WindCalcSpeed, &from, &speed, WindCalcTime, windMethod);
+  if (quality > 0) {
+    RepeatWindCalc = false;
+    char text[200];
+    snprintf(text, sizeof(text), "%.0f%s from %.0f%s\n\nAccept and save?", speed / 3.6 * SPEEDMODIFY,
+             Units::GetHorizontalSpeedName(), from, MsgToken(2179));
+    char title[100];
+    snprintf(title, sizeof(title), "TrueWind! %s: %d%%", MsgToken(866), quality);
+    if (MessageBoxX(text, title, mbYesNo) != IdYes) return;
+    const double ms = speed / 3.6;
+    SetWindEstimate(ms, from, 6);
+    // Through a pass request: the calculation thread's next write-back
+    // would otherwise undo it.
+    PostDerivedRequest([ms, from](DERIVED_INFO& d) {
+      d.WindSpeed = ms;
+      d.WindBearing = from;
+    });
+    StatusToken(746);
+    return;
+  }
+  struct Failure {
+    int code;
+    unsigned token;
+    bool retry;
+  };
+  static const Failure failures[] = {{WINDROTARY_NO_SPEED, 369, true},        {WINDROTARY_NO_TRACK, 367, true},
+                                     {WINDROTARY_NO_SPEED_TRACK, 368, true},  {WINDROTARY_FEW_AIRSPEEDS, 366, true},
+                                     {WINDROTARY_NO_HEADING, 344, false},     {WINDROTARY_NO_AIRSPEED, 345, false}};
+  char text[200];
+  snprintf(text, sizeof(text), "INVALID DATA CALCULATING WIND %d", quality);
+  bool retryable = false;
+  for (const Failure& f : failures) {
+    if (f.code == quality) {
+      CopyTruncateString(text, MsgToken(f.token));
+      retryable = f.retry;
+    }
+  }
+  if (!retrying) DoStatusMessage(text);
+  if (!retryable) {
+    RepeatWindCalc = false;
+  } else if (!retrying) {
+    RepeatWindCalc = true;
+  } else {
+    --windRetries;
+    RepeatWindCalc = windRetries > 0;
+  }
 }

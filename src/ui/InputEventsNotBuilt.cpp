@@ -18,7 +18,6 @@ void InputEvents::eventTerrainTopology(const char*) {}
 void InputEvents::eventWaypointDetails(const char*) {}
 void InputEvents::eventDeclutterLabels(const char*) {}
 void InputEvents::eventMyMenu(const char*) {}
-void InputEvents::eventCalcWind(const char*) {}
 void InputEvents::eventResetTask(const char*) {}
 void InputEvents::eventTimeGates(const char*) {}
 void InputEvents::eventService(const char*) {}

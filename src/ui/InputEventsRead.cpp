@@ -76,7 +76,7 @@ const Entry Text2Event[] = {
     {"MyMenu", &InputEvents::eventMyMenu, false},
     {"AddWaypoint", &InputEvents::eventAddWaypoint, true},
     {"Orientation", &InputEvents::eventOrientation, true},
-    {"CalcWind", &InputEvents::eventCalcWind, false},
+    {"CalcWind", &InputEvents::eventCalcWind, true},
     {"InvertColor", &InputEvents::eventInvertColor, true},
     {"ChangeBack", &InputEvents::eventChangeBack, true},
     {"ResetTask", &InputEvents::eventResetTask, false},

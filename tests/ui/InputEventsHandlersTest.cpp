@@ -1,11 +1,16 @@
 // The built event handlers: their arguments and the state they step through.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 #include "InputEventsTestSupport.h"
+#include "calc/WindRotary.h"
 #include "comm/Device.h"
+#include "core/Locks.h"
+#include "core/MessageBox.h"
 #include "core/DerivedInfo.h"
 #include "core/Language.h"
 #include "core/NMEAInfo.h"
@@ -323,6 +328,114 @@ TEST_F(HandlersTest, TaskSaveOnlyOwnTaskFiles) {
   EXPECT_EQ(LogCount("task save"), 0);
   InputEvents::eventTaskSave("Race.zvt");
   EXPECT_EQ(LogCount("task save"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class CalcWindTest : public HandlersTest {
+protected:
+  void SetUp() override {
+    HandlersTest::SetUp();
+    InitWindRotary(&rotaryWind);
+    savedSpeed_ = WindCalcSpeed;
+    savedTime_ = WindCalcTime;
+    WindCalcSpeed = 25;
+    WindCalcTime = 10;
+    RepeatWindCalc = false;
+  }
+  void TearDown() override {
+    InitWindRotary(&rotaryWind);
+    RepeatWindCalc = false;
+    WindCalcSpeed = savedSpeed_;
+    WindCalcTime = savedTime_;
+    SetMessageBoxAnswerer(nullptr);
+    HandlersTest::TearDown();
+  }
+  double savedSpeed_ = 0;
+  int savedTime_ = 0;
+  // Samples at 1000 m, one a second.
+  void Feed(const std::vector<double>& kmh, const std::vector<double>& tracks) {
+    NMEA_INFO basic{};
+    DERIVED_INFO calc{};
+    for (size_t i = 0; i < kmh.size(); ++i)
+      InsertWindRotary(&rotaryWind, kmh[i] / 3.6, tracks[i % tracks.size()], 1000, basic, calc);
+  }
+};
+
+// Scattered ground speeds fail for want of agreeing samples: the direct
+// request says so once, then the pump retries silently 20 times, one a tick.
+TEST_F(CalcWindTest, RetryableFailureRetriesTwentyTimes) {
+  std::vector<double> scattered;
+  for (int i = 0; i < 12; ++i) scattered.push_back(40 + 20 * i);
+  Feed(scattered, {2});
+  InputEvents::eventCalcWind("");
+  EXPECT_TRUE(RepeatWindCalc);
+  const int shown = LogCount(MsgToken(369));
+  EXPECT_EQ(shown, 1);
+  int ticks = 0;
+  while (RepeatWindCalc && ticks < 50) {
+    InputEvents::DoQueuedEvents();
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, 20);
+  EXPECT_EQ(LogCount(MsgToken(369)), shown);
+  // A new direct request starts the count again.
+  InputEvents::eventCalcWind("C1");
+  EXPECT_TRUE(RepeatWindCalc);
+}
+
+// A final failure (a refused request) stops the retries.
+TEST_F(CalcWindTest, FinalFailureStops) {
+  WindCalcTime = 2;
+  InputEvents::eventCalcWind("");
+  EXPECT_FALSE(RepeatWindCalc);
+  EXPECT_EQ(LogCount("INVALID DATA CALCULATING WIND 0"), 1);
+  RepeatWindCalc = true;
+  InputEvents::eventCalcWind("AUTO");
+  EXPECT_FALSE(RepeatWindCalc);
+  EXPECT_EQ(LogCount("INVALID DATA CALCULATING WIND 0"), 1);
+}
+
+// A good leg asks the pilot; yes sets the wind in the derived record.
+TEST_F(CalcWindTest, AcceptedWindIsSet) {
+  {
+    CScopeLock lock(LockFlightData, UnlockFlightData);
+    GPS_INFO.Year = 2021;
+    GPS_INFO.Month = 6;
+    GPS_INFO.Day = 15;
+    GPS_INFO.Latitude = 47.6;
+    GPS_INFO.Longitude = -122.3;
+    GPS_INFO.NAVWarning = false;
+    CALCULATED_INFO.NavAltitude = 1000;
+  }
+  // Heading north at the true airspeed, 20 km/h of wind from 240.
+  const double tas = 25 * 3.6 * (1 + 0.02 * 1000 / 0.328 / 1000);
+  const double n = tas - 20 * std::cos(240 * M_PI / 180), e = -20 * std::sin(240 * M_PI / 180);
+  const double track = std::atan2(e, n) * 180 / M_PI;
+  Feed(std::vector<double>(20, std::hypot(n, e)), {track < 0 ? track + 360 : track});
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    static std::string title;
+    static bool answer;
+    answer = yes;
+    SetMessageBoxAnswerer([](const char*, const char* caption, MsgType_t) -> int {
+      title = caption;
+      return answer ? IdYes : IdNo;
+    });
+    CALCULATED_INFO.WindSpeed = 0;
+    CALCULATED_INFO.WindBearing = 0;
+    InputEvents::eventCalcWind("C0");
+    EXPECT_EQ(title.rfind("TrueWind! Wind quality: ", 0), 0u) << title;
+    if (yes) {
+      EXPECT_NEAR(CALCULATED_INFO.WindSpeed, 20 / 3.6, 0.3);
+      EXPECT_NEAR(CALCULATED_INFO.WindBearing, 240, 3);
+    } else {
+      EXPECT_EQ(CALCULATED_INFO.WindSpeed, 0);
+    }
+    EXPECT_FALSE(RepeatWindCalc);
+  }
 }
 
 }  // namespace
