@@ -4,7 +4,6 @@
 
 void InputEvents::eventAbortTask(const char*) {}
 void InputEvents::eventAdjustForecastTemperature(const char*) {}
-void InputEvents::eventAdjustWaypoint(const char*) {}
 void InputEvents::eventAnalysis(const char*) {}
 void InputEvents::eventCalculator(const char*) {}
 void InputEvents::eventChecklist(const char*) {}

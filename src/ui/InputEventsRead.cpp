@@ -28,7 +28,7 @@ using Entry = InputEvents::Text2EventSTRUCT;
 const Entry Text2Event[] = {
     {"AbortTask", &InputEvents::eventAbortTask, false},
     {"AdjustForecastTemperature", &InputEvents::eventAdjustForecastTemperature, false},
-    {"AdjustWaypoint", &InputEvents::eventAdjustWaypoint, false},
+    {"AdjustWaypoint", &InputEvents::eventAdjustWaypoint, true},
     {"Analysis", &InputEvents::eventAnalysis, false},
     {"ArmAdvance", &InputEvents::eventArmAdvance, true},
     {"Ballast", &InputEvents::eventBallast, true},

@@ -11,6 +11,7 @@
 #include "comm/Device.h"
 #include "core/Locks.h"
 #include "core/MessageBox.h"
+#include "calc/task/Task.h"
 #include "core/DerivedInfo.h"
 #include "core/Language.h"
 #include "core/NMEAInfo.h"
@@ -435,6 +436,103 @@ TEST_F(CalcWindTest, AcceptedWindIsSet) {
       EXPECT_EQ(CALCULATED_INFO.WindSpeed, 0);
     }
     EXPECT_FALSE(RepeatWindCalc);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class AdjustWaypointTest : public HandlersTest {
+protected:
+  void SetUp() override {
+    HandlersTest::SetUp();
+    WayPointList.assign(NUMRESWP + 60, WAYPOINT{});
+    WayPointCalc.assign(WayPointList.size(), WAYPOINT_CALCULATED{});
+    for (size_t i = 0; i < WayPointList.size(); ++i) {
+      WayPointList[i].Number = static_cast<int>(i);
+      WayPointList[i].Latitude = 45 + 0.01 * static_cast<double>(i);
+      WayPointList[i].Longitude = 7;
+    }
+    ClearTask();
+    GPS_INFO.Time = 43200;
+    CALCULATED_INFO.TaskStartTime = 0;
+    CALCULATED_INFO.LegStartTime = 0;
+  }
+  void TearDown() override {
+    ClearTask();
+    EnableMultipleStartPoints = false;
+    ActiveTaskPoint = -1;
+    SelectedWaypoint = -1;
+    WayPointList.clear();
+    WayPointCalc.clear();
+    HandlersTest::TearDown();
+  }
+  // A task of n points on waypoints NUMRESWP, NUMRESWP + 1, ...
+  void MakeTask(int n) {
+    for (int i = 0; i < n; ++i) Task[i].Index = NUMRESWP + i;
+  }
+};
+
+TEST_F(AdjustWaypointTest, MovesTheActivePoint) {
+  struct Case {
+    int points;
+    int before;
+    const char* misc;
+    int after;
+    bool legStarted;
+  };
+  const Case cases[] = {
+      {3, 0, "next", 1, true},          {3, 2, "next", 2, false},       {3, 2, "nextwrap", 0, true},
+      {3, 1, "previous", 0, false},     {3, 0, "previouswrap", 0, false}, {50, 48, "next", 49, true},
+      {50, 49, "next", 49, false},      {50, 49, "nextwrap", 0, true},  {50, 49, "previous", 48, false},
+      {3, 1, "NEXT", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.points << " points, at " << c.before << ", " << c.misc);
+    ClearTask();
+    MakeTask(c.points);
+    ActiveTaskPoint = c.before;
+    AdvanceArmed = true;
+    CALCULATED_INFO.LegStartTime = 0;
+    CALCULATED_INFO.TaskStartTime = 0;
+    SelectedWaypoint = -1;
+    InputEvents::eventAdjustWaypoint(c.misc);
+    EXPECT_EQ(ActiveTaskPoint, c.after);
+    EXPECT_EQ(CALCULATED_INFO.LegStartTime, c.legStarted ? 43200 : 0);
+    EXPECT_EQ(AdvanceArmed, !c.legStarted);
+    // Leaving the start starts the task.
+    EXPECT_EQ(CALCULATED_INFO.TaskStartTime, c.before == 0 && c.after == 1 ? 43200 : 0);
+    if (std::string(c.misc) != "NEXT") {
+      EXPECT_EQ(SelectedWaypoint, NUMRESWP + c.after);
+    }
+  }
+}
+
+TEST_F(AdjustWaypointTest, NoActivePointOnlyLogs) {
+  MakeTask(3);
+  ActiveTaskPoint = -1;
+  InputEvents::eventAdjustWaypoint("next");
+  EXPECT_EQ(ActiveTaskPoint, -1);
+  EXPECT_EQ(LogCount("DBG-801 activewaypoint"), 1);
+}
+
+// At the start, "previous" cycles the start through the alternative starts.
+TEST_F(AdjustWaypointTest, PreviousAtTheStartRotatesTheStarts) {
+  MakeTask(3);
+  EnableMultipleStartPoints = true;
+  const int starts[] = {NUMRESWP + 10, NUMRESWP + 11, NUMRESWP + 12};
+  for (int i = 0; i < 3; ++i) {
+    StartPoints[i].Index = starts[i];
+    StartPoints[i].Active = true;
+  }
+  ActiveTaskPoint = 0;
+  // The start is none of them: the first.
+  const int expected[] = {starts[0], starts[1], starts[2], starts[0]};
+  for (int e : expected) {
+    InputEvents::eventAdjustWaypoint("previous");
+    EXPECT_EQ(Task[0].Index, e);
+    EXPECT_EQ(SelectedWaypoint, e);
   }
 }
 

@@ -1,0 +1,75 @@
+// Handlers that move through the task.
+#include <cstring>
+
+#include "calc/PassRequests.h"
+#include "calc/task/AssignedAreas.h"
+#include "calc/task/StartPointRotation.h"
+#include "calc/task/Task.h"
+#include "core/DerivedInfo.h"
+#include "core/GlobalsState.h"
+#include "core/Locks.h"
+#include "core/NMEAInfo.h"
+#include "core/RuntimeLog.h"
+#include "ui/InputEvents.h"
+
+namespace {
+
+bool Is(const char* misc, const char* word) { return misc && strcmp(misc, word) == 0; }
+
+}  // namespace
+
+// 1 next, 2 next and wrap to the start, -1 previous, -2 previous.
+void InputEvents::NextUpDown(int direction) {
+  // The flight data ranks before the task data: the fix time is read first.
+  double now;
+  {
+    CScopeLock flight(LockFlightData, UnlockFlightData);
+    now = GPS_INFO.Time;
+  }
+  // The times go through pass requests: a write straight into the derived
+  // record would be undone by the calculation thread's next write-back.
+  bool setTaskStart = false, setLegStart = false;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    if (!ValidTaskPoint(ActiveTaskPoint)) {
+      StartupStore(". DBG-801 activewaypoint%s", "\r\n");
+      return;
+    }
+    if (direction > 0) {
+      if (ActiveTaskPoint + 1 < MAXTASKPOINTS && ValidTaskPoint(ActiveTaskPoint + 1)) {
+        setTaskStart = ActiveTaskPoint == 0;
+        ++ActiveTaskPoint;
+        AdvanceArmed = false;
+        setLegStart = true;
+      } else if (direction == 2 && ValidTaskPoint(0)) {
+        ActiveTaskPoint = 0;
+        AdvanceArmed = false;
+        setLegStart = true;
+      }
+    } else if (direction < 0) {
+      if (ActiveTaskPoint > 0)
+        --ActiveTaskPoint;
+      else
+        RotateStartPoints();
+      aatdistance.ResetEnterTrigger(ActiveTaskPoint);
+    }
+    SelectedWaypoint = Task[ActiveTaskPoint].Index;
+  }
+  if (setTaskStart || setLegStart) {
+    PostDerivedRequest([setTaskStart, setLegStart, now](DERIVED_INFO& d) {
+      if (setTaskStart && d.TaskStartTime == 0) d.TaskStartTime = now;
+      if (setLegStart) d.LegStartTime = now;
+    });
+  }
+}
+
+void InputEvents::eventAdjustWaypoint(const char* misc) {
+  if (Is(misc, "next"))
+    NextUpDown(1);
+  else if (Is(misc, "nextwrap"))
+    NextUpDown(2);
+  else if (Is(misc, "previous"))
+    NextUpDown(-1);
+  else if (Is(misc, "previouswrap"))
+    NextUpDown(-2);
+}
