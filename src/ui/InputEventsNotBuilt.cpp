@@ -14,7 +14,6 @@ void InputEvents::eventSetup(const char*) {}
 void InputEvents::eventAirSpace(const char*) {}
 void InputEvents::eventStatus(const char*) {}
 void InputEvents::eventTerrainTopology(const char*) {}
-void InputEvents::eventWaypointDetails(const char*) {}
 void InputEvents::eventDeclutterLabels(const char*) {}
 void InputEvents::eventMyMenu(const char*) {}
 void InputEvents::eventResetTask(const char*) {}

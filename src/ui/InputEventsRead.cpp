@@ -64,7 +64,7 @@ const Entry Text2Event[] = {
     {"TaskLoad", &InputEvents::eventTaskLoad, false},
     {"TaskSave", &InputEvents::eventTaskSave, false},
     {"TerrainTopology", &InputEvents::eventTerrainTopology, false},
-    {"WaypointDetails", &InputEvents::eventWaypointDetails, false},
+    {"WaypointDetails", &InputEvents::eventWaypointDetails, true},
     {"Wind", &InputEvents::eventWind, true},
     {"Zoom", &InputEvents::eventZoom, true},
     {"DeclutterLabels", &InputEvents::eventDeclutterLabels, false},

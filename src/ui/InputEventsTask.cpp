@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "calc/PassRequests.h"
+#include "calc/ValidWayPoint.h"
 #include "calc/task/AssignedAreas.h"
 #include "calc/task/StartPointRotation.h"
 #include "calc/task/Task.h"
@@ -10,6 +11,9 @@
 #include "core/Locks.h"
 #include "core/NMEAInfo.h"
 #include "core/RuntimeLog.h"
+#include "core/Language.h"
+#include "core/StatusMessage.h"
+#include "ui/DialogHooks.h"
 #include "ui/InputEvents.h"
 
 namespace {
@@ -72,4 +76,25 @@ void InputEvents::eventAdjustWaypoint(const char* misc) {
     NextUpDown(-1);
   else if (Is(misc, "previouswrap"))
     NextUpDown(-2);
+}
+
+void InputEvents::eventWaypointDetails(const char* misc) {
+  if (Is(misc, "current")) {
+    {
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      if (ValidTaskPoint(ActiveTaskPoint)) SelectedWaypoint = Task[ActiveTaskPoint].Index;
+      // A selection left from before a waypoint reload counts as none.
+      if (!ValidWayPoint(SelectedWaypoint)) SelectedWaypoint = -1;
+    }
+    if (SelectedWaypoint < 0) {
+      DoStatusMessage(MsgToken(462));
+      return;
+    }
+    PopupWaypointDetails();
+  } else if (Is(misc, "select")) {
+    const int chosen = dlgWayPointSelect(0, 90, -1, 0);
+    if (chosen < 0) return;
+    SelectedWaypoint = chosen;
+    PopupWaypointDetails();
+  }
 }

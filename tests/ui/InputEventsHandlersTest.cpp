@@ -537,3 +537,30 @@ TEST_F(AdjustWaypointTest, PreviousAtTheStartRotatesTheStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without an active point, a selection that is no longer a waypoint (the
+// list was reloaded shorter) counts as none.
+TEST_F(AdjustWaypointTest, WaypointDetailsWithoutAWaypoint) {
+  struct Case {
+    int selected;
+    int after;
+  };
+  const Case cases[] = {{-1, -1}, {NUMRESWP + 500, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected);
+    ActiveTaskPoint = -1;
+    SelectedWaypoint = c.selected;
+    const int before = LogCount(MsgToken(462));
+    InputEvents::eventWaypointDetails("current");
+    EXPECT_EQ(SelectedWaypoint, c.after);
+    EXPECT_EQ(LogCount(MsgToken(462)), before + 1);
+  }
+  // Nothing is chosen from the selection list yet.
+  SelectedWaypoint = 3;
+  InputEvents::eventWaypointDetails("select");
+  EXPECT_EQ(SelectedWaypoint, 3);
+}
+
+}  // namespace
