@@ -2,7 +2,6 @@
 // Each is bound by name; the menu table marks it as not built.
 #include "ui/InputEvents.h"
 
-void InputEvents::eventAbortTask(const char*) {}
 void InputEvents::eventAdjustForecastTemperature(const char*) {}
 void InputEvents::eventAnalysis(const char*) {}
 void InputEvents::eventCalculator(const char*) {}
@@ -16,7 +15,6 @@ void InputEvents::eventStatus(const char*) {}
 void InputEvents::eventTerrainTopology(const char*) {}
 void InputEvents::eventDeclutterLabels(const char*) {}
 void InputEvents::eventMyMenu(const char*) {}
-void InputEvents::eventResetTask(const char*) {}
 void InputEvents::eventTimeGates(const char*) {}
 void InputEvents::eventService(const char*) {}
 void InputEvents::eventInfoStripe(const char*) {}

@@ -26,7 +26,7 @@ using Entry = InputEvents::Text2EventSTRUCT;
 
 // Handlers marked false have only their least body yet.
 const Entry Text2Event[] = {
-    {"AbortTask", &InputEvents::eventAbortTask, false},
+    {"AbortTask", &InputEvents::eventAbortTask, true},
     {"AdjustForecastTemperature", &InputEvents::eventAdjustForecastTemperature, false},
     {"AdjustWaypoint", &InputEvents::eventAdjustWaypoint, true},
     {"Analysis", &InputEvents::eventAnalysis, false},
@@ -79,7 +79,7 @@ const Entry Text2Event[] = {
     {"CalcWind", &InputEvents::eventCalcWind, true},
     {"InvertColor", &InputEvents::eventInvertColor, true},
     {"ChangeBack", &InputEvents::eventChangeBack, true},
-    {"ResetTask", &InputEvents::eventResetTask, false},
+    {"ResetTask", &InputEvents::eventResetTask, true},
     {"ResetQFE", &InputEvents::eventResetQFE, true},
     {"RestartCommPorts", &InputEvents::eventRestartCommPorts, true},
     {"MoveGlider", &InputEvents::eventMoveGlider, true},

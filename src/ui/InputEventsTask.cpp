@@ -6,6 +6,8 @@
 #include "calc/task/AssignedAreas.h"
 #include "calc/task/StartPointRotation.h"
 #include "calc/task/Task.h"
+#include "calc/task/TaskCalc.h"
+#include "core/MessageBox.h"
 #include "core/DerivedInfo.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
@@ -19,6 +21,15 @@
 namespace {
 
 bool Is(const char* misc, const char* word) { return misc && strcmp(misc, word) == 0; }
+
+bool Confirm(unsigned text, unsigned caption) {
+  return MessageBoxX(MsgToken(text), MsgToken(caption), mbYesNo) == IdYes;
+}
+
+bool TaskPointValid(int point) {
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  return ValidTaskPoint(point);
+}
 
 }  // namespace
 
@@ -97,4 +108,23 @@ void InputEvents::eventWaypointDetails(const char* misc) {
     SelectedWaypoint = chosen;
     PopupWaypointDetails();
   }
+}
+
+void InputEvents::eventAbortTask(const char*) {
+  if (!TaskPointValid(ActiveTaskPoint)) {
+    MessageBoxX(MsgToken(468), MsgToken(178), mbOk);
+    return;
+  }
+  if (!Confirm(179, 178)) return;
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  ClearTask();
+}
+
+void InputEvents::eventResetTask(const char*) {
+  if (!TaskPointValid(ActiveTaskPoint) || !TaskPointValid(1)) {
+    MessageBoxX(MsgToken(468), MsgToken(562), mbOk);
+    return;
+  }
+  // ResetTask takes the flight data, then the task data.
+  if (Confirm(563, 562)) ResetTask(true);
 }

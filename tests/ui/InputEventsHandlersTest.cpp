@@ -564,3 +564,47 @@ TEST_F(AdjustWaypointTest, WaypointDetailsWithoutAWaypoint) {
 }
 
 }  // namespace
+
+namespace {
+
+int boxAnswer = IdYes;
+std::string boxCaptions;
+
+// Clearing and restarting ask first; without a task a box says so.
+TEST_F(AdjustWaypointTest, AbortAndResetTask) {
+  SetMessageBoxAnswerer([](const char*, const char* caption, MsgType_t) -> int {
+    boxCaptions += std::string(caption) + ";";
+    return boxAnswer;
+  });
+  struct Case {
+    const char* event;
+    int points;
+    int active;
+    int answer;
+    int activeAfter;
+    int startAfter;  // Task[0].Index afterwards
+  };
+  const int start = NUMRESWP;
+  const Case cases[] = {
+      {"AbortTask", 3, 1, IdNo, 1, start},  {"AbortTask", 3, 1, IdYes, -1, -1}, {"AbortTask", 0, -1, IdYes, -1, -1},
+      {"ResetTask", 3, 2, IdNo, 2, start},  {"ResetTask", 3, 2, IdYes, 0, start}, {"ResetTask", 1, 0, IdYes, 0, start},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.event << " " << c.points << " points, answer " << c.answer);
+    ClearTask();
+    MakeTask(c.points);
+    ActiveTaskPoint = c.active;
+    boxAnswer = c.answer;
+    boxCaptions.clear();
+    if (std::string(c.event) == "AbortTask")
+      InputEvents::eventAbortTask("");
+    else
+      InputEvents::eventResetTask("");
+    EXPECT_EQ(ActiveTaskPoint, c.activeAfter);
+    EXPECT_EQ(Task[0].Index, c.startAfter);
+    EXPECT_EQ(boxCaptions, std::string(MsgToken(std::string(c.event) == "AbortTask" ? 178 : 562)) + ";");
+  }
+  SetMessageBoxAnswerer(nullptr);
+}
+
+}  // namespace
