@@ -16,7 +16,6 @@ void InputEvents::eventTerrainTopology(const char*) {}
 void InputEvents::eventDeclutterLabels(const char*) {}
 void InputEvents::eventMyMenu(const char*) {}
 void InputEvents::eventTimeGates(const char*) {}
-void InputEvents::eventService(const char*) {}
 void InputEvents::eventInfoStripe(const char*) {}
 void InputEvents::eventInfoPage(const char*) {}
 void InputEvents::eventModeType(const char*) {}

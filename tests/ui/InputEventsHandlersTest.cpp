@@ -608,3 +608,71 @@ TEST_F(AdjustWaypointTest, AbortAndResetTask) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HandlersTest, ServiceSteps) {
+  struct Case {
+    short before;
+    const char* misc;
+    short after;
+  };
+  const Case ramps[] = {{15, "TERRCOL", 0}, {3, "TERRCOL", 4}, {0, "TERRCOLBACK", 15}, {4, "TERRCOLBACK", 3}};
+  for (const Case& c : ramps) {
+    SCOPED_TRACE(c.misc);
+    TerrainRamp = c.before;
+    InputEvents::eventService(c.misc);
+    EXPECT_EQ(TerrainRamp, c.after);
+  }
+  TerrainRamp = 0;
+
+  // The whiteness is compared in hundredths: 1.45 reached by steps of 0.05
+  // still takes the last step to 1.5.
+  const double saved = TerrainWhiteness;
+  TerrainWhiteness = 1.0;
+  for (int i = 0; i < 15; ++i) InputEvents::eventService("LUMUP");
+  EXPECT_DOUBLE_EQ(TerrainWhiteness, 1.5);
+  for (int i = 0; i < 20; ++i) InputEvents::eventService("LUMDOWN");
+  EXPECT_DOUBLE_EQ(TerrainWhiteness, 0.5);
+  TerrainWhiteness = saved;
+
+  const short orbiter = Orbiter;
+  Orbiter = 0;
+  InputEvents::eventService("ORBITER");
+  EXPECT_EQ(Orbiter, 1);
+  EXPECT_EQ(LogCount(MsgToken(867)), 1);
+  Orbiter = orbiter;
+
+  InputEvents::eventService("takeoff");
+  EXPECT_EQ(LogCount("Unknown Service:  takeoff"), 1);
+}
+
+TEST_F(HandlersTest, ServiceAnnouncements) {
+  const short category = AircraftCategory;
+  AircraftCategory = 2;
+  InputEvents::eventService("TAKEOFF");
+  EXPECT_EQ(LogCount(MsgToken(571)), 1);
+  AircraftCategory = 0;
+  InputEvents::eventService("TAKEOFF");
+  EXPECT_EQ(LogCount(MsgToken(571)), 1);
+  AircraftCategory = category;
+  InputEvents::eventService("LANDING");
+  EXPECT_EQ(LogCount(MsgToken(931)), 1);
+}
+
+// Outside the simulator the pan position never moves the aircraft.
+TEST_F(HandlersTest, PanRepositionOnlyInTheSimulator) {
+  const unsigned char mode = RUN_MODE;
+  GPS_INFO.Latitude = 45;
+  MapWindow::PanLatitude = 46;
+  RUN_MODE = RUN_FLY;
+  InputEvents::eventService("PANREPOS");
+  EXPECT_EQ(GPS_INFO.Latitude, 45);
+  RUN_MODE = RUN_SIM;
+  InputEvents::eventService("PANREPOS");
+  EXPECT_EQ(GPS_INFO.Latitude, 46);
+  RUN_MODE = mode;
+  GPS_INFO.Latitude = 0;
+}
+
+}  // namespace
