@@ -234,6 +234,8 @@ protected:
   void SetUp() override {
     HandlersTest::SetUp();
     sent = SentValues{};
+    lift_ = LIFTMODIFY;
+    LIFTMODIFY = 1.0;  // lift in m/s
     saved_ = DeviceList[0];
     DeviceList[0].Disabled = false;
     DeviceList[0].Com = reinterpret_cast<ComPort*>(&sent);  // never used by the recorders
@@ -243,6 +245,7 @@ protected:
   }
   void TearDown() override {
     DeviceList[0] = saved_;
+    LIFTMODIFY = lift_;
     BUGS = 1.0;
     BALLAST = 0;
     MACCREADY = 0;
@@ -250,6 +253,7 @@ protected:
     HandlersTest::TearDown();
   }
   DeviceDescriptor_t saved_;
+  double lift_ = 1.0;
 };
 
 // Bugs and ballast: the new value, and a send only when it changed.
