@@ -5,11 +5,9 @@
 #include "core/NMEAInfo.h"
 
 void DoLogging(NMEA_INFO*, DERIVED_INFO*) {}
-void AATStats(NMEA_INFO*, DERIVED_INFO*) {}
 
 void CalculateOwnTeamCode(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateTeammateBearingRange(NMEA_INFO*, DERIVED_INFO*) {}
-void CalculateOptimizedTargetPos(NMEA_INFO*, DERIVED_INFO*) {}
 void DoAutoMacCready(NMEA_INFO*, DERIVED_INFO*) {}
 void DoCommon(NMEA_INFO*, DERIVED_INFO*) {}
 void DoRecent(NMEA_INFO*, DERIVED_INFO*) {}
