@@ -184,6 +184,15 @@ int AATDistance::BestPoint(int taskwaypoint) const {
   return best[taskwaypoint];
 }
 
+bool AATDistance::KeptPoint(int taskwaypoint, int i, double* latitude, double* longitude) const {
+  if (!InRange(taskwaypoint)) return false;
+  CScopeLock guard(LockTaskData, UnlockTaskData);
+  if (i < 0 || i >= num_points[taskwaypoint]) return false;
+  *latitude = lat_points[taskwaypoint][i];
+  *longitude = lon_points[taskwaypoint][i];
+  return true;
+}
+
 int AATDistance::ChainCount(int k) const { return num_points[k] > 0 ? num_points[k] : 1; }
 
 void AATDistance::ChainPoint(int k, int i, double* lat, double* lon) const {
@@ -232,6 +241,13 @@ void AATDistance::UpdateSearch(int k) {
     value = std::max(value, ChainDmax(k - 1, i) + Distance(lat, lon, Task[k].AATTargetLat, Task[k].AATTargetLon));
   }
   target_dmax[k] = value;
+}
+
+void AATDistance::UpdateTargetChains(int k) {
+  // Targets may have moved since: these chains are cheap to redo.
+  for (int q = 1; q <= k && q < MAXTASKPOINTS; ++q) {
+    if (num_points[q] == 0) UpdateSearch(q);
+  }
 }
 
 void AATDistance::ThinData(int k) {
@@ -294,7 +310,12 @@ void AATDistance::AddPoint(double longitude, double latitude, int taskwaypoint) 
   } else {
     if (n <= 1 && !was_entered && !Task[k].AATTargetLocked) Task[k].AATTargetOffsetRadial = 0;
     num_points[k] = n + 1;
-    if (num_points[k] >= MAXAATPOINTS) ThinData(k);
+    if (num_points[k] >= MAXAATPOINTS) {
+      ThinData(k);
+      // The new fix takes the last kept one's place, unless that is the
+      // best: then it comes after it.
+      if (best[k] == num_points[k] - 1 && num_points[k] < MAXAATPOINTS - 1) ++num_points[k];
+    }
     j = num_points[k] - 1;
   }
   lat_points[k][j] = latitude;
@@ -302,6 +323,7 @@ void AATDistance::AddPoint(double longitude, double latitude, int taskwaypoint) 
 
   // Only the new fix's chain changes when the area before holds fixes of
   // its own; after a lone fix or target every chain is cheap to redo.
+  UpdateTargetChains(k - 1);
   if (ChainCount(k - 1) == 1) {
     UpdateSearch(k);
   } else {
@@ -374,7 +396,7 @@ double AATDistance::DistanceCovered_outside(double longitude, double latitude) {
   const int a = ActiveTaskPoint;
   const int p = a - 1;
   const int m = ChainCount(p);
-  if (p > 0 && num_points[p] == 0) UpdateSearch(p);  // its target may have moved
+  UpdateTargetChains(p);
   int jbest = 0;
   double bestValue = -1;
   for (int j = 0; j < m; ++j) {

@@ -39,6 +39,7 @@ public:
   int NumPoints(int taskwaypoint) const;
   double DistanceThreshold(int taskwaypoint) const;
   int BestPoint(int taskwaypoint) const;
+  bool KeptPoint(int taskwaypoint, int i, double* latitude, double* longitude) const;
 
 private:
   void Clear();
@@ -47,6 +48,8 @@ private:
   int ChainCount(int k) const;
   void ChainPoint(int k, int i, double* lat, double* lon) const;
   double ChainDmax(int k, int i) const;
+  // The chains of the areas 1 to k that hold no fix of their own.
+  void UpdateTargetChains(int k);
   // The best chain to fix j of area k (k > 0).
   void UpdateFix(int k, int j);
   void UpdateSearch(int k);
