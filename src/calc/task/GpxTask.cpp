@@ -8,6 +8,7 @@
 
 #include "calc/task/RefreshTask.h"
 #include "calc/task/Task.h"
+#include "calc/task/TaskFile.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
 #include "core/RuntimeLog.h"
@@ -122,7 +123,7 @@ bool LoadGpxTask(const char* szFileName) {
     const XMLNode gpx = XMLNode::parseString(text.c_str(), "gpx", &results);
     if (gpx.isEmpty() && results.error != eXMLErrorTagNotFound) return false;
     if (!gpx.isEmpty()) {
-      if (gpx.nChildNode() == 0) return false;
+      if (gpx.nChildNode() == 0 || !XmlRootClosed(text, "gpx")) return false;
       if (!ReadRoute(gpx)) return false;
     }
   }

@@ -1,6 +1,7 @@
 #include "calc/task/TaskFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -155,6 +156,23 @@ bool ReadWholeFile(const char* path, std::string* text, bool* opened) {
   std::fclose(f);
   return ok;
 }
+
+}  // namespace
+
+bool XmlRootClosed(const std::string& text, const char* root) {
+  // The XML utility closes what a file leaves open: a file cut short must
+  // still end with the root's end tag.
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string end = std::string("</") + root;
+  const size_t at = lower.rfind(end);
+  if (at == std::string::npos) return false;
+  size_t i = at + end.size();
+  while (i < lower.size() && std::isspace(static_cast<unsigned char>(lower[i]))) ++i;
+  return i < lower.size() && lower[i] == '>';
+}
+
+namespace {
 
 const char* TaskKindName() {
   if (!AATEnabled) return "Default";
@@ -459,6 +477,7 @@ bool CTaskFileHelper::Load(const char* szFileName) {
     const XMLNode root = XMLNode::parseString(text.c_str(), "zv-task", &results);
     if (root.isEmpty() && results.error != eXMLErrorTagNotFound) return false;
     if (!root.isEmpty()) {
+      if (!XmlRootClosed(text, "zv-task")) return false;
       if (!LoadOptions(root)) return false;
       const XMLNode taskpoints = root.getChildNode("taskpoints");
       LoadWayPointList(root.getChildNode("waypoints"), getFirstTaskWayPointName(taskpoints),

@@ -74,6 +74,10 @@ const char* getLastTaskWayPointName(const XMLNode& node);
 // has no position, the take-off's.
 void RenameIfVirtual(unsigned index);
 
+// True when the text holds the end tag of its root element (names without
+// regard to case): the XML utility reads a file cut short without a word.
+bool XmlRootClosed(const std::string& text, const char* root);
+
 // printf into a new malloc'd text (null when memory runs out), for the XML
 // tree to own.
 char* AllocFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
