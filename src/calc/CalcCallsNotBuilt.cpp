@@ -2,9 +2,6 @@
 
 #include "core/DerivedInfo.h"
 
-double AATCloseDistance() { return 0; }
-double AATCloseBearing(NMEA_INFO*, DERIVED_INFO* Calculated) { return Calculated->WaypointBearing; }
-
 CContestMgr& CContestMgr::Instance() {
   static CContestMgr instance;
   return instance;

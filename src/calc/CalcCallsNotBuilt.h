@@ -6,12 +6,6 @@
 struct NMEA_INFO;
 struct DERIVED_INFO;
 
-// Assigned areas: the distance within which the target counts as close, and
-// the bearing flown when it is. Not built: 0 (never close) and the waypoint
-// bearing already in the record.
-double AATCloseDistance();
-double AATCloseBearing(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
-
 // The contest optimiser, as the flight state calls it: it finds nothing.
 class CContestMgr {
 public:

@@ -5,6 +5,4 @@
 #include "core/NMEAInfo.h"
 
 void DoLogging(NMEA_INFO*, DERIVED_INFO*) {}
-void AATStats(NMEA_INFO*, DERIVED_INFO*) {}
 
-void CalculateOptimizedTargetPos(NMEA_INFO*, DERIVED_INFO*) {}
