@@ -121,6 +121,18 @@ struct PtyPair {
     master = -1;
   }
   bool Send(const std::string& s) const { return ::write(master, s.data(), s.size()) == static_cast<ssize_t>(s.size()); }
+  // What the port wrote, read until it holds what (or about 20 s passed).
+  std::string ReadUntil(const std::string& what) const {
+    std::string got;
+    for (int i = 0; i < 200 && got.find(what) == std::string::npos; ++i) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buffer[256];
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n > 0) got.append(buffer, static_cast<size_t>(n));
+    }
+    return got;
+  }
 };
 
 inline sockaddr_in Loopback(unsigned short port) {

@@ -46,17 +46,7 @@ protected:
     return false;
   }
   // What the driver wrote, read on the controlling end until it holds what.
-  std::string ReadUntil(const std::string& what) {
-    std::string got;
-    for (int i = 0; i < 200 && got.find(what) == std::string::npos; ++i) {
-      pollfd p{pty.master, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
-      char buffer[256];
-      const ssize_t n = ::read(pty.master, buffer, sizeof buffer);
-      if (n > 0) got.append(buffer, static_cast<size_t>(n));
-    }
-    return got;
-  }
+  std::string ReadUntil(const std::string& what) { return pty.ReadUntil(what); }
   commtest::PtyPair pty;
 };
 
