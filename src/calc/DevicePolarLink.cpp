@@ -2,5 +2,10 @@
 #include "calc/GlidePolar.h"
 #include "devices/PolarLink.h"
 
+DevicePolarFigures DeviceGliderPolar() {
+  return {GlidePolar::bestld, GlidePolar::Vbestld(), GlidePolar::FindSpeedForSinkRateAccurate(-2),
+          GlidePolar::WingArea};
+}
+
 double DeviceWingLoading() { return GlidePolar::WingLoading; }
 void DeviceSetWingLoading(double wingLoading) { GlidePolar::WingLoading = wingLoading; }

@@ -16,21 +16,6 @@ namespace {
 constexpr int kAttempts = 3;
 constexpr int kAnswerTries = 20;
 
-// Bytes one try reads at most (half a second of a 19200 baud line): a port
-// that streams without a pause (noise, a busy link) cannot hold the
-// declaration, and the comm lock, for ever.
-constexpr int kBytesPerTry = 1024;
-
-// Reads until a read brings nothing; true when the text arrived. The matcher
-// carries over from try to try, so an answer cut by a pause is still found.
-bool ExpectString(PDeviceDescriptor_t d, ExpectMatcher& matcher) {
-  int c;
-  for (int n = 0; n < kBytesPerTry && (c = d->Com->GetChar()) >= 0; ++n) {
-    if (matcher.Feed(static_cast<uint8_t>(c))) return true;
-  }
-  return false;
-}
-
 bool FlarmDeclareSetGet(PDeviceDescriptor_t d, const char* text) {
   char line[300];
   std::snprintf(line, sizeof(line), "$%s\r\n", text);
@@ -39,6 +24,8 @@ bool FlarmDeclareSetGet(PDeviceDescriptor_t d, const char* text) {
   char answer[300];
   std::snprintf(answer, sizeof(answer), "%s", text);
   if (std::strlen(answer) > 6 && answer[6] == 'S') answer[6] = 'A';
+  // The matcher carries over from try to try, so an answer cut by a pause
+  // is still found.
   ExpectMatcher matcher(answer, std::strlen(answer));
   for (int i = 0; i < kAnswerTries; ++i) {
     if (ExpectString(d, matcher)) return true;
@@ -95,10 +82,20 @@ bool DeclareAttempt(PDeviceDescriptor_t d, const Declaration_t* decl) {
 // Degrees and thousandths of minutes are rounded together, so that no
 // coordinate ever reads 60 minutes.
 void FormatFlarmWaypoint(char* dst, size_t size, double latitude, double longitude, int index) {
-  const long latUnits = std::lround(std::fabs(latitude) * 60000.0);
-  const long lonUnits = std::lround(std::fabs(longitude) * 60000.0);
-  std::snprintf(dst, size, "PFLAC,S,ADDWP,%02ld%05ld%c,%03ld%05ld%c,P%02d", latUnits / 60000, latUnits % 60000,
-                latitude < 0 ? 'S' : 'N', lonUnits / 60000, lonUnits % 60000, longitude < 0 ? 'W' : 'E', index);
+  const DegreesMinutes lat = SplitDegreesMinutes(latitude, 1000);
+  const DegreesMinutes lon = SplitDegreesMinutes(longitude, 1000);
+  std::snprintf(dst, size, "PFLAC,S,ADDWP,%02ld%05ld%c,%03ld%05ld%c,P%02d", lat.degrees, lat.steps,
+                latitude < 0 ? 'S' : 'N', lon.degrees, lon.steps, longitude < 0 ? 'W' : 'E', index);
+}
+
+DegreesMinutes SplitDegreesMinutes(double coordinate, long stepsPerMinute) {
+  const double stepsPerDegree = 60.0 * static_cast<double>(stepsPerMinute);
+  const double size = std::fabs(coordinate);
+  // A coordinate that is no number, or none on the globe, is no position.
+  if (!(size <= 360.0) || stepsPerMinute <= 0) return {0, 0};
+  const long steps = std::lround(size * stepsPerDegree);
+  const long perDegree = 60 * stepsPerMinute;
+  return {steps / perDegree, steps % perDegree};
 }
 
 bool FlarmDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBufferLen, char* errBuffer) {

@@ -4,21 +4,26 @@
 
 #include "comm/Device.h"
 #include "devices/DevB50.h"
+#include "devices/DevCAI302.h"
+#include "devices/DevCaiGpsNav.h"
 #include "devices/DevBlueFlyVario.h"
 #include "devices/DevCProbe.h"
 #include "devices/DevCompeo.h"
 #include "devices/DevCondor.h"
 #include "devices/DevDigifly.h"
+#include "devices/DevEWLogger.h"
 #include "devices/DevEWMicroRecorder.h"
 #include "devices/DevFlyNet.h"
 #include "devices/DevFlymaster.h"
 #include "devices/DevFlytec.h"
 #include "devices/DevGPSBip.h"
 #include "devices/DevGeneric.h"
+#include "devices/DevIMI.h"
 #include "devices/DevIlec.h"
 #include "devices/DevNmeaOut.h"
 #include "devices/DevPosiGraph.h"
 #include "devices/DevVaulter.h"
+#include "devices/DevVolkslogger.h"
 #include "devices/DevWesterboer.h"
 #include "devices/DevXCTracer.h"
 #include "devices/DevZVXEX1.h"
@@ -38,10 +43,6 @@ bool PendingInstall(PDeviceDescriptor_t d) {
   constexpr char ident##_name[] = name;                 \
   bool ident##Register() { return devRegister(name, flags, PendingInstall<ident##_name>); }
 
-ZV_PENDING_DRIVER(cai302, "CAI 302", 63)
-ZV_PENDING_DRIVER(ew, "EW Logger", 3)
-ZV_PENDING_DRIVER(caiGpsNav, "CAI GPS-NAV", 19)
-ZV_PENDING_DRIVER(vl, "Volkslogger", 19)
 ZV_PENDING_DRIVER(lx, "LX", 29)
 ZV_PENDING_DRIVER(lxMiniMap, "LX MiniMap", 29)
 ZV_PENDING_DRIVER(lx16xx, "LX16xx", 29)
@@ -49,7 +50,6 @@ ZV_PENDING_DRIVER(lxV7, "LXV7", 29)
 ZV_PENDING_DRIVER(lxV7Exp, "LXV7_EXP", 29)
 ZV_PENDING_DRIVER(lxColibri, "LX Colibri/Nano", 31)
 ZV_PENDING_DRIVER(xcom760, "XCOM760", 256)
-ZV_PENDING_DRIVER(imi, "IMI ERIXX", 19)
 ZV_PENDING_DRIVER(lxV7Easy, "LXV7 easy", 29)
 ZV_PENDING_DRIVER(lxNano3, "LX Nano 3", 31)
 ZV_PENDING_DRIVER(pvcom, "PVCOM", 256)
@@ -65,11 +65,11 @@ bool RegisterAllDevices() {
   devRegisterReset();
   bool (*const registers[])() = {
       disRegister,      InternalRegister, genRegister,         cai302Register,      ewRegister,
-      caiGpsNavRegister, nmoRegister,     pgRegister,          b50Register,         vlRegister,
+      CDevCAIGpsNav::Register, nmoRegister,     pgRegister,          b50Register,         vlRegister,
       ewMicroRecorderRegister, lxRegister, lxMiniMapRegister,  lx16xxRegister,      lxV7Register,
       lxV7ExpRegister,  lxColibriRegister, zanderRegister,     flymasterF1Register, flymasterGpsRegister,
       compeoRegister,   xcom760Register,  condorRegister,      digiflyRegister,     ilecRegister,
-      imiRegister,      flytecRegister,   zvxex1Register,      westerboerRegister,  flynetRegister,
+      CDevIMI::Register, flytecRegister,   zvxex1Register,      westerboerRegister,  flynetRegister,
       cprobeRegister,   blueflyRegister,  lxV7EasyRegister,    lxNano3Register,     xcTracerRegister,
       gpsBipRegister,   pvcomRegister,    krt2Register,        ar620xRegister,      atr833Register,
       vaulterRegister,

@@ -14,6 +14,7 @@
 #include "core/Locks.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
+#include "core/TaskUtils.h"
 #include "lib/UTF8.h"
 #include "logger/Logger.h"
 #include "navdb/waypoints/Waypoint.h"
@@ -26,7 +27,25 @@ namespace {
 struct DeclarationCopy {
   Declaration_t decl{};
   std::vector<WAYPOINT> points;
+  WAYPOINT home{};
 };
+
+// The zones and task-point settings beside the points (task-data lock held).
+void CopyTaskSettings(Declaration_t& decl) {
+  DeclarationZones& z = decl.zones;
+  z.StartLine = StartLine;
+  z.StartRadius = StartRadius;
+  z.FinishLine = FinishLine;
+  z.FinishRadius = FinishRadius;
+  z.SectorType = SectorType;
+  z.SectorRadius = SectorRadius;
+  z.AATEnabled = AATEnabled;
+  TaskFileName(sizeof(z.TaskName), z.TaskName);
+  for (int i = 0; i < decl.num_waypoints; i++) {
+    const TASK_POINT& t = Task[i];
+    decl.point[i] = {t.Index, t.AATType, t.AATCircleRadius, t.AATSectorRadius, t.AATStartRadial, t.AATFinishRadial};
+  }
+}
 
 void FillDeclaration(DeclarationCopy& d) {
   CopyTruncateString(d.decl.PilotName, PilotName_Config);
@@ -41,8 +60,13 @@ void FillDeclaration(DeclarationCopy& d) {
       if (!ValidWayPoint(wp)) break;
       d.points.push_back(WayPointList[wp]);
     }
+    d.decl.num_waypoints = static_cast<int>(d.points.size());
+    CopyTaskSettings(d.decl);
+    if (ValidWayPoint(HomeWaypoint)) {
+      d.home = WayPointList[HomeWaypoint];
+      d.decl.home = &d.home;
+    }
   }
-  d.decl.num_waypoints = static_cast<int>(d.points.size());
   for (size_t i = 0; i < d.points.size(); i++) d.decl.waypoint[i] = &d.points[i];
 }
 
