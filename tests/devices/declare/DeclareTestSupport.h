@@ -70,6 +70,8 @@ public:
     if (babble) {
       for (size_t i = 0; i < size; ++i) out[i] = babble();
       babbled += size;
+      // The bytes take their time on the line: ten bits each.
+      if (clock != nullptr) clock->AdvanceUS(size * 10 * 1000000ull / (baud ? baud : 9600));
       return size;
     }
     if (input.empty()) {
@@ -89,6 +91,7 @@ public:
   Peer peer;
   // A peer that never pauses: every read brings these bytes.
   std::function<char()> babble;
+  zv::ManualClock* clock = nullptr;
   std::string written;
   std::deque<char> input;
   int stops = 0;
@@ -178,6 +181,7 @@ protected:
   void SetUp() override {
     DriverTest::SetUp();
     zv::SetClockSource(&clock);
+    peer.clock = &clock;
     RUN_MODE = RUN_FLY;
   }
   void TearDown() override {
