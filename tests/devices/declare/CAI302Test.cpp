@@ -211,6 +211,21 @@ TEST_F(CAI302, RealTaskPointsDecodeToTheirCoordinates) {
   }
 }
 
+// The task of the program's lists, copied under the task lock, declared
+// under the comm lock (the lock-order check is on in the test build).
+TEST_F(CAI302, ThroughTheLoggersDeclaration) {
+  declaretest::LoggerTask lt;
+  peer.peer = std::ref(cai);
+  LoggerDeviceDeclare();
+  EXPECT_TRUE(DeclaredToDevice);
+  const std::vector<std::string> sent = Commands(peer.written);
+  ASSERT_EQ(sent.size(), 11u);
+  EXPECT_EQ(sent[6], "D,128,4630.0000N,00715.0000E,Alpha,500");
+  EXPECT_EQ(sent[7], "D,129,4645.0000N,00730.0000E,Bravo,1200");
+  EXPECT_EQ(sent[8], "D,130,4630.0000N,00715.0000E,Alpha,500");
+  ExpectPortRestored();
+}
+
 // ---- air data and settings
 
 TEST_F(CAI302, FirstThreePCAIDAreIgnoredThenTheyGiveTheBaroAltitude) {

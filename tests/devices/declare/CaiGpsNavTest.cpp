@@ -170,6 +170,19 @@ TEST_F(CaiGpsNav, SeparatorsInNamesAndCommentsBecomeBlanks) {
   a.Comment = nullptr;
 }
 
+TEST_F(CaiGpsNav, ThroughTheLoggersDeclaration) {
+  declaretest::LoggerTask lt;
+  LoggerDeviceDeclare();
+  EXPECT_TRUE(DeclaredToDevice);
+  const std::vector<std::string> sent = Commands(peer.written);
+  ASSERT_EQ(sent.size(), 11u);
+  EXPECT_EQ(sent[2], "Y" + Pad("Alps_ZEVARO", 64));
+  EXPECT_EQ(sent[3], "C,1,4630.0000N,00715.0000E,500,1,2," + Pad("Alpha", 24));
+  EXPECT_EQ(sent[4], "C,2,4645.0000N,00730.0000E,1200,2,1," + Pad("Bravo", 24));
+  EXPECT_EQ(sent[5], "T,0,1,2,1,0,0,0,0,0,0");
+  ExpectPortRestored();
+}
+
 TEST_F(CaiGpsNav, RealTaskPointsDecodeToTheirCoordinates) {
   for (const char* file : declaretest::kRealTasks) {
     ZV_REQUIRE_SHARED_DATA(path, file);

@@ -16,11 +16,20 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
+#include "calc/task/Task.h"
 #include "comm/ComPort.h"
 #include "comm/Declaration.h"
 #include "comm/DeviceSend.h"
+#include "core/DoInit.h"
+#include "core/GlobalsState.h"
+#include "core/Language.h"
+#include "core/MsgToken.h"
+#include "core/Settings.h"
 #include "devices/DriverTestSupport.h"
 #include "lib/Clock.h"
+#include "logger/Logger.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "support/TestSupport.h"
 
@@ -183,11 +192,19 @@ protected:
     zv::SetClockSource(&clock);
     peer.clock = &clock;
     RUN_MODE = RUN_FLY;
+    // The shipped English texts, so that each failure reads as its own.
+    setenv("ZEVARO_SHARE", (std::string(ZV_SYSTEM_DATA_DIR) + "/").c_str(), 1);
+    ZVUnloadMessage();
+    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
+    ZVReadLanguageFile("ENGLISH.LNG");
+    ASSERT_STRNE(MsgToken(1414), "");
   }
   void TearDown() override {
     DeviceList[0].Com = nullptr;
     DriverTest::TearDown();
     zv::SetClockSource(nullptr);
+    ZVUnloadMessage();
+    unsetenv("ZEVARO_SHARE");
   }
   PDeviceDescriptor_t InstallOnPeer(const char* driver) {
     PDeviceDescriptor_t d = Install(driver);
@@ -212,6 +229,64 @@ protected:
   zv::ManualClock clock;
   PeerPort peer;
   char error[64] = "";
+};
+
+// The task the logger declares through LoggerDeviceDeclare, in the program's
+// own lists and settings: Alpha, Bravo, Alpha (an out-and-return) of file
+// "Alps", home "Home", a 1000 m start line, 3000 m turn-point cylinders and
+// a 500 m finish cylinder. Everything is put back afterwards.
+struct LoggerTask {
+  LoggerTask() : waypoints(WayPointList), home(HomeWaypoint) {
+    std::copy(std::begin(Task), std::end(Task), std::begin(task));
+    std::memcpy(lastTaskFile, LastTaskFileName, sizeof lastTaskFile);
+    WayPointList.assign(NUMRESWP + 3, WAYPOINT{});
+    const struct {
+      const char* name;
+      double lat, lon, alt;
+      int flags;
+    } points[3] = {{"Alpha", 46.5, 7.25, 500, AIRPORT}, {"Bravo", 46.75, 7.5, 1200, TURNPOINT}, {"Home", 46.6, 7.3, 560, HOME}};
+    for (int i = 0; i < 3; ++i) {
+      WAYPOINT& wp = WayPointList[NUMRESWP + i];
+      std::snprintf(wp.Name, sizeof wp.Name, "%s", points[i].name);
+      wp.Latitude = points[i].lat;
+      wp.Longitude = points[i].lon;
+      wp.Altitude = points[i].alt;
+      wp.Flags = points[i].flags;
+      wp.Number = i + 1;
+    }
+    for (auto& t : Task) t = TASK_POINT{};
+    Task[0].Index = NUMRESWP;
+    Task[1].Index = NUMRESWP + 1;
+    Task[2].Index = NUMRESWP;
+    HomeWaypoint = NUMRESWP + 2;
+    std::snprintf(LastTaskFileName, sizeof LastTaskFileName, "%s", "/data/_Tasks/Alps.tsk");
+    StartLine = 1;
+    StartRadius = 1000;
+    SectorType = 0;
+    SectorRadius = 3000;
+    FinishLine = 0;
+    FinishRadius = 500;
+    AATEnabled = false;
+    std::strcpy(PilotName_Config, "Jane Doe");
+    std::strcpy(AircraftType_Config, "LS8");
+    std::strcpy(AircraftRego_Config, "D-1234");
+    std::strcpy(CompetitionID_Config, "J1");
+    std::strcpy(CompetitionClass_Config, "Std");
+    DeclaredToDevice = false;
+  }
+  ~LoggerTask() {
+    WayPointList = waypoints;
+    std::copy(std::begin(task), std::end(task), std::begin(Task));
+    HomeWaypoint = home;
+    std::memcpy(LastTaskFileName, lastTaskFile, sizeof lastTaskFile);
+    DeclaredToDevice = false;
+  }
+  LoggerTask(const LoggerTask&) = delete;
+
+  std::vector<WAYPOINT> waypoints;
+  int home;
+  TASK_POINT task[MAXTASKPOINTS + 1];
+  char lastTaskFile[MAX_PATH];
 };
 
 inline int Count(const std::string& text, const std::string& what) {

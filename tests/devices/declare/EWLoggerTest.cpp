@@ -139,6 +139,15 @@ TEST_F(EWLogger, LinkTimeoutKeepsTheOutputExceptWhileDeclaring) {
   EXPECT_EQ(declaretest::Count(peer.written, "NMEA\r\n"), 1);
 }
 
+TEST_F(EWLogger, ThroughTheLoggersDeclaration) {
+  declaretest::LoggerTask lt;
+  LoggerDeviceDeclare();
+  EXPECT_TRUE(DeclaredToDevice);
+  ASSERT_EQ(TurnPoints().size(), 3u);
+  EXPECT_EQ(TurnPoints()[1], "#STP01427261202020052E1194070BB8");
+  ExpectPortRestored();
+}
+
 TEST_F(EWLogger, RealTaskPointsDecodeToTheirCoordinates) {
   for (const char* file : declaretest::kRealTasks) {
     ZV_REQUIRE_SHARED_DATA(path, file);
@@ -282,6 +291,18 @@ TEST_F(EWMicroRecorder, LineEndsInTextsCannotAddLines) {
   EXPECT_EQ(lines[7], "Take Off LatLong: 4700000N00700000E A  TP LatLon: x");
 }
 
+TEST_F(EWMicroRecorder, ThroughTheLoggersDeclaration) {
+  declaretest::LoggerTask lt;
+  LoggerDeviceDeclare();
+  EXPECT_TRUE(DeclaredToDevice);
+  const std::vector<std::string> lines = Lines();
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines[8], "Start LatLon:     4630000N00715000E Alpha");
+  EXPECT_EQ(lines[9], "TP LatLon:        4645000N00730000E Bravo");
+  EXPECT_EQ(lines[19], "Finish LatLon:    4630000N00715000E Alpha");
+  ExpectPortRestored();
+}
+
 TEST_F(EWMicroRecorder, RealTaskPointsDecodeToTheirCoordinates) {
   for (const char* file : declaretest::kRealTasks) {
     ZV_REQUIRE_SHARED_DATA(path, file);
@@ -306,6 +327,58 @@ TEST_F(EWMicroRecorder, RealTaskPointsDecodeToTheirCoordinates) {
       EXPECT_NEAR(lon, points[k].lon, 1e-3 / 60 + 1e-9) << lines[8 + k];
     }
   }
+}
+
+}  // namespace
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "comm/TTYPort.h"
+
+namespace {
+
+// An EW Logger on the other end of a serial line: the port's receive thread
+// runs before and after, the line is back at its own rate.
+TEST_F(EWLogger, OnASerialLine) {
+  commtest::PtyPair pty;
+  ASSERT_FALSE(pty.slave.empty());
+  TTYPort port(0, pty.slave, 4800, bit8N1);
+  ASSERT_TRUE(port.Initialize());
+  ASSERT_TRUE(port.StartRxThread());
+  d->Com = &port;
+  task.Add("Grenchen", 47.5, 7.25);
+
+  std::vector<std::string> heard;
+  std::thread recorder([&] {
+    std::string command;
+    char c;
+    pollfd p{pty.master, POLLIN, 0};
+    while (poll(&p, 1, 20000) > 0 && ::read(pty.master, &c, 1) == 1) {
+      if (c == '\n' && command.empty()) continue;
+      if (c != '\r') {
+        command += c;
+        continue;
+      }
+      heard.push_back(command);
+      if (command == "NMEA") return;
+      if (command == "##") pty.Send("IO Mode.\r");
+      else if (command.rfind("#SPI", 0) != 0) pty.Send("OK\r");
+      command.clear();
+    }
+  });
+  const bool declared = Declare(task.decl);
+  recorder.join();
+  EXPECT_TRUE(declared);
+  ASSERT_EQ(heard.size(), 1u + 1 + 1 + 6 + 1 + 1);
+  EXPECT_EQ(heard[0], "##");
+  EXPECT_EQ(heard[9], "#STP00477265202020052F0BB80705DC" + WithSum("#STP00477265202020052F0BB80705DC").substr(32, 2));
+  EXPECT_TRUE(port.IsRxThreadRunning());
+  EXPECT_EQ(port.GetBaudrate(), 4800u);
+  port.Close();
+  d->Com = nullptr;
 }
 
 }  // namespace

@@ -291,6 +291,15 @@ TEST_F(IMIDriver, DeclarationRecordAsTheRecorderDecodesIt) {
   }
 }
 
+TEST_F(IMIDriver, ThroughTheLoggersDeclaration) {
+  declaretest::LoggerTask lt;
+  LoggerDeviceDeclare();
+  EXPECT_FALSE(DeclaredToDevice);
+  EXPECT_NE(RunLog().find(std::string("Task NOT declared : ") + MsgToken(1414)), std::string::npos) << RunLog();
+  EXPECT_EQ(peer.written, "");
+  ExpectPortRestored();
+}
+
 TEST_F(IMIDriver, UnansweredDeclarationIsTriedFourTimes) {
   int sends = 0;
   peer.peer = [&](const std::string&) {

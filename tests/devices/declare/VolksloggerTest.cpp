@@ -457,6 +457,21 @@ TEST_F(Volkslogger, FailuresGiveTheirTextAndThePortBack) {
   ExpectPortRestored();
 }
 
+TEST_F(Volkslogger, ThroughTheLoggersDeclaration) {
+  declaretest::LoggerTask lt;
+  LoggerDeviceDeclare();
+  EXPECT_TRUE(DeclaredToDevice);
+  std::map<int, std::string> f = Fields(logger.image);
+  EXPECT_EQ(f[32].substr(0, 6), "HOME  ");
+  EXPECT_EQ(f[16], std::string(1, '\x01'));
+  EXPECT_EQ(f[33].substr(0, 6), "ALPHA ");
+  EXPECT_EQ(Hex(f[33].substr(13)), "B4 12 01");  // the 1000 m start line, 2000 m wide
+  EXPECT_EQ(f[49].substr(0, 6), "BRAVO ");
+  EXPECT_EQ(Hex(f[49].substr(13)), "B4 0F 00");  // 3000 m cylinders clamped to 1500 m
+  EXPECT_EQ(Hex(f[34].substr(13)), "B4 05 00");  // the 500 m finish cylinder
+  ExpectPortRestored();
+}
+
 TEST_F(Volkslogger, RealTaskPointsDecodeToTheirCoordinates) {
   for (const char* file : declaretest::kRealTasks) {
     ZV_REQUIRE_SHARED_DATA(path, file);
