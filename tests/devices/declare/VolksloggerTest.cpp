@@ -385,6 +385,17 @@ TEST_F(Volkslogger, DeclaresTheTaskWithItsZones) {
   ExpectPortRestored();
 }
 
+// A start line of 2 x 150 km is not clamped: wider than 225 km, it codes as
+// the widest line there is.
+TEST_F(Volkslogger, StartLineBeyondTheWidestCodesAsTheWidest) {
+  task.Add("A", 47, 8);
+  task.Add("B", 47.1, 8);
+  task.decl.zones.StartLine = 1;
+  task.decl.zones.StartRadius = 150000;
+  ASSERT_TRUE(Declare(task.decl));
+  EXPECT_EQ(Hex(Fields(logger.image)[33].substr(13)), "B4 FF 01");
+}
+
 TEST_F(Volkslogger, TurnPointCounts) {
   struct Case {
     int points;
