@@ -183,8 +183,11 @@ void CAI302Reset() {
 void CAICoordinate(char* dst, size_t size, double value, bool latitude) {
   const DegreesMinutes dm = SplitDegreesMinutes(value, 10000);
   const char hemisphere = latitude ? (value < 0 ? 'S' : 'N') : (value < 0 ? 'W' : 'E');
-  std::snprintf(dst, size, latitude ? "%02ld%02ld.%04ld%c" : "%03ld%02ld.%04ld%c", dm.degrees, dm.steps / 10000,
-                dm.steps % 10000, hemisphere);
+  // Degrees within 360, minutes below 60: the fields keep their widths.
+  const unsigned degrees = static_cast<unsigned>(dm.degrees) % 1000u;
+  const unsigned minutes = static_cast<unsigned>(dm.steps / 10000) % 100u;
+  const unsigned fraction = static_cast<unsigned>(dm.steps % 10000) % 10000u;
+  std::snprintf(dst, size, latitude ? "%02u%02u.%04u%c" : "%03u%02u.%04u%c", degrees, minutes, fraction, hemisphere);
 }
 
 bool cai302ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {

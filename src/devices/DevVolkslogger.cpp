@@ -94,7 +94,7 @@ bool VLDeclAddWayPoint(PDeviceDescriptor_t, const WAYPOINT* wp) {
 }
 
 bool VLDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBufferLen, char* errBuffer) {
-  if (d == nullptr || decl == nullptr) return false;
+  if (d == nullptr || d->Com == nullptr || decl == nullptr) return false;
   vl.set_device(d);
   nturnpoints = 0;
   DeclareProgress(1404);

@@ -30,7 +30,7 @@ bool Passed(unsigned now, unsigned deadline) { return static_cast<int>(now - dea
 VLA_ERROR VLA_SYS::serial_open_port() {
   if (taken_) return VLA_ERR_NOERR;
   DevBase::StopRxThread(device, 0, nullptr);
-  DevBase::SetRxTimeout(device, 500, lastTimeout_, 0, nullptr);
+  timeoutSet_ = DevBase::SetRxTimeout(device, 500, lastTimeout_, 0, nullptr);
   lLastBaudrate = device != nullptr && device->Com != nullptr ? device->Com->SetBaudrate(9600) : 0;
   taken_ = true;
   return VLA_ERR_NOERR;
@@ -40,7 +40,7 @@ VLA_ERROR VLA_SYS::serial_close_port() {
   if (!taken_) return VLA_ERR_NOERR;
   if (device != nullptr && device->Com != nullptr && lLastBaudrate != 0) device->Com->SetBaudrate(lLastBaudrate);
   int ignored = 0;
-  DevBase::SetRxTimeout(device, lastTimeout_, ignored, 0, nullptr);
+  if (timeoutSet_) DevBase::SetRxTimeout(device, lastTimeout_, ignored, 0, nullptr);
   DevBase::StartRxThread(device, 0, nullptr);
   taken_ = false;
   return VLA_ERR_NOERR;

@@ -53,6 +53,7 @@ public:
 
 private:
   bool taken_ = false;
+  bool timeoutSet_ = false;
   int lastTimeout_ = 0;
 };
 
