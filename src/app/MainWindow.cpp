@@ -10,9 +10,11 @@
 #include "app/SettingsChange.h"
 #include "app/Shutdown.h"
 #include "app/StartupSteps.h"
+#include "app/dlgStartup.h"
 #include "draw/MapWindow.h"
 #include "logger/ReplayLogger.h"
 #include "logger/Simulator.h"
+#include "platform/Battery.h"
 #include "platform/event/EventQueue.h"
 #include "platform/os/Rotate.h"
 #include "platform/os/SystemInfo.h"
@@ -109,6 +111,14 @@ bool WndMain::OnClose() {
   return false;
 }
 
+void ExitProgram() {
+  const bool handBack = RestartToNickel;
+  RestartToNickel = false;
+  const bool running = MainWindow.IsRunning();
+  // OnClose answers true when the pilot refused.
+  if (!running || MainWindow.OnClose()) RestartToNickel = handBack;
+}
+
 void WndMain::OnTimer() { MainWindowTick(); }
 
 void MainWindowTick() {
@@ -150,7 +160,7 @@ void CommonProcessTimer() {
   }
   InputEvents::MenuTimeoutTick();
   if ((cp_twohzcounter % 4) == 0) {
-    // The battery check comes with the battery monitor.
+    UpdateBatteryInfos();
   }
   // The on-screen messages render here once the message area exists.
   if (cp_twohzcounter >= 120) {

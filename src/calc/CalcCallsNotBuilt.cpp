@@ -11,4 +11,3 @@ CContestMgr& CContestMgr::Instance() {
 }
 void CContestMgr::Reset(unsigned) {}
 void CContestMgr::Add(double, double, double, int) {}
-void CheckGlideThroughTerrain(NMEA_INFO*, DERIVED_INFO*) {}

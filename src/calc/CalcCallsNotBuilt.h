@@ -21,7 +21,3 @@ public:
   // A fix of the flight: seconds of the day, degrees, whole metres.
   void Add(double time, double latitude, double longitude, int altitude);
 };
-
-// Final glide over terrain towards the active task point: the obstacle
-// fields and the second glide footprint. Not built: does nothing.
-void CheckGlideThroughTerrain(NMEA_INFO* Basic, DERIVED_INFO* Calculated);

@@ -9,3 +9,4 @@ DevicePolarFigures DeviceGliderPolar() {
 
 double DeviceWingLoading() { return GlidePolar::WingLoading; }
 void DeviceSetWingLoading(double wingLoading) { GlidePolar::WingLoading = wingLoading; }
+double DeviceWeightOffset() { return GlidePolar::WeightOffset; }

@@ -7,18 +7,4 @@
 void DoLogging(NMEA_INFO*, DERIVED_INFO*) {}
 void AATStats(NMEA_INFO*, DERIVED_INFO*) {}
 
-void CalculateOwnTeamCode(NMEA_INFO*, DERIVED_INFO*) {}
-void CalculateTeammateBearingRange(NMEA_INFO*, DERIVED_INFO*) {}
 void CalculateOptimizedTargetPos(NMEA_INFO*, DERIVED_INFO*) {}
-void DoAutoMacCready(NMEA_INFO*, DERIVED_INFO*) {}
-void DoCommon(NMEA_INFO*, DERIVED_INFO*) {}
-void DoRecent(NMEA_INFO*, DERIVED_INFO*) {}
-void DoNearest(NMEA_INFO*, DERIVED_INFO*) {}
-void ConditionMonitorsUpdate(NMEA_INFO*, DERIVED_INFO*) {}
-
-void TerrainFootprint(NMEA_INFO*, DERIVED_INFO*) {}
-bool DoRangeWaypointList(NMEA_INFO*, DERIVED_INFO*) { return false; }
-void SearchBestAlternate(NMEA_INFO*, DERIVED_INFO*) {}
-
-void CheckAltitudeAlarms(const NMEA_INFO&, const DERIVED_INFO&) {}
-void InitAlarms() {}

@@ -2,6 +2,7 @@
 #pragma once
 
 struct _WAYPOINT_INFO;
+struct NMEA_INFO;
 
 constexpr int MAXDECLWAYPOINTS = 50;
 
@@ -27,6 +28,16 @@ struct DeclarationZones {
   char TaskName[65];  // base name of the last loaded task file
 };
 
+// A UTC date and time; Month 0 while not known.
+struct DeclarationTime {
+  int Year;  // full year
+  int Month;
+  int Day;
+  int Hour;
+  int Minute;
+  int Second;
+};
+
 struct Declaration_t {
   char PilotName[64];
   char AircraftType[32];
@@ -39,7 +50,17 @@ struct Declaration_t {
   // points a copy, made with them under the task-data lock: a declaration
   // runs under the comm lock, where that lock may not be taken.
   const _WAYPOINT_INFO* home;
+  // When the declaration is made, copied under the flight-data lock for the
+  // same reason (DeclarationTimeOf); Month 0: the drivers take the system
+  // clock's (DeclarationTimeOrNow).
+  DeclarationTime time;
   // Copied with the points, for the same reason.
   DeclarationPoint point[MAXDECLWAYPOINTS];
   DeclarationZones zones;
 };
+
+// The GPS's date and time while it has a fix (no warning, satellites in use)
+// and a plausible date, else the system clock's UTC. Flight-data lock held.
+DeclarationTime DeclarationTimeOf(const NMEA_INFO& info);
+// decl.time, or the system clock's UTC when it was never set.
+DeclarationTime DeclarationTimeOrNow(const Declaration_t& decl);

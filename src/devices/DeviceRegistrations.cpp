@@ -1,8 +1,8 @@
 #include "devices/DeviceRegistrations.h"
 
-#include <cstdio>
-
 #include "comm/Device.h"
+#include "devices/DevAR620x.h"
+#include "devices/DevATR833.h"
 #include "devices/DevB50.h"
 #include "devices/DevCAI302.h"
 #include "devices/DevCaiGpsNav.h"
@@ -20,44 +20,34 @@
 #include "devices/DevGeneric.h"
 #include "devices/DevIMI.h"
 #include "devices/DevIlec.h"
+#include "devices/DevLX.h"
+#include "devices/DevLX16xx.h"
+#include "devices/DevLXMiniMap.h"
+#include "devices/DevLXNano.h"
+#include "devices/DevLXNano3.h"
+#include "devices/DevLXV7.h"
+#include "devices/DevKRT2.h"
 #include "devices/DevNmeaOut.h"
+#include "devices/DevPVCOM.h"
 #include "devices/DevPosiGraph.h"
 #include "devices/DevVaulter.h"
 #include "devices/DevVolkslogger.h"
 #include "devices/DevWesterboer.h"
+#include "devices/DevXCOM760.h"
 #include "devices/DevXCTracer.h"
 #include "devices/DevZVXEX1.h"
 #include "devices/DevZander.h"
 
 namespace {
 
-// Drivers whose protocol is not built yet: the slot gets the driver's name
-// and behaves as "Generic" (standard NMEA through the slot's parser).
-template <const char* NAME>
-bool PendingInstall(PDeviceDescriptor_t d) {
-  snprintf(d->Name, sizeof d->Name, "%s", NAME);
-  return true;
-}
-
-#define ZV_PENDING_DRIVER(ident, name, flags)           \
-  constexpr char ident##_name[] = name;                 \
-  bool ident##Register() { return devRegister(name, flags, PendingInstall<ident##_name>); }
-
-ZV_PENDING_DRIVER(lx, "LX", 29)
-ZV_PENDING_DRIVER(lxMiniMap, "LX MiniMap", 29)
-ZV_PENDING_DRIVER(lx16xx, "LX16xx", 29)
-ZV_PENDING_DRIVER(lxV7, "LXV7", 29)
-ZV_PENDING_DRIVER(lxV7Exp, "LXV7_EXP", 29)
-ZV_PENDING_DRIVER(lxColibri, "LX Colibri/Nano", 31)
-ZV_PENDING_DRIVER(xcom760, "XCOM760", 256)
-ZV_PENDING_DRIVER(lxV7Easy, "LXV7 easy", 29)
-ZV_PENDING_DRIVER(lxNano3, "LX Nano 3", 31)
-ZV_PENDING_DRIVER(pvcom, "PVCOM", 256)
-ZV_PENDING_DRIVER(krt2, "Dittel KRT2", 256)
-ZV_PENDING_DRIVER(ar620x, "Becker AR620x", 256)
-ZV_PENDING_DRIVER(atr833, "f.u.n.k.e. ATR833", 256)
-
-#undef ZV_PENDING_DRIVER
+bool lxRegister() { return DevLX::Register(); }
+bool lxMiniMapRegister() { return DevLXMiniMap::Register(); }
+bool lx16xxRegister() { return DevLX16xx::Register(); }
+bool lxV7Register() { return DevLXV7::Register(); }
+bool lxV7ExpRegister() { return DevLXV7_EXP::Register(); }
+bool lxColibriRegister() { return DevLXNano::Register(); }
+bool lxV7EasyRegister() { return LXV7easyRegister(); }
+bool lxNano3Register() { return DevLXNanoIII::Register(); }
 
 }  // namespace
 
@@ -71,7 +61,7 @@ bool RegisterAllDevices() {
       compeoRegister,   xcom760Register,  condorRegister,      digiflyRegister,     ilecRegister,
       CDevIMI::Register, flytecRegister,   zvxex1Register,      westerboerRegister,  flynetRegister,
       cprobeRegister,   blueflyRegister,  lxV7EasyRegister,    lxNano3Register,     xcTracerRegister,
-      gpsBipRegister,   pvcomRegister,    krt2Register,        ar620xRegister,      atr833Register,
+      gpsBipRegister,   PVCOMRegister,    KRT2Register,        AR620xRegister,      ATR833Register,
       vaulterRegister,
   };
   bool all = true;

@@ -3,17 +3,13 @@
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
 
-void MapWindow::ResetLabelDeclutter() {}
 void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}
 void MapWindow::ZVUpdateOlc() {}
 void MapWindow::ZVCalculateWaypointReachable(bool) {}
 void MapWindow::DrawFlightMode(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawGPSStatus(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawMapSpace(ZVSurface&, const PixelRect&) {}
-// No shading: the pass fills the background instead.
-bool MapWindow::DrawTerrain(ZVSurface&, const PixelRect&, const ScreenProjection&, double) { return false; }
 void MapWindow::DrawTerrainAbove(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawTopology(ZVSurface&, const PixelRect&, const ScreenProjection&, bool) {}
 void MapWindow::DrawTaskAAT(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawAirSpace(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawThermalEstimate(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
@@ -39,8 +35,3 @@ void MapWindow::DrawHSIarc(ZVSurface&, const RasterPoint&, const PixelRect&) {}
 void MapWindow::DrawZevlook(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawBottomBar(ZVSurface&, const PixelRect&) {}
 
-// Without the label declutter: the text at its place, in the surface's colour.
-void MapWindow::ZVWriteText(ZVSurface& surface, const char* text, int x, int y, bool, bool) {
-  if (text == nullptr || *text == '\0') return;
-  surface.DrawText(x, y, text);
-}

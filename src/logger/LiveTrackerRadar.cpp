@@ -120,15 +120,6 @@ bool SameNameIgnoringCase(const std::string& a, const char* b) {
   return true;
 }
 
-// Under LockFlightData: the task data lock ranks after it.
-void SetTargetWaypoint(double lat, double lon, double alt) {
-  ScopeLock guard(CritSec_TaskData);
-  if (WayPointList.size() <= static_cast<size_t>(RESWP_FLARMTARGET)) return;
-  WAYPOINT& wp = WayPointList[RESWP_FLARMTARGET];
-  wp.Latitude = lat;
-  wp.Longitude = lon;
-  wp.Altitude = alt;
-}
 
 }  // namespace
 
@@ -291,7 +282,7 @@ int LiveTrack24_Radar() {
         t.Altitude = f.alt;
         t.Speed = f.sog / 3.6;
         t.RelativeAltitude = f.alt - GPS_INFO.Altitude;
-        if (slot == ZVTargetIndex) SetTargetWaypoint(f.lat, f.lon, f.alt);
+        if (slot == ZVTargetIndex) FLARM_SetTargetWaypoint(f.lat, f.lon, f.alt);
       }
     }
     if (full) break;

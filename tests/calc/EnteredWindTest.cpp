@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "CalculationThreadTestSupport.h"
 #include "TaskTestSupport.h"
 #include "calc/Calculations.h"
 #include "calc/PassRequests.h"
@@ -22,26 +23,10 @@ class EnteredWindTest : public zvtest::FlightComputerTest {
 protected:
   void SetUp() override {
     FlightComputerTest::SetUp();
-    running_ = GlobalRunning;
-    started_ = ProgramStarted;
-    zv::SetClockSource(&clock_);
-    GlobalRunning = true;
-    ProgramStarted = psInitDone;
-    {
-      ScopeLock lock(CritSec_FlightData);
-      GPS_INFO = NMEA_INFO{};
-      CALCULATED_INFO = DERIVED_INFO{};
-    }
-    InitCalculations(&GPS_INFO, &CALCULATED_INFO);
-    CreateCalculationThread();
+    thread_.Start();
   }
   void TearDown() override {
-    WaitThreadCalculation();
-    CloseCalculations();
-    zv::SetClockSource(nullptr);
-    GlobalRunning = running_;
-    ProgramStarted = started_;
-    dataTriggerEvent.reset();
+    thread_.Stop();
     FlightComputerTest::TearDown();
   }
   static void WriteFix() {
@@ -55,9 +40,7 @@ protected:
     GPS_INFO.NAVWarning = false;
   }
   static void WaitForCycleAfter(unsigned before) {
-    for (int i = 0; i < 4000 && CalculationCycles == before; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_NE(CalculationCycles.load(), before) << "no cycle after the trigger";
+    ASSERT_TRUE(zvtest::WaitForCycleAfter(before)) << "no cycle after the trigger";
   }
   static void Feed() {
     const unsigned before = CalculationCycles;
@@ -65,15 +48,10 @@ protected:
     TriggerGPSUpdate();
     WaitForCycleAfter(before);
   }
-  static DERIVED_INFO Shared() {
-    ScopeLock lock(CritSec_FlightData);
-    return CALCULATED_INFO;
-  }
+  static DERIVED_INFO Shared() { return zvtest::SharedDerived(); }
 
 private:
-  zv::ManualClock clock_;
-  bool running_ = false;
-  StartupState_t started_ = psInitInProgress;
+  zvtest::CalculationThreadRun thread_;
 };
 
 TEST_F(EnteredWindTest, WindSetDuringAPassIsInTheRecordAfterIt) {

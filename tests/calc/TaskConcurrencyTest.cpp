@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "CalculationThreadTestSupport.h"
 #include "TaskEngineTestSupport.h"
 #include "calc/Calculations.h"
 #include "calc/PassRequests.h"
@@ -28,38 +29,23 @@ protected:
   void SetUp() override {
     TaskEngineTest::SetUp();
     saved_.Save(DeclaredToDevice);
-    running_ = GlobalRunning;
-    started_ = ProgramStarted;
-    zv::SetClockSource(&clock_);
-    GlobalRunning = true;
-    ProgramStarted = psInitDone;
-    {
-      ScopeLock lock(CritSec_FlightData);
-      GPS_INFO = NMEA_INFO{};
-      CALCULATED_INFO = DERIVED_INFO{};
-    }
-    InitCalculations(&GPS_INFO, &CALCULATED_INFO);
-    {
-      // The passes' memory of the last fix time starts again.
-      NMEA_INFO basic;
-      DERIVED_INFO calc;
-      FlightTimes(&basic, &calc);
-    }
-    {
-      ScopeLock lock(CritSec_FlightData);
-      CALCULATED_INFO.Flying = true;
-      CALCULATED_INFO.FreeFlying = true;
-    }
-    CreateCalculationThread();
+    thread_.Start([] {
+      {
+        // The passes' memory of the last fix time starts again.
+        NMEA_INFO basic;
+        DERIVED_INFO calc;
+        FlightTimes(&basic, &calc);
+      }
+      {
+        ScopeLock lock(CritSec_FlightData);
+        CALCULATED_INFO.Flying = true;
+        CALCULATED_INFO.FreeFlying = true;
+      }
+    });
   }
   void TearDown() override {
-    WaitThreadCalculation();
-    CloseCalculations();
+    thread_.Stop();
     SetMessageBoxAnswerer(nullptr);
-    zv::SetClockSource(nullptr);
-    GlobalRunning = running_;
-    ProgramStarted = started_;
-    dataTriggerEvent.reset();
     TaskEngineTest::TearDown();
   }
   static void WriteFix(double lat, double lon) {
@@ -71,26 +57,16 @@ protected:
     GPS_INFO.Speed = 25;
     GPS_INFO.NAVWarning = false;
   }
-  static bool WaitForCycleAfter(unsigned before) {
-    for (int i = 0; i < 4000 && CalculationCycles == before; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return CalculationCycles != before;
-  }
   static void Feed(double lat, double lon) {
     const unsigned before = CalculationCycles;
     WriteFix(lat, lon);
     TriggerGPSUpdate();
-    ASSERT_TRUE(WaitForCycleAfter(before)) << "no cycle after the trigger";
+    ASSERT_TRUE(zvtest::WaitForCycleAfter(before)) << "no cycle after the trigger";
   }
-  static DERIVED_INFO Shared() {
-    ScopeLock lock(CritSec_FlightData);
-    return CALCULATED_INFO;
-  }
+  static DERIVED_INFO Shared() { return zvtest::SharedDerived(); }
 
 private:
-  zv::ManualClock clock_;
-  bool running_ = false;
-  StartupState_t started_ = psInitInProgress;
+  zvtest::CalculationThreadRun thread_;
 };
 
 TEST_F(TaskConcurrency, AlternativeStartInsideThePass) {
@@ -144,7 +120,7 @@ TEST_F(TaskConcurrency, RefreshWhileAPassHoldsItsCopy) {
   edit.join();
   RasterTerrain::mutex.unlock();
   ASSERT_TRUE(copyOut) << "the pass did not start";
-  ASSERT_TRUE(WaitForCycleAfter(before));
+  ASSERT_TRUE(zvtest::WaitForCycleAfter(before));
 
   const DERIVED_INFO shared = Shared();
   EXPECT_TRUE(shared.TaskFAI);

@@ -167,22 +167,10 @@ bool ReadyToAdvance(DERIVED_INFO* Calculated, bool reset, bool restart) {
       AskToArm(t);
       return false;
     case ADVANCE_ARM_START:
-      if (!atStart) {
-        disarm();
-        return true;
-      }
-      if (AdvanceArmed && reset) {
-        disarm();
-        return true;
-      }
-      if (AdvanceArmed) {
-        NoteActive(t);
-        return false;
-      }
-      AskToArm(t);
-      return false;
     case ADVANCE_ARM_TPS:
-      if (atStart) {
+      // Arming is asked only at the start, or only at the turnpoints; the
+      // other points advance by themselves.
+      if (atStart == (AutoAdvance == ADVANCE_ARM_TPS)) {
         disarm();
         return true;
       }

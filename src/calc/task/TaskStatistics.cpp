@@ -6,6 +6,7 @@
 #include "core/DerivedInfo.h"
 #include "calc/FlightStatistics.h"
 #include "calc/GlidePolar.h"
+#include "calc/GlideThroughTerrain.h"
 #include "calc/GlideRatio.h"
 #include "calc/PassSteps.h"
 #include "calc/task/AssignedAreas.h"

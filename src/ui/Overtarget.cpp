@@ -1,0 +1,4 @@
+#include "ui/Overtarget.h"
+
+// Least body until the secondary targets' texts are built.
+const char* GetOvertargetHeader() { return ""; }
