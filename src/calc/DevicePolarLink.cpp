@@ -2,6 +2,11 @@
 #include "calc/GlidePolar.h"
 #include "devices/PolarLink.h"
 
+DevicePolarFigures DeviceGliderPolar() {
+  return {GlidePolar::bestld, GlidePolar::Vbestld(), GlidePolar::FindSpeedForSinkRateAccurate(-2),
+          GlidePolar::WingArea};
+}
+
 double DeviceWingLoading() { return GlidePolar::WingLoading; }
 void DeviceSetWingLoading(double wingLoading) { GlidePolar::WingLoading = wingLoading; }
 double DeviceWeightOffset() { return GlidePolar::WeightOffset; }

@@ -6,6 +6,28 @@ struct NMEA_INFO;
 
 constexpr int MAXDECLWAYPOINTS = 50;
 
+// What of a task point a declaration needs beside its waypoint.
+struct DeclarationPoint {
+  int Index;               // in WayPointList: the same index is the same waypoint
+  int AATType;             // 0 circle, 1 sector (assigned areas)
+  double AATCircleRadius;  // m
+  double AATSectorRadius;  // m
+  double AATStartRadial;   // degrees; the sector runs clockwise to the finish radial
+  double AATFinishRadial;  // degrees
+};
+
+// The task's zone settings and its file name.
+struct DeclarationZones {
+  int StartLine;        // 0 circle, 1 line, 2 sector
+  double StartRadius;   // m
+  int FinishLine;       // as StartLine
+  double FinishRadius;  // m
+  int SectorType;       // turn points: 0 circle, 1 sector, 2 keyhole (500 m circle, 10 km sector)
+  double SectorRadius;  // m
+  bool AATEnabled;
+  char TaskName[65];  // base name of the last loaded task file
+};
+
 // A UTC date and time; Month 0 while not known.
 struct DeclarationTime {
   int Year;  // full year
@@ -32,6 +54,9 @@ struct Declaration_t {
   // same reason (DeclarationTimeOf); Month 0: the drivers take the system
   // clock's (DeclarationTimeOrNow).
   DeclarationTime time;
+  // Copied with the points, for the same reason.
+  DeclarationPoint point[MAXDECLWAYPOINTS];
+  DeclarationZones zones;
 };
 
 // The GPS's date and time while it has a fix (no warning, satellites in use)

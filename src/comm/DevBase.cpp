@@ -48,6 +48,32 @@ bool ExpectMatcher::Feed(uint8_t byte) {
   return true;
 }
 
+bool ExpectString(PDeviceDescriptor_t d, ExpectMatcher& matcher) {
+  if (matcher.Matched()) return true;
+  if (d == nullptr || d->Com == nullptr) return false;
+  int c;
+  for (int n = 0; n < kExpectStringBytes && (c = d->Com->GetChar()) >= 0; ++n) {
+    if (matcher.Feed(static_cast<uint8_t>(c))) return true;
+  }
+  return false;
+}
+
+bool ExpectString(PDeviceDescriptor_t d, const char* token) {
+  ExpectMatcher matcher(token, token ? std::strlen(token) : 0);
+  return ExpectString(d, matcher);
+}
+
+bool ExpectStringWait(PDeviceDescriptor_t d, const char* token) {
+  if (d == nullptr || d->Com == nullptr) return false;
+  ExpectMatcher matcher(token, token ? std::strlen(token) : 0);
+  if (matcher.Matched()) return true;
+  for (int n = 0; n < 500; ++n) {
+    const int c = d->Com->GetChar();
+    if (c >= 0 && matcher.Feed(static_cast<uint8_t>(c))) return true;
+  }
+  return false;
+}
+
 bool DevBase::ParToDouble(const char* sentence, unsigned int parIdx, double* value) {
   char field[NMEA_BUF_SIZE];
   NMEAParser::ExtractParameter(sentence ? sentence : "", field, static_cast<int>(parIdx));

@@ -57,6 +57,20 @@ private:
   bool matched_ = false;
 };
 
+// Bytes one ExpectString reads at most (half a second of a 19200 baud
+// line): a port that streams without a pause (noise, a busy link) cannot
+// hold a declaration, and the comm lock, for ever.
+constexpr int kExpectStringBytes = 1024;
+
+// Reads until a read brings nothing (each waits the port's receive
+// time-out), at most kExpectStringBytes bytes; true once the matcher saw its
+// text. A matcher kept over several calls finds a text cut by a pause.
+bool ExpectString(PDeviceDescriptor_t d, ExpectMatcher& matcher);
+bool ExpectString(PDeviceDescriptor_t d, const char* token);
+// Like ExpectString, but a read that brings nothing does not end the wait:
+// it gives up after 500 reads.
+bool ExpectStringWait(PDeviceDescriptor_t d, const char* token);
+
 namespace PlatfEndian {
 constexpr bool IsLittle() { return true; }
 inline uint16_t To16BE(uint16_t v) { return static_cast<uint16_t>((v >> 8) | (v << 8)); }

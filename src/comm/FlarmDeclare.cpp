@@ -16,21 +16,6 @@ namespace {
 constexpr int kAttempts = 3;
 constexpr int kAnswerTries = 20;
 
-// Bytes one try reads at most (half a second of a 19200 baud line): a port
-// that streams without a pause (noise, a busy link) cannot hold the
-// declaration, and the comm lock, for ever.
-constexpr int kBytesPerTry = 1024;
-
-// Reads until a read brings nothing; true when the text arrived. The matcher
-// carries over from try to try, so an answer cut by a pause is still found.
-bool ExpectString(PDeviceDescriptor_t d, ExpectMatcher& matcher) {
-  int c;
-  for (int n = 0; n < kBytesPerTry && (c = d->Com->GetChar()) >= 0; ++n) {
-    if (matcher.Feed(static_cast<uint8_t>(c))) return true;
-  }
-  return false;
-}
-
 bool FlarmDeclareSetGet(PDeviceDescriptor_t d, const char* text) {
   char line[300];
   std::snprintf(line, sizeof(line), "$%s\r\n", text);
@@ -39,6 +24,8 @@ bool FlarmDeclareSetGet(PDeviceDescriptor_t d, const char* text) {
   char answer[300];
   std::snprintf(answer, sizeof(answer), "%s", text);
   if (std::strlen(answer) > 6 && answer[6] == 'S') answer[6] = 'A';
+  // The matcher carries over from try to try, so an answer cut by a pause
+  // is still found.
   ExpectMatcher matcher(answer, std::strlen(answer));
   for (int i = 0; i < kAnswerTries; ++i) {
     if (ExpectString(d, matcher)) return true;

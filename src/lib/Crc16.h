@@ -6,6 +6,12 @@
 // CRC-16 with polynomial 0x1021, initial value 0, most significant bit
 // first, no final inversion (the XMODEM parameters).
 uint16_t crcCalc(const void* Buffer, size_t size);
+
+// The same polynomial continued from crc over the bytes: crcCalc is
+// Crc16Update(0, ...), CRC-16/CCITT-FALSE is Crc16Update(0xFFFF, ...).
+uint16_t Crc16Update(uint16_t crc, const void* Buffer, size_t size);
+uint16_t Crc16Update(uint16_t crc, uint8_t byte);
+
 // CRC-16 with polynomial 0x8005, initial value 0, most significant bit
 // first, no final inversion (the UMTS parameters; "123456789" gives 0xFEE8).
 uint16_t crc16Umts(const void* Buffer, size_t size);

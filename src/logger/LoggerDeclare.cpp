@@ -15,6 +15,7 @@
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
 #include "core/NMEAInfo.h"
+#include "core/TaskUtils.h"
 #include "lib/UTF8.h"
 #include "logger/Logger.h"
 #include "navdb/waypoints/Waypoint.h"
@@ -29,6 +30,23 @@ struct DeclarationCopy {
   std::vector<WAYPOINT> points;
   WAYPOINT home{};
 };
+
+// The zones and task-point settings beside the points (task-data lock held).
+void CopyTaskSettings(Declaration_t& decl) {
+  DeclarationZones& z = decl.zones;
+  z.StartLine = StartLine;
+  z.StartRadius = StartRadius;
+  z.FinishLine = FinishLine;
+  z.FinishRadius = FinishRadius;
+  z.SectorType = SectorType;
+  z.SectorRadius = SectorRadius;
+  z.AATEnabled = AATEnabled;
+  TaskFileName(sizeof(z.TaskName), z.TaskName);
+  for (int i = 0; i < decl.num_waypoints; i++) {
+    const TASK_POINT& t = Task[i];
+    decl.point[i] = {t.Index, t.AATType, t.AATCircleRadius, t.AATSectorRadius, t.AATStartRadial, t.AATFinishRadial};
+  }
+}
 
 void FillDeclaration(DeclarationCopy& d) {
   CopyTruncateString(d.decl.PilotName, PilotName_Config);
@@ -47,6 +65,7 @@ void FillDeclaration(DeclarationCopy& d) {
     d.points.push_back(WayPointList[wp]);
   }
   d.decl.num_waypoints = static_cast<int>(d.points.size());
+  CopyTaskSettings(d.decl);
   for (size_t i = 0; i < d.points.size(); i++) d.decl.waypoint[i] = &d.points[i];
   if (ValidWayPoint(HomeWaypoint)) {
     d.home = WayPointList[HomeWaypoint];

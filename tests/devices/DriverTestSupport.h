@@ -20,9 +20,13 @@
 #include "core/Settings.h"
 #include "devices/DevB50.h"
 #include "devices/DevBlueFlyVario.h"
+#include "devices/DevCAI302.h"
 #include "devices/DevCProbe.h"
 #include "devices/DevDigifly.h"
+#include "devices/DevEWLogger.h"
+#include "devices/DevEWMicroRecorder.h"
 #include "devices/DevFlytec.h"
+#include "devices/DevIMI.h"
 #include "devices/DevVaulter.h"
 #include "devices/DevWesterboer.h"
 #include "devices/DevXCTracer.h"
@@ -104,6 +108,10 @@ inline void ResetDrivers() {
   XCTracerReset();
   CDevCProbe::Reset();
   BlueFlyReset();
+  CAI302Reset();
+  EWLoggerReset();
+  EWMicroRecorderReset();
+  CDevIMI::Reset();
 }
 
 class DriverTest : public commtest::CommTest {

@@ -507,7 +507,7 @@ TEST_F(SentenceDrivers, ConstantAnswersFollowTheRegisterRows) {
     EXPECT_EQ(devAnswers(d->IsGPSSource, d), r.gps);
     EXPECT_EQ(devAnswers(d->IsBaroSource, d), r.baro);
     EXPECT_EQ(devAnswers(d->IsLogger, d), r.logger);
-    EXPECT_EQ(d->Declare, nullptr);
+    EXPECT_EQ(d->Declare != nullptr, std::string(r.driver) == "EW MicroRecorder");
     const bool puts = std::string(r.driver) == "Westerboer VW1150" || std::string(r.driver) == "Vaulter";
     EXPECT_EQ(d->PutMacCready != nullptr, puts);
     EXPECT_EQ(d->Config != nullptr, std::string(r.driver) == "C-Probe" || std::string(r.driver) == "BlueFlyVario");

@@ -173,4 +173,16 @@ TEST(CRC16, XmodemCheckValue) {
   EXPECT_EQ(crcCalc("A", 1), 0x58E5);
 }
 
+TEST(CRC16, CcittFalseAndContinuation) {
+  EXPECT_EQ(Crc16Update(0xFFFF, "123456789", 9), 0x29B1);
+  // Fed in pieces or a byte at a time, the same value.
+  uint16_t crc = Crc16Update(0xFFFF, "1234", 4);
+  crc = Crc16Update(crc, "56789", 5);
+  EXPECT_EQ(crc, 0x29B1);
+  crc = 0;
+  for (char c : std::string("123456789")) crc = Crc16Update(crc, static_cast<uint8_t>(c));
+  EXPECT_EQ(crc, 0x31C3);
+  EXPECT_EQ(Crc16Update(0xFFFF, "", 0), 0xFFFF);
+}
+
 }  // namespace
