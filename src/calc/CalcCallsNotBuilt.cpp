@@ -34,13 +34,6 @@ void ThermalLocator::EstimateThermalBase(double Thermal_Longitude, double Therma
   *ground_alt = -1;
 }
 
-CContestMgr& CContestMgr::Instance() {
-  static CContestMgr instance;
-  return instance;
-}
-void CContestMgr::Reset(unsigned) {}
-void CContestMgr::Add(double, double, double, int) {}
-
 void AATDistance::Reset() {}
 
 void InitLDRotary() {}

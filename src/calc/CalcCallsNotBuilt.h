@@ -19,8 +19,7 @@ void SetWindEstimate(double speed, double bearing, int quality);
 double AATCloseDistance();
 double AATCloseBearing(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 
-// The circling wind analyser, the thermal locator, the contest optimiser, the
-// assigned-area distances and the glide-ratio and true-wind buffers, as the
+// The circling wind analyser, the thermal locator, the assigned-area distances and the glide-ratio and true-wind buffers, as the
 // flight state and circling call them: they find nothing.
 class WindAnalyser {
 public:
@@ -49,15 +48,6 @@ public:
                            double* ground_latitude, double* ground_alt);
 };
 extern ThermalLocator thermallocator;
-
-class CContestMgr {
-public:
-  static CContestMgr& Instance();
-  // A new flight with the glider handicap (100: none).
-  void Reset(unsigned handicap);
-  // A fix of the flight: seconds of the day, degrees, whole metres.
-  void Add(double time, double latitude, double longitude, int altitude);
-};
 
 class AATDistance {
 public:

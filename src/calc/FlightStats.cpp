@@ -3,6 +3,7 @@
 
 #include "calc/CalcCallsNotBuilt.h"
 #include "calc/FlightStatistics.h"
+#include "calc/contest/ContestMgr.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
 #include "core/DerivedInfo.h"

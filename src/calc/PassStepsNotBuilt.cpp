@@ -4,7 +4,6 @@
 #include "calc/PassSteps.h"
 #include "core/NMEAInfo.h"
 
-void DoLogging(NMEA_INFO*, DERIVED_INFO*) {}
 void TaskStatistics(NMEA_INFO*, DERIVED_INFO*, double) {}
 void AATStats(NMEA_INFO*, DERIVED_INFO*) {}
 void TaskSpeed(NMEA_INFO*, DERIVED_INFO*, double) {}
