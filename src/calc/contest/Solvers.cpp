@@ -247,8 +247,8 @@ void CContestMgr::SolveTriangle(const CTrace& trace, const CPointGPS* prevFront,
     result = _resultArray[kind];
     actual = _resultArray[TYPE_OLC_FAI];
   }
-  // A triangle already flown is also one that can be flown back from now.
-  if (predicted && actual._type != TYPE_INVALID && actual._distance > result._distance) {
+  // A triangle already flown, at least as long, is the predicted one too.
+  if (predicted && actual._type != TYPE_INVALID && actual._distance >= result._distance) {
     result = actual;
     result._type = kind;
   }
