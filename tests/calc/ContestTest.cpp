@@ -201,10 +201,11 @@ TEST_F(ContestTest, LargeTrianglesKeepTheirLongestLegBelowFortyFivePercent) {
     // Chords of 300 km fall 26 m short of the geodesic.
     EXPECT_NEAR(R(T::TYPE_FAI_TRIANGLE)._distance, t.Total(), 60);
     EXPECT_EQ(mgr().FAI(), even);
-    if (even)
+    if (even) {
       EXPECT_NEAR(R(T::TYPE_OLC_FAI)._distance, t.Total(), 60);
-    else  // a smaller triangle inside it, if any
+    } else {  // a smaller triangle inside it, if any
       EXPECT_LT(R(T::TYPE_OLC_FAI)._distance, 0.75 * t.Total());
+    }
   }
 }
 
