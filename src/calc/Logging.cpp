@@ -34,6 +34,7 @@ constexpr double kMaxJumpSpeed = 300;  // m/s
 struct LoggingState {
   // DoLogging's, started again by its one-shot flag.
   double SnailLastTime = 0, LogLastTime = 0, StatsLastTime = 0, Time_last = 0;
+  bool started = false;       // the times above hold a fix's
   bool havePrevious = false;  // Latitude_last, Longitude_last hold a fix
   double Latitude_last = 10, Longitude_last = 10;
   double Latitude_snailed = 10, Longitude_snailed = 10;
@@ -48,6 +49,16 @@ struct LongTrailState {
   bool wascircling = false;
 };
 LongTrailState lt;
+
+// Seconds from then to now. Times of the day wrap at midnight (a replay, a
+// receiver without a date): a time falling back by more than half a day is
+// the next day's. Before the first fix everything is long ago.
+double Since(double now, double then) {
+  return st.started ? std::remainder(now - then, kDaySeconds) : kDaySeconds;
+}
+
+// The later of two times, as Since counts.
+double Later(double a, double b) { return Since(a, b) > 0 ? a : b; }
 
 // The fix's UTC time as the pilot reads it.
 void TimeText(double time, char* text) {
@@ -179,12 +190,16 @@ void DoLogging(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   if (Basic->NAVWarning) return;
   const double time = Basic->Time;
 
-  if (time < st.LogLastTime - 600) {
+  // Time going back (a replay started again): logging starts again with
+  // this fix.
+  bool restarted = false;
+  if (Since(time, st.LogLastTime) < -600) {
     StartupStore(". DoLogging: BasicTime=%f LogLastTime=%f : time is in the past. Reset.", time, st.LogLastTime);
     st.LogLastTime = time;
+    restarted = true;
   }
-  if (st.SnailLastTime >= time) st.SnailLastTime = time;
-  if (st.StatsLastTime >= time) st.StatsLastTime = time;
+  if (Since(time, st.SnailLastTime) <= 0) st.SnailLastTime = time;
+  if (Since(time, st.StatsLastTime) <= 0) st.StatsLastTime = time;
   const double interval = Calculated->Circling ? 1 : 5;
 
   // A jump: the fix goes nowhere, and the next is measured from it.
@@ -192,7 +207,7 @@ void DoLogging(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   if (st.havePrevious) DistanceBearing(st.Latitude_last, st.Longitude_last, Basic->Latitude, Basic->Longitude,
                                        &distance, nullptr);
   const bool hadPrevious = st.havePrevious;
-  const double elapsed = time - st.Time_last;
+  const double elapsed = Since(time, st.Time_last);
   st.havePrevious = true;
   st.Latitude_last = Basic->Latitude;
   st.Longitude_last = Basic->Longitude;
@@ -210,12 +225,22 @@ void DoLogging(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
     return;
   }
 
-  if (time - st.LogLastTime >= 1) {
+  const bool logDue = restarted || Since(time, st.LogLastTime) >= 1;
+  const bool trailDue = Since(time, st.SnailLastTime) >= interval;
+  const bool statsDue = Since(time, st.StatsLastTime) >= 60;
+  // The next point is due an interval after the last, or after this fix
+  // when that fell behind.
+  if (trailDue)
+    st.SnailLastTime = st.started ? Later(st.SnailLastTime + interval, time - interval) : time - interval;
+  if (statsDue && Calculated->Flying) st.StatsLastTime = st.started ? Later(st.StatsLastTime + 60, time - 60) : time - 60;
+  st.started = true;
+
+  if (logDue) {
     st.LogLastTime = time;
     LogFix(Basic);
   }
 
-  if (time - st.SnailLastTime >= interval) {
+  if (trailDue) {
     bool add = true;
     if (AircraftCategory == umCar) {
       double moved = 0;
@@ -228,18 +253,17 @@ void DoLogging(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
       }
     }
     if (add) AddSnailPoint(Basic, Calculated);
-    st.SnailLastTime = std::max(st.SnailLastTime + interval, time - interval);
   }
 
   if (!Calculated->Flying) return;
-  if (time - st.StatsLastTime >= 60) {
-    const double hours = std::max((time - Calculated->TakeOffTime) / 3600.0, 0.0);
-    {
-      ScopeLock lock(CritSec_FlightStats);
-      flightstats.Altitude_Terrain.least_squares_update(hours, Calculated->TerrainAlt, 1);
-      flightstats.Altitude.least_squares_update(hours, Calculated->NavAltitude, 1);
-    }
-    st.StatsLastTime = std::max(st.StatsLastTime + 60, time - 60);
+  if (statsDue) {
+    // Hours since take-off; a take-off before a replay's midnight was the day before.
+    double since = time - Calculated->TakeOffTime;
+    if (since < -kDaySeconds / 2) since += kDaySeconds;
+    const double hours = std::max(since / 3600.0, 0.0);
+    ScopeLock lock(CritSec_FlightStats);
+    flightstats.Altitude_Terrain.least_squares_update(hours, Calculated->TerrainAlt, 1);
+    flightstats.Altitude.least_squares_update(hours, Calculated->NavAltitude, 1);
   }
   if (UseContestEngine() && Calculated->FreeFlying)
     CContestMgr::Instance().Add(std::floor(time), Basic->Latitude, Basic->Longitude,
