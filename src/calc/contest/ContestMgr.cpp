@@ -13,6 +13,8 @@ CContestMgr::CContestMgr()
     : _trace(TRACE_FIX_LIMIT, 0, COMPRESSION_ALGORITHM),
       _traceSprint(TRACE_SPRINT_FIX_LIMIT, TRACE_SPRINT_TIME_LIMIT, COMPRESSION_ALGORITHM),
       _traceLoop(TRACE_TRIANGLE_FIX_LIMIT, 0, COMPRESSION_ALGORITHM),
+      _workPoints(7, 0, CTrace::ALGORITHM_DISTANCE),
+      _workSprint(5, TRACE_SPRINT_TIME_LIMIT, CTrace::ALGORITHM_DISTANCE),
       _pgpsClosePoint(0, 0, 0, 0),
       _pgpsBestClosePoint(0, 0, 0, 0),
       _pgpsNearPoint(0, 0, 0, 0) {}

@@ -140,6 +140,9 @@ private:
   CTrace _trace;
   CTrace _traceSprint;
   CTrace _traceLoop;
+  // SolvePoints' copies of a trace, kept to reuse their points.
+  CTrace _workPoints;
+  CTrace _workSprint;
   std::optional<CPointGPS> _prevFAIFront, _prevFAIBack;
   std::optional<CPointGPS> _prevFAIPredictedFront, _prevFAIPredictedBack;
   CResult _resultArray[TYPE_NUM];

@@ -3,6 +3,7 @@
 // time. Shared between traces as immutable records.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -36,5 +37,6 @@ using CPointGPSArray = std::vector<CPointGPS>;
 
 // The straight chord between two points, in whole metres (truncated).
 inline unsigned ChordDistance(const CPoint2D& a, const CPoint2D& b) {
-  return static_cast<unsigned>(a.DistanceXYZ(b));
+  const double dx = double(b._x) - a._x, dy = double(b._y) - a._y, dz = double(b._z) - a._z;
+  return static_cast<unsigned>(std::sqrt(dx * dx + dy * dy + dz * dz));
 }

@@ -117,7 +117,8 @@ void CContestMgr::SolvePoints(const CTrace& trace, bool sprint, bool predicted) 
   while (start != nullptr && start->GPS().Altitude() > highest) start = start->Next();
   if (start == nullptr) return;
 
-  CTrace work(sprint ? 5 : 7, sprint ? TRACE_SPRINT_TIME_LIMIT : 0, CTrace::ALGORITHM_DISTANCE);
+  CTrace& work = sprint ? _workSprint : _workPoints;
+  work.Clear();
   for (const CPoint* p = start; p != nullptr; p = p->Next()) work.Push(*p);
   if (predicted) {
     // Back to the start at the speed of the Classic course. The time is not
@@ -127,7 +128,7 @@ void CContestMgr::SolvePoints(const CTrace& trace, bool sprint, bool predicted) 
     work.Push(std::make_shared<const CPointGPS>(newest->GPS().Time() + back, first.Latitude(), first.Longitude(),
                                                 first.Altitude()));
   }
-  work.Compress();
+  work.Compress(sprint ? 5 : 7);
   const TType kind = sprint ? TYPE_OLC_LEAGUE : (predicted ? TYPE_OLC_CLASSIC_PREDICTED : TYPE_OLC_CLASSIC);
   if (predicted) CopyResult(kind, TYPE_OLC_CLASSIC);
   PointsResult(kind, work);

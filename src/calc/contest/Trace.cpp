@@ -12,9 +12,15 @@ constexpr unsigned kMaxErrorLogs = 11;
 
 }  // namespace
 
-CTrace::CPoint::CPoint(const CPointGPSSmart& gps, CPoint* prev, uint64_t seq) : _gps(gps), _seq(seq), _prev(prev) {
+void CTrace::CPoint::Set(const CPointGPSSmart& gps, CPoint* prev, uint64_t seq, const unsigned* prevDistance) {
+  _gps = gps;
+  _seq = seq;
+  _prev = prev;
+  _next = nullptr;
+  _distanceCost = _timeCost = 0;
+  _prevDistance = 0;
   if (prev == nullptr) return;
-  _prevDistance = ChordDistance(prev->GPS(), GPS());
+  _prevDistance = prevDistance != nullptr ? *prevDistance : ChordDistance(prev->GPS(), GPS());
   prev->_next = this;
 }
 
@@ -35,24 +41,45 @@ uint64_t CTrace::CPoint::Cost(unsigned algorithm) const {
   return _distanceCost;
 }
 
-bool CTrace::CostLess::operator()(const CPoint* a, const CPoint* b) const {
-  const uint64_t ca = a->Cost(algorithm), cb = b->Cost(algorithm);
+bool CTrace::CostLess::operator()(const CPoint& a, const CPoint& b) const {
+  const uint64_t ca = a.Cost(algorithm), cb = b.Cost(algorithm);
   if (ca != cb) return ca < cb;
-  if (a->_timeCost != b->_timeCost) return a->_timeCost < b->_timeCost;
-  if (a->GPS().Time() != b->GPS().Time()) return a->GPS().Time() > b->GPS().Time();
-  return a->_seq > b->_seq;
+  if (a._timeCost != b._timeCost) return a._timeCost < b._timeCost;
+  if (a.GPS().Time() != b.GPS().Time()) return a.GPS().Time() > b.GPS().Time();
+  return a._seq > b._seq;
 }
 
 CTrace::CTrace(unsigned maxSize, unsigned timeLimit, unsigned algorithm)
     : _maxSize(maxSize), _timeLimit(timeLimit), _algorithm(algorithm), _compressionCostSet(CostLess{algorithm}) {}
 
-CTrace::~CTrace() { Clear(); }
+CTrace::~CTrace() {
+  Clear();
+  for (CPoint* p : _pool) delete p;
+}
+
+CTrace::CPoint* CTrace::NewPoint() {
+  if (_pool.empty()) return new CPoint;
+  CPoint* p = _pool.back();
+  _pool.pop_back();
+  return p;
+}
+
+void CTrace::FreePoint(CPoint* point) {
+  point->_gps.reset();
+  _pool.push_back(point);
+}
+
+bool CTrace::Unlink(CPoint* point) {
+  if (!point->_hook.is_linked()) return false;
+  _compressionCostSet.erase(_compressionCostSet.iterator_to(*point));
+  return true;
+}
 
 void CTrace::Clear() {
   _compressionCostSet.clear();
   for (CPoint* p = _front; p != nullptr;) {
     CPoint* next = p->_next;
-    delete p;
+    FreePoint(p);
     p = next;
   }
   _front = _back = nullptr;
@@ -61,10 +88,18 @@ void CTrace::Clear() {
   _analyzedPointCount = 0;
 }
 
-void CTrace::Push(const CPointGPSSmart& gps) {
+void CTrace::Push(const CPointGPSSmart& gps) { Append(gps, nullptr); }
+
+void CTrace::Push(const CPoint& source) {
+  const bool inOrder = _back != nullptr && source._prev != nullptr && source._prev->_gps == _back->_gps;
+  Append(source._gps, inOrder ? &source._prevDistance : nullptr);
+}
+
+void CTrace::Append(const CPointGPSSmart& gps, const unsigned* prevDistance) {
   ++_analyzedPointCount;
   if (!_valid || !gps) return;
-  CPoint* point = new CPoint(gps, _back, _nextSeq++);
+  CPoint* point = NewPoint();
+  point->Set(gps, _back, _nextSeq++, prevDistance);
   CPoint* before = _back;
   _back = point;
   ++_size;
@@ -73,7 +108,7 @@ void CTrace::Push(const CPointGPSSmart& gps) {
   // before the window may make it the front (which takes it out again).
   if (before != nullptr && before->_prev != nullptr) {
     before->AssessCost(_algorithm);
-    _compressionCostSet.insert(before);
+    _compressionCostSet.insert(*before);
   }
   if (_timeLimit != 0) TrimToWindow();
 }
@@ -83,7 +118,7 @@ void CTrace::TrimToWindow() {
   while (_front != _back && newest > _front->GPS().Time() && newest - _front->GPS().Time() > _timeLimit) {
     CPoint* old = _front;
     CPoint* next = old->_next;
-    if (next != _back && _compressionCostSet.erase(next) == 0) {
+    if (next != _back && !Unlink(next)) {
       if (windowErrors < kMaxErrorLogs) {
         ++windowErrors;
         StartupStore("%s:%u - ERROR: next not found!!", __FILE__, __LINE__);
@@ -91,7 +126,7 @@ void CTrace::TrimToWindow() {
       _valid = false;
       return;
     }
-    delete old;
+    FreePoint(old);
     next->_prev = nullptr;
     next->_prevDistance = next->_distanceCost = next->_timeCost = 0;
     _front = next;
@@ -107,19 +142,19 @@ void CTrace::Compress(unsigned maxSize) {
       StartupStore("%s:%u - ERROR: _compressionCostSet is empty !!", __FILE__, __LINE__);
       return;
     }
-    CPoint* worst = *_compressionCostSet.begin();
+    CPoint* worst = &*_compressionCostSet.begin();
     _compressionCostSet.erase(_compressionCostSet.begin());
     CPoint* prev = worst->_prev;
     CPoint* next = worst->_next;
     // Their costs are about to change: out of the order first.
-    if (prev->_prev != nullptr && _compressionCostSet.erase(prev) == 0) {
+    if (prev->_prev != nullptr && !Unlink(prev)) {
       if (neighbourErrors < kMaxErrorLogs) {
         ++neighbourErrors;
         StartupStore("%s:%u - ERROR: preWorst not found!!", __FILE__, __LINE__);
       }
       return;
     }
-    if (next->_next != nullptr && _compressionCostSet.erase(next) == 0) {
+    if (next->_next != nullptr && !Unlink(next)) {
       if (neighbourErrors < kMaxErrorLogs) {
         ++neighbourErrors;
         StartupStore("%s:%u - ERROR: postWorst not found!!", __FILE__, __LINE__);
@@ -129,15 +164,15 @@ void CTrace::Compress(unsigned maxSize) {
     prev->_next = next;
     next->_prev = prev;
     next->_prevDistance = ChordDistance(prev->GPS(), next->GPS());
-    delete worst;
+    FreePoint(worst);
     --_size;
     if (prev->_prev != nullptr) {
       prev->AssessCost(_algorithm);
-      _compressionCostSet.insert(prev);
+      _compressionCostSet.insert(*prev);
     }
     if (next->_next != nullptr) {
       next->AssessCost(_algorithm);
-      _compressionCostSet.insert(next);
+      _compressionCostSet.insert(*next);
     }
   }
 }

@@ -5,11 +5,15 @@
 // flight stay and the points along straight legs go. A time window, when
 // set, drops points older than that before the newest.
 //
-// A trace has no lock of its own: its owner serialises every use.
+// A trace has no lock of its own: its owner serialises every use. Its points
+// come from a pool of its own and the cost order is intrusive, so a trace
+// that is cleared and filled again allocates nothing.
 #pragma once
 
+#include <boost/intrusive/set.hpp>
+
 #include <cstdint>
-#include <set>
+#include <vector>
 
 #include "calc/contest/PointGPS.h"
 
@@ -28,18 +32,22 @@ public:
 
   private:
     friend class CTrace;
-    CPoint(const CPointGPSSmart& gps, CPoint* prev, uint64_t seq);
+    CPoint() = default;
+    // Fills a pooled point and links it after prev; the distance to prev
+    // is measured unless given.
+    void Set(const CPointGPSSmart& gps, CPoint* prev, uint64_t seq, const unsigned* prevDistance = nullptr);
     // With both neighbours in place: what this point costs to keep (the
     // time cost only under ALGORITHM_TIME_DELTA).
     void AssessCost(unsigned algorithm);
     uint64_t Cost(unsigned algorithm) const;
 
+    boost::intrusive::set_member_hook<> _hook;  // in the cost order
     CPointGPSSmart _gps;
     unsigned _prevDistance = 0;  // m, to the point before
     unsigned _distanceCost = 0;  // m the path is longer through this point
     unsigned _timeCost = 0;      // s since the point before
-    uint64_t _seq;               // order of arrival: the later of two equal points goes first
-    CPoint* _prev;
+    uint64_t _seq = 0;           // order of arrival: the later of two equal points goes first
+    CPoint* _prev = nullptr;
     CPoint* _next = nullptr;
   };
 
@@ -50,8 +58,9 @@ public:
 
   // Appends a fix.
   void Push(const CPointGPSSmart& gps);
-  // Appends the fix of a point of another trace (the fix is shared).
-  void Push(const CPoint& point) { Push(point.GPSSmart()); }
+  // Appends the fix of a point of another trace (the fix is shared); a
+  // stretch copied in order keeps the distances already measured.
+  void Push(const CPoint& point);
   // Removes the cheapest points until at most maxSize remain; maxSize 0
   // keeps the present limit, any other value becomes it. The front and the
   // back are never removed.
@@ -71,11 +80,18 @@ public:
 private:
   struct CostLess {
     unsigned algorithm;
-    bool operator()(const CPoint* a, const CPoint* b) const;
+    bool operator()(const CPoint& a, const CPoint& b) const;
   };
-  using CPointCostSet = std::set<CPoint*, CostLess>;
+  using CPointCostSet =
+      boost::intrusive::set<CPoint, boost::intrusive::member_hook<CPoint, boost::intrusive::set_member_hook<>, &CPoint::_hook>,
+                            boost::intrusive::compare<CostLess>>;
 
+  void Append(const CPointGPSSmart& gps, const unsigned* prevDistance);
   void TrimToWindow();
+  // Out of the cost order; false (an inconsistency) when it was not in it.
+  bool Unlink(CPoint* point);
+  CPoint* NewPoint();
+  void FreePoint(CPoint* point);
 
   unsigned _maxSize;
   const unsigned _timeLimit;
@@ -89,4 +105,5 @@ private:
   CPointCostSet _compressionCostSet;
   CPoint* _front = nullptr;
   CPoint* _back = nullptr;
+  std::vector<CPoint*> _pool;  // points free for reuse
 };
