@@ -5,7 +5,6 @@
 
 void MapWindow::ResetLabelDeclutter() {}
 void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}
-void MapWindow::ZVUpdateOlc() {}
 void MapWindow::ZVCalculateWaypointReachable(bool) {}
 void MapWindow::DrawFlightMode(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawGPSStatus(ZVSurface&, const PixelRect&) {}

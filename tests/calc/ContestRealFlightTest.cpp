@@ -13,7 +13,8 @@ namespace {
 using namespace contesttest;
 using T = CContestMgr;
 
-// The shared recordings spanning more than an hour.
+// The shared recordings of flights over an hour (not the format's examples
+// of a few fixes).
 std::vector<std::string> LongFlights() {
   std::vector<std::string> paths;
   const std::string folder = zvtest::SharedDataPath("igc");
@@ -23,7 +24,7 @@ std::vector<std::string> LongFlights() {
       const std::string path = folder + "/" + e->d_name;
       const std::vector<flighttest::Fix> fixes = e->d_name[0] == '.' ? std::vector<flighttest::Fix>{}
                                                                     : flighttest::ReadIGC(path);
-      if (!fixes.empty() && fixes.back().time - fixes.front().time > 3600) paths.push_back(path);
+      if (fixes.size() >= 100 && fixes.back().time - fixes.front().time > 3600) paths.push_back(path);
     }
     closedir(d);
   }
