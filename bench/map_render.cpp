@@ -1,10 +1,15 @@
 // One full render pass of the moving map at 600 x 800 with the layers that
-// exist, and the projection of one screen's worth of points.
+// exist, the projection of one screen's worth of points, and the layer pass
+// of terrain, topology and airspace: the terrain recomputed every frame, the
+// shared shapefiles and an OpenAir country file.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/DerivedInfo.h"
 #include "core/NMEAInfo.h"
@@ -12,7 +17,17 @@
 #include "draw/MapWindow.h"
 #include "draw/Pens.h"
 #include "draw/ScreenProjection.h"
+#include "core/Settings.h"
+#include "draw/TerrainRenderer.h"
+#include "draw/TopologyDraw.h"
+#include "lib/UTF8.h"
+#include "lib/ZipFile.h"
 #include "lib/math/SineTable.h"
+#include "navdb/airspace/AirspaceManager.h"
+#include "navdb/terrain/RasterTerrain.h"
+#include "navdb/topology/Topology.h"
+#include "navdb/topology/TopologyOpen.h"
+#include "platform/screen/ScreenScale.h"
 
 namespace {
 
@@ -64,5 +79,182 @@ void BM_ProjectPoints(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_ProjectPoints);
+
+// ---- the layer pass
+
+const std::string kShared = ZV_SHARED_DATA_DIR;
+
+// The SRTM tile's heights laid over the view (its 1 x 1 degree north-west
+// corner at 47.5 N 7.5 E), as tools/terrain/hgt2dem.py writes a terrain file.
+bool WriteTerrain(const std::string& dem) {
+  std::ifstream in(kShared + "/terrain/N00E010.hgt", std::ios::binary);
+  std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const uint32_t n = 1201;
+  if (raw.size() != size_t(n) * n * 2) return false;
+  const double step = 1.0 / (n - 1);
+  const TERRAIN_INFO info{7.5 - step / 2, 8.5 + step / 2, 47.5 + step / 2, 46.5 - step / 2, step, n, n};
+  std::vector<int16_t> h(size_t(n) * n);
+  for (size_t i = 0; i < h.size(); ++i)
+    h[i] = int16_t(uint16_t(uint8_t(raw[2 * i]) << 8 | uint8_t(raw[2 * i + 1])));
+  std::ofstream out(dem, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(&info), sizeof(info));
+  out.write(reinterpret_cast<const char*>(h.data()), std::streamsize(h.size() * 2));
+  return bool(out);
+}
+
+// A map set of the shared shapefiles in the run's _Maps folder.
+bool WriteMapSet() {
+  const std::string folder = std::string(getenv("ZEVARO_DATA")) + "_Maps/World";
+  std::filesystem::create_directories(folder);
+  for (const char* layer : {"naturalearth_lowres", "naturalearth_cities", "nc"})
+    for (const char* ext : {".shp", ".shx", ".dbf"}) {
+      std::error_code error;
+      std::filesystem::copy_file(kShared + "/shapefiles/" + layer + ext, folder + "/" + layer + ext,
+                                 std::filesystem::copy_options::overwrite_existing, error);
+      if (error) return false;
+    }
+  std::ofstream tpl(folder + "/topology.tpl");
+  tpl << "naturalearth_lowres,5020,0,3,170,170,170\nnaturalearth_cities,5070,218,1,0,0,0\nnc,5030,0,5,90,90,90\n";
+  CopyTruncateString(szMapFile, "World");
+  return bool(tpl);
+}
+
+bool SetUpLayers() {
+  SetUpMap();
+  ScreenScale::screen_scale_int = 2560;
+  ZVObjects_Create();
+  const std::string dem = std::string(getenv("ZEVARO_DATA")) + "N00E010.DEM";
+  if (!WriteTerrain(dem) || !RasterTerrain::CreateTerrainMap(dem.c_str()) || !WriteMapSet()) return false;
+  OpenTopology();
+  for (Topology* t : TopoStore)
+    if (t != nullptr) t->scaleThreshold = t->scaleDefaultThreshold = 1000;
+  ZZIP_FILE* fp = openzip((kShared + "/openair/openairrs__Switzerland.txt").c_str(), "rt");
+  if (fp == nullptr) return false;
+  CAirspaceManager::Instance().FillAirspacesFromOpenAir(fp);
+  zzip_close(fp);
+  for (int& m : MapWindow::iAirspaceMode) m = 1;
+  MapWindow::InitAirSpaceSldBrushes(MapWindow::Colours);
+  return true;
+}
+
+void TearDownLayers() {
+  CloseTerrainRenderer();
+  RasterTerrain::CloseTerrain();
+  CloseTopology();
+  CAirspaceManager::Instance().CloseAirspaces();
+  MapWindow::ReleaseSurfaces();
+}
+
+// The view of one frame; odd frames a pixel or two further north, so the
+// terrain is computed again every time.
+ScreenProjection View(const PixelRect& rc, int frame) {
+  MapWindow::PanLatitude = 47.0 + (frame & 1) * 0.001;
+  MapWindow::PanLongitude = 8.0;
+  MapWindow::DisplayAngle = 37;
+  const double km = 8;
+  MapWindow::zoom._scale = MapWindow::zoom._realscale = km;
+  MapWindow::zoom._drawScale = MapWindow::GetMapResolutionFactor() / (km * 1000 / 111194);
+  MapWindow::zoom._invDrawScale = 1 / MapWindow::zoom._drawScale;
+  MapWindow::Orig_Screen = RasterPoint{300, 400};
+  const ScreenProjection projection;
+  MapWindow::screenbounds_latlon = MapWindow::CalculateScreenBounds(0, rc, projection);
+  return projection;
+}
+
+void DrawAirspaces(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection) {
+  CAirspaceManager& manager = CAirspaceManager::Instance();
+  manager.SetFarVisible(MapWindow::screenbounds_latlon);
+  manager.CalculateScreenPositionsAirspace(MapWindow::screenbounds_latlon, MapWindow::iAirspaceMode,
+                                           MapWindow::iAirspaceBrush, rc, projection);
+  ScopeLock lock(manager.MutexRef());
+  for (CAirspace* a : manager.GetNearAirspacesRef()) {
+    if (a->DrawStyle() == adsHidden) continue;
+    surface.SelectObject(ZVPen(Pen::SOLID, 2, a->TypeColor()));
+    surface.SelectObject(ZV_HOLLOW_BRUSH);
+    a->Draw(surface, false);
+  }
+}
+
+// Argument: the terrain step in pixels (2 or 4, by e-reader model).
+void BM_LayerPass(benchmark::State& state) {
+  if (!SetUpLayers()) {
+    state.SkipWithError("shared data absent");
+    TearDownLayers();
+    return;
+  }
+  CommandQuantization = unsigned(state.range(0));
+  const PixelRect rc{0, 0, 600, 800};
+  ZVSurface& surface = MapWindow::DrawSurface;
+  int frame = 0;
+  rectObj area;
+  for (auto _ : state) {
+    const ScreenProjection projection = View(rc, frame++);
+    LockTerrainDataGraphics();
+    if (!MapWindow::DrawTerrain(surface, rc, projection, 315)) state.SkipWithError("no terrain shaded");
+    // A reloaded topology is followed by a forced update, as after a settings change.
+    SetTopologyBounds(rc, projection, frame == 1, &area);
+    UnlockTerrainDataGraphics();
+    MapWindow::DrawTopology(surface, rc, projection, false);
+    DrawAirspaces(surface, rc, projection);
+    benchmark::ClobberMemory();
+  }
+  CommandQuantization = 0;
+  TearDownLayers();
+}
+BENCHMARK(BM_LayerPass)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The layers one at a time, over the same frames.
+void BM_LayerTerrain(benchmark::State& state) {
+  if (!SetUpLayers()) {
+    state.SkipWithError("shared data absent");
+    TearDownLayers();
+    return;
+  }
+  CommandQuantization = 2;
+  const PixelRect rc{0, 0, 600, 800};
+  int frame = 0;
+  for (auto _ : state) {
+    const ScreenProjection projection = View(rc, frame++);
+    ScopeLock lock(CritSec_TerrainDataGraphics);
+    MapWindow::DrawTerrain(MapWindow::DrawSurface, rc, projection, 315);
+  }
+  CommandQuantization = 0;
+  TearDownLayers();
+}
+BENCHMARK(BM_LayerTerrain)->Unit(benchmark::kMillisecond);
+
+void BM_LayerTopology(benchmark::State& state) {
+  if (!SetUpLayers()) {
+    state.SkipWithError("shared data absent");
+    TearDownLayers();
+    return;
+  }
+  const PixelRect rc{0, 0, 600, 800};
+  int frame = 0;
+  rectObj area;
+  for (auto _ : state) {
+    const ScreenProjection projection = View(rc, frame++);
+    {
+      ScopeLock lock(CritSec_TerrainDataGraphics);
+      SetTopologyBounds(rc, projection, frame == 1, &area);
+    }
+    MapWindow::DrawTopology(MapWindow::DrawSurface, rc, projection, false);
+  }
+  TearDownLayers();
+}
+BENCHMARK(BM_LayerTopology)->Unit(benchmark::kMillisecond);
+
+void BM_LayerAirspace(benchmark::State& state) {
+  if (!SetUpLayers()) {
+    state.SkipWithError("shared data absent");
+    TearDownLayers();
+    return;
+  }
+  const PixelRect rc{0, 0, 600, 800};
+  int frame = 0;
+  for (auto _ : state) DrawAirspaces(MapWindow::DrawSurface, rc, View(rc, frame++));
+  TearDownLayers();
+}
+BENCHMARK(BM_LayerAirspace)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "draw/MapWindow.h"
 #include "logger/ReplayLogger.h"
 #include "logger/Simulator.h"
+#include "platform/Battery.h"
 #include "platform/event/EventQueue.h"
 #include "platform/os/Rotate.h"
 #include "platform/os/SystemInfo.h"
@@ -150,7 +151,7 @@ void CommonProcessTimer() {
   }
   InputEvents::MenuTimeoutTick();
   if ((cp_twohzcounter % 4) == 0) {
-    // The battery check comes with the battery monitor.
+    UpdateBatteryInfos();
   }
   // The on-screen messages render here once the message area exists.
   if (cp_twohzcounter >= 120) {

@@ -108,6 +108,8 @@ void SettingsLeave() {
 
   if (TERRAINFILECHANGED) {
     LockTerrainDataGraphics();
+    // The shaded image and its heights belong to the old grid.
+    CloseTerrainRenderer();
     RasterTerrain::CloseTerrain();
     RasterTerrain::OpenTerrain();
     UnlockTerrainDataGraphics();

@@ -9,7 +9,9 @@
 #include "calc/Calculations.h"
 #include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
+#include "calc/LDRotary.h"
 #include "calc/Polar.h"
+#include "calc/WindRotary.h"
 #include "calc/task/Task.h"
 #include "comm/ComCheck.h"
 #include "comm/Device.h"
@@ -293,6 +295,8 @@ bool Startup(const char* szCmdLine) {
   ReadWayPoints();
   StartupStore(". LOADED %d WAYPOINTS + %u virtuals%s", int(WayPointList.size()) - NUMRESWP, unsigned(NUMRESWP), "");
 
+  InitLDRotary(&rotaryLD);
+  InitWindRotary(&rotaryWind);
   MapWindow::zoom.Reset();
   InitZEVARO();
   ReadAirfieldFile();

@@ -8,6 +8,7 @@
 #include "calc/DisplayLink.h"
 #include "calc/PassRequests.h"
 #include "calc/PassSteps.h"
+#include "calc/task/RefreshTask.h"
 #include "comm/FlarmRefreshSlots.h"
 #include "core/NMEAInfo.h"
 #include "core/Globals.h"
@@ -50,6 +51,7 @@ public:
 void CopyBack(DERIVED_INFO& d) {
   ScopeLock lock(CritSec_FlightData);
   PassRequestsApply(d);
+  CopyTaskFAIValues(d);
   CALCULATED_INFO = d;
 }
 
@@ -73,6 +75,8 @@ bool CalculationThread::Cycle() {
     FLARM_RefreshSlots(&GPS_INFO);
     tmpGPS = GPS_INFO;
     tmpCALCULATED = CALCULATED_INFO;
+    // The task's FAI flag and distances live with the task data.
+    CopyTaskFAIValues(tmpCALCULATED);
     PassRequestsBegin();
   }
   PassCopyOut copyOut;

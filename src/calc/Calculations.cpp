@@ -5,6 +5,7 @@
 #include "core/DerivedInfo.h"
 #include "calc/DisplayLink.h"
 #include "calc/GlidePolar.h"
+#include "calc/LDRotary.h"
 #include "calc/PassSteps.h"
 #include "calc/ValidWayPoint.h"
 #include "calc/task/Task.h"
@@ -25,7 +26,20 @@ bool OptimizedTargetShown() {
   return (DoOptimizeRoute() || AATEnabled) && ActiveTaskPoint > 0 && ValidTaskPoint(ActiveTaskPoint + 1);
 }
 
+// Passes running on this thread (a pass calls no other pass, but tests run
+// passes on their own thread).
+thread_local int passDepth = 0;
+
+struct InPass {
+  InPass() { ++passDepth; }
+  ~InPass() { --passDepth; }
+  InPass(const InPass&) = delete;
+  InPass& operator=(const InPass&) = delete;
+};
+
 }  // namespace
+
+bool InCalculationPass() { return passDepth > 0; }
 
 void InitCalculations(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   ResetFlightStats(Basic, Calculated);
@@ -49,6 +63,7 @@ void DoCalculationsVario(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
 }
 
 int DoCalculations(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
+  InPass inPass;
   EnergyHeightNavAltitude(Basic, Calculated);
 
   if (Basic->ExternalWindAvailable && AutoWindMode == 4 && Basic->ExternalWindSpeed > 0 &&
@@ -91,7 +106,7 @@ int DoCalculations(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   LD(Basic, Calculated);
   CruiseLD(Basic, Calculated);
   if (GlidePolar::FlapsPosCount > 0) Flaps(Basic, Calculated);
-  Calculated->AverageLD = CalculateLDRotary(Calculated);
+  Calculated->AverageLD = CalculateLDRotary(&rotaryLD, Basic, Calculated);
   Average30s(Basic, Calculated);
   AverageThermal(Basic, Calculated);
   AverageClimbRate(Basic, Calculated);

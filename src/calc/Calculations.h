@@ -18,6 +18,9 @@ void DoCalculationsVario(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 int DoCalculations(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 // The slow pass, after a processed fix.
 void DoCalculationsSlow(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
+// True while this thread runs a per-fix pass: what a step changes goes into
+// the pass's copy, not into a request for it.
+bool InCalculationPass();
 // Wakes the draw thread for the new record.
 void TriggerRedraws(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 

@@ -2,12 +2,15 @@
 
 #include <cmath>
 
-#include "calc/CalcCallsNotBuilt.h"
 #include "calc/FlightStatistics.h"
+#include "calc/LDRotary.h"
 #include "calc/PassSteps.h"
 #include "calc/Sounding.h"
 #include "calc/ThermalHistory.h"
+#include "calc/ThermalLocator.h"
 #include "calc/UiHooks.h"
+#include "calc/WindAnalyser.h"
+#include "calc/WindRotary.h"
 #include "core/DerivedInfo.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
@@ -147,8 +150,8 @@ void CruiseConfirmed(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
                          located ? Calculated->ThermalEstimate_Longitude : Calculated->ClimbStartLong,
                          Calculated->ClimbStartAlt, Calculated->NavAltitude, Calculated->AverageThermal);
   }
-  InitLDRotary();
-  InitWindRotary();
+  InitLDRotary(&rotaryLD);
+  InitWindRotary(&rotaryWind);
   {
     ScopeLock lock(CritSec_FlightStats);
     flightstats.Altitude_Ceiling.least_squares_update(HoursSinceTakeOff(Calculated, t.StartTime),

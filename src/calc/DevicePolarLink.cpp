@@ -4,3 +4,4 @@
 
 double DeviceWingLoading() { return GlidePolar::WingLoading; }
 void DeviceSetWingLoading(double wingLoading) { GlidePolar::WingLoading = wingLoading; }
+double DeviceWeightOffset() { return GlidePolar::WeightOffset; }

@@ -31,3 +31,7 @@ bool CalcTargetDialogOpen();
 // the map is in its circling mode, for the thermal list.
 short CalcDisplayThermalSortMode();
 bool CalcDisplayMapCircling();
+// MapWindow::GetApproxScreenRange: the metres the map spans at its scale.
+double CalcDisplayScreenRange();
+// MapWindow::PanLatitude and PanLongitude: the centre of the panned map.
+void CalcDisplayPanPosition(double* latitude, double* longitude);

@@ -10,6 +10,7 @@
 #include "calc/PassSteps.h"
 #include "calc/UiHooks.h"
 #include "calc/ValidWayPoint.h"
+#include "calc/task/StartAdvance.h"
 #include "comm/BaroSource.h"
 #include "comm/Sound.h"
 #include "core/DerivedInfo.h"
@@ -33,9 +34,7 @@
 std::atomic<bool> ZVSW_ForceLanding{false};
 std::atomic<bool> ZVSW_ForceFreeFlightRestart{false};
 std::atomic<bool> ZVSW_ResetTripComputer{false};
-std::atomic<bool> ZVSW_ResetLDRotary{false};
 
-DERIVED_INFO Finish_Derived_Info;
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "calc/LDRotary.h"
 #include "core/DerivedInfo.h"
 
 struct NMEA_INFO;
@@ -15,12 +16,12 @@ struct NMEA_INFO;
 extern std::atomic<bool> ZVSW_ForceLanding;
 extern std::atomic<bool> ZVSW_ForceFreeFlightRestart;
 extern std::atomic<bool> ZVSW_ResetTripComputer;
-// Raised here for the averaged glide ratio to start again.
-extern std::atomic<bool> ZVSW_ResetLDRotary;
+// The trip computer raises ZVSW_ResetLDRotary (calc/LDRotary.h) for the
+// averaged glide ratio to start again.
 
-// The record at take-off, refreshed by the finish detection; a landing after
-// a valid finish shows it again. Calculation thread only.
-extern DERIVED_INFO Finish_Derived_Info;
+// Finish_Derived_Info (calc/task/StartAdvance.h): the record at take-off,
+// refreshed by the finish detection; a landing after a valid finish shows it
+// again. Calculation thread only.
 
 // The flight time in whole seconds (the trip time in car mode).
 int DetectStartTime(NMEA_INFO* Basic, DERIVED_INFO* Calculated);

@@ -8,6 +8,7 @@
 #include "calc/PassSteps.h"
 #include "core/DerivedInfo.h"
 #include "core/Settings.h"
+#include "calc/task/AssignedAreas.h"
 #include "lib/StringUtil.h"
 
 namespace {

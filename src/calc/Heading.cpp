@@ -2,16 +2,17 @@
 // and the wind, and the hand-off to the zig-zag wind estimator.
 #include <cmath>
 
-#include "calc/CalcCallsNotBuilt.h"
-#include "core/DerivedInfo.h"
+#include "calc/LoggerHooks.h"
 #include "calc/PassSteps.h"
-#include "core/NMEAInfo.h"
+#include "calc/WindAnalyser.h"
+#include "calc/WindEKF.h"
+#include "core/DerivedInfo.h"
 #include "core/DoInit.h"
 #include "core/Globals.h"
+#include "core/NMEAInfo.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Atmosphere.h"
 #include "lib/math/SineTable.h"
-#include "calc/LoggerHooks.h"
 
 void Heading(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   static double LastTime = 0;

@@ -34,8 +34,10 @@ void Turning(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 void LD(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 void CruiseLD(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 void Flaps(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
-// The glide ratio averaged over the configured period.
-double CalculateLDRotary(DERIVED_INFO* Calculated);
+// The glide ratio averaged over the configured period in a ring of steps
+// (calc/LDRotary.h); sets EqMc.
+struct ldrotary_s;
+double CalculateLDRotary(ldrotary_s* buf, NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 void Average30s(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 void AverageThermal(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 void AverageClimbRate(NMEA_INFO* Basic, DERIVED_INFO* Calculated);

@@ -54,5 +54,14 @@ bool devDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBu
 // "PFLAC,S,ADDWP,ddmmmmmN,dddmmmmmE,Pkk": degrees and thousandths of minutes.
 void FormatFlarmWaypoint(char* dst, size_t size, double latitude, double longitude, int index);
 
+// The size of a coordinate in whole degrees and steps of 1/stepsPerMinute of
+// a minute (1000: thousandths), rounded once as a whole, so that the minutes
+// never read 60: 47.9999999 with 100 steps is 48 degrees 0 steps.
+struct DegreesMinutes {
+  long degrees;
+  long steps;  // 0 to 60 * stepsPerMinute - 1
+};
+DegreesMinutes SplitDegreesMinutes(double coordinate, long stepsPerMinute);
+
 // The built-in declaration to a FLARM unit (slots without a driver's own).
 bool FlarmDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBufferLen, char* errBuffer);

@@ -95,10 +95,20 @@ bool DeclareAttempt(PDeviceDescriptor_t d, const Declaration_t* decl) {
 // Degrees and thousandths of minutes are rounded together, so that no
 // coordinate ever reads 60 minutes.
 void FormatFlarmWaypoint(char* dst, size_t size, double latitude, double longitude, int index) {
-  const long latUnits = std::lround(std::fabs(latitude) * 60000.0);
-  const long lonUnits = std::lround(std::fabs(longitude) * 60000.0);
-  std::snprintf(dst, size, "PFLAC,S,ADDWP,%02ld%05ld%c,%03ld%05ld%c,P%02d", latUnits / 60000, latUnits % 60000,
-                latitude < 0 ? 'S' : 'N', lonUnits / 60000, lonUnits % 60000, longitude < 0 ? 'W' : 'E', index);
+  const DegreesMinutes lat = SplitDegreesMinutes(latitude, 1000);
+  const DegreesMinutes lon = SplitDegreesMinutes(longitude, 1000);
+  std::snprintf(dst, size, "PFLAC,S,ADDWP,%02ld%05ld%c,%03ld%05ld%c,P%02d", lat.degrees, lat.steps,
+                latitude < 0 ? 'S' : 'N', lon.degrees, lon.steps, longitude < 0 ? 'W' : 'E', index);
+}
+
+DegreesMinutes SplitDegreesMinutes(double coordinate, long stepsPerMinute) {
+  const double stepsPerDegree = 60.0 * static_cast<double>(stepsPerMinute);
+  const double size = std::fabs(coordinate);
+  // A coordinate that is no number, or none on the globe, is no position.
+  if (!(size <= 360.0) || stepsPerMinute <= 0) return {0, 0};
+  const long steps = std::lround(size * stepsPerDegree);
+  const long perDegree = 60 * stepsPerMinute;
+  return {steps / perDegree, steps % perDegree};
 }
 
 bool FlarmDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBufferLen, char* errBuffer) {

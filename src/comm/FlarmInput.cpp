@@ -61,14 +61,6 @@ double VersionNumber(const char* field) {
 
 bool ValidSlot(int i) { return i >= 0 && i < FLARM_MAX_TRAFFIC; }
 
-void SetTargetWaypoint(double lat, double lon, double alt) {
-  ScopeLock guard(CritSec_TaskData);
-  if (WayPointList.size() <= static_cast<size_t>(RESWP_FLARMTARGET)) return;
-  WAYPOINT& wp = WayPointList[RESWP_FLARMTARGET];
-  wp.Latitude = lat;
-  wp.Longitude = lon;
-  wp.Altitude = alt;
-}
 
 // The sign shown for a traffic: up to 3 characters whole, a longer one as its
 // first and its last two characters.
@@ -274,7 +266,7 @@ bool FLARM_ParsePFLAA(const char* text, char** params, size_t nparams, NMEA_INFO
     }
   }
 
-  if (slot == ZVTargetIndex) SetTargetWaypoint(traffic.Latitude, traffic.Longitude, traffic.Altitude);
+  if (slot == ZVTargetIndex) FLARM_SetTargetWaypoint(traffic.Latitude, traffic.Longitude, traffic.Altitude);
   return false;
 }
 
@@ -333,7 +325,7 @@ void FLARM_RefreshSlots(NMEA_INFO* pGPS) {
     if (pGPS->Time < traffic.Time_Fix) {
       // The clock went back: nothing of this traffic is current.
       if (traffic.Locked) {
-        SetTargetWaypoint(RESWP_INVALIDNUMBER, RESWP_INVALIDNUMBER, RESWP_INVALIDNUMBER);
+        FLARM_SetTargetWaypoint(RESWP_INVALIDNUMBER, RESWP_INVALIDNUMBER, RESWP_INVALIDNUMBER);
         ZVTargetIndex = -1;
         ZVTargetType = 0;
       }
@@ -384,4 +376,13 @@ void CheckBackTarget(NMEA_INFO* pGPS, int flarmslot) {
   } else {
     if (!external) PlayResource("IDR_WAV_DRIP");
   }
+}
+
+void FLARM_SetTargetWaypoint(double lat, double lon, double alt) {
+  ScopeLock guard(CritSec_TaskData);
+  if (WayPointList.size() <= static_cast<size_t>(RESWP_FLARMTARGET)) return;
+  WAYPOINT& wp = WayPointList[RESWP_FLARMTARGET];
+  wp.Latitude = lat;
+  wp.Longitude = lon;
+  wp.Altitude = alt;
 }

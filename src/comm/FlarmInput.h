@@ -36,3 +36,7 @@ void CheckBackTarget(NMEA_INFO* pGPS, int flarmslot);
 // Forgets the state kept between sentences (the two-port conflict, the
 // announcements, the refresh pass counter): for tests.
 void FLARM_ResetInputState();
+
+// Moves the reserved waypoint of the locked FLARM target; called under
+// LockFlightData (the task data lock, taken inside, ranks after it).
+void FLARM_SetTargetWaypoint(double lat, double lon, double alt);

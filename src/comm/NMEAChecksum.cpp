@@ -1,5 +1,6 @@
 #include "comm/NMEAChecksum.h"
 
+#include <cstdio>
 #include <cstring>
 
 unsigned char NMEAChecksumOf(const char* text, size_t length) {
@@ -37,6 +38,15 @@ bool NMEAChecksumValid(const char* line) {
     value = hi * 16 + lo;
   }
   return value == NMEAChecksumOf(line + 1, static_cast<size_t>(star - line - 1));
+}
+
+int NMEAAppendChecksumLine(char* text, size_t size, bool twoDigits) {
+  if (text == nullptr || size == 0 || text[0] != '$') return -1;
+  const size_t length = strnlen(text, size);
+  if (length + 6 > size) return -1;  // "*hh\r\n" and the terminator
+  const unsigned char sum = NMEAChecksumOf(text + 1, length - 1);
+  std::snprintf(text + length, size - length, twoDigits ? "*%02X\r\n" : "*%X\r\n", sum);
+  return sum;
 }
 
 bool NMEAAppendChecksum(char* text, size_t size) {

@@ -15,3 +15,9 @@ bool NMEAChecksumValid(const char* line);
 // Appends "*hh" for the body after text[0] (the "$") to text, which holds
 // size characters; false when it does not fit.
 bool NMEAAppendChecksum(char* text, size_t size);
+
+// The drivers' sentence ending: for a text that begins with "$" and fits
+// size with it, appends "*hh\r\n" (or "*h\r\n" without a leading zero when
+// twoDigits is false, as one instrument expects) and answers the check value;
+// -1 and nothing appended for any other text.
+int NMEAAppendChecksumLine(char* text, size_t size, bool twoDigits = true);

@@ -117,23 +117,47 @@ extern int SelectedWaypoint;       // -1
 extern int TeamCodeRefWaypoint;    // -1
 extern double WpHome_Lat;
 extern double WpHome_Lon;
+// The waypoint lists of the list pages and the best alternate: waypoint
+// indices, -1 in an empty slot. The calculation thread writes them under
+// LockTaskData (calc/WaypointLists.h, calc/RecentList.h); other threads copy
+// them under it.
+constexpr int MAXRANGELANDABLE = 500;   // slots cleared; 499 are filled at most
+constexpr int MAXRANGETURNPOINT = 500;
+constexpr int MAXNEAREST = 50;
+constexpr int MAXCOMMON = 50;
+constexpr int MAXRECENT = 50;
+constexpr int MAXSORTEDMODE = 25;       // one sort column per page value
+extern int RangeLandableIndex[MAXRANGELANDABLE + 1];
+extern int RangeAirportIndex[MAXRANGELANDABLE + 1];
+extern int RangeTurnpointIndex[MAXRANGETURNPOINT + 1];
+extern int SortedLandableIndex[MAXNEAREST + 1];
+extern int SortedAirportIndex[MAXNEAREST + 1];
+extern int SortedTurnpointIndex[MAXNEAREST + 1];
+extern int CommonIndex[MAXCOMMON + 1];
+extern int RecentIndex[MAXRECENT + 1];
+extern unsigned RecentChecksum[MAXRECENT + 1];
+// 0 name, 1 distance, 2 bearing, 3 glide ratio, 4 arrival; 1, and 2 for
+// pages 16 and 22.
+extern short SortedMode[MAXSORTEDMODE];
 extern int RangeLandableNumber;
 extern int RangeAirportNumber;
 extern int RangeTurnpointNumber;
 extern int SortedNumber;
 extern int CommonNumber;
 extern int RecentNumber;
-extern bool NearestDataReady;
-extern bool CommonDataReady;
-extern bool RecentDataReady;
-extern bool ZVForceDoNearest;
-extern bool ZVForceDoCommon;
-extern bool ZVForceDoRecent;
+// Set by the calculation thread, read and cleared by the pages and dialogs.
+extern std::atomic<bool> NearestDataReady;
+extern std::atomic<bool> CommonDataReady;
+extern std::atomic<bool> RecentDataReady;
+extern std::atomic<bool> ZVForceDoNearest;
+extern std::atomic<bool> ZVForceDoCommon;
+extern std::atomic<bool> ZVForceDoRecent;
 extern bool ZVForceComPortReset;
 extern bool ZVDoNotResetComms;
 extern double LastDoRangeWaypointListTime;
-extern double LastDoNearest;
-extern double LastDoCommon;
+// GPS time until which a page holds the nearest or common list back; 0 free.
+extern std::atomic<double> LastDoNearest;
+extern std::atomic<double> LastDoCommon;
 extern double LastDoTraffic;
 extern double LastDoThermalH;
 extern int OvertargetMode;
@@ -149,6 +173,11 @@ extern int ZVTime_Ghost;   // 60 s
 extern int ZVTime_Zombie;  // 180 s
 extern bool TeamFlarmTracking;
 extern bool TeammateCodeValid;
+// The partner's team code and the position computed from it; the team-code
+// dialog and the pass use them under LockTaskData.
+extern char TeammateCode[10];
+extern double TeammateLatitude;
+extern double TeammateLongitude;
 extern double LastFlarmCommandTime;
 
 // ---- airspace
@@ -224,13 +253,14 @@ extern bool EnableExternalTriggerCruise;
 extern bool ForceFinalGlide;
 extern bool BallastTimerActive;
 
-// ---- battery
-extern bool HaveBatteryInfo;     // false until the battery is read
+// ---- battery: the main thread's reader writes them, the draw thread's
+// monitor and the value formatter read them (each word on its own)
+extern std::atomic<bool> HaveBatteryInfo;  // false until the battery is read
 extern short AltArrivMode;       // 0: the arrival-altitude slot in use
-extern int PDABatteryPercent;  // 100
-extern int PDABatteryTemperature;
-extern int PDABatteryStatus;
-extern int PDABatteryFlag;
+extern std::atomic<int> PDABatteryPercent;  // 100
+extern std::atomic<int> PDABatteryTemperature;
+extern std::atomic<int> PDABatteryStatus;
+extern std::atomic<int> PDABatteryFlag;
 
 // ---- change flags: raised by whatever changes a setting, applied by SettingsLeave
 extern bool COMPORTCHANGED;

@@ -44,14 +44,7 @@ bool Send(PDeviceDescriptor_t d, const char* format, double value) {
 
 }  // namespace
 
-int VaulterNMEAddCheckSumStrg(char* text, size_t size) {
-  if (text == nullptr || text[0] != '$') return -1;
-  const size_t length = std::strlen(text);
-  if (length + 6 > size) return -1;
-  const unsigned char sum = NMEAChecksumOf(text + 1, length - 1);
-  snprintf(text + length, size - length, "*%02X\r\n", sum);
-  return sum;
-}
+int VaulterNMEAddCheckSumStrg(char* text, size_t size) { return NMEAAppendChecksumLine(text, size); }
 
 void DevVaulter::Reset() {
   bVaulterValid = false;

@@ -196,14 +196,8 @@ bool PWES2(PDeviceDescriptor_t d, const char* s, NMEA_INFO* pGPS) {
 
 }  // namespace
 
-int NMEAddCheckSumStrg(char* text, size_t size) {
-  if (text == nullptr || text[0] != '$') return -1;
-  const size_t length = std::strlen(text);
-  if (length + 5 > size) return -1;
-  const unsigned char sum = NMEAChecksumOf(text + 1, length - 1);
-  snprintf(text + length, size - length, "*%X\r\n", sum);
-  return sum;
-}
+// One hexadecimal digit where the value is below 16, as the instrument sends.
+int NMEAddCheckSumStrg(char* text, size_t size) { return NMEAAppendChecksumLine(text, size, false); }
 
 void WesterboerReset() {
   iReceiveSuppress = 0;

@@ -16,6 +16,12 @@
 #include "devices/DevGPSBip.h"
 #include "devices/DevGeneric.h"
 #include "devices/DevIlec.h"
+#include "devices/DevLX.h"
+#include "devices/DevLX16xx.h"
+#include "devices/DevLXMiniMap.h"
+#include "devices/DevLXNano.h"
+#include "devices/DevLXNano3.h"
+#include "devices/DevLXV7.h"
 #include "devices/DevNmeaOut.h"
 #include "devices/DevPosiGraph.h"
 #include "devices/DevVaulter.h"
@@ -42,16 +48,16 @@ ZV_PENDING_DRIVER(cai302, "CAI 302", 63)
 ZV_PENDING_DRIVER(ew, "EW Logger", 3)
 ZV_PENDING_DRIVER(caiGpsNav, "CAI GPS-NAV", 19)
 ZV_PENDING_DRIVER(vl, "Volkslogger", 19)
-ZV_PENDING_DRIVER(lx, "LX", 29)
-ZV_PENDING_DRIVER(lxMiniMap, "LX MiniMap", 29)
-ZV_PENDING_DRIVER(lx16xx, "LX16xx", 29)
-ZV_PENDING_DRIVER(lxV7, "LXV7", 29)
-ZV_PENDING_DRIVER(lxV7Exp, "LXV7_EXP", 29)
-ZV_PENDING_DRIVER(lxColibri, "LX Colibri/Nano", 31)
+bool lxRegister() { return DevLX::Register(); }
+bool lxMiniMapRegister() { return DevLXMiniMap::Register(); }
+bool lx16xxRegister() { return DevLX16xx::Register(); }
+bool lxV7Register() { return DevLXV7::Register(); }
+bool lxV7ExpRegister() { return DevLXV7_EXP::Register(); }
+bool lxColibriRegister() { return DevLXNano::Register(); }
 ZV_PENDING_DRIVER(xcom760, "XCOM760", 256)
 ZV_PENDING_DRIVER(imi, "IMI ERIXX", 19)
-ZV_PENDING_DRIVER(lxV7Easy, "LXV7 easy", 29)
-ZV_PENDING_DRIVER(lxNano3, "LX Nano 3", 31)
+bool lxV7EasyRegister() { return LXV7easyRegister(); }
+bool lxNano3Register() { return DevLXNanoIII::Register(); }
 ZV_PENDING_DRIVER(pvcom, "PVCOM", 256)
 ZV_PENDING_DRIVER(krt2, "Dittel KRT2", 256)
 ZV_PENDING_DRIVER(ar620x, "Becker AR620x", 256)

@@ -6,3 +6,6 @@
 // kg/m2, GlidePolar::WingLoading.
 double DeviceWingLoading();
 void DeviceSetWingLoading(double wingLoading);
+// kg the polar adds to the glider's dry mass to meet the pilot's wing
+// loading, GlidePolar::WeightOffset.
+double DeviceWeightOffset();

@@ -30,3 +30,8 @@ bool CalcTargetDialogOpen() { return false; }
 // thermals are listed newest first.
 short CalcDisplayThermalSortMode() { return 0; }
 bool CalcDisplayMapCircling() { return MapWindow::mode.Is(MapWindow::Mode::MODE_CIRCLING); }
+double CalcDisplayScreenRange() { return MapWindow::GetApproxScreenRange(); }
+void CalcDisplayPanPosition(double* latitude, double* longitude) {
+  *latitude = MapWindow::PanLatitude;
+  *longitude = MapWindow::PanLongitude;
+}

@@ -4,15 +4,14 @@
 #include "draw/ScreenProjection.h"
 
 void MapWindow::ResetLabelDeclutter() {}
+// No declutter store yet: every label box is accepted.
+bool MapWindow::checkLabelBlock(PixelRect*) { return true; }
 void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}
 void MapWindow::ZVCalculateWaypointReachable(bool) {}
 void MapWindow::DrawFlightMode(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawGPSStatus(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawMapSpace(ZVSurface&, const PixelRect&) {}
-// No shading: the pass fills the background instead.
-bool MapWindow::DrawTerrain(ZVSurface&, const PixelRect&, const ScreenProjection&, double) { return false; }
 void MapWindow::DrawTerrainAbove(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawTopology(ZVSurface&, const PixelRect&, const ScreenProjection&, bool) {}
 void MapWindow::DrawTaskAAT(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawAirSpace(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawThermalEstimate(ZVSurface&, const PixelRect&, const ScreenProjection&) {}

@@ -189,6 +189,9 @@ public:
   static int iAirspaceColour[AIRSPACECLASSCOUNT];
   // Per airspace type: bit 0 display, bit 1 warnings.
   static int iAirspaceMode[AIRSPACECLASSCOUNT];
+  // Per airspace type: the brush number (NUMAIRSPACEBRUSHES: no fill).
+  static constexpr int NUMAIRSPACEBRUSHES = 16;
+  static int iAirspaceBrush[AIRSPACECLASSCOUNT];
   static int AirspaceFillType;
   static unsigned char AirspaceOpacity;
   // Pens and brushes of the map, set by ZVObjects_Create (draw/Pens.h).
@@ -286,6 +289,15 @@ public:
                                      const RasterPoint& ptEnd, const ZVColor& cr1, const ZVColor& cr2,
                                      const PixelRect& rc);
 
+  // ---- terrain shading (TerrainRenderer.cpp) and topology (TopologyDraw.cpp)
+  // False when there is no terrain or no renderer: the pass fills instead.
+  static bool DrawTerrain(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
+                          double sunAzimuth);
+  // Every layer of TopoStore, or only the water layers (categories 5, 10,
+  // 20), then their labels; takes LockTerrainDataGraphics.
+  static void DrawTopology(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
+                           bool wateronly);
+
   // ---- map scale and status lines (DrawMapScale.cpp)
   static void DrawMapScale(ZVSurface& surface, const PixelRect& rc, bool scaleChangeFeedback = false);
   // The two texts beside the scale bracket; they read terrain and the task,
@@ -300,6 +312,8 @@ public:
 
   // ---- layers of later work, least bodies (MapLayersNotBuilt.cpp)
   static void ResetLabelDeclutter();
+  // True when a label box may be drawn in this frame (and then kept).
+  static bool checkLabelBlock(PixelRect* rc);
   // Recomputes the map's touch zones for a new screen rectangle.
   static void UpdateActiveScreenZone(const PixelRect& rect);
   static void ZVUpdateOlc();
@@ -311,11 +325,7 @@ public:
   static void DrawFlightMode(ZVSurface& surface, const PixelRect& rc);
   static void DrawGPSStatus(ZVSurface& surface, const PixelRect& rc);
   static void DrawMapSpace(ZVSurface& surface, const PixelRect& rc);
-  static bool DrawTerrain(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
-                          double sunAzimuth);
   static void DrawTerrainAbove(ZVSurface& surface, const PixelRect& rc);
-  static void DrawTopology(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
-                           bool wateronly);
   static void DrawTaskAAT(ZVSurface& surface, const PixelRect& rc);
   static void DrawAirSpace(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection);
   static void DrawThermalEstimate(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection);

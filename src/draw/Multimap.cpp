@@ -1,5 +1,7 @@
 #include "draw/Multimap.h"
 
+#include "draw/MapSpaceMode.h"
+
 bool Multimap_Flags_Terrain[MULTIMAP_COUNT];
 bool Multimap_Flags_Topology[MULTIMAP_COUNT];
 bool Multimap_Flags_Airspace[MULTIMAP_COUNT];
@@ -55,3 +57,17 @@ void Reset_Multimap_Mode() {
 }
 
 void UpdateMultimapOrient() {}
+
+namespace {
+
+// The moving map is multimap 1, as the render pass counts it.
+int CurrentMultimap() { return MapSpaceMode >= 0 && MapSpaceMode < MULTIMAP_COUNT ? MapSpaceMode : 1; }
+
+}  // namespace
+
+short GetMultimap_Labels() { return short(Multimap_Labels[CurrentMultimap()]); }
+
+void ToggleMultimapTerrain() {
+  bool& flag = Multimap_Flags_Terrain[CurrentMultimap()];
+  flag = !flag;
+}

@@ -24,3 +24,8 @@ void Reset_Multimap_Flags();
 void Reset_Multimap_Mode();
 // Nothing to do on this platform.
 void UpdateMultimapOrient();
+// The label mode of the current page: 0 all labels, 1 waypoint labels only,
+// 2 topology labels only, 3 none.
+short GetMultimap_Labels();
+// Inverts the terrain layer of the current page.
+void ToggleMultimapTerrain();

@@ -1,7 +1,9 @@
 // One frame of the map: the flight-data snapshot, the frame entry and the
 // background pass that composes the moving map from its layers in order, or
 // draws the page that replaces it.
+#include "calc/BatteryManager.h"
 #include "calc/DisplayLink.h"
+#include "calc/OnDemandValues.h"
 #include "calc/task/Task.h"
 #include "core/Globals.h"
 #include "comm/Sound.h"
@@ -9,6 +11,7 @@
 #include "core/Language.h"
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
+#include "draw/TopologyDraw.h"
 #include "navdb/terrain/RasterTerrain.h"
 #include "lib/Clock.h"
 #include "draw/MapSpaceMode.h"
@@ -84,18 +87,25 @@ void MapWindow::UpdateTimeStats(bool start) {
 bool MapWindow::RenderTimeAvailable() { return !MapDirty && !timestamp_newdata.Check(700); }
 
 void MapWindow::UpdateCaches(const ScreenProjection& projection, bool force) {
+  rectObj area{};
   LockTerrainDataGraphics();
-  // The topology bounds update joins here when topology drawing exists.
-  (void)projection;
-  (void)force;
+  const bool rescan = SetTopologyBounds(DrawRect, projection, force || ForceVisibilityScan, &area);
   UnlockTerrainDataGraphics();
+  // The scan writes the waypoints' flags: under the task lock, which ranks
+  // below terrain/graphics, so only once that is released.
+  if (rescan) {
+    LockTaskData();
+    ScanVisibility(area);
+    UnlockTaskData();
+  }
   ForceVisibilityScan = false;
 }
 
 void MapWindow::DrawFunctions1HZ(ZVSurface&, const PixelRect&) {
   if (ZVHearthBeats >= nextOneHertz) {
     nextOneHertz = ZVHearthBeats + 2;
-    // The battery monitor runs here once it exists.
+    // The frame's own copy of the fix: GPS_INFO is not read unlocked here.
+    ZVBatteryManager(DrawInfo.Time);
   }
 }
 
@@ -185,12 +195,14 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
 
   bool shaded = false;
   if (terrain) {
+    // The light reads the wind under the flight lock: before terrain/graphics.
+    const double sunAzimuth = GetAzimuth(DisplayAngle);
     LockTerrainDataGraphics();
     if (MapNotShown()) {
       UnlockTerrainDataGraphics();
       return DrawPage(surface, rc);
     }
-    shaded = DrawTerrain(surface, DrawRect, projection, 0);
+    shaded = DrawTerrain(surface, DrawRect, projection, sunAzimuth);
     if (MapNotShown()) {
       UnlockTerrainDataGraphics();
       return DrawPage(surface, rc);

@@ -14,6 +14,7 @@
 #include "core/Locks.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
+#include "core/NMEAInfo.h"
 #include "lib/UTF8.h"
 #include "logger/Logger.h"
 #include "navdb/waypoints/Waypoint.h"
@@ -26,6 +27,7 @@ namespace {
 struct DeclarationCopy {
   Declaration_t decl{};
   std::vector<WAYPOINT> points;
+  WAYPOINT home{};
 };
 
 void FillDeclaration(DeclarationCopy& d) {
@@ -34,16 +36,22 @@ void FillDeclaration(DeclarationCopy& d) {
   CopyTruncateString(d.decl.AircraftRego, AircraftRego_Config);
   CopyTruncateString(d.decl.CompetitionClass, CompetitionClass_Config);
   CopyTruncateString(d.decl.CompetitionID, CompetitionID_Config);
-  {
-    CScopeLock guard(LockTaskData, UnlockTaskData);
-    for (int i = 0; i < MAXDECLWAYPOINTS && ValidTaskPoint(i); i++) {
-      const int wp = TaskPointWaypoint(i);
-      if (!ValidWayPoint(wp)) break;
-      d.points.push_back(WayPointList[wp]);
-    }
+  // Flight data ranks before task data; neither may be taken under the comm
+  // lock that devDeclare holds, so the drivers get these copies.
+  CScopeLock flight(LockFlightData, UnlockFlightData);
+  d.decl.time = DeclarationTimeOf(GPS_INFO);
+  CScopeLock guard(LockTaskData, UnlockTaskData);
+  for (int i = 0; i < MAXDECLWAYPOINTS && ValidTaskPoint(i); i++) {
+    const int wp = TaskPointWaypoint(i);
+    if (!ValidWayPoint(wp)) break;
+    d.points.push_back(WayPointList[wp]);
   }
   d.decl.num_waypoints = static_cast<int>(d.points.size());
   for (size_t i = 0; i < d.points.size(); i++) d.decl.waypoint[i] = &d.points[i];
+  if (ValidWayPoint(HomeWaypoint)) {
+    d.home = WayPointList[HomeWaypoint];
+    d.decl.home = &d.home;
+  }
 }
 
 }  // namespace

@@ -1,16 +1,41 @@
-// E-reader hardware helpers the instrument ports call: the USB serial gadget
-// and the Wi-Fi.
+// The e-reader's own functions: its model, the Wi-Fi, the USB port as a
+// serial gadget or as host. Commands go through the command runner
+// (platform/os/Process.h) and the system's files resolve under the system
+// root (platform/os/SystemRoot.h), so off the e-reader nothing here changes
+// the machine.
 #pragma once
 
-// True when the network interface named by $INTERFACE (default "eth0")
-// exists under /sys/class/net.
+enum class KoboModel {
+  UNKNOWN = 0,
+  MINI = 1,
+  TOUCH = 2,
+  GLO = 3,
+  GLOHD = 4,
+  TOUCH2 = 5,
+  AURA = 6,
+};
+
+// From the serial number at byte 512 of the boot device "/dev/mmcblk0";
+// KoboModel::UNKNOWN when it matches no model or cannot be read (told on stderr).
+KoboModel DetectKoboModel();
+// Installs DetectKoboModel as the screen's model detection.
+void InstallKoboModelDetector();
+
+// The network interface named by $INTERFACE (default "eth0") exists under
+// /sys/class/net. A name that is empty, longer than 15 characters or holds a
+// '/' counts as unset.
 bool IsKoboWifiOn();
-// Switches the Wi-Fi on; true.
+// Loads the Wi-Fi driver modules and brings the interface up with the
+// supplicant and a DHCP client; true.
 bool KoboWifiOn();
-// True when the USB serial gadget driver exists on this device.
+// Stops the supplicant and the DHCP client and unloads the modules; true.
+bool KoboWifiOff();
+// The USB serial gadget driver exists on this device.
 bool KoboExportSerialAvailable();
-// Loads the USB serial gadget; non-null when /dev/ttyGS0 appeared.
-const char* KoboExportSerial();
-void KoboUnexportSerial();
-// True on the kernel that runs the USB port as host (OTG).
+// Loads the USB serial gadget; true when /dev/ttyGS0 appeared within half a
+// second.
+bool KoboExportSerial();
+// Unloads it; the result of the last command.
+bool KoboUnexportSerial();
+// The running kernel was built to run the USB port as host (OTG).
 bool IsKoboOTGKernel();

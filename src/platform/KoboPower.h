@@ -1,10 +1,20 @@
-// Handing the device back to the e-reader's reading software, and powering
-// it off. Both go through the command runner: off the e-reader the commands
-// are logged, never run.
+// Handing the device back to the e-reader's reading software, rebooting and
+// powering off. Every command goes through the command runner: off the
+// e-reader it is logged, never run.
 #pragma once
 
-// Leaves the marker file "kobo/start_nickel" in the user data directory and
-// reboots into the reading software.
-void KoboExecNickel();
-// Removes the marker file and powers the device off.
-void KoboPowerOff();
+#include <cstddef>
+
+// Leaves the marker "kobo/start_nickel" in the user data directory (an
+// existing one stays), which tells the device's start-up scripts to start the
+// reading software, and reboots; the reboot's result.
+bool KoboExecNickel();
+// Replaces the process by the program "PowerOff" beside this one when there
+// is one (no return when that works), else runs the system's power-off.
+bool KoboPowerOff();
+bool KoboReboot();
+
+// The program's own folder joined with name, from the link
+// "/proc/self/exe" (under the system root); false when the link cannot be
+// read or the path does not fit size bytes.
+bool SiblingPath(const char* name, char* buffer, std::size_t size);

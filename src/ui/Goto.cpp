@@ -16,8 +16,10 @@ void GotoWaypoint(int wpnum) {
   if (ValidTaskPoint(ActiveTaskPoint) && ValidTaskPoint(1)) {
     if (MessageBoxX(MsgToken(158), MsgToken(40), mbYesNo) == IdNo) return;
   }
-  LockTaskData();
+  // The go-to may ask the pilot about a declared task: no lock is held
+  // while the question is open.
   FlyDirectTo(wpnum);
+  LockTaskData();
   OvertargetMode = 0;
   UnlockTaskData();
 }

@@ -8,6 +8,12 @@ void Message::AddMessage(unsigned tshow, int type, const char* text) {
   StartupStore(". Message (%u ms, type %d): %s", tshow, type, text != nullptr ? text : "");
 }
 
+// Nothing is visible yet: the acknowledgement is only logged.
+bool Message::Acknowledge(int type) {
+  StartupStore(". Messages acknowledged (type %d)", type);
+  return false;
+}
+
 void MSG_NotEnoughMemory() { Message::AddMessage(3000, MSG_UNKNOWN, "NOT ENOUGH MEMORY"); }
 
 void Message::Initialize(const PixelRect&) {}

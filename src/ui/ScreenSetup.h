@@ -5,25 +5,7 @@
 // and the device-specific hardware hooks.
 #pragma once
 
-// Screen size classes (`ScreenSize`). Classes above sslandscape are
-// landscape; ssnone is any size the table does not list (automatic layout).
-enum ScreenSize_t : short {
-  ssnone = 0,
-  ss240x320 = 1,
-  ss240x400 = 2,  // no size gives it: 240 x 400 takes ss240x320
-  ss272x480 = 3,
-  ss480x640 = 4,
-  ss480x800 = 5,
-  ss600x800 = 6,
-  sslandscape = 7,
-  ss320x240 = 8,
-  ss400x240 = 9,
-  ss480x234 = 10,
-  ss480x272 = 11,
-  ss640x480 = 12,
-  ss800x480 = 13,
-  ss800x600 = 14,
-};
+#include "platform/screen/ScreenSizeClass.h"
 
 // Derives every screen value from the main window's size (the one named by
 // SetFormsMainWindow; without one from ScreenSizeX x ScreenSizeY) and the
@@ -44,9 +26,7 @@ short GetScreenGeometry(unsigned width, unsigned height);
 // The font size factor of a screen of no size class, from `ScreenSizeY`,
 // `ScreenLandscape` and `ScreenGeometry`.
 double GetScreen0Ratio();
-// The terrain shading step in pixels: the command line's, else 2 or 4 by
-// e-reader model, else twice the screen scale held to 2..4. Any thread.
-int TerrainQuantization();
+// TerrainQuantization (platform/screen/ScreenSizeClass.h) is defined here.
 
 // The interface layer's start-up step, after the waypoints are read and before
 // home is chosen: the recent go-to list, the mode table, the nearest

@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/DerivedInfo.h"
 #include "draw/MapWindow.h"
+#include "draw/ScreenProjection.h"
+#include "draw/TerrainRenderer.h"
 #include "core/ProfileTestSupport.h"
+#include "lib/UTF8.h"
+#include "lib/math/SineTable.h"
+#include "navdb/terrain/RasterTerrain.h"
+#include "navdb/terrain/TerrainTestSupport.h"
+#include "platform/screen/Canvas.h"
 
 namespace {
 
@@ -60,6 +69,31 @@ TEST_F(SettingsChangeTest, AMapFileOfTheOldFormReloadsEverything) {
   EXPECT_TRUE(TOPOLOGYFILECHANGED);
   EXPECT_FALSE(WAYPOINTFILECHANGED || TERRAINFILECHANGED || AIRSPACEFILECHANGED);
   ZVTopo = 0;
+}
+
+TEST_F(SettingsChangeTest, ATerrainReloadFreesTheShadedImage) {
+  InitSineTable();
+  std::filesystem::create_directories(dir.file("_Maps"));
+  const TERRAIN_INFO info = zvtest::MakeTerrainInfo(8, 47, 0.01, 100, 100);
+  zvtest::WriteTerrainFile(dir.file("_Maps/hills.DEM"), info, std::vector<int16_t>(100 * 100, 500));
+  CopyTruncateString(szTerrainFile, "hills.DEM");
+  RasterTerrain::OpenTerrain();
+  ASSERT_NE(RasterTerrain::TerrainMap, nullptr);
+  std::vector<uint8_t> pixels(40 * 40, 255);
+  Canvas canvas(WritableImageBuffer{pixels.data(), 40, 40, 40});
+  ZVSurface surface;
+  surface.Attach(&canvas);
+  const ScreenProjection projection(46.5, 8.5, 3000, 0, RasterPoint{20, 20});
+  ASSERT_TRUE(MapWindow::DrawTerrain(surface, PixelRect{0, 0, 40, 40}, projection, 0));
+  EXPECT_NE(CurrentTerrainRenderer(), nullptr);
+
+  SettingsEnter();
+  TERRAINFILECHANGED = true;
+  SettingsLeave();
+  // The image and heights of the old grid are gone with it.
+  EXPECT_EQ(CurrentTerrainRenderer(), nullptr);
+  RasterTerrain::CloseTerrain();
+  szTerrainFile[0] = '\0';
 }
 
 TEST_F(SettingsChangeTest, NewWaypointsRebuildTheNearestLists) {

@@ -78,7 +78,7 @@ TEST_F(CalculationThreadTest, EachFixIsVisibleAfterItsPass) {
   // vario stays.
   Feed(t0 + 2, 1001);
   EXPECT_DOUBLE_EQ(Result().GPSVario, -1);
-  EXPECT_DOUBLE_EQ(Result().HeadWind, -999);  // from the reset at start-up
+  EXPECT_DOUBLE_EQ(Result().HeadWind, 0);  // a valid fix in calm air
   EXPECT_STREQ(Result().Flaps, "???");
   nextTime = t0 + 10;
 }

@@ -406,7 +406,10 @@ TEST_F(FlightState, TripComputerOfACar) {
   ZVSW_ResetLDRotary = false;
   Fly(15);
   EXPECT_FALSE(ZVSW_ResetTripComputer);
-  EXPECT_TRUE(ZVSW_ResetLDRotary);
+  // The glide ratio's step of the same pass took the switch up: its ring
+  // starts again from this step.
+  EXPECT_FALSE(ZVSW_ResetLDRotary);
+  EXPECT_EQ(rotaryLD.start, -1);
   EXPECT_EQ(calc->TakeOffTime, g.t);
   EXPECT_EQ(Trip_Steady_Time, 0);
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "CalculationThreadTestSupport.h"
 #include "TaskTestSupport.h"
 #include "calc/Calculations.h"
 #include "calc/PassRequests.h"
@@ -25,26 +26,10 @@ class PassRequests : public zvtest::FlightComputerTest {
 protected:
   void SetUp() override {
     FlightComputerTest::SetUp();
-    running_ = GlobalRunning;
-    started_ = ProgramStarted;
-    zv::SetClockSource(&clock_);
-    GlobalRunning = true;
-    ProgramStarted = psInitDone;
-    {
-      ScopeLock lock(CritSec_FlightData);
-      GPS_INFO = NMEA_INFO{};
-      CALCULATED_INFO = DERIVED_INFO{};
-    }
-    InitCalculations(&GPS_INFO, &CALCULATED_INFO);
-    CreateCalculationThread();
+    thread_.Start();
   }
   void TearDown() override {
-    WaitThreadCalculation();
-    CloseCalculations();
-    zv::SetClockSource(nullptr);
-    GlobalRunning = running_;
-    ProgramStarted = started_;
-    dataTriggerEvent.reset();
+    thread_.Stop();
     szWaypointFile[0] = '\0';
     FlightComputerTest::TearDown();
   }
@@ -60,9 +45,7 @@ protected:
     GPS_INFO.NAVWarning = false;
   }
   static void WaitForCycleAfter(unsigned before) {
-    for (int i = 0; i < 4000 && CalculationCycles == before; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_NE(CalculationCycles.load(), before) << "no cycle after the trigger";
+    ASSERT_TRUE(zvtest::WaitForCycleAfter(before)) << "no cycle after the trigger";
   }
   static void Feed() {
     const unsigned before = CalculationCycles;
@@ -76,15 +59,10 @@ protected:
     CALCULATED_INFO.TaskStartTime = 1234;
     CALCULATED_INFO.TaskStartAltitude = 1400;
   }
-  static DERIVED_INFO Shared() {
-    ScopeLock lock(CritSec_FlightData);
-    return CALCULATED_INFO;
-  }
+  static DERIVED_INFO Shared() { return zvtest::SharedDerived(); }
 
 private:
-  zv::ManualClock clock_;  // the thread's start-up pause takes no time
-  bool running_ = false;
-  StartupState_t started_ = psInitInProgress;
+  zvtest::CalculationThreadRun thread_;
 };
 
 TEST_F(PassRequests, ARestartDuringAPassSurvivesItsWriteBack) {

@@ -2,7 +2,6 @@
 // slot's Config as the custom keys open them: the C-Probe's live values and
 // buttons, the BlueFlyVario's pages and the settings each change writes.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <functional>
@@ -20,33 +19,12 @@
 #include "platform/font/FontSet.h"
 #include "platform/text/TextTestSupport.h"
 #include "ui/dialog/DialogTestSupport.h"
+#include "ui/dialog/ReferenceImage.h"
 #include "ui/dlgTools.h"
 
 namespace {
 
 using drivertest::ScriptedPort;
-
-bool ReadGrey(const std::string& path, unsigned& w, unsigned& h, std::vector<uint8_t>& px) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_GRAY;
-  w = image.width;
-  h = image.height;
-  px.assign(PNG_IMAGE_SIZE(image), 0);
-  const bool ok = png_image_finish_read(&image, nullptr, px.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  return ok;
-}
-
-std::string NewestUpdate(const std::string& folder) {
-  std::string newest;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind("update-", 0) == 0 && e.path().extension() == ".png" && name > newest) newest = name;
-  }
-  return newest.empty() ? "" : folder + "/" + newest;
-}
 
 // The centre of a window in the coordinates of the top window.
 RasterPoint Centre(const Window* w) {
@@ -154,24 +132,7 @@ protected:
   void ExpectScreen(const std::string& reference) {
     main->Invalidate();
     main->Refresh();
-    const std::string shot = NewestUpdate(dir.path());
-    ASSERT_FALSE(shot.empty()) << "the emulated screen wrote no update";
-    const std::string path = zvtest::FixturePath("dialogs/" + reference);
-    const char* update = getenv("ZV_UPDATE_DIALOG_REFERENCES");
-    if (update != nullptr && std::string(update) == "1") {
-      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-      std::filesystem::copy_file(shot, path, std::filesystem::copy_options::overwrite_existing);
-      return;
-    }
-    unsigned w = 0, h = 0, rw = 0, rh = 0;
-    std::vector<uint8_t> got, want;
-    ASSERT_TRUE(ReadGrey(shot, w, h, got));
-    ASSERT_TRUE(ReadGrey(path, rw, rh, want)) << path;
-    ASSERT_EQ(w, rw);
-    ASSERT_EQ(h, rh);
-    size_t differing = 0;
-    for (size_t i = 0; i < got.size(); ++i) differing += got[i] != want[i];
-    EXPECT_EQ(differing, 0u) << "pixels differ from " << path;
+    zvtest::ExpectReferenceImage(zvtest::NewestUpdate(dir.path()), "dialogs/" + reference);
   }
 
   zv::ManualClock clock;

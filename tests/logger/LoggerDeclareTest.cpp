@@ -5,6 +5,7 @@
 #include "LoggerTestSupport.h"
 #include "comm/Declaration.h"
 #include "comm/Device.h"
+#include "navdb/waypoints/Waypoint.h"
 
 namespace {
 
@@ -68,4 +69,43 @@ TEST_F(Declare, DeclaredTaskAsksBeforeAChange) {
   DeclaredToDevice = true;
   EXPECT_TRUE(CheckDeclaration());  // the message box answers yes
   EXPECT_FALSE(DeclaredToDevice);
+}
+
+namespace {
+
+std::string declaredHome;
+DeclarationTime declaredTime{};
+
+bool DeclareCopies(PDeviceDescriptor_t, const Declaration_t* decl, unsigned, char*) {
+  declaredHome = decl->home ? decl->home->Name : "(none)";
+  declaredTime = decl->time;
+  return true;
+}
+
+}  // namespace
+
+// The drivers run under the comm lock, where neither the flight-data nor the
+// task-data lock may be taken: home and the time come as copies.
+TEST_F(Declare, HomeAndTimeAreCopiedBeforeTheCommLock) {
+  const std::vector<WAYPOINT> saved = WayPointList;
+  WayPointList.resize(NUMRESWP + 1);
+  std::strcpy(WayPointList[NUMRESWP].Name, "Home");
+  DeviceList[0].IsLogger = IsLogger;
+  DeviceList[0].Declare = DeclareCopies;
+  GPS_INFO.SatellitesUsed = 7;
+  LoggerDeviceDeclare();
+  EXPECT_EQ(declaredHome, "(none)");
+  EXPECT_EQ(declaredTime.Year, 2024);
+  EXPECT_EQ(declaredTime.Month, 5);
+  EXPECT_EQ(declaredTime.Day, 17);
+  EXPECT_EQ(declaredTime.Hour, 10);
+
+  HomeWaypoint = NUMRESWP;
+  GPS_INFO.NAVWarning = true;  // no fix: the system clock's date
+  LoggerDeviceDeclare();
+  EXPECT_EQ(declaredHome, "Home");
+  EXPECT_GE(declaredTime.Year, 2024);
+  EXPECT_GE(declaredTime.Month, 1);
+  HomeWaypoint = -1;
+  WayPointList = saved;
 }

@@ -29,7 +29,7 @@ double AltitudeToQNEAltitude(double alt) {
   return StaticPressureToQNEAltitude(QNHAltitudeToStaticPressure(alt));
 }
 
-double QNHAltitudeToQNEAltitude(double alt) { return AltitudeToQNEAltitude(alt); }
+double QNHAltitudeToQNEAltitude(double alt) { return StaticPressureToQNEAltitude(QNHAltitudeToStaticPressureEx(alt)); }
 
 double QNEAltitudeToQNHAltitude(double alt) {
   const double base = (alt > 44330.0) ? 0.0001617292087000025 : (44330.8 - alt) / 4946.54;
@@ -39,6 +39,17 @@ double QNEAltitudeToQNHAltitude(double alt) {
 double FindQNH(double alt_raw, double alt_known) {
   const double p = QNHAltitudeToStaticPressure(alt_raw) / 100.0;
   return std::pow(std::pow(p, kExp) + alt_known * kK, kInvExp);
+}
+
+double QNHAltitudeToStaticPressureEx(double alt) { return QNHAltitudeToStaticPressure(alt); }
+
+double StaticPressureToQNEAltitudeEx(double ps) { return StaticPressureToQNEAltitude(ps); }
+
+double QNEAltitudeToStaticPressure(double alt) { return 100.0 * std::pow(kStdPowE - alt * kK, kInvExp); }
+
+double CalculateQNH(double alt_qne, double alt_qnh) {
+  const double p = std::pow(kStdPowE - alt_qne * kK, kInvExp);
+  return std::pow(std::pow(p, kExp) + alt_qnh * kK, kInvExp);
 }
 
 double AirDensity(double qne_altitude) {

@@ -19,6 +19,15 @@ double QNEAltitudeToQNHAltitude(double alt);
 // current QNH) gives alt_known.
 double FindQNH(double alt_raw, double alt_known);
 
+// The same conversions in the form an instrument that sends a pressure
+// altitude and an altitude offset needs (Pa; altitudes in metres).
+double QNHAltitudeToStaticPressureEx(double alt);
+double StaticPressureToQNEAltitudeEx(double ps);
+double QNEAltitudeToStaticPressure(double alt);
+// The QNH (hPa) at which the static pressure of the pressure altitude
+// alt_qne is that of the altitude alt_qnh.
+double CalculateQNH(double alt_qne, double alt_qnh);
+
 // Density of the standard atmosphere, kg/m3, at a pressure altitude.
 double AirDensity(double qne_altitude);
 // How much true speeds and sink rates exceed their sea-level values.

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "lib/PixelTypes.h"
 #include "lib/shapelib/mapshape.h"
+#include "platform/surface/ZVColor.h"
 
 struct NMEA_INFO;
 struct DERIVED_INFO;
+class ScreenProjection;
+class ZVSurface;
 
 // Feet per metre, as the airspace code uses it throughout.
 constexpr double AIRSPACE_FT_PER_M = 3.281;
@@ -91,6 +95,13 @@ public:
 };
 
 typedef std::vector<CPoint2D> CPoint2DArray;
+
+// The flight values the altitude filter compares with (AltitudeMode), read
+// under LockFlightData before any manager lock is taken.
+struct AirspaceFilterInput {
+  double alt;      // the navigation altitude
+  double terrain;  // the terrain height under the aircraft
+};
 
 class CAirspaceBase {
 public:
@@ -211,15 +222,36 @@ public:
 
   const CPoint2DArray& GeoPoints() const { return _geopoints; }
 
+  // ---- on the map, defined by the display (draw/AirspaceScreen.cpp). The
+  // point lists are written by the draw thread under the manager lock.
+  // Sets the draw style and the screen points of the border for a frame.
+  virtual void CalculateScreenPosition(const rectObj& screenbounds_latlon, const int iAirspaceMode[],
+                                       const int iAirspaceBrush[], const PixelRect& rcDraw,
+                                       const ScreenProjection& _Proj, const AirspaceFilterInput& filter);
+  // The clipped border, filled (current pen and brush) or as a line.
+  virtual void Draw(ZVSurface& Surface, bool fill) const;
+  // The shape's pictogram into rc, in the type's colour.
+  virtual void DrawPicto(ZVSurface& Surface, const PixelRect& rc) const;
+  const std::vector<RasterPoint>& ScreenPoints() const { return _screenpoints; }
+  const std::vector<RasterPoint>& ScreenPointsClipped() const { return _screenpoints_clipped; }
+  ZVColor TypeColor() const;
+  const ZVBrush& TypeBrush() const;
+
   static CAirspace* _sideview_nearest_instance;
 
 protected:
+  // The pictogram's points in rcDraw at zoom (a share of the rectangle).
+  virtual void CalculatePictPosition(const PixelRect& rcDraw, double zoom,
+                                     std::vector<RasterPoint>& screenpoints_picto) const;
+
   // Type, name and limits as the identity hash takes them.
   void AppendHashBase(std::string& bytes) const;
   void DumpBase() const;
   bool BoundsInside(double longitude, double latitude) const;
 
   CPoint2DArray _geopoints;
+  std::vector<RasterPoint> _screenpoints;          // the projected border, closed
+  std::vector<RasterPoint> _screenpoints_clipped;  // what is drawn
 };
 
 class CAirspace_Area : public CAirspace {
@@ -230,6 +262,10 @@ public:
   void Dump() const override;
   double Range(double longitude, double latitude, double& bearing) const override;
   void Hash(char* hashout, int maxbufsize) const override;
+
+protected:
+  void CalculatePictPosition(const PixelRect& rcDraw, double zoom,
+                             std::vector<RasterPoint>& screenpoints_picto) const override;
 
 private:
   int wn_PnPoly(double lon, double lat) const;
@@ -247,6 +283,10 @@ public:
 
   const GeoPoint& Center() const { return _center; }
   double Radius() const { return _radius; }
+
+protected:
+  void CalculatePictPosition(const PixelRect& rcDraw, double zoom,
+                             std::vector<RasterPoint>& screenpoints_picto) const override;
 
 private:
   GeoPoint _center;

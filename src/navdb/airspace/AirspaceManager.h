@@ -90,6 +90,17 @@ public:
   // The altitude filter (AltitudeMode); reads the flight data under its lock,
   // so it is never called with the manager lock held.
   static bool CheckAirspaceAltitude(const AIRSPACE_ALT& Base, const AIRSPACE_ALT& Top);
+  // The same in two steps: the flight values first (under their lock), then
+  // the filter on them (under the manager lock if need be).
+  static AirspaceFilterInput ReadAltitudeFilterInput();
+  static bool CheckAirspaceAltitude(const AIRSPACE_ALT& Base, const AIRSPACE_ALT& Top, const AirspaceFilterInput& in);
+
+  // Screen points and draw styles of the airspaces near the map for a frame
+  // (draw/AirspaceScreen.cpp): the filter's flight values first, then the
+  // manager lock.
+  void CalculateScreenPositionsAirspace(const rectObj& screenbounds_latlon, const int iAirspaceMode[],
+                                        const int iAirspaceBrush[], const PixelRect& rcDraw,
+                                        const ScreenProjection& _Proj);
 
   // Readers of one open file (also used by the tests).
   void FillAirspacesFromOpenAir(ZZIP_FILE* fp);

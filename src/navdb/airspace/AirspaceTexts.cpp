@@ -134,10 +134,7 @@ void CAirspaceManager::GetSimpleAirspaceAltText(char* buffer, int bufferlen, con
 
 namespace {
 
-struct FilterInput {
-  double alt;
-  double terrain;
-};
+using FilterInput = AirspaceFilterInput;
 
 FilterInput ReadFilterInput() {
   ScopeLock guard(CritSec_FlightData);
@@ -176,6 +173,13 @@ bool CAirspaceManager::CheckAirspaceAltitude(const AIRSPACE_ALT& Base, const AIR
   if (AltitudeMode == 0) return true;
   if (AltitudeMode == 5) return false;
   return FilterAltitude(Base, Top, ReadFilterInput());
+}
+
+AirspaceFilterInput CAirspaceManager::ReadAltitudeFilterInput() { return ReadFilterInput(); }
+
+bool CAirspaceManager::CheckAirspaceAltitude(const AIRSPACE_ALT& Base, const AIRSPACE_ALT& Top,
+                                             const AirspaceFilterInput& in) {
+  return FilterAltitude(Base, Top, in);
 }
 
 // ---- the side view

@@ -1,5 +1,7 @@
 #pragma once
 
-// Opens the topology of the map file's configuration, and closes it.
+// Reads the map set's "topology.tpl" (szMapFile inside _Maps) into the layers
+// of TopoStore (navdb/topology/Topology.h), and frees them. Both take
+// LockTerrainDataGraphics.
 void OpenTopology();
 void CloseTopology();

@@ -1,5 +1,6 @@
 #include "platform/event/ScreenGlobalInit.h"
 
+#include "platform/Kobo.h"
 #include "platform/event/EventQueue.h"
 #include "platform/font/FreeType.h"
 #include "platform/os/Rotate.h"
@@ -7,6 +8,8 @@
 #include "platform/screen/TextCache.h"
 
 ScreenGlobalInit::ScreenGlobalInit() {
+  // Asked only by the e-reader's own framebuffer.
+  InstallKoboModelDetector();
   FreeType::Initialise();
   Font::Initialise();
   event_queue = new EventQueue();

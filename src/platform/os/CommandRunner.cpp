@@ -73,6 +73,15 @@ bool SystemCommandRunner::Start(const char* const* argv) {
   return WaitExitedZero(pid);
 }
 
+bool SystemCommandRunner::Exec(const char* const* argv) {
+  sigset_t none, old;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, &old);
+  execv(argv[0], const_cast<char* const*>(argv));
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  return false;
+}
+
 bool LoggingCommandRunner::Run(const char* const* argv) {
   StartupStore("... command not run: %s\r\n", CommandLine(argv).c_str());
   return false;
@@ -83,17 +92,26 @@ bool LoggingCommandRunner::Start(const char* const* argv) {
   return false;
 }
 
-bool RecordingCommandRunner::Answer(const char* const* argv, bool detached) {
+bool LoggingCommandRunner::Exec(const char* const* argv) {
+  StartupStore("... command not executed: %s\r\n", CommandLine(argv).c_str());
+  return false;
+}
+
+bool RecordingCommandRunner::Answer(const char* const* argv, bool detached, bool replaces) {
   std::string line = CommandLine(argv);
-  commands_.push_back({line, detached});
+  std::vector<std::string> args;
+  for (const char* const* a = argv; *a; ++a) args.emplace_back(*a);
+  commands_.push_back({line, detached, replaces, std::move(args)});
   auto it = statuses_.find(line);
   if (it == statuses_.end() && argv[0]) it = statuses_.find(argv[0]);
   return it == statuses_.end() || it->second == 0;
 }
 
-bool RecordingCommandRunner::Run(const char* const* argv) { return Answer(argv, false); }
+bool RecordingCommandRunner::Run(const char* const* argv) { return Answer(argv, false, false); }
 
-bool RecordingCommandRunner::Start(const char* const* argv) { return Answer(argv, true); }
+bool RecordingCommandRunner::Start(const char* const* argv) { return Answer(argv, true, false); }
+
+bool RecordingCommandRunner::Exec(const char* const* argv) { return Answer(argv, false, true); }
 
 std::vector<std::string> RecordingCommandRunner::lines() const {
   std::vector<std::string> out;
@@ -113,3 +131,5 @@ CommandRunner& GetCommandRunner() {
 bool Run(const char* const* argv) { return zv::GetCommandRunner().Run(argv); }
 
 bool Start(const char* const* argv) { return zv::GetCommandRunner().Start(argv); }
+
+bool Exec(const char* const* argv) { return zv::GetCommandRunner().Exec(argv); }

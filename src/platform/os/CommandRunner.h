@@ -15,6 +15,8 @@ public:
   virtual ~CommandRunner() = default;
   virtual bool Run(const char* const* argv) = 0;
   virtual bool Start(const char* const* argv) = 0;
+  // Replaces the process by argv: no return when it worked.
+  virtual bool Exec(const char* const* argv) = 0;
 };
 
 // Forks and executes for real: the e-reader build's runner.
@@ -22,6 +24,7 @@ class SystemCommandRunner : public CommandRunner {
 public:
   bool Run(const char* const* argv) override;
   bool Start(const char* const* argv) override;
+  bool Exec(const char* const* argv) override;
 };
 
 // Logs "... command not run: <command line>" and reports failure, since
@@ -30,6 +33,7 @@ class LoggingCommandRunner : public CommandRunner {
 public:
   bool Run(const char* const* argv) override;
   bool Start(const char* const* argv) override;
+  bool Exec(const char* const* argv) override;
 };
 
 // Records every command line and answers a scripted exit status (0 unless
@@ -39,10 +43,13 @@ public:
   struct Command {
     std::string line;
     bool detached;  // Start rather than Run
+    bool replaces = false;  // Exec: an answer of success stands for no return
+    std::vector<std::string> args;  // argv, one element per argument
   };
 
   bool Run(const char* const* argv) override;
   bool Start(const char* const* argv) override;
+  bool Exec(const char* const* argv) override;
 
   void SetExitStatus(const std::string& line_or_program, int status) {
     statuses_[line_or_program] = status;
@@ -52,7 +59,7 @@ public:
   void Clear() { commands_.clear(); }
 
 private:
-  bool Answer(const char* const* argv, bool detached);
+  bool Answer(const char* const* argv, bool detached, bool replaces);
 
   std::vector<Command> commands_;
   std::map<std::string, int> statuses_;

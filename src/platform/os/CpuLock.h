@@ -9,3 +9,12 @@ bool LockCPU();
 bool UnlockCPU();
 // Current holders.
 int GetCPULockCount();
+
+// Holds one reference for its lifetime.
+class ScopeLockCPU {
+public:
+  ScopeLockCPU() { LockCPU(); }
+  ~ScopeLockCPU() { UnlockCPU(); }
+  ScopeLockCPU(const ScopeLockCPU&) = delete;
+  ScopeLockCPU& operator=(const ScopeLockCPU&) = delete;
+};

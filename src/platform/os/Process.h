@@ -9,3 +9,6 @@ bool Run(const char* const* argv);
 // Starts argv detached (a grandchild); true when the intermediate child
 // exited with status 0.
 bool Start(const char* const* argv);
+// Replaces the process by argv (no return when it worked); false when it
+// could not.
+bool Exec(const char* const* argv);

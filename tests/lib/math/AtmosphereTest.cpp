@@ -57,6 +57,21 @@ TEST_F(Atmosphere, PressureAltitudeAboveTheModelIsCapped) {
   EXPECT_EQ(QNEAltitudeToQNHAltitude(50000), QNEAltitudeToQNHAltitude(44330));
 }
 
+// An instrument reports a pressure altitude and the offset to its QNH
+// altitude: the QNH found from both is the one the instrument was set to.
+TEST_F(Atmosphere, QNHFromPressureAltitudeAndOffset) {
+  EXPECT_NEAR(CalculateQNH(1234, 1234), 1013.25, 1e-9);
+  for (double q : {980.0, 1013.25, 1031.5}) {
+    QNH = q;
+    for (double alt : {-200.0, 0.0, 1500.0, 4000.0}) {
+      const double qne = QNHAltitudeToQNEAltitude(alt);
+      EXPECT_NEAR(CalculateQNH(qne, alt), q, 1e-9) << q << " " << alt;
+      EXPECT_NEAR(StaticPressureToQNEAltitudeEx(QNHAltitudeToStaticPressureEx(alt)), qne, 1e-9);
+      EXPECT_NEAR(QNEAltitudeToStaticPressure(qne), QNHAltitudeToStaticPressureEx(alt), 1e-6);
+    }
+  }
+}
+
 TEST_F(Atmosphere, Density) {
   EXPECT_NEAR(AirDensity(0), 1.225, 5e-4);
   EXPECT_EQ(AirDensity(-500), 1.248694432147657);

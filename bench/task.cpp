@@ -1,0 +1,129 @@
+// The task engine's share of one per-fix pass on a 10-point racing task:
+// the start, turnpoint and finish tests (InSector) and the task statistics
+// and speed, at fixes along the task's legs. Each is to stay well under
+// 1 ms per pass on the e-reader.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/DerivedInfo.h"
+#include "calc/GlidePolar.h"
+#include "calc/PassSteps.h"
+#include "calc/Polar.h"
+#include "calc/task/RefreshTask.h"
+#include "calc/task/StartAdvance.h"
+#include "calc/task/Task.h"
+#include "core/NMEAInfo.h"
+#include "core/Globals.h"
+#include "core/Locks.h"
+#include "lib/UTF8.h"
+#include "lib/math/Geodesy.h"
+#include "lib/math/SineTable.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointStore.h"
+
+namespace {
+
+struct Position {
+  double lat, lon;
+};
+
+// Ten points round a circuit of about 400 km, an FAI sector at each
+// turnpoint; returns fixes every 50 m along the legs.
+std::vector<Position> SetUpTask() {
+  InitSineTable();
+  SetBuiltInPolar();
+  GlidePolar::SetBallast();
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  CloseWayPoints();
+  AddReservedWaypoints();
+  const Position points[10] = {{46.0, 8.0},  {46.3, 8.4}, {46.6, 8.9}, {46.9, 8.5}, {47.1, 8.0},
+                               {46.9, 7.5},  {46.6, 7.2}, {46.3, 7.4}, {46.1, 7.7}, {46.0, 8.0}};
+  ClearTask();
+  for (int k = 0; k < 10; ++k) {
+    WAYPOINT wp;
+    std::memset(&wp, 0, sizeof(wp));
+    CopyTruncateString(wp.Name, "TP");
+    wp.Latitude = points[k].lat;
+    wp.Longitude = points[k].lon;
+    wp.Altitude = 500;
+    wp.Flags = TURNPOINT;
+    Task[k].Index = static_cast<int>(WayPointList.size());
+    AddWaypoint(wp);
+  }
+  InitWayPointCalc();
+  SectorType = 1;
+  SectorRadius = 3000;
+  StartLine = 1;
+  StartRadius = 5000;
+  FinishLine = 0;
+  FinishRadius = 1000;
+  AutoAdvance = ADVANCE_MANUAL;  // every fix tests the same point
+  RefreshTask();
+  std::vector<Position> fixes;
+  for (int k = 1; k < 10; ++k) {
+    double d, b;
+    DistanceBearing(points[k - 1].lat, points[k - 1].lon, points[k].lat, points[k].lon, &d, &b);
+    for (double s = 0; s < d; s += 50) {
+      Position p;
+      FindLatitudeLongitude(points[k - 1].lat, points[k - 1].lon, b, s, &p.lat, &p.lon);
+      fixes.push_back(p);
+    }
+  }
+  return fixes;
+}
+
+void Place(NMEA_INFO& basic, DERIVED_INFO& calc, const Position& p, double t) {
+  basic.Latitude = p.lat;
+  basic.Longitude = p.lon;
+  basic.Altitude = 2000;
+  basic.Speed = 30;
+  basic.Time = t;
+  calc.NavAltitude = 2000;
+  calc.Flying = calc.FreeFlying = true;
+}
+
+// The active point is the turnpoint in the middle of the task.
+void BM_InSector(benchmark::State& state) {
+  const std::vector<Position> fixes = SetUpTask();
+  auto basic = std::make_unique<NMEA_INFO>();
+  auto calc = std::make_unique<DERIVED_INFO>();
+  ActiveTaskPoint = 5;
+  calc->ValidStart = true;
+  size_t i = 0;
+  double t = 50000;
+  for (auto _ : state) {
+    Place(*basic, *calc, fixes[i], t++);
+    if (++i == fixes.size()) i = 0;
+    DistanceToNext(basic.get(), calc.get());
+    InSector(basic.get(), calc.get());
+    benchmark::DoNotOptimize(calc->IsInSector);
+  }
+}
+BENCHMARK(BM_InSector);
+
+// Before the start every leg of the task is summed.
+void BM_TaskStatisticsAndSpeed(benchmark::State& state) {
+  const std::vector<Position> fixes = SetUpTask();
+  auto basic = std::make_unique<NMEA_INFO>();
+  auto calc = std::make_unique<DERIVED_INFO>();
+  ActiveTaskPoint = static_cast<int>(state.range(0));
+  calc->ValidStart = true;
+  calc->TaskStartTime = 40000;
+  calc->TaskStartAltitude = 1800;
+  size_t i = 0;
+  double t = 50000;
+  MACCREADY = 1.5;
+  for (auto _ : state) {
+    Place(*basic, *calc, fixes[i], t++);
+    if (++i == fixes.size()) i = 0;
+    TaskStatistics(basic.get(), calc.get(), MACCREADY);
+    TaskSpeed(basic.get(), calc.get(), MACCREADY);
+    benchmark::DoNotOptimize(calc->TaskAltitudeRequired);
+  }
+}
+BENCHMARK(BM_TaskStatisticsAndSpeed)->Arg(0)->Arg(1)->Arg(5);
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Drawing the topology layers: the scale check, the screen points of lines
+// and rings, the shapes in the layer's pen, brush or icon, and the labels.
+#include <climits>
+#include <cstdlib>
+
+#include "core/Locks.h"
+#include "core/Settings.h"
+#include "draw/MapWindow.h"
+#include "draw/Multimap.h"
+#include "draw/ScreenProjection.h"
+#include "draw/ShapeSpecialRenderer.h"
+#include "draw/TopologyDraw.h"
+#include "navdb/topology/Topology.h"
+#include "platform/font/FontSet.h"
+#include "platform/screen/ScreenScale.h"
+
+namespace {
+
+int Iblscale(int n) { return (n * ScreenScale::screen_scale_int) >> 10; }
+
+bool WaterCategory(int category) { return category == 5 || category == 10; }
+
+}  // namespace
+
+bool Topology::CheckScale() const {
+  const double scale = MapWindow::zoom.RealScale();
+  // The water layers stay in scale over their whole file range: the pilot's
+  // range only limits their labels.
+  if (WaterCategory(scaleCategory)) return scale <= scaleDefaultThreshold;
+  return scale <= scaleThreshold;
+}
+
+RasterPoint shape2Screen(const lineObj& line, int iskip, const ScreenProjection& _Proj,
+                         std::vector<RasterPoint>& points) {
+  points.clear();
+  RasterPoint anchor{INT_MAX, INT_MAX};
+  const int n = line.numpoints;
+  if (n <= 0 || line.point == nullptr) return anchor;
+  if (iskip < 1) iskip = 1;
+  // The first and last points and every iskip-th of the n - 2 between.
+  points.reserve(size_t(n > 2 ? n - 2 : 0) / size_t(iskip) + 3);
+  const int last = n - 1;
+  points.push_back(_Proj.ToRasterPoint(line.point[0].y, line.point[0].x));
+  for (int i = 1; i < last; i += iskip) {
+    const RasterPoint p = _Proj.ToRasterPoint(line.point[i].y, line.point[i].x);
+    if (p.x <= anchor.x) anchor = p;
+    const RasterPoint& kept = points.back();
+    const long long moved = std::llabs(static_cast<long long>(p.x) - kept.x) + std::llabs(static_cast<long long>(p.y) - kept.y);
+    if (moved > 2) points.push_back(p);
+  }
+  const RasterPoint p = _Proj.ToRasterPoint(line.point[last].y, line.point[last].x);
+  if (p.x <= anchor.x) anchor = p;
+  points.push_back(p);
+  return anchor;
+}
+
+bool XShapeLabel::renderSpecial(ShapeSpecialRenderer& renderer, ZVSurface& Surface, int x, int y,
+                                const PixelRect& ClipRect) const {
+  if (!HasLabel()) return false;
+  const short labels = GetMultimap_Labels();
+  if (labels != 0 && labels != 2) return false;
+  PixelSize size{0, 0};
+  Surface.GetTextSize(label, &size);
+  x += Iblscale(2);
+  y += Iblscale(2);
+  PixelRect box{x - Iblscale(3), y - Iblscale(3), x + size.cx, y + size.cy};
+  if (DeclutterMode != 0 && !MapWindow::checkLabelBlock(&box)) return false;
+  if (!(box.bottom < ClipRect.bottom && box.top > ClipRect.top && box.left > ClipRect.left &&
+        box.right < ClipRect.right))
+    return false;
+  renderer.Add(label, RasterPoint{x, y});
+  return true;
+}
+
+void Topology::Paint(ShapeSpecialRenderer& renderer, ZVSurface& Surface, const PixelRect& rc,
+                     const ScreenProjection& _Proj) {
+  if (!shapefileopen || shpCache == nullptr) return;
+  const double scale = MapWindow::zoom.RealScale();
+  bool nolabels = false;
+  if (WaterCategory(scaleCategory)) {
+    if (scale > scaleDefaultThreshold) return;
+    nolabels = scale > scaleThreshold;
+  } else if (scale > scaleThreshold) {
+    return;
+  }
+
+  Surface.SelectObject(hPen);
+  if (hbBrush) Surface.SelectObject(hbBrush);
+  if (MapTopologyFont) Surface.SelectObject(MapTopologyFont);
+
+  int iskip = 1;
+  if (scaleCategory > 10) {
+    if (scale > scaleThreshold * 0.25) iskip = 2;
+    if (scale > scaleThreshold * 0.5) iskip = 3;
+    if (scale > scaleThreshold * 0.75) iskip = 4;
+  }
+  // City and small-city symbols only close in; their labels at every scale.
+  const bool icons = scaleCategory < 90 || scale < 2;
+  const rectObj& screenRect = MapWindow::screenbounds_latlon;
+
+  // Only the draw thread draws; the buffer keeps its room from frame to frame.
+  static std::vector<RasterPoint> points;
+  for (int i = 0; i < shpfile.numshapes; i++) {
+    const XShape* cshape = shpCache[i];
+    if (cshape == nullptr || cshape->hide || !checkVisible(cshape->shape, screenRect)) continue;
+    const shapeObj& shape = cshape->shape;
+    switch (shape.type) {
+      case MS_SHAPE_POINT:
+        for (int j = 0; j < shape.numlines; j++) {
+          const lineObj& line = shape.line[j];
+          for (int k = 0; k < line.numpoints; k++) {
+            const pointObj& p = line.point[k];
+            if (!msPointInRect(&p, &screenRect)) continue;
+            const RasterPoint sc = _Proj.ToRasterPoint(p.y, p.x);
+            if (!icons) {
+              cshape->renderSpecial(renderer, Surface, sc.x, sc.y, rc);
+            } else if (scaleCategory == 0) {
+              MapWindow::DrawBitmapIn(Surface, sc, hBitmap);
+            } else if (cshape->renderSpecial(renderer, Surface, sc.x, sc.y, rc)) {
+              MapWindow::DrawBitmapIn(Surface, sc, hBitmap);
+            }
+          }
+        }
+        break;
+      case MS_SHAPE_LINE:
+        for (int j = 0; j < shape.numlines; j++) {
+          const RasterPoint anchor = shape2Screen(shape.line[j], 1, _Proj, points);
+          if (points.empty()) continue;
+          Surface.Polyline(points.data(), int(points.size()), rc);
+          cshape->renderSpecial(renderer, Surface, anchor.x, anchor.y, rc);
+        }
+        break;
+      case MS_SHAPE_POLYGON:
+        for (int j = 0; j < shape.numlines; j++) {
+          const RasterPoint anchor = shape2Screen(shape.line[j], iskip, _Proj, points);
+          if (points.empty()) continue;
+          Surface.Polygon(points.data(), int(points.size()), rc);
+          if (!nolabels) cshape->renderSpecial(renderer, Surface, anchor.x, anchor.y, rc);
+        }
+        break;
+      default: break;
+    }
+  }
+}
+
+void ShapeSpecialRenderer::Render(ZVSurface& Surface) const {
+  if (MapTopologyFont) Surface.SelectObject(MapTopologyFont);
+  Surface.SetBackgroundTransparent();
+  Surface.SetTextColor(ZVColor::Grey(0));
+  for (const _Label_t& l : lstLabel) Surface.DrawText(l.pt.x, l.pt.y, l.szLabel);
+}
+
+void MapWindow::DrawTopology(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
+                             bool wateronly) {
+  ScopeLock lock(CritSec_TerrainDataGraphics);
+  ShapeSpecialRenderer renderer;
+  for (Topology* layer : TopoStore) {
+    if (layer == nullptr) continue;
+    const int c = layer->scaleCategory;
+    if (wateronly && c != 5 && c != 10 && c != 20) continue;
+    layer->Paint(renderer, surface, rc, projection);
+  }
+  renderer.Render(surface);
+  renderer.Clear();
+}

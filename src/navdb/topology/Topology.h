@@ -1,0 +1,155 @@
+// The topology layers of a map set: one shapefile each, with its scale range,
+// category, pen, brush or icon, and a cache of the shapes of the area the map
+// shows. The layers live in TopoStore from OpenTopology to CloseTopology.
+//
+// Everything here runs under LockTerrainDataGraphics. The members that need
+// the map (the scale check, the drawing, the label queue) are defined by the
+// display (draw/TopologyDraw.cpp); this folder only reads the files.
+#pragma once
+
+#include <cstddef>
+
+#include "core/DataPath.h"
+#include "lib/shapelib/mapshape.h"
+#include "lib/PixelTypes.h"
+#include "platform/surface/ZVBitmap.h"
+#include "platform/surface/ZVColor.h"
+
+class ScreenProjection;
+class ShapeSpecialRenderer;
+class ZVSurface;
+
+constexpr int MAXTOPOLOGY = 20;
+
+// One loaded shape.
+class XShape {
+public:
+  XShape();
+  virtual ~XShape();
+  XShape(const XShape&) = delete;
+  XShape& operator=(const XShape&) = delete;
+
+  virtual bool HasLabel() const { return false; }
+  virtual void load(shapefileObj* shpfile, int i);
+  virtual void clear();
+  // Queues the shape's label at (x, y) when it may be shown: a shape
+  // without a label has none.
+  virtual bool renderSpecial(ShapeSpecialRenderer&, ZVSurface&, int, int, const PixelRect&) const {
+    return false;
+  }
+  // Offers the place at (lon, lat) to the nearest-place record of the
+  // category, measured from the aircraft at (aircraftLat, aircraftLon).
+  virtual bool nearestItem(int category, double lon, double lat, double aircraftLat, double aircraftLon);
+
+  bool hide = false;  // neither drawn nor searched
+  shapeObj shape;
+};
+
+// A shape with the label of its record.
+class XShapeLabel : public XShape {
+public:
+  XShapeLabel() = default;
+  ~XShapeLabel() override;
+
+  bool HasLabel() const override { return label != nullptr && label[0] != '\0'; }
+  void clear() override;
+  // Defined by the display (draw/TopologyDraw.cpp).
+  bool renderSpecial(ShapeSpecialRenderer& renderer, ZVSurface& Surface, int x, int y,
+                     const PixelRect& ClipRect) const override;
+  bool nearestItem(int category, double lon, double lat, double aircraftLat, double aircraftLon) override;
+
+  // With bUTF8 the text is taken as UTF-8 unless it is not valid UTF-8;
+  // otherwise (and then) it is Latin-1 and converted.
+  void setlabel(const char* text, bool bUTF8);
+
+  char* label = nullptr;  // owned (malloc), UTF-8
+};
+
+class Topology {
+public:
+  explicit Topology(const char* shpname);
+  virtual ~Topology();
+  Topology(const Topology&) = delete;
+  Topology& operator=(const Topology&) = delete;
+
+  virtual void removeShape(int i);
+  virtual XShape* addShape(int i);
+
+  void Open();
+  void Close();
+  // The icon of the built-in resource with that id (as a 16-bit number).
+  void loadBitmap(int id);
+  // The pen (its width by category and screen size) and brush of a colour.
+  void loadPenBrush(const ZVColor& colour);
+
+  // The map's real scale is within the layer's range (display).
+  bool CheckScale() const;
+  void TriggerIfScaleNowVisible();
+  void flushCache();
+  void updateCache(const rectObj& thebounds, bool purgeonly);
+  static bool checkVisible(const shapeObj& shape, const rectObj& screenRect);
+
+  // Draws the cached shapes and queues their labels (display).
+  void Paint(ShapeSpecialRenderer& renderer, ZVSurface& Surface, const PixelRect& rc,
+             const ScreenProjection& _Proj);
+  // Offers the labelled places inside bounds to the nearest-place records.
+  void SearchNearest(const rectObj& bounds, double aircraftLat, double aircraftLon);
+
+  bool IsOpen() const { return shapefileopen; }
+  int NumShapes() const { return shapefileopen ? shpfile.numshapes : 0; }
+  bool IsCached(int i) const { return shpCache != nullptr && i >= 0 && i < NumShapes() && shpCache[i] != nullptr; }
+  int CachedCount() const;
+
+  double scaleThreshold = 0;         // km: in scale at or below
+  double scaleDefaultThreshold = 0;  // km: the file's range
+  int scaleCategory = 0;             // 0 for the old form
+  bool triggerUpdateCache = false;
+  int shapes_visible_count = 0;
+  XShape** shpCache = nullptr;  // numshapes entries, null where not loaded
+  char filename[MAX_PATH] = "";
+  bool in_scale = false;
+  ZVPen hPen;
+  ZVBrush hbBrush;
+  ZVIcon hBitmap;
+  shapefileObj shpfile{};
+  bool shapefileopen = false;
+  int cache_mode = 0;           // 1: shpBounds holds every record's bounds
+  XShape** shps = nullptr;      // never filled; freed when present
+  rectObj* shpBounds = nullptr;
+  rectObj lastBounds{};
+  bool in_scale_last = false;
+  // The cache holds every record of lastBounds. False after a flush, so the
+  // next full update loads the whole area instead of only trimming it.
+  bool cache_filled = false;
+
+protected:
+  void initCache();
+};
+
+// A layer whose shapes carry the text of one .dbf field.
+class TopologyLabel : public Topology {
+public:
+  TopologyLabel(const char* shpname, int field);
+  ~TopologyLabel() override = default;
+
+  XShape* addShape(int i) override;
+  void setField(int f) { field = f < 0 ? 0 : f; }
+
+  int field = 0;  // 0-based
+  bool bUTF8 = false;
+};
+
+extern Topology* TopoStore[MAXTOPOLOGY];
+
+// The free memory the cache mode is chosen by (CheckFreeRam; tests set their
+// own figure).
+extern unsigned (*TopologyFreeRam)();
+// Bytes that must stay free beside the bounds of every record.
+constexpr unsigned long long TOPOLOGY_CACHE_RESERVE = 10240000;
+
+// The where-am-I search: the aircraft position (read under LockFlightData
+// before anything else), then, under LockTerrainDataGraphics, every water
+// (10) and city (70 to 100) layer inside the box of the points 30 km around
+// it. The second form searches around a given position.
+void SearchNearestTopology();
+void SearchNearestTopology(double latitude, double longitude);

@@ -1,0 +1,101 @@
+// Task statistics and task speed on the zone task: without a task, before
+// the start, the altitude required against the polar's glide, the start
+// circle's share of the first leg, the achieved speed early in the task and
+// the refresh on the shared records.
+#include "TaskEngineTestSupport.h"
+
+namespace {
+
+class TaskStats : public zvtest::TaskEngineTest {
+protected:
+  void SetUp() override {
+    TaskEngineTest::SetUp();
+    ASSERT_TRUE(zones_.Loaded());
+    ZoneTask();
+    calc_->NavAltitude = 6000;
+  }
+  double LegAB() {
+    double d, a1, a2;
+    EXPECT_TRUE(zones_.Leg("A", "B", &d, &a1, &a2));
+    return d;
+  }
+};
+
+TEST_F(TaskStats, WithoutATask) {
+  ActiveTaskPoint = -1;
+  calc_->FinalGlide = true;
+  Step(1000);
+  EXPECT_EQ(calc_->GRFinish, 1000);
+  EXPECT_EQ(calc_->TaskTimeToGoTurningNow, -1);
+  EXPECT_EQ(calc_->TaskDistanceToGo, 0);
+  EXPECT_FALSE(calc_->FinalGlide);
+}
+
+// Before the start of a two-point task the task is measured from the start
+// point, whatever the aircraft's position: the start has no point before it.
+TEST_F(TaskStats, TwoPointTaskBeforeTheStart) {
+  SetTask({a_, b_});
+  Task[2].Index = -1;
+  RefreshTask();
+  ActiveTaskPoint = 0;
+  ASSERT_TRUE(At("A", 90, 3500));
+  calc_->NavAltitude = 6000;
+  Step(1000);
+  EXPECT_NEAR(calc_->TaskDistanceToGo, LegAB(), 0.01);
+  EXPECT_EQ(calc_->LegDistanceToGo, 0);
+  // At MacCready 0 without wind the polar glides 10:1: the height for the
+  // leg, on top of B's altitude.
+  const double required = LegAB() / 10 + 500;
+  EXPECT_NEAR(calc_->TaskAltitudeRequired, required, 0.01 * required);
+  EXPECT_NEAR(calc_->TaskAltitudeDifference, 6000 - calc_->TaskAltitudeRequired, 1e-9);
+  EXPECT_NEAR(calc_->GRFinish, LegAB() / (6000 - 500), 0.01);
+}
+
+// With a start circle of 1 km, 3 km along the first leg the leg covered is
+// 2 km.
+TEST_F(TaskStats, StartCircleShortensTheFirstLeg) {
+  StartLine = 0;
+  StartRadius = 1000;
+  ActiveTaskPoint = 1;
+  ASSERT_TRUE(At("A", 0, 3000));
+  calc_->NavAltitude = 2000;
+  Step(1000);
+  EXPECT_NEAR(calc_->LegDistanceCovered, 2000, 1);
+  EXPECT_NEAR(calc_->LegDistanceToGo, LegAB() - 3000, 1);
+  EXPECT_NEAR(calc_->TaskDistanceCovered, 2000, 1);
+}
+
+// 200 s after the start the achieved speed is the distance over the time,
+// however large the height correction would be.
+TEST_F(TaskStats, AchievedSpeedEarlyInTheTask) {
+  StartLine = 1;
+  ActiveTaskPoint = 1;
+  ASSERT_TRUE(At("A", 0, 3000));
+  calc_->ValidStart = true;
+  calc_->TaskStartTime = 1000;
+  calc_->TaskStartAltitude = 1000;
+  calc_->NavAltitude = 3000;  // 2 km above the start: a large correction
+  Step(1200);
+  EXPECT_NEAR(calc_->TaskSpeedAchieved, calc_->TaskDistanceCovered / 200, 1e-9);
+  EXPECT_GT(calc_->TaskSpeedAchieved, 14);
+}
+
+// The refresh from a dialog works on the shared records under the flight
+// lock, then the task lock.
+TEST_F(TaskStats, RefreshOnTheSharedRecords) {
+  ActiveTaskPoint = 0;
+  {
+    ScopeLock lock(CritSec_FlightData);
+    GPS_INFO.Latitude = 46.0;
+    GPS_INFO.Longitude = 8.0;
+    CALCULATED_INFO = DERIVED_INFO{};
+    CALCULATED_INFO.NavAltitude = 6000;
+  }
+  RefreshTaskStatistics();
+  ScopeLock lock(CritSec_FlightData);
+  EXPECT_GT(CALCULATED_INFO.TaskDistanceToGo, 90000);
+  EXPECT_LT(CALCULATED_INFO.GRFinish, 1000);
+  CALCULATED_INFO = DERIVED_INFO{};
+}
+
+}  // namespace
