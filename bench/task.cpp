@@ -1,7 +1,8 @@
 // The task engine's share of one per-fix pass on a 10-point racing task:
 // the start, turnpoint and finish tests (InSector) and the task statistics
-// and speed, at fixes along the task's legs. Each is to stay well under
-// 1 ms per pass on the e-reader.
+// and speed, at fixes along the task's legs; the route optimiser on the
+// same points as cylinders; a fix into a full assigned area after a full
+// one. Each is to stay well under 1 ms per pass on the e-reader.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,6 +13,8 @@
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
 #include "calc/Polar.h"
+#include "calc/task/AssignedAreas.h"
+#include "calc/task/PGTask.h"
 #include "calc/task/RefreshTask.h"
 #include "calc/task/StartAdvance.h"
 #include "calc/task/Task.h"
@@ -125,5 +128,79 @@ void BM_TaskStatisticsAndSpeed(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TaskStatisticsAndSpeed)->Arg(0)->Arg(1)->Arg(5);
+
+// The ten points as paraglider cylinders of 2 km, the aircraft along the
+// first leg.
+void BM_CalculateOptimizedTargetPos(benchmark::State& state) {
+  const std::vector<Position> fixes = SetUpTask();
+  AircraftCategory = umParaglider;
+  PGOptimizeRoute = PGOptimizeRoute_Config = true;
+  AATEnabled = true;
+  StartLine = 0;
+  StartRadius = FinishRadius = 2000;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    for (int k = 0; k < 10; ++k) {
+      Task[k].AATType = 0;
+      Task[k].AATCircleRadius = 2000;
+    }
+    ActiveTaskPoint = 0;
+    RefreshTask();
+  }
+  auto basic = std::make_unique<NMEA_INFO>();
+  auto calc = std::make_unique<DERIVED_INFO>();
+  MACCREADY = 1;
+  size_t i = 0;
+  double t = 50000;
+  for (auto _ : state) {
+    Place(*basic, *calc, fixes[i], t++);
+    i = (i + 1) % 1000;
+    CalculateOptimizedTargetPos(basic.get(), calc.get());
+    benchmark::DoNotOptimize(Task[1].AATTargetLat);
+  }
+  AircraftCategory = umGlider;
+  PGOptimizeRoute = PGOptimizeRoute_Config = false;
+}
+BENCHMARK(BM_CalculateOptimizedTargetPos);
+
+// Areas 1 and 2 of 20 km hold 49 fixes each; every fix goes into area 2
+// (the active one) on a circle round its centre, so the area thins now and
+// then.
+void BM_AATAddPointIntoFullArea(benchmark::State& state) {
+  SetUpTask();
+  AATEnabled = true;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    for (int k = 1; k < 9; ++k) {
+      Task[k].AATType = 0;
+      Task[k].AATCircleRadius = 20000;
+    }
+    ActiveTaskPoint = 0;
+    RefreshTask();
+  }
+  aatdistance.Reset();
+  auto around = [](int area, double angle, double* lat, double* lon) {
+    const WAYPOINT& wp = WayPointList[Task[area].Index];
+    FindLatitudeLongitude(wp.Latitude, wp.Longitude, angle, 10000, lat, lon);
+  };
+  aatdistance.AddPoint(8.0, 46.0, 0);
+  double lat, lon;
+  for (int area = 1; area <= 2; ++area) {
+    ActiveTaskPoint = area;
+    for (int i = 0; i < 49; ++i) {
+      around(area, i * 4.0, &lat, &lon);
+      aatdistance.AddPoint(lon, lat, area);
+    }
+  }
+  double angle = 200;
+  for (auto _ : state) {
+    around(2, angle, &lat, &lon);
+    angle += 4;
+    aatdistance.AddPoint(lon, lat, 2);
+    benchmark::DoNotOptimize(aatdistance.NumPoints(2));
+  }
+  AATEnabled = false;
+}
+BENCHMARK(BM_AATAddPointIntoFullArea);
 
 }  // namespace

@@ -11,7 +11,7 @@ packages=(
 )
 # Reference tools the tests compare against; tests skip when one is absent.
 if [ "${1:-}" = "--test" ]; then
-  packages+=(geographiclib-tools gpsbabel mapserver-bin)
+  packages+=(geographiclib-tools gpsbabel mapserver-bin libxml2-utils)
 fi
 
 missing=()

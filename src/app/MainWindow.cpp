@@ -10,6 +10,7 @@
 #include "app/SettingsChange.h"
 #include "app/Shutdown.h"
 #include "app/StartupSteps.h"
+#include "app/dlgStartup.h"
 #include "draw/MapWindow.h"
 #include "logger/ReplayLogger.h"
 #include "logger/Simulator.h"
@@ -108,6 +109,14 @@ bool WndMain::OnClose() {
   if (MessageBoxX(MsgToken(198), "ZEVARO", mbYesNo) == IdNo) return true;
   BeforeShutdown();
   return false;
+}
+
+void ExitProgram() {
+  const bool handBack = RestartToNickel;
+  RestartToNickel = false;
+  const bool running = MainWindow.IsRunning();
+  // OnClose answers true when the pilot refused.
+  if (!running || MainWindow.OnClose()) RestartToNickel = handBack;
 }
 
 void WndMain::OnTimer() { MainWindowTick(); }

@@ -144,6 +144,7 @@ void Shutdown() {
   MainWindow.Destroy();
   Message::Destroy();
   CloseProgressDialog();
+  MapWindow::FreeSlot();
   DeInitZVFonts();
   ZVObjects_Delete();
   ZVUnloadProfileBitmaps();

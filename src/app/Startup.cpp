@@ -248,12 +248,7 @@ bool Startup(const char* szCmdLine) {
 
   ScopeLockScreen orientation;
 
-  RadioPara = Radio_t{};
-  RadioPara.ActiveFrequency = 118.0;
-  RadioPara.PassiveFrequency = 118.0;
-  RadioPara.Volume = 6;
-  RadioPara.Squelch = 3;
-  RadioPara.Vox = 5;
+  InitRadioDefaults();
 
   ClearTask();
   {

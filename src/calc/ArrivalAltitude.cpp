@@ -8,13 +8,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "calc/CalcCallsNotBuilt.h"
 #include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/GlideRatio.h"
 #include "calc/PassSteps.h"
 #include "calc/TimeGates.h"
 #include "calc/ValidWayPoint.h"
+#include "calc/task/AssignedAreas.h"
 #include "calc/task/FinishHeight.h"
 #include "calc/task/Task.h"
 #include "calc/task/TaskChecks.h"

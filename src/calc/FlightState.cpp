@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "calc/CalcCallsNotBuilt.h"
 #include "calc/LoggerHooks.h"
 #include "calc/contest/ContestMgr.h"
 #include "calc/PassSteps.h"

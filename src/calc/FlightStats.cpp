@@ -1,7 +1,6 @@
 // Resets of the flight statistics in the derived record.
 #include <cstring>
 
-#include "calc/CalcCallsNotBuilt.h"
 #include "calc/FlightStatistics.h"
 #include "calc/contest/ContestMgr.h"
 #include "calc/GlidePolar.h"

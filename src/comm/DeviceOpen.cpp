@@ -49,8 +49,6 @@ bool IsShareablePortName(const std::string& name) {
 
 unsigned SpeedOfIndex(unsigned idx) { return idx < 8 ? static_cast<unsigned>(ComSpeeds[idx]) : 9600u; }
 
-void SetRadioEnabled(bool on) { std::atomic_ref<bool>(RadioPara.Enabled).store(on); }
-
 // Installs the driver of register entry r into slot d.
 void InstallDriver(DeviceDescriptor_t& d, const DeviceRegister_t& r) {
   if (r.Installer) r.Installer(&d);

@@ -44,8 +44,9 @@ bool for_one_or_all(PDeviceDescriptor_t d, Op DeviceDescriptor_t::*op, Args... a
 }
 
 void StoreFrequency(double& freq, char (&name)[30], double value, const char* station) {
+  RadioLock lock;
   freq = value;
-  CopyTruncateString(name, sizeof(name), station ? station : "", 29);
+  RadioSetName(name, station);
 }
 
 }  // namespace

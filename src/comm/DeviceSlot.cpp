@@ -75,4 +75,4 @@ bool devDriverActivated(const char* DeviceName) {
   return false;
 }
 
-bool devRadioEnabled() { return std::atomic_ref<bool>(RadioPara.Enabled).load(std::memory_order_relaxed); }
+bool devRadioEnabled() { return RadioEnabled(); }

@@ -13,3 +13,5 @@ void CommShowProgress(const char* text);
 void CommCloseProgress();
 // The page shown in the map's place (MapSpaceMode).
 short CommDisplayPage();
+// The type of the page on screen, ModeType[ModeIndex] (any thread).
+short CommScreenModeType();

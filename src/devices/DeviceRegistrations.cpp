@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "comm/Device.h"
+#include "devices/DevAR620x.h"
+#include "devices/DevATR833.h"
 #include "devices/DevB50.h"
 #include "devices/DevBlueFlyVario.h"
 #include "devices/DevCProbe.h"
@@ -22,10 +24,13 @@
 #include "devices/DevLXNano.h"
 #include "devices/DevLXNano3.h"
 #include "devices/DevLXV7.h"
+#include "devices/DevKRT2.h"
 #include "devices/DevNmeaOut.h"
+#include "devices/DevPVCOM.h"
 #include "devices/DevPosiGraph.h"
 #include "devices/DevVaulter.h"
 #include "devices/DevWesterboer.h"
+#include "devices/DevXCOM760.h"
 #include "devices/DevXCTracer.h"
 #include "devices/DevZVXEX1.h"
 #include "devices/DevZander.h"
@@ -54,14 +59,9 @@ bool lx16xxRegister() { return DevLX16xx::Register(); }
 bool lxV7Register() { return DevLXV7::Register(); }
 bool lxV7ExpRegister() { return DevLXV7_EXP::Register(); }
 bool lxColibriRegister() { return DevLXNano::Register(); }
-ZV_PENDING_DRIVER(xcom760, "XCOM760", 256)
 ZV_PENDING_DRIVER(imi, "IMI ERIXX", 19)
 bool lxV7EasyRegister() { return LXV7easyRegister(); }
 bool lxNano3Register() { return DevLXNanoIII::Register(); }
-ZV_PENDING_DRIVER(pvcom, "PVCOM", 256)
-ZV_PENDING_DRIVER(krt2, "Dittel KRT2", 256)
-ZV_PENDING_DRIVER(ar620x, "Becker AR620x", 256)
-ZV_PENDING_DRIVER(atr833, "f.u.n.k.e. ATR833", 256)
 
 #undef ZV_PENDING_DRIVER
 
@@ -77,7 +77,7 @@ bool RegisterAllDevices() {
       compeoRegister,   xcom760Register,  condorRegister,      digiflyRegister,     ilecRegister,
       imiRegister,      flytecRegister,   zvxex1Register,      westerboerRegister,  flynetRegister,
       cprobeRegister,   blueflyRegister,  lxV7EasyRegister,    lxNano3Register,     xcTracerRegister,
-      gpsBipRegister,   pvcomRegister,    krt2Register,        ar620xRegister,      atr833Register,
+      gpsBipRegister,   PVCOMRegister,    KRT2Register,        AR620xRegister,      ATR833Register,
       vaulterRegister,
   };
   bool all = true;

@@ -167,9 +167,8 @@ void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, const MapS
   const ZVColor colour = OverColorRef == 0 ? ZVColor::Grey(255) : ZVColor::Grey(OverColorRef);
   const int xend = rc.right - U(7);
   const ZVColor old = surface.SetTextColor(colour);
-  ZVWriteText(surface, texts.line1, xend - surface.GetTextWidth(texts.line1), layout.ytext, true, true);
-  if (texts.dimLine2) surface.SetTextColor(ZVColor::Grey(54));
-  ZVWriteText(surface, texts.line2, xend - surface.GetTextWidth(texts.line2),
-              layout.ytext + surface.GetTextHeight(texts.line2), true, true);
+  ZVWriteText(surface, texts.line1, xend, layout.ytext, true, 1, colour, true, nullptr);
+  ZVWriteText(surface, texts.line2, xend, layout.ytext + surface.GetTextHeight(texts.line2), true, 1,
+              texts.dimLine2 ? ZVColor::Grey(54) : colour, true, nullptr);
   surface.SetTextColor(old);
 }

@@ -3,9 +3,6 @@
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
 
-void MapWindow::ResetLabelDeclutter() {}
-// No declutter store yet: every label box is accepted.
-bool MapWindow::checkLabelBlock(PixelRect*) { return true; }
 void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}
 void MapWindow::ZVCalculateWaypointReachable(bool) {}
 void MapWindow::DrawFlightMode(ZVSurface&, const PixelRect&) {}
@@ -37,8 +34,3 @@ void MapWindow::DrawHSIarc(ZVSurface&, const RasterPoint&, const PixelRect&) {}
 void MapWindow::DrawZevlook(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawBottomBar(ZVSurface&, const PixelRect&) {}
 
-// Without the label declutter: the text at its place, in the surface's colour.
-void MapWindow::ZVWriteText(ZVSurface& surface, const char* text, int x, int y, bool, bool) {
-  if (text == nullptr || *text == '\0') return;
-  surface.DrawText(x, y, text);
-}

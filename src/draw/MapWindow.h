@@ -20,6 +20,20 @@
 class ScreenProjection;
 class TopWindow;
 
+// Label style of MapWindow::TextInBox.
+struct TextInBoxMode_t {
+  bool Border = false;          // rounded box, black frame
+  bool FillBackground = false;  // text on a white background
+  bool AlligneRight = false;    // x is the right end
+  bool Reachable = false;       // a reachable landable's label
+  bool AlligneCenter = false;   // (x, y) is the centre
+  bool WhiteBorder = false;     // rounded box, white frame
+  bool WhiteBold = false;       // outlined text
+  bool NoSetFont = false;       // keep the surface's font
+  bool SetTextColor = false;    // boxed text in Color instead of black
+  ZVColor Color;
+};
+
 class MapWindow {
 public:
   // The map's scale state, one scale slot per map mode (see MapWindowZoom.cpp).
@@ -262,6 +276,12 @@ public:
   static ScreenProjection CalculateScreenPositions(const RasterPoint& origin, const PixelRect& rc,
                                                    RasterPoint* aircraft);
   static rectObj CalculateScreenBounds(double scale, const PixelRect& rc, const ScreenProjection& projection);
+  // The thermal sources drifted by the wind to the aircraft's height.
+  static void CalculateScreenPositionsThermalSources(const ScreenProjection& projection);
+  // The glide footprints; an invalid one keeps its last screen points.
+  static void CalculateScreenPositionsGroundline(const ScreenProjection& projection);
+  // The airspaces' screen shapes (the manager takes its own lock).
+  static void CalculateScreenPositionsAirspace(const PixelRect& rcDraw, const ScreenProjection& projection);
   // Far-visibility flags of the waypoints and airspaces for a visible box;
   // rescans only when needed (the box grew, the scale shrank, 15 s passed).
   static void ScanVisibility(const rectObj& box);
@@ -310,10 +330,40 @@ public:
   static void PrepareMapScaleTexts(MapScaleTexts& texts);
   static void DrawMapScale(ZVSurface& surface, const PixelRect& rc, const MapScaleTexts& texts);
 
-  // ---- layers of later work, least bodies (MapLayersNotBuilt.cpp)
-  static void ResetLabelDeclutter();
-  // True when a label box may be drawn in this frame (and then kept).
+  // ---- map texts and the label declutter (MapLabels.cpp)
+  // Align 0 left, 1 right end at x, 2 centred on (x, y). The colour goes
+  // through the inversion table for the normal appearance; the text colour
+  // is black afterwards.
+  static void ZVWriteText(ZVSurface& surface, const char* text, int x, int y, bool lwmode, short align,
+                          const ZVColor& rgb_text, bool invertable, PixelRect* ClipRect);
+  // The text in a box drawn with the current pen and brush; nothing when the
+  // box would reach the clip rectangle's bottom.
+  static void ZVWriteBoxedText(ZVSurface& surface, const PixelRect& clipRect, const char* text, int x, int y,
+                               short align, const ZVColor& dir_rgb, const ZVColor& inv_rgb);
+  // A map label in the mode's style, moved into view; true when drawn.
+  // noOverlap refuses a label overlapping one already placed this frame.
+  static bool TextInBox(ZVSurface& surface, const PixelRect& clipRect, const char* text, int x, int y,
+                        const TextInBoxMode_t* mode, bool noOverlap);
+  // Moves box into clipRect; offset (starting at 0, 0) receives the shift.
+  static bool TextInBoxMoveInView(const PixelRect& clipRect, RasterPoint* offset, PixelRect* box);
+  // True when a label box may be drawn in this frame, and then keeps it; may
+  // lower the box's bottom to the screen's.
   static bool checkLabelBlock(PixelRect* rc);
+  static void ResetLabelDeclutter();
+  // Refuses every further label until the next reset (except without declutter).
+  static void SaturateLabelDeclutter();
+  // Frees the row-to-band table (shutdown).
+  static void FreeSlot();
+
+  // The declutter store of the current frame: ten screen bands of at most
+  // LABEL_BAND_CAPACITY boxes each; a box across two bands is kept in both.
+  static constexpr int LABEL_BANDS = 10;
+  static constexpr int LABEL_BAND_CAPACITY = 14;
+  static int nLabelBlocks;
+  static int nVLabelBlocks[LABEL_BANDS + 1];
+  static PixelRect LabelBlockCoords[LABEL_BANDS + 1][16];
+
+  // ---- layers of later work, least bodies (MapLayersNotBuilt.cpp)
   // Recomputes the map's touch zones for a new screen rectangle.
   static void UpdateActiveScreenZone(const PixelRect& rect);
   static void ZVUpdateOlc();
@@ -358,9 +408,6 @@ public:
   static void DrawHSIarc(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
   static void DrawZevlook(ZVSurface& surface, const PixelRect& rc);
   static void DrawBottomBar(ZVSurface& surface, const PixelRect& rc);
-  // Text over the map: outlined, left aligned at (x, y).
-  static void ZVWriteText(ZVSurface& surface, const char* text, int x, int y, bool outlined,
-                          bool invertible);
 };
 
 // Globals of the map window procedure: drag state of the map input.

@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/SnailTrail.h"
+#include "calc/task/TaskSectorOutlines.h"
+#include "calc/task/Task.h"
 #include "core/Globals.h"
+#include "core/Settings.h"
+#include "lib/math/Geodesy.h"
+#include "navdb/airspace/AirspaceManager.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "core/Locks.h"
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
 #include "lib/math/Angles.h"
@@ -172,7 +180,10 @@ rectObj MapWindow::CalculateScreenBounds(double scale, const PixelRect& rc, cons
   for (const RasterPoint& k : {RasterPoint{rc.left, rc.top}, RasterPoint{rc.right, rc.top},
                                RasterPoint{rc.right, rc.bottom}, RasterPoint{rc.left, rc.bottom}})
     r = std::max(r, std::hypot(double(k.x - c.x), double(k.y - c.y)));
-  r = std::floor(r);
+  // The ten points' box must hold the circle: a decagon through r only would
+  // cut up to 5 % off towards the corners, so it goes through r / cos 18; r
+  // is rounded up and a pixel added for the rounding of the points.
+  r = (std::ceil(r) + 1) / std::cos(18.0 * M_PI / 180.0);
   for (int i = 0; i < 10; ++i) {
     const double a = i * 36.0 * M_PI / 180.0;
     const RasterPoint p{c.x + int(std::lround(r * scale * std::cos(a))),
@@ -184,16 +195,96 @@ rectObj MapWindow::CalculateScreenBounds(double scale, const PixelRect& rc, cons
   return box;
 }
 
+void MapWindow::CalculateScreenPositionsThermalSources(const ScreenProjection& projection) {
+  const DERIVED_INFO& d = DerivedDrawInfo;
+  for (THERMAL_SOURCE_INFO& source : DerivedDrawInfo.ThermalSources) {
+    if (!(source.LiftRate > 0) || d.NavAltitude < source.GroundHeight) {
+      source.Visible = false;
+      continue;
+    }
+    // Downwind by what the wind carries the thermal while it rises to us.
+    const double drift = d.WindSpeed * (d.NavAltitude - source.GroundHeight) / source.LiftRate;
+    double lat = source.Latitude, lon = source.Longitude;
+    FindLatitudeLongitude(source.Latitude, source.Longitude, d.WindBearing, -drift, &lat, &lon);
+    if (!PointVisible(lon, lat)) {
+      source.Visible = false;
+      continue;
+    }
+    source.Screen = projection.ToRasterPoint(lat, lon);
+    source.Visible = PointVisible(source.Screen);
+  }
+}
+
+void MapWindow::CalculateScreenPositionsGroundline(const ScreenProjection& projection) {
+  const DERIVED_INFO& d = DerivedDrawInfo;
+  if (d.GlideFootPrint_valid) {
+    for (int i = 0; i <= NUMTERRAINSWEEPS; ++i)
+      Groundline[i] = projection.ToRasterPoint(d.GlideFootPrint[i].y, d.GlideFootPrint[i].x);
+  }
+  if (d.GlideFootPrint2_valid) {
+    for (int i = 0; i <= NUMTERRAINSWEEPS; ++i)
+      Groundline2[i] = projection.ToRasterPoint(d.GlideFootPrint2[i].y, d.GlideFootPrint2[i].x);
+  }
+}
+
+void MapWindow::CalculateScreenPositionsAirspace(const PixelRect& rcDraw, const ScreenProjection& projection) {
+  static const int brushes[AIRSPACECLASSCOUNT] = {};
+  CAirspaceManager::Instance().CalculateScreenPositionsAirspace(screenbounds_latlon, iAirspaceMode, brushes,
+                                                                rcDraw, projection);
+}
+
 ScreenProjection MapWindow::CalculateScreenPositions(const RasterPoint& origin, const PixelRect& rc,
                                                      RasterPoint* aircraft) {
   Orig_Screen = origin;
   if (!mode.AnyPan()) {
-    // Centring on the thermal estimate waits for the thermal locator.
-    PanLatitude = DrawInfo.Latitude;
-    PanLongitude = DrawInfo.Longitude;
+    const DERIVED_INFO& d = DerivedDrawInfo;
+    bool onThermal = false;
+    if (GliderCenter && d.Circling && EnableThermalLocator == 2 && d.ThermalEstimate_R > 0) {
+      PanLatitude = d.ThermalEstimate_Latitude;
+      PanLongitude = d.ThermalEstimate_Longitude;
+      const ScreenProjection trial;
+      const RasterPoint glider = trial.ToRasterPoint(DrawInfo.Latitude, DrawInfo.Longitude);
+      const RasterPoint thermal = trial.ToRasterPoint(d.ThermalEstimate_Latitude, d.ThermalEstimate_Longitude);
+      // Too far from the thermal to keep the aircraft well on the screen.
+      onThermal = std::abs(glider.x - thermal.x) < (rc.right - rc.left) / 3 &&
+                  std::abs(glider.y - thermal.y) < (rc.bottom - rc.top) / 3;
+    }
+    if (!onThermal) {
+      PanLatitude = DrawInfo.Latitude;
+      PanLongitude = DrawInfo.Longitude;
+    }
   }
   const ScreenProjection projection;
   *aircraft = projection.ToRasterPoint(DrawInfo.Latitude, DrawInfo.Longitude);
   screenbounds_latlon = CalculateScreenBounds(0, rc, projection);
+
+  CalculateScreenPositionsThermalSources(projection);
+  CalculateScreenPositionsGroundline(projection);
+
+  {
+    // The settings reload replaces the waypoints, the task refresh the
+    // outlines, both under this lock.
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    for (WAYPOINT& wp : WayPointList) wp.Visible = PointVisible(wp.Longitude, wp.Latitude);
+    if (TrailActive) {
+      // The ring heads of this frame: the trail layers stop there while
+      // the calculation goes on adding points.
+      iSnailNext = SnailNext.load(std::memory_order_acquire);
+      iLongSnailNext = LongSnailNext.load(std::memory_order_acquire);
+    }
+    gStartSectorRenderer.CalculateScreenPosition(screenbounds_latlon, projection);
+    gTaskSectorRenderer.CalculateScreenPosition(screenbounds_latlon, projection);
+    if (AATEnabled && !DoOptimizeRoute()) {
+      auto isoLines = [&](int index) {
+        TASKSTATS_POINT& stats = TaskStats[index];
+        for (int k = 0; k < MAXISOLINES; ++k) {
+          if (stats.IsoLine_valid[k])
+            stats.IsoLine_Screen[k] = projection.ToRasterPoint(stats.IsoLine_Latitude[k], stats.IsoLine_Longitude[k]);
+        }
+      };
+      if (ValidTaskPoint(ActiveTaskPoint)) isoLines(ActiveTaskPoint);
+      if (mode.Is(Mode::MODE_TARGET_PAN) && ValidTaskPoint(TargetPanIndex)) isoLines(TargetPanIndex);
+    }
+  }
   return projection;
 }

@@ -7,3 +7,8 @@
 // The main window's client size (the screen globals' size before it exists);
 // app/MainWindow.cpp.
 PixelSize MainWindowSize();
+
+// The pilot's Exit: the device powers off once the program ends, and the
+// main window's close runs (it asks first). A refused close, or no running
+// window, leaves the hand-back to the e-reader as it was; app/MainWindow.cpp.
+void ExitProgram();

@@ -3,6 +3,7 @@
 #include "draw/MapSpaceMode.h"
 #include "ui/FullScreen.h"
 #include "ui/InputEvents.h"
+#include "ui/SetModeType.h"
 #include "core/ProgressDialog.h"
 
 void CommFlarmTrafficEvent(bool traffic) {
@@ -13,3 +14,4 @@ void CommFullScreen() { FullScreen(); }
 void CommShowProgress(const char* text) { CreateProgressDialog(text); }
 void CommCloseProgress() { CloseProgressDialog(); }
 short CommDisplayPage() { return MapSpaceMode; }
+short CommScreenModeType() { return ScreenModeType(); }

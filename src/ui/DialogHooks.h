@@ -10,3 +10,6 @@ void PopupThermalDetails(int index);
 void PopupTrafficDetails(int index);
 // The quick waypoint dialog for SelectedWaypoint, and what its answer asks.
 void PopupWaypointDetails();
+// The waypoint selection list from a position, kind and near filter: the
+// chosen waypoint's index, -1 when none was chosen.
+int dlgWayPointSelect(double lon, double lat, int type, int FilterNear);

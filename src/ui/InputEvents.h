@@ -116,6 +116,9 @@ public:
   static void eventAbortTask(const char* misc);
   static void eventAdjustForecastTemperature(const char* misc);
   static void eventAdjustWaypoint(const char* misc);
+  // Moves the active task point: 1 next, 2 next or back to the start, -1 and
+  // -2 previous (at the start: the next alternative start).
+  static void NextUpDown(int direction);
   static void eventAnalysis(const char* misc);
   static void eventArmAdvance(const char* misc);
   static void eventBallast(const char* misc);

@@ -69,15 +69,19 @@ void InputEvents::eventMarkLocation(const char* misc) {
   if (Is(misc, "pan")) {
     const double lat = MapWindow::PanLatitude, lon = MapWindow::PanLongitude;
     const double h = TerrainHeightAt(lat, lon);
-    {
-      CScopeLock lock(LockFlightData, UnlockFlightData);
-      MarkLocation(lon, lat, h);
-    }
+    MarkLocation(lon, lat, h);
     MapWindow::ForceRenderMap = true;
     return;
   }
-  CScopeLock lock(LockFlightData, UnlockFlightData);
-  MarkLocation(GPS_INFO.Longitude, GPS_INFO.Latitude, CALCULATED_INFO.NavAltitude);
+  // The fix is read under the lock; the marker file is written after it.
+  double lat, lon, h;
+  {
+    CScopeLock lock(LockFlightData, UnlockFlightData);
+    lat = GPS_INFO.Latitude;
+    lon = GPS_INFO.Longitude;
+    h = CALCULATED_INFO.NavAltitude;
+  }
+  MarkLocation(lon, lat, h);
 }
 
 void InputEvents::eventSendNMEAPort1(const char* misc) {

@@ -27,7 +27,9 @@ void InputEvents::eventTaskLoad(const char* misc) {
 
 void InputEvents::eventTaskSave(const char* misc) {
   char path[MAX_PATH];
-  if (!misc || !*misc || !SafeLocalPath(path, "_Tasks", misc)) return;
+  // Only the program's own task files: a task of another format kept in the
+  // folder is never overwritten with this one.
+  if (!misc || !EndsWith(misc, ".zvt") || !SafeLocalPath(path, "_Tasks", misc)) return;
   // The task-file writer is not built yet.
   StartupStore("... task save not built: <%s>\n", path);
 }

@@ -18,11 +18,17 @@
 #include "core/Settings.h"
 #include "core/StatusMessage.h"
 #include "core/Units.h"
+#include "calc/GlidePolar.h"
+#include "calc/PassRequests.h"
+#include "calc/WindAnalyser.h"
+#include "calc/WindRotary.h"
+#include "core/MessageBox.h"
 #include "draw/MapWindow.h"
 #include "lib/UTF8.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "navdb/waypoints/WaypointStore.h"
 #include "platform/PeriodClock.h"
+#include "ui/AppHooks.h"
 #include "ui/InputEvents.h"
 
 namespace {
@@ -54,6 +60,8 @@ bool ParseNumber(const char* misc, double& value) {
 }  // namespace
 
 void InputEvents::eventMode(const char* misc) { setMode(misc); }
+
+void InputEvents::eventExit(const char*) { ExitProgram(); }
 
 void InputEvents::eventNull(const char*) {}
 void InputEvents::eventMinimapKey(const char*) {}
@@ -236,48 +244,129 @@ void InputEvents::eventBeep(const char* misc) { PlayResource(misc); }
 void InputEvents::eventPlaySound(const char* misc) { PlayResource(misc); }
 
 void InputEvents::eventMacCready(const char* misc) {
-  const double step = 0.1 / LIFTMODIFY;
-  if (Is(misc, "up")) {
-    CALCULATED_INFO.AutoMacCready = false;
-    CheckSetMACCREADY(MACCREADY + step);
-  } else if (Is(misc, "down")) {
-    CALCULATED_INFO.AutoMacCready = false;
-    CheckSetMACCREADY(MACCREADY - step);
-  } else {
+  if (Is(misc, "show")) {
+    char text[32];
+    snprintf(text, sizeof(text), "%0.1f", MACCREADY * LIFTMODIFY);
+    DoStatusMessage("MacCready ", text);
     return;
   }
-  devPutMacCready(MACCREADY);
+  // The automatic MacCready is a setting kept in the derived record: it goes
+  // through a pass request, or the calculation thread's next write-back would
+  // undo it.
+  auto setAuto = [](int value) {  // 0 off, 1 on, -1 toggle
+    PostDerivedRequest([value](DERIVED_INFO& d) { d.AutoMacCready = value < 0 ? !d.AutoMacCready : value == 1; });
+  };
+  struct Step {
+    const char* name;
+    double step;
+  };
+  static const Step steps[] = {{"up", 0.1}, {"down", -0.1}, {"5up", 0.5}, {"5down", -0.5}};
+  struct AutoMode {
+    const char* name;
+    int mode;
+  };
+  static const AutoMode modes[] = {{"auto final", 0}, {"auto climb", 1}, {"auto both", 2}, {"auto equiv", 3}};
+  bool done = false;
+  for (const Step& s : steps) {
+    if (Is(misc, s.name)) {
+      setAuto(0);
+      CheckSetMACCREADY(MACCREADY + s.step / LIFTMODIFY);
+      done = true;
+    }
+  }
+  for (const AutoMode& m : modes) {
+    if (Is(misc, m.name)) {
+      AutoMcMode = m.mode;
+      setAuto(1);
+      done = true;
+    }
+  }
+  if (Is(misc, "auto toggle")) {
+    setAuto(-1);
+    done = true;
+  } else if (Is(misc, "auto on")) {
+    setAuto(1);
+    done = true;
+  } else if (Is(misc, "auto off")) {
+    setAuto(0);
+    done = true;
+  } else if (Is(misc, "auto show")) {
+    bool automatic;
+    {
+      CScopeLock lock(LockFlightData, UnlockFlightData);
+      automatic = CALCULATED_INFO.AutoMacCready;
+    }
+    StatusToken(automatic ? 860 : 861);
+  }
+  if (done) devPutMacCready(MACCREADY);
 }
 
-void InputEvents::eventBugs(const char* misc) {
-  CScopeLock lock(LockFlightData, UnlockFlightData);
+namespace {
+
+// Bugs and ballast: the new value is found under the flight-data lock; only
+// a change is sent to the instruments and recomputes the polar, after the
+// lock is released (a port write must not hold the flight data).
+template <class Next>
+void ChangePolarValue(double& value, double (*checkSet)(double), Next next, bool (*send)(double)) {
+  bool changed;
+  double now;
+  {
+    CScopeLock lock(LockFlightData, UnlockFlightData);
+    const double before = value;
+    now = checkSet(next(before));
+    changed = now != before;
+  }
+  if (!changed) return;
+  GlidePolar::SetBallast();
+  send(now);
+}
+
+double Hundredths(double v) { return std::round(v * 100) / 100; }
+
+// The new value for up, down, max and min; false for any other argument.
+bool StepOf(const char* misc, double lo, double hi, double& delta, double& set) {
+  delta = 0;
+  set = NAN;
   if (Is(misc, "up"))
-    CheckSetBugs(std::round((BUGS + 0.1) * 100) / 100);
+    delta = 0.1;
   else if (Is(misc, "down"))
-    CheckSetBugs(std::round((BUGS - 0.1) * 100) / 100);
+    delta = -0.1;
+  else if (Is(misc, "max"))
+    set = hi;
+  else if (Is(misc, "min"))
+    set = lo;
   else
+    return false;
+  return true;
+}
+
+void PolarEvent(const char* misc, double& value, double lo, double hi, double (*checkSet)(double),
+                bool (*send)(double), const char* showText) {
+  if (Is(misc, "show")) {
+    int percent;
+    {
+      CScopeLock lock(LockFlightData, UnlockFlightData);
+      percent = static_cast<int>(std::lround(value * 100));
+    }
+    char text[32];
+    snprintf(text, sizeof(text), "%d", percent);
+    DoStatusMessage(showText, text);
     return;
-  devPutBugs(BUGS);
+  }
+  double delta, set;
+  if (!StepOf(misc, lo, hi, delta, set)) return;
+  ChangePolarValue(
+      value, checkSet, [&](double v) { return std::isnan(set) ? Hundredths(v + delta) : set; }, send);
+}
+
+}  // namespace
+
+void InputEvents::eventBugs(const char* misc) {
+  PolarEvent(misc, BUGS, 0.5, 1.0, CheckSetBugs, devPutBugs, "Bugs Performance");
 }
 
 void InputEvents::eventBallast(const char* misc) {
-  CScopeLock lock(LockFlightData, UnlockFlightData);
-  if (Is(misc, "up"))
-    CheckSetBallast(std::round((BALLAST + 0.1) * 100) / 100);
-  else if (Is(misc, "down"))
-    CheckSetBallast(std::round((BALLAST - 0.1) * 100) / 100);
-  else if (Is(misc, "max"))
-    CheckSetBallast(1.0);
-  else if (Is(misc, "min"))
-    CheckSetBallast(0.0);
-  else if (Is(misc, "show")) {
-    char text[32];
-    snprintf(text, sizeof(text), "%.0f%%", BALLAST * 100);
-    DoStatusMessage("Ballast %", text);
-    return;
-  } else
-    return;
-  devPutBallast(BALLAST);
+  PolarEvent(misc, BALLAST, 0.0, 1.0, CheckSetBallast, devPutBallast, "Ballast %");
 }
 
 void InputEvents::eventArmAdvance(const char* misc) {
@@ -398,4 +487,72 @@ void InputEvents::eventChangeMultitarget(const char* misc) {
   }
   // "ROTATE" steps through the targets, which are not built yet.
   if (Is(misc, "MENU")) setMode("MTarget");
+}
+
+namespace {
+
+int windMethod = 0;     // the compass set chosen by C0, C1, C2
+short windRetries = 20;  // automatic retries left of a direct request
+
+}  // namespace
+
+// A wind from the compass legs. A direct request that fails for want of
+// agreeing samples is retried by the pump ("AUTO"), once a tick, up to 20
+// times; the pump clears RepeatWindCalc before each call.
+void InputEvents::eventCalcWind(const char* misc) {
+  static const char* const methods[] = {"C0", "C1", "C2"};
+  for (int i = 0; i < 3; ++i)
+    if (Is(misc, methods[i])) windMethod = i;
+  const bool retrying = Is(misc, "AUTO");
+  if (!retrying) {
+    RepeatWindCalc = false;
+    windRetries = 20;
+  }
+  double from = 0, speed = 0;
+  const int quality = CalculateWindRotary(&rotaryWind, WindCalcSpeed, &from, &speed, WindCalcTime, windMethod);
+  if (quality > 0) {
+    RepeatWindCalc = false;
+    char text[200];
+    snprintf(text, sizeof(text), "%.0f%s from %.0f%s\n\nAccept and save?", speed / 3.6 * SPEEDMODIFY,
+             Units::GetHorizontalSpeedName(), from, MsgToken(2179));
+    char title[100];
+    snprintf(title, sizeof(title), "TrueWind! %s: %d%%", MsgToken(866), quality);
+    if (MessageBoxX(text, title, mbYesNo) != IdYes) return;
+    const double ms = speed / 3.6;
+    SetWindEstimate(ms, from, 6);
+    // Through a pass request: the calculation thread's next write-back
+    // would otherwise undo it.
+    PostDerivedRequest([ms, from](DERIVED_INFO& d) {
+      d.WindSpeed = ms;
+      d.WindBearing = from;
+    });
+    StatusToken(746);
+    return;
+  }
+  struct Failure {
+    int code;
+    unsigned token;
+    bool retry;
+  };
+  static const Failure failures[] = {{WINDROTARY_NO_SPEED, 369, true},        {WINDROTARY_NO_TRACK, 367, true},
+                                     {WINDROTARY_NO_SPEED_TRACK, 368, true},  {WINDROTARY_FEW_AIRSPEEDS, 366, true},
+                                     {WINDROTARY_NO_HEADING, 344, false},     {WINDROTARY_NO_AIRSPEED, 345, false}};
+  char text[200];
+  snprintf(text, sizeof(text), "INVALID DATA CALCULATING WIND %d", quality);
+  bool retryable = false;
+  for (const Failure& f : failures) {
+    if (f.code == quality) {
+      CopyTruncateString(text, MsgToken(f.token));
+      retryable = f.retry;
+    }
+  }
+  if (!retrying) DoStatusMessage(text);
+  if (!retryable) {
+    RepeatWindCalc = false;
+  } else if (!retrying) {
+    RepeatWindCalc = true;
+  } else {
+    --windRetries;
+    RepeatWindCalc = windRetries > 0;
+  }
 }

@@ -2,9 +2,7 @@
 // Each is bound by name; the menu table marks it as not built.
 #include "ui/InputEvents.h"
 
-void InputEvents::eventAbortTask(const char*) {}
 void InputEvents::eventAdjustForecastTemperature(const char*) {}
-void InputEvents::eventAdjustWaypoint(const char*) {}
 void InputEvents::eventAnalysis(const char*) {}
 void InputEvents::eventCalculator(const char*) {}
 void InputEvents::eventChecklist(const char*) {}
@@ -15,14 +13,9 @@ void InputEvents::eventSetup(const char*) {}
 void InputEvents::eventAirSpace(const char*) {}
 void InputEvents::eventStatus(const char*) {}
 void InputEvents::eventTerrainTopology(const char*) {}
-void InputEvents::eventWaypointDetails(const char*) {}
 void InputEvents::eventDeclutterLabels(const char*) {}
-void InputEvents::eventExit(const char*) {}
 void InputEvents::eventMyMenu(const char*) {}
-void InputEvents::eventCalcWind(const char*) {}
-void InputEvents::eventResetTask(const char*) {}
 void InputEvents::eventTimeGates(const char*) {}
-void InputEvents::eventService(const char*) {}
 void InputEvents::eventInfoStripe(const char*) {}
 void InputEvents::eventInfoPage(const char*) {}
 void InputEvents::eventModeType(const char*) {}

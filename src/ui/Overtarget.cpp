@@ -1,6 +1,4 @@
 #include "ui/Overtarget.h"
 
-// Least bodies until the secondary targets are built: no target.
-int GetOvertargetIndex() { return -1; }
-
+// Least body until the secondary targets' texts are built.
 const char* GetOvertargetHeader() { return ""; }

@@ -2,7 +2,7 @@
 // chooses besides the task.
 #pragma once
 
-// Its WayPointList index, -1 when there is none.
-int GetOvertargetIndex();
+#include "calc/Overtarget.h"
+
 // The short text (at most three characters) that names the kind of target.
 const char* GetOvertargetHeader();

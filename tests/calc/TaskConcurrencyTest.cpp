@@ -83,6 +83,9 @@ TEST_F(TaskConcurrency, AlternativeStartInsideThePass) {
   double lat, lon;
   // Behind the alternative start's line, then across it towards B.
   FindLatitudeLongitude(45.95, 8.1, StartPoints[0].OutBound + 180, 1000, &lat, &lon);
+  // Twice: a cycle already under way when a fix is written counts as the
+  // one after it, and the next fix would overwrite this one unseen.
+  Feed(lat, lon);
   Feed(lat, lon);
   FindLatitudeLongitude(45.95, 8.1, StartPoints[0].OutBound, 1000, &lat, &lon);
   Feed(lat, lon);

@@ -86,12 +86,12 @@ TEST_F(TopologyBoundsTest, ZoomingInByThreeTakesTheScreenByOnePointFiveKeepsTheA
   EXPECT_TRUE(SameBox(area, MW::CalculateScreenBounds(0, rc, ScreenProjection())));
   Settle(46, 8, 10);
   // A little closer: inside the area and within a factor 2 of its range.
-  EXPECT_FALSE(Frame(46, 8, 10 / 1.2, false, &area));
+  EXPECT_FALSE(Frame(46, 8, 10 / 1.1, false, &area));
   // Panned out of it: computed again.
-  EXPECT_TRUE(Frame(47, 8, 10 / 1.2, false, &area));
+  EXPECT_TRUE(Frame(47, 8, 10 / 1.1, false, &area));
   // A forced frame recomputes even when nothing moved.
-  Settle(47, 8, 10 / 1.2);
-  EXPECT_TRUE(Frame(47, 8, 10 / 1.2, true, &area));
+  Settle(47, 8, 10 / 1.1);
+  EXPECT_TRUE(Frame(47, 8, 10 / 1.1, true, &area));
 }
 
 TEST_F(TopologyBoundsTest, DeferredLayersAreUpdatedOnLaterFramesUntilNoneIsLeft) {

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "app/MainWindow.h"
 #include "app/Shutdown.h"
+#include "app/dlgStartup.h"
 #include "logger/Simulator.h"
 #include "lib/Clock.h"
 #include "ui/InputEvents.h"
@@ -103,6 +104,22 @@ TEST_F(MainTimer, SignalPathAndShutdownAreSafeWhenNothingStarted) {
   Shutdown();  // nothing was created: releasing it is safe
   Shutdown();
   SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+// Exit without a running window closes nothing: the hand-back to the
+// e-reader stays as it was.
+TEST(ExitEvent, NothingClosedKeepsTheHandBack) {
+  ASSERT_FALSE(MainWindow.IsRunning());
+  for (bool handBack : {true, false}) {
+    RestartToNickel = handBack;
+    InputEvents::eventExit("");
+    EXPECT_EQ(RestartToNickel, handBack);
+  }
+  RestartToNickel = true;
 }
 
 }  // namespace

@@ -173,8 +173,6 @@ double TaskPointConeSlope(int TskIdx) {
   return ValidTaskPoint(TskIdx) ? Task[TskIdx].PGConeSlope : 0;
 }
 
-void SaveDefaultTask() {}
-
 bool DoOptimizeRoute() {
   return AircraftCategory == umParaglider && PGOptimizeRoute && ValidTaskPoint(0) &&
          ValidTaskPoint(1) && ValidTaskPoint(ActiveTaskPoint);

@@ -72,7 +72,7 @@ const WAYPOINT* TaskWayPoint(unsigned idx);
 void GetTaskSectorParameter(int TskIdx, int* SecType, double* SecRadius);
 // The cone slope of task point TskIdx, 0 when it is not a valid point.
 double TaskPointConeSlope(int TskIdx);
-// Saves the current task to the default task file.
+// Saves the current task to "Default.zvt" in "_Tasks" (calc/task/TaskFile.cpp).
 void SaveDefaultTask();
 // Paraglider with the route optimiser on and task points 0, 1 and the
 // active one valid.

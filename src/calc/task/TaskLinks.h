@@ -1,7 +1,8 @@
 // What the task engine asks of the layers above the flight computer: its
 // events go to the dialog engine's glide-computer queue (ui/TaskLinks.cpp),
-// and the go-to asks the logger whether a declared task may be dropped
-// (logger/TaskLinks.cpp). calc includes nothing of either.
+// the go-to asks the logger whether a declared task may be dropped
+// (logger/TaskLinks.cpp), and the task load asks the start-up whether a full
+// reset was asked for (app/TaskLinks.cpp). calc includes nothing of them.
 #pragma once
 
 enum class TaskEvent {
@@ -21,3 +22,7 @@ void CalcTaskEvent(TaskEvent event);
 // to drop the declaration (a modal question on the main thread). Never call
 // it holding a data lock.
 bool CalcCheckDeclaration();
+// True once after the pilot asked for a full reset at start-up (the start-up
+// dialog's flag, app/TaskLinks.cpp): the next task load reads the demo task
+// instead. Clears the flag.
+bool CalcTakeFullResetAsked();

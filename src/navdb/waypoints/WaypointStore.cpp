@@ -11,6 +11,7 @@
 #include "core/RuntimeLog.h"
 #include "lib/UTF8.h"
 #include "navdb/terrain/RasterTerrain.h"
+#include "navdb/waypoints/WaypointQueries.h"
 #include "core/MessageBox.h"
 
 std::vector<WAYPOINT> WayPointList;
@@ -166,43 +167,81 @@ void InitVirtualWaypoints() {
   }
 }
 
+namespace {
+
+// The computed companion of waypoint i at its start values; true when the
+// waypoint is landable.
+bool InitWayPointCalcEntry(size_t i) {
+  WAYPOINT_CALCULATED& c = WayPointCalc[i];
+  c.Preferred = false;
+  c.Distance = -1;
+  c.Bearing = -1;
+  c.GR = -1;
+  c.VGR = -1;
+  c.NextETE = 0;
+  for (int k = 0; k < 4; ++k) {
+    c.AltArriv[k] = -1;
+    c.AltReqd[k] = -1;
+  }
+  const int flags = WayPointList[i].Flags;
+  if (flags & AIRPORT) {
+    c.IsAirport = true;
+    c.IsLandable = true;
+    c.IsOutlanding = false;
+    c.WpType = WPT_AIRPORT;
+    return true;
+  }
+  if (flags & LANDPOINT) {
+    c.IsAirport = false;
+    c.IsLandable = true;
+    c.IsOutlanding = true;
+    c.WpType = WPT_OUTLANDING;
+    return true;
+  }
+  c.IsAirport = c.IsLandable = c.IsOutlanding = false;
+  c.WpType = WPT_TURNPOINT;
+  return false;
+}
+
+}  // namespace
+
 void InitWayPointCalc() {
   DisableBestAlternate = true;
   WayPointCalc.resize(WayPointList.size(), WAYPOINT_CALCULATED{});
   bool anyLandable = false;
   for (size_t i = 0; i < WayPointList.size(); ++i) {
-    WAYPOINT_CALCULATED& c = WayPointCalc[i];
-    c.Preferred = false;
-    c.Distance = -1;
-    c.Bearing = -1;
-    c.GR = -1;
-    c.VGR = -1;
-    c.NextETE = 0;
-    for (int k = 0; k < 4; ++k) {
-      c.AltArriv[k] = -1;
-      c.AltReqd[k] = -1;
-    }
-    const int flags = WayPointList[i].Flags;
-    if (flags & AIRPORT) {
-      c.IsAirport = true;
-      c.IsLandable = true;
-      c.IsOutlanding = false;
-      c.WpType = WPT_AIRPORT;
-      anyLandable = true;
-    } else if (flags & LANDPOINT) {
-      c.IsAirport = false;
-      c.IsLandable = true;
-      c.IsOutlanding = true;
-      c.WpType = WPT_OUTLANDING;
-      anyLandable = true;
-    } else {
-      c.IsAirport = c.IsLandable = c.IsOutlanding = false;
-      c.WpType = WPT_TURNPOINT;
-    }
+    anyLandable = InitWayPointCalcEntry(i) || anyLandable;
   }
   if (anyLandable) {
     DisableBestAlternate = false;
   }
+}
+
+int FindOrAddWaypoint(WAYPOINT* read_waypoint, bool look_for_airfield) {
+  if (read_waypoint == nullptr) return -1;
+  // 29 characters, cut at a whole character.
+  char name[sizeof read_waypoint->Name];
+  CopyTruncateStringUTF8(name, sizeof name, read_waypoint->Name, 29);
+  std::memcpy(read_waypoint->Name, name, sizeof name);
+
+  const int found = look_for_airfield ? FindMatchingAirfield(read_waypoint) : FindMatchingWaypoint(read_waypoint);
+  if (found >= 0) return found;
+
+  // The new waypoint takes the comment over; it belongs to no file.
+  WAYPOINT copy = *read_waypoint;
+  read_waypoint->Comment = nullptr;
+  copy.Details = nullptr;
+  copy.FileLine = nullptr;
+  copy.FileLayout = 0;
+  copy.FileNum = -1;
+  copy.Number = static_cast<int>(WayPointList.size());
+  if (!AddWaypoint(copy)) {
+    std::free(copy.Comment);
+    return -1;
+  }
+  const size_t index = WayPointList.size() - 1;
+  if (InitWayPointCalcEntry(index)) DisableBestAlternate = false;
+  return static_cast<int>(index);
 }
 
 void SetHome(bool reset) {

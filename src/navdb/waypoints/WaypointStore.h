@@ -12,6 +12,12 @@ void InitVirtualWaypoints();
 void InitWayPointCalc();
 void SetHome(bool reset);
 
+// A waypoint read from a task file: its name cut to 29 characters; the
+// index of a matching airfield (look_for_airfield) or waypoint, else of a
+// copy appended to the list that belongs to no file and takes the record's
+// comment over (the record no longer holds it). -1 when it cannot be added.
+int FindOrAddWaypoint(WAYPOINT* read_waypoint, bool look_for_airfield);
+
 // Copies text into a record's heap text (Comment, Details or FileLine),
 // releasing what it held; an empty or null text leaves it null. False when
 // memory is short.

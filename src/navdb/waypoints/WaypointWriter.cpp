@@ -9,6 +9,7 @@
 #include "core/DataPath.h"
 #include "lib/FileReplace.h"
 #include "core/NMEAInfo.h"
+#include "core/Locks.h"
 #include "core/Globals.h"
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
@@ -321,21 +322,32 @@ int GetVirtualWaypointMarkerSlot() {
 }
 
 void MarkLocation(double lon, double lat, double altitude) {
+  // The date and time of the fix are copied under the lock; the file is
+  // appended after it is released.
+  int year, month, day, second;
+  double fixTime;
+  {
+    CScopeLock lock(LockFlightData, UnlockFlightData);
+    year = GPS_INFO.Year;
+    month = GPS_INFO.Month;
+    day = GPS_INFO.Day;
+    second = GPS_INFO.Second;
+    fixTime = GPS_INFO.Time;
+  }
   char name[32];
-  std::snprintf(name, sizeof(name), "ZV%04d%02d%02d.cup", GPS_INFO.Year % 10000, GPS_INFO.Month % 100,
-                GPS_INFO.Day % 100);
+  std::snprintf(name, sizeof(name), "ZV%04d%02d%02d.cup", year % 10000, month % 100, day % 100);
   char path[MAX_PATH];
   if (!LocalPath(path, "_Waypoints", name)) return;
 
   char timeText[16];
-  Units::TimeToTextSimple(timeText, TimeLocal(static_cast<int>(GPS_INFO.Time)));
+  Units::TimeToTextSimple(timeText, TimeLocal(static_cast<int>(fixTime)));
   char nearText[24] = "unknown";
   const int nearest = FindNearestFarVisibleWayPoint(lon, lat, 15000, 0);
   if (nearest >= 0) {
     CopyTruncateString(nearText, 20, WayPointList[nearest].Name);
   }
   char markerName[32];
-  std::snprintf(markerName, sizeof(markerName), "MK%s%02d", timeText, GPS_INFO.Second % 100);
+  std::snprintf(markerName, sizeof(markerName), "MK%s%02d", timeText, second % 100);
 
   const bool exists = zv::filesystem::exist(path);
   if (FILE* fp = std::fopen(path, exists ? "ab" : "wb")) {
@@ -344,7 +356,7 @@ void MarkLocation(double lon, double lat, double altitude) {
     LatitudeToCUPString(lat, la);
     LongitudeToCUPString(lon, lo);
     std::fprintf(fp, "%s,ZEVARO,,%s,%s,%d.0m,1,,,,Created on %02d-%02d-%04d at h%s near: %s\r\n", markerName, la, lo,
-                 static_cast<int>(altitude), GPS_INFO.Day, GPS_INFO.Month, GPS_INFO.Year, timeText, nearText);
+                 static_cast<int>(altitude), day, month, year, timeText, nearText);
     std::fclose(fp);
   }
 

@@ -14,5 +14,6 @@ void WriteWayPointFileWayPoint(FILE* fp, WAYPOINT* wpt);
 
 // The next reserved marker slot, cycling 9 to 18.
 int GetVirtualWaypointMarkerSlot();
-// Drops a marker at the position (the caller holds LockFlightData).
+// Drops a marker at the position; takes LockFlightData for the fix time,
+// so the caller must not hold it.
 void MarkLocation(double lon, double lat, double altitude);
