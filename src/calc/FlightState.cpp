@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "calc/CalcCallsNotBuilt.h"
 #include "calc/LoggerHooks.h"
+#include "calc/contest/ContestMgr.h"
 #include "calc/PassSteps.h"
 #include "calc/UiHooks.h"
 #include "calc/ValidWayPoint.h"

@@ -1,8 +1,8 @@
 // Resets of the flight statistics in the derived record.
 #include <cstring>
 
-#include "calc/CalcCallsNotBuilt.h"
 #include "calc/FlightStatistics.h"
+#include "calc/contest/ContestMgr.h"
 #include "calc/GlidePolar.h"
 #include "calc/PassSteps.h"
 #include "core/DerivedInfo.h"

@@ -12,3 +12,7 @@ void CalcLiveTrackerUpdate(const NMEA_INFO& Basic, const DERIVED_INFO& Calculate
 // Appends the flight that just landed to the log books, from the pass's
 // copies (UpdateLogBook).
 void CalcUpdateLogBook(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated);
+// One fix for the flight log (LogPoint): degrees, GPS and pressure altitude
+// (m), UTC time of day.
+void CalcLogPoint(double latitude, double longitude, double altitude, double baroAltitude, int hour, int minute,
+                  int second);

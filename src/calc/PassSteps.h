@@ -1,7 +1,5 @@
 // The steps that the calculation passes call, by their names, in the order of
-// calc/Calculations.cpp. Each lives with the computation it belongs to; those
-// not built yet have a least body in calc/PassStepsNotBuilt.cpp that leaves
-// the record unchanged (see ARCHITECTURE.md, "Not yet built").
+// calc/Calculations.cpp. Each lives with the computation it belongs to.
 #pragma once
 
 struct NMEA_INFO;

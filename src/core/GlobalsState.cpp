@@ -139,10 +139,8 @@ double NearestAirspaceVDist;
 char NearestAirspaceName[100];
 char NearestAirspaceVName[100];
 
-int SnailNext;
-int LongSnailNext;
 bool LoggerActive;
-bool IGCWriteLock;
+std::atomic<bool> IGCWriteLock{false};
 
 int ScreenSize;
 int ScreenSizeX;
@@ -358,8 +356,6 @@ void SetStateStartValues() {
   NearestAirspaceVName[0] = '\0';
   AspPermanentChanged = 0;
 
-  SnailNext = 0;
-  LongSnailNext = 0;
   LoggerActive = false;
   IGCWriteLock = false;
 

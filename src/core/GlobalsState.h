@@ -186,11 +186,11 @@ extern double NearestAirspaceVDist;
 extern char NearestAirspaceName[100];
 extern char NearestAirspaceVName[100];
 
-// ---- trail and logger
-extern int SnailNext;
-extern int LongSnailNext;
+// ---- logger (the trails are calc/SnailTrail.h)
 extern bool LoggerActive;
-extern bool IGCWriteLock;
+// The logger writes its header and declaration: the calculation thread holds
+// its fixes back meanwhile.
+extern std::atomic<bool> IGCWriteLock;
 
 // ---- screen geometry, set by the screen set-up (ui/ScreenSetup.h) from the
 // main window's size; the command line may give the size first

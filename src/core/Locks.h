@@ -13,7 +13,9 @@ enum class LockRank : int {
   Unranked = 0,
   MapSurface = 10,        // MapWindow surface lock: the draw thread takes it first
   FlightData = 20,        // GPS_INFO, CALCULATED_INFO
+  ContestSolver = 25,     // CContestMgr::_mainCS: the contest optimiser's solvers and writers
   TaskData = 30,          // task, start points, waypoint lists
+  ContestData = 35,       // CContestMgr's trace and results: held for a copy or a store
   TerrainDataGraphics = 40,
   TerrainGrid = 50,       // RasterTerrain::mutex, inside TerrainDataGraphics
   AirspaceManager = 60,

@@ -227,4 +227,7 @@ bool UseExtSound[NUMDEV];
 bool PollingMode;
 bool CheckSum;
 
-
+bool UseContestEngine() {
+  if (AircraftCategory == umGlider || AircraftCategory == umParaglider) return true;
+  return ConfIP[1][4];
+}

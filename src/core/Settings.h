@@ -221,6 +221,9 @@ extern char szMapFile[MAX_PATH];
 // ---- aircraft
 enum : short { umGlider = 0, umParaglider = 1, umCar = 2, umGAaircraft = 3 };
 extern short AircraftCategory;
+// The contest optimiser runs for gliders and paragliders, for the others
+// when information page 4 of group 1 (the contest page) is on.
+bool UseContestEngine();
 extern int Handicap;
 extern int BallastSecsToEmpty;
 extern char AircraftType_Config[PROFILE_TEXT_SHORT];

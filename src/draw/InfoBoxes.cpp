@@ -56,11 +56,6 @@ bool IsThermalBarVisible() {
   }
 }
 
-bool UseContestEngine() {
-  if (AircraftCategory == umGlider || AircraftCategory == umParaglider) return true;
-  return ConfIP[1][4];
-}
-
 void ToggleDrawTaskFAI() {
   if (Flags_DrawTask && !Flags_DrawFAI) {
     Flags_DrawTask = false;

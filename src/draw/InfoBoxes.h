@@ -7,9 +7,6 @@ unsigned GetInfoboxType(int i);
 // The item of box i (1 to 8) for the fly mode dmMode; 255 for any other i.
 unsigned GetInfoboxIndex(int i, unsigned dmMode);
 bool IsThermalBarVisible();
-// The contest optimiser runs for gliders and paragliders, for the others
-// when information page 4 of group 1 is on.
-bool UseContestEngine();
 // Steps (DrawTask, DrawFAI): task only, FAI sectors only, none, both.
 void ToggleDrawTaskFAI();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/SnailTrail.h"
 #include "calc/task/TaskSectorOutlines.h"
 #include "calc/task/Task.h"
 #include "core/Globals.h"
@@ -268,8 +269,8 @@ ScreenProjection MapWindow::CalculateScreenPositions(const RasterPoint& origin, 
     if (TrailActive) {
       // The ring heads of this frame: the trail layers stop there while
       // the calculation goes on adding points.
-      iSnailNext = SnailNext;
-      iLongSnailNext = LongSnailNext;
+      iSnailNext = SnailNext.load(std::memory_order_acquire);
+      iLongSnailNext = LongSnailNext.load(std::memory_order_acquire);
     }
     gStartSectorRenderer.CalculateScreenPosition(screenbounds_latlon, projection);
     gTaskSectorRenderer.CalculateScreenPosition(screenbounds_latlon, projection);

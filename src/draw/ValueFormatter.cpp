@@ -19,6 +19,7 @@
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
+#include "draw/OlcResults.h"
 #include "draw/ValueFormatter.h"
 #include "draw/ZVTraffic.h"
 #include "lib/TextParse.h"
@@ -252,6 +253,64 @@ bool TargetPresent() {
 }
 
 bool FormatId(Out& o, int id);
+
+// Identifiers 90 to 112: distance, speed and score of the contest kinds, from
+// the display's copies of the results.
+bool ContestResult(Out& o, int id) {
+  using T = CContestMgr;
+  static const T::TType kinds[] = {T::TYPE_OLC_CLASSIC,           T::TYPE_OLC_FAI,
+                                   T::TYPE_OLC_LEAGUE,            T::TYPE_FAI_3_TPS,
+                                   T::TYPE_OLC_CLASSIC_PREDICTED, T::TYPE_OLC_FAI_PREDICTED,
+                                   T::TYPE_FAI_3_TPS_PREDICTED,   T::TYPE_OLC_PLUS,
+                                   T::TYPE_OLC_PLUS_PREDICTED};
+  o.Row();
+  if (id <= 96) {
+    const T::CResult& r = OlcResults[kinds[id - 90]];
+    o.Unit(Units::GetDistanceName());
+    if (r._type == T::TYPE_INVALID) return false;
+    value = r._distance * DISTANCEMODIFY;
+    o.Value("%5.0f", value);
+    return true;
+  }
+  if (id <= 103) {
+    const T::CResult& r = OlcResults[kinds[id - 97]];
+    o.Unit(Units::GetHorizontalSpeedName());
+    if (r._type == T::TYPE_INVALID || r._speed > 999) return false;
+    value = r._speed * SPEEDMODIFY;
+    o.Value("%3.1f", value);
+    return true;
+  }
+  const T::CResult& r = OlcResults[kinds[id - 104]];
+  o.Unit("pt");
+  if (r._type == T::TYPE_INVALID) return false;
+  value = r._score;
+  o.Value("%3.0f", value);
+  return true;
+}
+
+// Identifiers 125 and 126: the distance still to fly to close the FAI
+// triangle, and that as a share of the triangle.
+bool ContestClosing(Out& o, int id) {
+  CContestMgr& mgr = CContestMgr::Instance();
+  if (o.own && mgr.FAI()) {
+    char text[N];
+    snprintf(text, sizeof(text), "FAI %s", MsgToken(1508));
+    o.Title(text);
+  } else {
+    o.Own(1508);
+  }
+  const double togo = mgr.GetClosingPointDist();
+  if (id == 125) {
+    if (!(togo > 0)) return false;
+    return o.D(togo);
+  }
+  const unsigned triangle = mgr.Result(CContestMgr::TYPE_FAI_TRIANGLE)._distance;
+  o.Unit("%");
+  if (triangle == 0 || !(togo > 0)) return false;
+  value = togo / triangle * 100;
+  o.Value("%.1f", value);
+  return true;
+}
 
 // Identifier 134: the glide ratio to the secondary target, as the identifier
 // the target mode selects; always invalid.
@@ -989,16 +1048,8 @@ bool FormatId(Out& o, int id) {
       break;
   }
 
-  if (id >= 90 && id <= 112) {
-    // Contest results: the optimiser is not built, so no result is valid.
-    o.Row();
-    o.Unit(id <= 96 ? Units::GetDistanceName() : id <= 103 ? Units::GetHorizontalSpeedName() : "pt");
-    return false;
-  }
-  if (id == 125 || id == 126) {
-    o.Own(1508);
-    return false;
-  }
+  if (id >= 90 && id <= 112) return ContestResult(o, id);
+  if (id == 125 || id == 126) return ContestClosing(o, id);
   // Not a value.
   o.Unit(".");
   o.Title(id < NumDataOptions ? RowTitle(id) : "BadErr");

@@ -2,6 +2,7 @@
 #include "calc/LoggerHooks.h"
 
 #include "logger/LiveTracker.h"
+#include "logger/Logger.h"
 #include "logger/LogBook.h"
 #include "logger/ReplayLogger.h"
 
@@ -13,4 +14,9 @@ void CalcLiveTrackerUpdate(const NMEA_INFO& Basic, const DERIVED_INFO& Calculate
 
 void CalcUpdateLogBook(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated) {
   UpdateLogBook(Basic, Calculated, true);
+}
+
+void CalcLogPoint(double latitude, double longitude, double altitude, double baroAltitude, int hour, int minute,
+                  int second) {
+  LogPoint(latitude, longitude, altitude, baroAltitude, hour, minute, second);
 }

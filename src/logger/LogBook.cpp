@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "calc/contest/ContestMgr.h"
 #include "core/DerivedInfo.h"
 #include "core/NMEAInfo.h"
 #include "core/DataPath.h"
@@ -88,6 +89,14 @@ void Line(Utf8File& file, const char* format, auto... args) {
   file.WriteLn(line);
 }
 
+// A contest result of the flight, when the optimiser found one.
+bool ContestDistance(CContestMgr::TType type, double* distance) {
+  const CContestMgr::CResult r = CContestMgr::Instance().Result(type);
+  if (r._type == CContestMgr::TYPE_INVALID) return false;
+  *distance = r._distance * DISTANCEMODIFY;
+  return true;
+}
+
 double TowingAltitude(const DERIVED_INFO& Calculated) {
   return (Calculated.FreeFlightStartQNH - Calculated.FreeFlightStartQFE) * ALTITUDEMODIFY;
 }
@@ -136,7 +145,16 @@ bool UpdateLogBookTXT(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bo
     file.WriteLn("");
   }
   if (AircraftCategory == umGlider || AircraftCategory == umParaglider) {
-    // The contest distances join here once the contest optimiser reports results.
+    double distance;
+    char value[32];
+    if (ContestDistance(CContestMgr::TYPE_OLC_CLASSIC, &distance)) {
+      snprintf(value, sizeof(value), "%5.0f", distance);
+      Line(file, "%s: %s %s", MsgToken(1455), value, Units::GetDistanceName());
+    }
+    if (ContestDistance(CContestMgr::TYPE_OLC_FAI, &distance)) {
+      snprintf(value, sizeof(value), "%5.0f", distance);
+      Line(file, "%s: %s %s", MsgToken(1457), value, Units::GetDistanceName());
+    }
     Line(file, "%s: %.0f %s", MsgToken(1769), Calculated.MaxHeightGain * ALTITUDEMODIFY, Units::GetAltitudeName());
   }
   Line(file, "%s: %.0f %s", MsgToken(1767), Calculated.MaxAltitude * ALTITUDEMODIFY, Units::GetAltitudeName());
@@ -155,8 +173,9 @@ bool UpdateLogBookCSV(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bo
         "Year,Month,Day,Pilot,AircraftRego,AircraftType,TakeoffTime,TakeoffUTC,TakeOffLocation,LandingTime,"
         "LandingUTC,LandingLocation,TowingTime,TowingAltitude,AltUnits,TotalFlyTime,Odometer,OLCdist,DistUnits");
   const int towingAltitude = e.freeFlight ? static_cast<int>(TowingAltitude(Calculated)) : 0;
-  // No contest result yet: the distance shows as not valid.
-  const char* olc = "---";
+  char olc[32] = "---";
+  double classic;
+  if (ContestDistance(CContestMgr::TYPE_OLC_CLASSIC, &classic)) snprintf(olc, sizeof(olc), "%.0f", classic);
   char buf[32];
   snprintf(buf, sizeof(buf), "%04d,%02d,%02d", Basic.Year, Basic.Month, Basic.Day);
   std::string line = buf;

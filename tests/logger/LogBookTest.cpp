@@ -8,6 +8,7 @@
 #include "core/Language.h"
 #include "core/Units.h"
 #include "logger/LogBook.h"
+#include "calc/contest/ContestMgr.h"
 
 namespace {
 
@@ -160,4 +161,24 @@ TEST(CsvField, QuotesOnlyWhereNeeded) {
   EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
   EXPECT_EQ(CsvField("two\nlines"), "\"two\nlines\"");
   EXPECT_EQ(CsvField(""), "");
+}
+
+// The flight's contest distances: the Classic in the text and the table, the
+// FAI triangle when there is one.
+TEST_F(LogBook, ContestDistancesOfTheFlight) {
+  CContestMgr& mgr = CContestMgr::Instance();
+  mgr.Reset(100);
+  for (int i = 0; i <= 300; ++i) mgr.Add(36000 + 4 * i, 46 + i * 0.00108, 8, 1000);
+  const CContestMgr::CResult classic = mgr.Result(CContestMgr::TYPE_OLC_CLASSIC);
+  ASSERT_NE(classic._type, CContestMgr::TYPE_INVALID);
+  UpdateLogBook(*basic, *calc, true);
+  char line[128];
+  std::snprintf(line, sizeof line, "%s: %5.0f %s\n", MsgToken(1455), classic._distance * DISTANCEMODIFY,
+                Units::GetDistanceName());
+  const std::string txt = Book("LOGBOOK.TXT");
+  EXPECT_NE(txt.find(line), std::string::npos) << txt;
+  EXPECT_EQ(txt.find(std::string(MsgToken(1457)) + ":"), std::string::npos) << txt;
+  std::snprintf(line, sizeof line, ",%.0f,", classic._distance * DISTANCEMODIFY);
+  EXPECT_NE(Book("LOGBOOK.CSV").find(line), std::string::npos);
+  mgr.Reset(100);
 }

@@ -13,6 +13,8 @@
 #include "core/Language.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
+#include "draw/OlcResults.h"
+#include "core/GlobalsState.h"
 #include "draw/ValueFormatter.h"
 #include "draw/ZVTraffic.h"
 #include "lib/UTF8.h"
@@ -338,3 +340,54 @@ TEST_F(ValueFormatterTest, AnyRecordContent) {
 }
 
 }  // namespace
+
+// The contest values come from the display's copies, one kind refreshed a
+// second: eleven refreshes visit every kind once.
+TEST_F(ValueFormatterTest, ContestValuesFromTheRefreshedCopies) {
+  CContestMgr& mgr = CContestMgr::Instance();
+  mgr.Reset(100);
+  // 36 km north in 20 minutes, a fix every 4 s.
+  for (int i = 0; i <= 300; ++i) mgr.Add(36000 + 4 * i, 46 + i * 0.00108, 8, 1000);
+  for (int k = 0; k < CContestMgr::TYPE_NUM; ++k) OlcResults[k] = CContestMgr::CResult();
+  EXPECT_EQ(Format(90).value, "---");
+  for (int i = 0; i < CContestMgr::TYPE_NUM; ++i) {
+    ZVHearthBeats += 2;
+    MapWindow::ZVUpdateOlc();
+    // Within the same second nothing more is refreshed.
+    ZVHearthBeats += 1;
+    MapWindow::ZVUpdateOlc();
+    ZVHearthBeats -= 1;
+  }
+  for (int k = 0; k < CContestMgr::TYPE_NUM; ++k) {
+    const CContestMgr::CResult live = mgr.Result(CContestMgr::TType(k));
+    EXPECT_EQ(OlcResults[k]._type, live._type) << k;
+    EXPECT_EQ(OlcResults[k]._distance, live._distance) << k;
+    EXPECT_TRUE(OlcResults[k]._pointArray.empty()) << k;
+  }
+  const CContestMgr::CResult classic = mgr.Result(CContestMgr::TYPE_OLC_CLASSIC);
+  ASSERT_NE(classic._type, CContestMgr::TYPE_INVALID);
+  char text[32];
+  Texts t = Format(90);
+  EXPECT_TRUE(t.valid);
+  std::snprintf(text, sizeof text, "%5.0f", classic._distance / 1000.0);
+  EXPECT_EQ(t.value + "|" + t.unit, std::string(text) + "|" + Units::GetDistanceName());
+  t = Format(97);
+  std::snprintf(text, sizeof text, "%3.1f", classic._speed * 3.6);
+  EXPECT_EQ(t.value + "|" + t.unit, std::string(text) + "|" + Units::GetHorizontalSpeedName());
+  t = Format(104);
+  std::snprintf(text, sizeof text, "%3.0f", classic._score);
+  EXPECT_EQ(t.value + "|" + t.unit, std::string(text) + "|pt");
+  // No FAI triangle in a straight line.
+  t = Format(91);
+  EXPECT_FALSE(t.valid);
+  EXPECT_EQ(t.value + "|" + t.unit, std::string("---|") + Units::GetDistanceName());
+  // Back to the start from the glider: the whole way flown.
+  t = Format(125);
+  EXPECT_TRUE(t.valid);
+  EXPECT_EQ(t.title, MsgToken(1508));
+  EXPECT_NEAR(std::stod(t.value), mgr.GetClosingPointDist() / 1000, 0.1);
+  t = Format(126);
+  EXPECT_TRUE(t.valid);
+  EXPECT_EQ(t.unit, "%");
+  mgr.Reset(100);
+}

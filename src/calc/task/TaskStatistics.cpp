@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "calc/CalcCallsNotBuilt.h"
 #include "core/DerivedInfo.h"
 #include "calc/FlightStatistics.h"
 #include "calc/GlidePolar.h"

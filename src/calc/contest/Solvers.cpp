@@ -1,0 +1,321 @@
+// The contest optimiser's solvers: free distance through a few turnpoints by
+// compressing a copy of a trace, the biggest closed loop, and the longest FAI
+// triangle in it. All run on the calculation thread under _mainCS.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "calc/contest/ContestMgr.h"
+#include "core/GlobalsState.h"
+#include "core/Language.h"
+#include "core/Settings.h"
+#include "core/Units.h"
+#include "lib/UTF8.h"
+#include "lib/math/Geodesy.h"
+#include "navdb/waypoints/Waypoint.h"
+
+namespace {
+
+using CPoint = CTrace::CPoint;
+
+// Time added to fly a distance back at a speed; none without a speed. Held
+// to ten days, far beyond any flight.
+unsigned ReturnSeconds(unsigned distance, float speed) {
+  if (!(speed > 0)) return 0;
+  const double s = distance / static_cast<double>(speed);
+  return s < 864000.0 ? static_cast<unsigned>(s) : 864000u;
+}
+
+// Distance of point q from the segment a-b on the earth-centred coordinates,
+// whole metres. Two equal ends make the segment a point.
+double SegmentDistance(const CPoint2D& q, const CPoint2D& a, const CPoint2D& b) {
+  const double dx = double(b._x) - a._x, dy = double(b._y) - a._y, dz = double(b._z) - a._z;
+  const double dd = dx * dx + dy * dy + dz * dz;
+  if (dd <= 0) return q.DistanceXYZ(a);
+  const double t = ((double(q._x) - a._x) * dx + (double(q._y) - a._y) * dy + (double(q._z) - a._z) * dz) / dd;
+  if (t < 0) return q.DistanceXYZ(a);
+  if (t > 1) return q.DistanceXYZ(b);
+  const double nx = std::round(a._x + t * dx), ny = std::round(a._y + t * dy), nz = std::round(a._z + t * dz);
+  const double ex = q._x - nx, ey = q._y - ny, ez = q._z - nz;
+  return std::sqrt(ex * ex + ey * ey + ez * ez);
+}
+
+// Surface distance on the earth model chosen, whole metres.
+unsigned SurfaceDistance(const CPointGPS& a, const CPointGPS& b) {
+  double d = 0;
+  DistanceBearing(a.Latitude(), a.Longitude(), b.Latitude(), b.Longitude(), &d, nullptr);
+  return d > 0 ? static_cast<unsigned>(d) : 0;
+}
+
+// Candidate legs, longest first (earlier point first among equal lengths).
+using Legs = std::vector<std::pair<unsigned, const CPoint*>>;
+void SortLongestFirst(Legs& legs) {
+  std::sort(legs.begin(), legs.end(), [](const auto& x, const auto& y) {
+    if (x.first != y.first) return x.first > y.first;
+    return x.second->GPS().Time() < y.second->GPS().Time();
+  });
+}
+
+}  // namespace
+
+bool CContestMgr::BiggestLoopFind(const CTrace& trace, const CPoint*& start, const CPoint*& end) {
+  const CPoint* back = trace.Back();
+  if (back == nullptr || trace.Front() == nullptr) return false;
+  const CPointGPS& b = back->GPS();
+  const CPoint* p = trace.Front();
+  for (const CPoint* c = p->Next(); c != nullptr && c != back; p = c, c = c->Next()) {
+    if (b.Time() < c->GPS().Time() + TRACE_TRIANGLE_MIN_TIME) return false;
+    if (b.Altitude() + static_cast<int>(TRACE_START_FINISH_ALT_DIFF) < c->GPS().Altitude()) continue;
+    if (SegmentDistance(b, p->GPS(), c->GPS()) < TRACE_CLOSED_MAX_DIST) {
+      start = c;
+      end = back;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool CContestMgr::BiggestLoopFind(const CTrace& traceIn, CTrace& traceOut, bool predicted) {
+  if (traceIn.Size() < 3) return false;
+  if (traceIn.Back()->GPS().Time() < traceIn.Front()->GPS().Time() + TRACE_TRIANGLE_MIN_TIME) return false;
+  const CPoint* start = traceIn.Front();
+  const CPoint* end = traceIn.Back();
+  if (!predicted && !BiggestLoopFind(traceIn, start, end)) return false;
+  for (const CPoint* p = start; p != nullptr; p = p->Next()) {
+    traceOut.Push(*p);
+    if (p == end) break;
+  }
+  traceOut.Compress();
+  return true;
+}
+
+bool CContestMgr::FAITriangleEdgeCheck(unsigned length, unsigned best) {
+  const uint64_t l = length, b = best;
+  if (4 * l > 499999) return 4 * l >= b;
+  return 25 * l >= 7 * b;
+}
+
+bool CContestMgr::FAITriangleEdgeCheck(unsigned length1, unsigned length2, unsigned length3) {
+  const uint64_t total = uint64_t(length1) + length2 + length3;
+  const uint64_t shortest = std::min({length1, length2, length3});
+  const uint64_t longest = std::max({length1, length2, length3});
+  if (total > 499999) {
+    if (total >= 4 * shortest) return false;
+    return 20 * longest < 9 * total;
+  }
+  return 25 * shortest > 7 * total;
+}
+
+void CContestMgr::SolvePoints(const CTrace& trace, bool sprint, bool predicted) {
+  ScopeLock guard(_mainCS);
+  if (trace.Size() == 0) return;
+  const CPoint* newest = trace.Back();
+  // A start far above the finish is no start: the height given away would be distance.
+  const int highest = newest->GPS().Altitude() + (sprint ? 0 : static_cast<int>(TRACE_START_FINISH_ALT_DIFF));
+  const CPoint* start = trace.Front();
+  while (start != nullptr && start->GPS().Altitude() > highest) start = start->Next();
+  if (start == nullptr) return;
+
+  CTrace& work = sprint ? _workSprint : _workPoints;
+  work.Clear();
+  for (const CPoint* p = start; p != nullptr; p = p->Next()) work.Push(*p);
+  if (predicted) {
+    // Back to the start at the speed of the Classic course. The time is not
+    // folded at midnight: the return comes after the newest fix.
+    const CPointGPS& first = work.Front()->GPS();
+    const unsigned back = ReturnSeconds(ChordDistance(newest->GPS(), first), ClassicSpeed());
+    work.Push(std::make_shared<const CPointGPS>(newest->GPS().Time() + back, first.Latitude(), first.Longitude(),
+                                                first.Altitude()));
+  }
+  work.Compress(sprint ? 5 : 7);
+  const TType kind = sprint ? TYPE_OLC_LEAGUE : (predicted ? TYPE_OLC_CLASSIC_PREDICTED : TYPE_OLC_CLASSIC);
+  if (predicted) CopyResult(kind, TYPE_OLC_CLASSIC);
+  PointsResult(kind, work);
+  if (sprint) return;
+
+  work.Compress(5);
+  if (predicted) CopyResult(TYPE_FAI_3_TPS_PREDICTED, TYPE_FAI_3_TPS);
+  PointsResult(predicted ? TYPE_FAI_3_TPS_PREDICTED : TYPE_FAI_3_TPS, work);
+
+  work.Compress(std::clamp(FAI_OptimizerMode, 3u, 5u));
+  if (predicted) CopyResult(TYPE_FAI_TRIANGLE, TYPE_OLC_FAI_PREDICTED);
+  PointsResult(TYPE_FAI_TRIANGLE, work);
+
+  UpdateFAIOptimizer(trace);
+}
+
+void CContestMgr::UpdateFAIOptimizer(const CTrace& trace) {
+  const CResult triangle = Result(TYPE_FAI_TRIANGLE);
+  const CPointGPSArray& points = triangle._pointArray;
+
+  // The FAI rule on the turnpoints, with surface distances.
+  bool fai = false;
+  double total = 0;
+  if (points.size() > 3) {
+    const double a = SurfaceDistance(points[1], points[2]);
+    const double b = SurfaceDistance(points[2], points[3]);
+    const double c = SurfaceDistance(points[3], points[1]);
+    total = a + b + c;
+    if (total <= 0) total = 1;
+    const bool big = total > FAI28_45Threshold;
+    const double lowest = (big ? 0.25 : 0.28) * total;
+    fai = a >= lowest && b >= lowest && c >= lowest;
+    // Large triangles have a longest leg too.
+    if (big && std::max({a, b, c}) > 0.45 * total) fai = false;
+  }
+
+  // The closing point: the trace's point before the first turnpoint
+  // nearest to the glider.
+  const CPoint* front = trace.Front();
+  const CPoint2D glider(_gliderLatitude, _gliderLongitude);
+  double togo = ChordDistance(glider, front->GPS());
+  CPointGPS close = front->GPS();
+  double faiDist = _uiFAIDist;
+  double bestTogo = _fBestTogo;
+  CPointGPS bestClose = _pgpsBestClosePoint, near = _pgpsNearPoint;
+  const bool changed = std::llround(total * 100) != std::llround(_uiFAIDist * 100);
+  if (changed) {
+    faiDist = total;
+    bestTogo = togo;
+    bestClose = close;
+    near = trace.Back()->GPS();
+  }
+  bool walked = false;
+  if (points.size() > 1 && points[1].Time() >= front->GPS().Time() && trace.Size() > 1) {
+    walked = true;
+    for (const CPoint* p = front; p != nullptr && p != trace.Back() && p->GPS().Time() <= points[1].Time();
+         p = p->Next()) {
+      const double d = ChordDistance(glider, p->GPS());
+      if (d < togo) {
+        togo = d;
+        close = p->GPS();
+      }
+    }
+  }
+  if ((!changed || walked) && togo < bestTogo) {
+    bestTogo = togo;
+    bestClose = close;
+    near = trace.Back()->GPS();
+  }
+
+  CScopeLock task(LockTaskData, UnlockTaskData);
+  _bFAI = fai;
+  _uiFAIDist = faiDist;
+  _fTogo = togo;
+  _fBestTogo = bestTogo;
+  _pgpsClosePoint = close;
+  _pgpsBestClosePoint = bestClose;
+  _pgpsNearPoint = near;
+
+  if (WayPointList.size() <= static_cast<size_t>(RESWP_FAIOPTIMIZED)) return;
+  WAYPOINT& wp = WayPointList[RESWP_FAIOPTIMIZED];
+  if (fai) {
+    wp.Latitude = close.Latitude();
+    wp.Longitude = close.Longitude();
+    wp.Altitude = close.Altitude() != 0 ? close.Altitude() : 0.001;
+    wp.Reachable = wp.Visible = true;
+    _needFillNoTriangle = true;
+    if (_uiFAIDist != _oldFAIDist) {
+      _oldFAIDist = _uiFAIDist;
+      _needFillYesTriangle = true;
+    }
+    if (_needFillYesTriangle && wp.Comment != nullptr) {
+      char text[COMMENT_SIZE];
+      std::snprintf(text, sizeof(text), "%-.1f %s %s", _uiFAIDist * DISTANCEMODIFY, Units::GetDistanceName(),
+                    MsgToken(1816));
+      CopyTruncateString(wp.Comment, COMMENT_SIZE, text);
+      _needFillYesTriangle = false;
+    }
+  } else {
+    wp.Altitude = RESWP_INVALIDNUMBER;
+    wp.Reachable = wp.Visible = false;
+    if (_needFillNoTriangle && wp.Comment != nullptr) {
+      CopyTruncateString(wp.Comment, COMMENT_SIZE, "no triangle closing point found!");
+      _needFillNoTriangle = false;
+    }
+  }
+}
+
+void CContestMgr::SolveTriangle(const CTrace& trace, const CPointGPS* prevFront, const CPointGPS* prevBack,
+                                bool predicted) {
+  ScopeLock guard(_mainCS);
+  if (trace.Size() < 3) return;
+  const TType kind = predicted ? TYPE_OLC_FAI_PREDICTED : TYPE_OLC_FAI;
+  CResult result, actual;
+  {
+    ScopeLock lock(_resultsCS);
+    result = _resultArray[kind];
+    actual = _resultArray[TYPE_OLC_FAI];
+  }
+  // A triangle already flown, at least as long, is the predicted one too.
+  if (predicted && actual._type != TYPE_INVALID && actual._distance >= result._distance) {
+    result = actual;
+    result._type = kind;
+  }
+  unsigned best = result._distance;
+
+  const bool havePrevious = prevFront != nullptr && prevBack != nullptr;
+  auto inPrevious = [&](const CPoint* p) {
+    return havePrevious && prevFront->Time() <= p->GPS().Time() && p->GPS().Time() <= prevBack->Time();
+  };
+  const CPoint* front = trace.Front();
+  const CPoint* back = trace.Back();
+  Legs legsB, legsC;
+  legsB.reserve(trace.Size());
+  legsC.reserve(trace.Size());
+  for (const CPoint* a = front; a != nullptr; a = a->Next()) {
+    const bool skipA = inPrevious(a);
+    legsB.clear();
+    for (const CPoint* b = a->Next(); b != nullptr; b = b->Next()) {
+      const unsigned d1 = ChordDistance(a->GPS(), b->GPS());
+      if (FAITriangleEdgeCheck(d1, best)) legsB.emplace_back(d1, b);
+    }
+    SortLongestFirst(legsB);
+    for (const auto& [d1, b] : legsB) {
+      if (!FAITriangleEdgeCheck(d1, best)) break;
+      const bool skipB = skipA && inPrevious(b);
+      legsC.clear();
+      for (const CPoint* c = b->Next(); c != nullptr; c = c->Next()) {
+        if (skipB && inPrevious(c)) continue;
+        const unsigned d2 = ChordDistance(b->GPS(), c->GPS());
+        // No FAI triangle has two legs further apart than 45 : 25.
+        if (9ull * d1 >= 5ull * d2 && FAITriangleEdgeCheck(d2, best)) legsC.emplace_back(d2, c);
+      }
+      SortLongestFirst(legsC);
+      for (const auto& [d2, c] : legsC) {
+        if (!FAITriangleEdgeCheck(d2, best)) break;
+        const unsigned d3 = ChordDistance(c->GPS(), a->GPS());
+        const unsigned distance = d1 + d2 + d3;
+        if (distance <= best || !FAITriangleEdgeCheck(d1, d2, d3)) continue;
+        if (_handicap == 0) return;
+        bool isPredicted = false;
+        if (predicted) {
+          isPredicted = true;
+          if (actual._type != TYPE_INVALID && !actual._pointArray.empty())
+            isPredicted = actual._pointArray.front().Time() > a->GPS().Time() ||
+                          c->GPS().Time() > actual._pointArray.back().Time();
+        }
+        const unsigned duration = back->GPS().Time() - front->GPS().Time();
+        result = CResult(kind, isPredicted, distance,
+                         static_cast<float>(distance / 1000.0 * 0.3 * 100.0 / _handicap), duration,
+                         duration > 0 ? static_cast<float>(static_cast<double>(distance) / duration) : 0,
+                         {front->GPS(), a->GPS(), b->GPS(), c->GPS(), back->GPS()});
+        best = distance;
+      }
+    }
+  }
+
+  if (predicted && result._predicted && !result._pointArray.empty()) {
+    // The return to the start, at the Classic course's speed.
+    const CPointGPS first = result._pointArray.front();
+    const unsigned seconds = ReturnSeconds(ChordDistance(back->GPS(), first), ClassicSpeed());
+    result._pointArray.back() =
+        CPointGPS(back->GPS().Time() + seconds, first.Latitude(), first.Longitude(), first.Altitude());
+    result._duration = result._pointArray.back().Time() - first.Time();
+    result._speed = result._duration > 0 ? static_cast<float>(double(result._distance) / result._duration) : 0;
+  }
+  if (result._type == TYPE_INVALID) return;
+  ScopeLock lock(_resultsCS);
+  _resultArray[kind] = std::move(result);
+}
