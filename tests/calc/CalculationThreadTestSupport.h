@@ -63,6 +63,19 @@ inline bool WaitForCycleAfter(unsigned before) {
   return CalculationCycles != before;
 }
 
+// A fix in straight flight at 1500 m near 48.4 N 8.3 E, written into the
+// shared record at the time given.
+inline void WriteCruiseFix(double time) {
+  ScopeLock lock(CritSec_FlightData);
+  GPS_INFO.Time = time;
+  GPS_INFO.Latitude = 48.4;
+  GPS_INFO.Longitude = 8.3;
+  GPS_INFO.Altitude = 1500;
+  GPS_INFO.Speed = 25;
+  GPS_INFO.TrackBearing = 40;
+  GPS_INFO.NAVWarning = false;
+}
+
 // A copy of the shared derived record.
 inline DERIVED_INFO SharedDerived() {
   ScopeLock lock(CritSec_FlightData);

@@ -35,14 +35,7 @@ protected:
   }
   // The next fix, near the test waypoints.
   static void WriteFix() {
-    ScopeLock lock(CritSec_FlightData);
-    GPS_INFO.Time = fixTime++;
-    GPS_INFO.Latitude = 48.4;
-    GPS_INFO.Longitude = 8.3;
-    GPS_INFO.Altitude = 1500;
-    GPS_INFO.Speed = 25;
-    GPS_INFO.TrackBearing = 40;
-    GPS_INFO.NAVWarning = false;
+    zvtest::WriteCruiseFix(fixTime++);
   }
   static void WaitForCycleAfter(unsigned before) {
     ASSERT_TRUE(zvtest::WaitForCycleAfter(before)) << "no cycle after the trigger";
