@@ -57,9 +57,12 @@ public:
   struct Text2EventSTRUCT {
     const char* text = nullptr;
     pt2Event event = nullptr;
-    // False while the handler has only its least body (its subsystem is not
-    // built): the shipped menus bind only built handlers.
+    // False while the handler has only its least body.
     bool built = false;
+    // The least body that every argument of the handler still reaches (a
+    // dialog or a page operation not built yet), null when none: the shipped
+    // menus bind only built handlers that wait for nothing.
+    const char* waits = nullptr;
   };
 
   enum PopupType { PopupWaypoint = 0, PopupThermal = 1, PopupTraffic = 2 };
