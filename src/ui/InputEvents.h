@@ -185,6 +185,9 @@ public:
   static void eventChangeGS(const char* misc);
   static void eventChangeTurn(const char* misc);
   static void eventService(const char* misc);
+  // The start the pilot confirmed (Service TASKCONFIRMSTART): recorded at
+  // this fix from the start point, then announced once.
+  static void StartTaskConfirmed();
   static void eventMinimapKey(const char* misc);
   static void eventInfoStripe(const char* misc);
   static void eventInfoPage(const char* misc);

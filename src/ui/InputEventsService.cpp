@@ -140,23 +140,31 @@ void DarkerTerrain() {
   if (Hundredths(TerrainWhiteness) >= 55) TerrainWhiteness = static_cast<double>(Hundredths(TerrainWhiteness) - 5) / 100;
 }
 
-// The pilot confirms a start the calculation thread asked about. The start
-// is recorded on copies of the records taken under the flight-data lock, and
-// its derived values reach the shared record and the running pass through a
-// pass request, or the pass's next write-back would undo them. StartTask
-// raises no task event here: the announcement runs once, below.
+// The calculation thread asks the pilot to confirm a start.
 void ConfirmStart() {
   ZVSound("ZV_TASKSTART.WAV");
-  NMEA_INFO basic;
-  DERIVED_INFO start;
+  double time, speed, altitude;
   {
     CScopeLock lock(LockFlightData, UnlockFlightData);
-    basic = GPS_INFO;
-    start = CALCULATED_INFO;
+    time = CALCULATED_INFO.TaskStartTime;
+    speed = CALCULATED_INFO.TaskStartSpeed;
+    altitude = CALCULATED_INFO.TaskStartAltitude;
   }
   bool valid = false;
-  dlgStartTaskShowModal(&valid, start.TaskStartTime, start.TaskStartSpeed, start.TaskStartAltitude);
-  if (!valid) return;
+  dlgStartTaskShowModal(&valid, time, speed, altitude);
+  if (valid) InputEvents::StartTaskConfirmed();
+}
+
+}  // namespace
+
+// The start is recorded on copies of the records taken under the
+// flight-data lock, and its derived values reach the shared record and the
+// running pass through a pass request, or the pass's next write-back would
+// undo them. StartTask raises no task event here: the announcement runs
+// once, at the end.
+void InputEvents::StartTaskConfirmed() {
+  NMEA_INFO basic;
+  DERIVED_INFO start;
   {
     // The fix of the moment of the answer, not of the question.
     CScopeLock lock(LockFlightData, UnlockFlightData);
@@ -187,6 +195,8 @@ void ConfirmStart() {
   TaskStart();
 }
 
+namespace {
+
 void ToggleScreenLock() {
   if (MessageBoxX(MsgToken(LockMode(1) ? 960 : 961), "", mbYesNo) != IdYes) return;
   if (!LockMode(2)) {
@@ -209,8 +219,10 @@ void ShowUtmPosition() {
   char band = '*';
   double easting = 0, northing = 0;
   LatLonToUtmWGS84(zone, band, easting, northing, lat, lon);
+  // The conversion already adds half a metre for whole metres: cut the
+  // fraction, rounding again would be a metre off half the time.
   char text[100];
-  snprintf(text, sizeof(text), "UTM %d%c  %.0f  %.0f", zone, band, easting, northing);
+  snprintf(text, sizeof(text), "UTM %d%c  %.0f  %.0f", zone, band, std::floor(easting), std::floor(northing));
   Message::AddMessage(60000, MSG_AIRSPACE, text);
   char slat[40] = "", slon[40] = "";
   Units::LatitudeToString(lat, slat, sizeof(slat));

@@ -269,3 +269,39 @@ TEST_F(Events, WifiToggleThroughTheCommandRunner) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real reader binds the new handlers: a key, a button and two
+// glide-computer events run them.
+TEST_F(Events, MenuFixtureRunsTheBoundEvents) {
+  UseFixtureMenu("EVENTS_MENU.TXT");
+  Read();
+  EXPECT_EQ(InputEvents::getReadWarnings(), 0);
+
+  const bool energy = UseTotalEnergy;
+  EXPECT_TRUE(InputEvents::processKey(63));
+  EXPECT_NE(UseTotalEnergy, energy);
+  EXPECT_EQ(LogCount(MsgToken(UseTotalEnergy ? 1667 : 1668)), 1);
+  UseTotalEnergy = energy;
+
+  const bool terrain = Multimap_Flags_Terrain[1];
+  clock.AdvanceMS(1000);
+  EXPECT_TRUE(InputEvents::processButton(1));
+  EXPECT_NE(Multimap_Flags_Terrain[1], terrain);
+  Multimap_Flags_Terrain[1] = terrain;
+
+  const short category = AircraftCategory;
+  AircraftCategory = 2;
+  CuSonde::Reset();
+  InputEvents::processGlideComputer(GCE_TAKEOFF);
+  InputEvents::processGlideComputer(GCE_TASK_NEXTWAYPOINT);
+  InputEvents::DoQueuedEvents();
+  EXPECT_EQ(LogCount(MsgToken(571)), 1);
+  EXPECT_EQ(LogCount(MsgToken(461)), 1);
+  EXPECT_DOUBLE_EQ(CuSonde::maxGroundTemperature, 26);
+  CuSonde::Reset();
+  AircraftCategory = category;
+}
+
+}  // namespace
