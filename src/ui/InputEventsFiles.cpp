@@ -43,6 +43,14 @@ void LoadProfile(const char* path, const char* name) {
 void InputEvents::eventTaskLoad(const char* misc) {
   char path[MAX_PATH];
   if (!misc || !EndsWith(misc, ".zvt") || !SafeLocalPath(path, "_Tasks", misc)) return;
+  // The reader empties the task for a file it cannot open: a missing file
+  // must not take the pilot's task away.
+  if (!File::Exists(path)) {
+    char text[MAX_PATH + 64];
+    snprintf(text, sizeof(text), "Task \"%s\" not found inside _Tasks", misc);
+    MessageBoxX(text, "Load Task", mbOk);
+    return;
+  }
   CTaskFileHelper helper;
   if (!helper.Load(path)) StartupStore("... task load failed: <%s>\n", path);
 }

@@ -82,6 +82,11 @@ TEST_F(TaskFileEventsTest, SaveAndLoadOnlyTheProgramsOwnFiles) {
   ASSERT_TRUE(std::filesystem::exists(user.file("_Tasks/Race.zvt")));
   EXPECT_EQ(boxes, "");
 
+  // A missing file keeps the task.
+  InputEvents::eventTaskLoad("Missing.zvt");
+  EXPECT_EQ(Task[0].Index, NUMRESWP);
+  EXPECT_EQ(boxes, "Load Task: Task \"Missing.zvt\" not found inside _Tasks;");
+
   ClearTask();
   for (const char* name : refused) InputEvents::eventTaskLoad(name);
   EXPECT_EQ(Task[0].Index, -1);
