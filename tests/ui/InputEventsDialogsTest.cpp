@@ -286,7 +286,9 @@ TEST_F(Events, MenuFixtureRunsTheBoundEvents) {
   UseTotalEnergy = energy;
 
   const bool terrain = Multimap_Flags_Terrain[1];
-  clock.AdvanceMS(1000);
+  // The debounce keeps the last press across tests: press at a time the
+  // engine's tests (which press within their first seconds) never reach.
+  clock.AdvanceMS(60000);
   EXPECT_TRUE(InputEvents::processButton(1));
   EXPECT_NE(Multimap_Flags_Terrain[1], terrain);
   Multimap_Flags_Terrain[1] = terrain;
