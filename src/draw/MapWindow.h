@@ -298,6 +298,8 @@ public:
   static void Event_Pan(int vswitch);
   // Moves the pan centre by quarter screens.
   static void Event_PanCursor(int dx, int dy);
+  // The list of objects near a point (map input).
+  static void Event_NearestWaypointDetails(double lon, double lat);
 
   // ---- aircraft, heading, compass, cross-hair (DrawAircraft.cpp)
   static void DrawAircraft(ZVSurface& surface, const RasterPoint& orig);

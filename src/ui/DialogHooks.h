@@ -13,3 +13,36 @@ void PopupWaypointDetails();
 // The waypoint selection list from a position, kind and near filter: the
 // chosen waypoint's index, -1 when none was chosen.
 int dlgWayPointSelect(double lon, double lat, int type, int FilterNear);
+
+// The dialogs the input events open (each defined in dialogs; those not
+// built yet have least bodies in dialogs/DialogsNotBuilt.cpp that only log
+// their call).
+void dlgBasicSettingsShowModal();
+void dlgWindSettingsShowModal();
+void dlgRadioSettingsShowModal();
+// Idx: the list row selected first, -1 none.
+void dlgTaskOverviewShowModal(int Idx);
+// True when a class setting changed.
+bool dlgAirspaceShowModal(bool coloredit);
+void dlgLoggerReplayShowModal();
+// inPage 0 keeps the page shown last.
+void dlgAnalysisShowModal(int inPage);
+void dlgTeamCodeShowModal();
+// TaskPoint -1: the active point.
+void dlgTarget(int TaskPoint);
+// start_page -1: the last page shown, with page stepping.
+void dlgStatusShowModal(int start_page);
+// mode 0 checklist, 1 text log book, 2 list log book, 3 credits.
+void dlgChecklistShowModal(short mode);
+void dlgTaskCalculatorShowModal();
+void dlgTimeGatesShowModal();
+// The list of objects offered under the finger; always left empty.
+void dlgMultiSelectListShowModal();
+// Writes into *validStart whether the pilot chose to start.
+void dlgStartTaskShowModal(bool* validStart, double Time, double Speed, double Altitude);
+void dlgOracleShowModal();
+void dlgIgcFileShowModal();
+// mode 0 system, 1 pilot, 2 aircraft, 3 device.
+void dlgProfilesShowModal(short mode);
+// The terminal of the device slot SelectedDevice; the argument is not read.
+void dlgTerminal(int);

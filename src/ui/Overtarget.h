@@ -6,3 +6,6 @@
 
 // The short text (at most three characters) that names the kind of target.
 const char* GetOvertargetHeader();
+// The next usable kind of target, with its sound. MARK and PASS are never
+// reached this way.
+void RotateOvertarget();

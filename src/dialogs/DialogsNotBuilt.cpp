@@ -1,0 +1,40 @@
+// Least bodies of the dialogs the input events open before their dialogs are
+// built: each logs its call ("... dialog not built: <name>") and changes
+// nothing.
+#include "core/RuntimeLog.h"
+#include "ui/DialogHooks.h"
+
+namespace {
+
+void NotBuilt(const char* call) { StartupStore("... dialog not built: %s\n", call); }
+
+}  // namespace
+
+void dlgBasicSettingsShowModal() { NotBuilt("dlgBasicSettingsShowModal()"); }
+void dlgWindSettingsShowModal() { NotBuilt("dlgWindSettingsShowModal()"); }
+void dlgRadioSettingsShowModal() { NotBuilt("dlgRadioSettingsShowModal()"); }
+void dlgTaskOverviewShowModal(int Idx) { StartupStore("... dialog not built: dlgTaskOverviewShowModal(%d)\n", Idx); }
+bool dlgAirspaceShowModal(bool coloredit) {
+  StartupStore("... dialog not built: dlgAirspaceShowModal(%s)\n", coloredit ? "true" : "false");
+  return false;
+}
+void dlgLoggerReplayShowModal() { NotBuilt("dlgLoggerReplayShowModal()"); }
+void dlgAnalysisShowModal(int inPage) { StartupStore("... dialog not built: dlgAnalysisShowModal(%d)\n", inPage); }
+void dlgTeamCodeShowModal() { NotBuilt("dlgTeamCodeShowModal()"); }
+void dlgTarget(int TaskPoint) { StartupStore("... dialog not built: dlgTarget(%d)\n", TaskPoint); }
+void dlgStatusShowModal(int start_page) {
+  StartupStore("... dialog not built: dlgStatusShowModal(%d)\n", start_page);
+}
+void dlgChecklistShowModal(short mode) { StartupStore("... dialog not built: dlgChecklistShowModal(%d)\n", mode); }
+void dlgTaskCalculatorShowModal() { NotBuilt("dlgTaskCalculatorShowModal()"); }
+void dlgTimeGatesShowModal() { NotBuilt("dlgTimeGatesShowModal()"); }
+void dlgMultiSelectListShowModal() { NotBuilt("dlgMultiSelectListShowModal()"); }
+// As a form that cannot be loaded: no start.
+void dlgStartTaskShowModal(bool* validStart, double, double, double) {
+  NotBuilt("dlgStartTaskShowModal()");
+  if (validStart) *validStart = false;
+}
+void dlgOracleShowModal() { NotBuilt("dlgOracleShowModal()"); }
+void dlgIgcFileShowModal() { NotBuilt("dlgIgcFileShowModal()"); }
+void dlgProfilesShowModal(short mode) { StartupStore("... dialog not built: dlgProfilesShowModal(%d)\n", mode); }
+void dlgTerminal(int) { NotBuilt("dlgTerminal(0)"); }
