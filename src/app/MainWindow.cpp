@@ -184,3 +184,14 @@ void SIMProcessTimer() {
   if (!replaying && odd) ZVSimulator();
   if (odd) TriggerGPSUpdate();
 }
+
+void ResizeMainWindow(unsigned width, unsigned height) {
+  if (!MainWindow.IsDefined()) return;
+  const PixelRect rc = WindowResize(width, height);
+  const PixelSize size{rc.right - rc.left, rc.bottom - rc.top};
+  if (size == MainWindow.GetSize()) return;
+  MainWindow.size = size;
+  MainWindow.Invalidate();
+  MainWindow.SingleWindow::OnResize(size);
+  MainWindow.OnSize(size.cx, size.cy);
+}

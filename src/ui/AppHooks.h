@@ -12,3 +12,8 @@ PixelSize MainWindowSize();
 // main window's close runs (it asks first). A refused close, or no running
 // window, leaves the hand-back to the e-reader as it was; app/MainWindow.cpp.
 void ExitProgram();
+
+// The main window takes the rectangle WindowResize gives for width x height
+// and rebuilds its screen objects; nothing when that is its present size;
+// app/MainWindow.cpp.
+void ResizeMainWindow(unsigned width, unsigned height);
