@@ -250,6 +250,7 @@ TEST_F(PeripheryDialogs, WhereAmIShowsTheReportOnceItIsThere) {
     EXPECT_TRUE(Form()->FindByName("cmdClose")->IsVisible());
     EXPECT_EQ(std::string(Form()->FindByName("WndText")->GetCaption()), OracleReport().getText());
   });
+  Then([&] { ExpectScreen("oracle_614.png"); });
   Click("cmdClose");
   dlgOracleShowModal();
   EXPECT_TRUE(main->dialogs.empty());
