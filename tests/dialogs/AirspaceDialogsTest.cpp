@@ -2,6 +2,8 @@
 // over an OpenAir fixture and the manager's own warning pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/DerivedInfo.h"
@@ -10,7 +12,9 @@
 #include "core/ProfileDefaults.h"
 #include "core/Radio.h"
 #include "core/Settings.h"
+#include "core/Units.h"
 #include "dialogs/AirspaceDetails.h"
+#include "dialogs/AirspaceSelect.h"
 #include "dialogs/AirspaceWarningDialog.h"
 #include "dialogs/DialogScript.h"
 #include "lib/ZipFile.h"
@@ -31,6 +35,7 @@ protected:
     ScriptedDialogTest::SetUp();
     Globals_Init();
     ZVSetFactorySettings();
+    Units::NotifyUnitChanged();
     mgr().CloseAirspaces();
     zvtest::WriteWholeFile(dir.file("zone.txt"), kZone);
     ZZIP_FILE* fp = openzip(dir.file("zone.txt").c_str(), "rt");
@@ -184,6 +189,112 @@ TEST_F(AirspaceDialogs, ATimeOutBelowTheMinimumStillCloses) {
   });
   EXPECT_TRUE(ShowAirspaceWarningsToUser());
   EXPECT_EQ(ticks, 5);
+}
+
+}  // namespace
+
+namespace {
+
+class AirspaceSelectDialog : public AirspaceDialogs {
+protected:
+  void SetUp() override {
+    AirspaceDialogs::SetUp();
+    AirspaceSelectFilter() = AirspaceSelectFilters{};
+    LockFlightData();
+    GPS_INFO.Latitude = 46.1;
+    GPS_INFO.Longitude = 6.5;
+    UnlockFlightData();
+  }
+  void TearDown() override {
+    AirspaceSelectFilter() = AirspaceSelectFilters{};
+    LockFlightData();
+    GPS_INFO = NMEA_INFO{};
+    UnlockFlightData();
+    AirspaceDialogs::TearDown();
+  }
+  // Small circles 20 km from the aircraft at the given bearings.
+  void AddCircles(const std::vector<std::pair<std::string, double>>& circles) {
+    std::string text;
+    for (const auto& [name, bearing] : circles) {
+      double lat, lon;
+      FindLatitudeLongitude(46.1, 6.5, bearing, 20000, &lat, &lon);
+      auto dms = [](double v, char* out, size_t size, int width) {
+        const double seconds = std::round(v * 3600);
+        snprintf(out, size, "%0*d:%02d:%02d", width, int(seconds / 3600), int(std::fmod(seconds, 3600) / 60),
+                 int(std::fmod(seconds, 60)));
+      };
+      char la[20], lo[20], centre[80];
+      dms(lat, la, sizeof la, 2);
+      dms(lon, lo, sizeof lo, 3);
+      snprintf(centre, sizeof centre, "V X=%s N %s E\nDC 0.5\n", la, lo);
+      text += "AC R\nAN " + name + "\nAL GND\nAH 2000M\n" + centre;
+    }
+    zvtest::WriteWholeFile(dir.file("circles.txt"), text);
+    ZZIP_FILE* fp = openzip(dir.file("circles.txt").c_str(), "rt");
+    ASSERT_NE(fp, nullptr);
+    mgr().FillAirspacesFromOpenAir(fp);
+    zzip_close(fp);
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const CAirspace* a : AirspaceSelectListed()) names.emplace_back(a->Name());
+    return names;
+  }
+  DataField* Field(const char* name) { return Property(name)->GetDataField(); }
+};
+
+TEST_F(AirspaceSelectDialog, FiltersNarrowAndKeepTheirValues) {
+  AddCircles({{"BRAVO", 108.9}, {"BETA", 109.0}, {"ALPHA", 90.0}, {"BX", 270.0}});
+  Then([&] {
+    EXPECT_EQ(Names().size(), 5u);  // the zone too, all by name
+    EXPECT_EQ(Names().front(), "ALPHA");
+    // The name filter on B: in name order.
+    Field("prpFltName")->Inc();
+    Field("prpFltName")->Inc();
+    EXPECT_STREQ(Field("prpFltName")->GetAsString(), "B*");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"BETA", "BRAVO", "BX"}));
+    // Direction 90: 108.9 is 18 off and listed, 109 is not. It switches
+    // the name filter off.
+    for (int i = 0; i < 5; ++i) Field("prpFltDirection")->Inc();
+    EXPECT_STREQ(Field("prpFltName")->GetAsString(), "**");
+    Property("prpFltDirection")->RefreshDisplay();
+    std::vector<std::string> names = Names();
+    std::sort(names.begin(), names.end());  // equal distances: no order defined
+    EXPECT_EQ(names, (std::vector<std::string>{"ALPHA", "BRAVO", "ZONE 118.975"}));
+    ExpectScreen("airspace_select_661.png");
+  });
+  Then([&] { Keys({60}); });  // class 1 only
+  Then([&] {
+    EXPECT_EQ(AirspaceSelectFilter().type, 2u);
+    EXPECT_TRUE(Names().empty() || Names().size() < 5u);
+  });
+  Click("cmdClose");
+  dlgAirspaceSelect();
+  EXPECT_TRUE(main->dialogs.empty());
+  // The next opening starts with the same filters.
+  EXPECT_EQ(AirspaceSelectFilter().direction, 5u);
+  EXPECT_EQ(AirspaceSelectFilter().type, 2u);
+}
+
+TEST_F(AirspaceSelectDialog, NameFilterStepsRound) {
+  Then([&] {
+    DataField* name = Field("prpFltName");
+    name->Dec();
+    EXPECT_STREQ(name->GetAsString(), "_*");
+    name->Inc();
+    EXPECT_STREQ(name->GetAsString(), "A*");
+    name->Dec();
+    EXPECT_STREQ(name->GetAsString(), "**");
+    // A letter no name begins with: the empty list.
+    for (int i = 0; i < 17; ++i) name->Inc();
+    EXPECT_STREQ(name->GetAsString(), "Q*");
+    EXPECT_TRUE(Names().empty());
+    for (int i = 0; i < 17; ++i) name->Dec();
+    EXPECT_EQ(Names().size(), 1u);
+  });
+  Click("cmdClose");
+  dlgAirspaceSelect();
+  EXPECT_TRUE(main->dialogs.empty());
 }
 
 }  // namespace
