@@ -18,14 +18,11 @@ bool dlgAirspaceShowModal(bool coloredit) {
   StartupStore("... dialog not built: dlgAirspaceShowModal(%s)\n", coloredit ? "true" : "false");
   return false;
 }
-void dlgLoggerReplayShowModal() { NotBuilt("dlgLoggerReplayShowModal()"); }
 void dlgAnalysisShowModal(int inPage) { StartupStore("... dialog not built: dlgAnalysisShowModal(%d)\n", inPage); }
-void dlgTeamCodeShowModal() { NotBuilt("dlgTeamCodeShowModal()"); }
 void dlgTarget(int TaskPoint) { StartupStore("... dialog not built: dlgTarget(%d)\n", TaskPoint); }
 void dlgStatusShowModal(int start_page) {
   StartupStore("... dialog not built: dlgStatusShowModal(%d)\n", start_page);
 }
-void dlgChecklistShowModal(short mode) { StartupStore("... dialog not built: dlgChecklistShowModal(%d)\n", mode); }
 void dlgTaskCalculatorShowModal() { NotBuilt("dlgTaskCalculatorShowModal()"); }
 void dlgTimeGatesShowModal() { NotBuilt("dlgTimeGatesShowModal()"); }
 void dlgMultiSelectListShowModal() { NotBuilt("dlgMultiSelectListShowModal()"); }
@@ -34,7 +31,4 @@ void dlgStartTaskShowModal(bool* validStart, double, double, double) {
   NotBuilt("dlgStartTaskShowModal()");
   if (validStart) *validStart = false;
 }
-void dlgOracleShowModal() { NotBuilt("dlgOracleShowModal()"); }
-void dlgIgcFileShowModal() { NotBuilt("dlgIgcFileShowModal()"); }
 void dlgProfilesShowModal(short mode) { StartupStore("... dialog not built: dlgProfilesShowModal(%d)\n", mode); }
-void dlgTerminal(int) { NotBuilt("dlgTerminal(0)"); }

@@ -20,3 +20,8 @@ void ExitProgram();
 void SystemConfiguration(short mode);
 void SettingsEnter();
 void SettingsLeave();
+
+// The main window takes the rectangle WindowResize gives for width x height
+// and rebuilds its screen objects; nothing when that is its present size;
+// app/MainWindow.cpp.
+void ResizeMainWindow(unsigned width, unsigned height);

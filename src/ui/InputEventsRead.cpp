@@ -35,7 +35,7 @@ const Entry Text2Event[] = {
     {"Ballast", &InputEvents::eventBallast, true},
     {"Bugs", &InputEvents::eventBugs, true},
     {"Calculator", &InputEvents::eventCalculator, true, "dlgTaskCalculatorShowModal"},
-    {"Checklist", &InputEvents::eventChecklist, true, "dlgChecklistShowModal"},
+    {"Checklist", &InputEvents::eventChecklist, true},
     {"DLLExecute", &InputEvents::eventDLLExecute, true},
     {"FlightMode", &InputEvents::eventFlightMode, true},
     {"Logger", &InputEvents::eventLogger, true},

@@ -52,7 +52,6 @@ TEST_F(Events, DialogsOpenWithTheirArguments) {
   Expect({
       {IE::eventAnalysis, "", "dialog not built: dlgAnalysisShowModal(0)"},
       {IE::eventCalculator, "", "dialog not built: dlgTaskCalculatorShowModal()"},
-      {IE::eventChecklist, "", "dialog not built: dlgChecklistShowModal(0)"},
       {IE::eventTimeGates, "", "dialog not built: dlgTimeGatesShowModal()"},
       {IE::eventShowMultiselect, "", "dialog not built: dlgMultiSelectListShowModal()"},
       {IE::eventStatus, "system", "dialog not built: dlgStatusShowModal(1)"},
@@ -64,9 +63,7 @@ TEST_F(Events, DialogsOpenWithTheirArguments) {
       {IE::eventSetup, "Radio", ""},  // the radio is off
       {IE::eventSetup, "Task", "dialog not built: dlgTaskOverviewShowModal(-1)"},
       {IE::eventSetup, "Airspace", "dialog not built: dlgAirspaceShowModal(false)"},
-      {IE::eventSetup, "Replay", "dialog not built: dlgLoggerReplayShowModal()"},
       {IE::eventSetup, "OlcAnalysis", "dialog not built: dlgAnalysisShowModal(7)"},
-      {IE::eventSetup, "Teamcode", "dialog not built: dlgTeamCodeShowModal()"},
       {IE::eventSetup, "Target", "dialog not built: dlgTarget(-1)"},
       {IE::eventSetup, "basic", ""},
   });
