@@ -4,7 +4,6 @@
 #include "draw/ScreenProjection.h"
 
 void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}
-void MapWindow::ZVCalculateWaypointReachable(bool) {}
 void MapWindow::DrawFlightMode(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawGPSStatus(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawMapSpace(ZVSurface&, const PixelRect&) {}
