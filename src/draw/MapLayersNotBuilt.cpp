@@ -9,14 +9,9 @@ void MapWindow::DrawGPSStatus(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawMapSpace(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawTerrainAbove(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawTaskAAT(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawAirSpace(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawThermalEstimate(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawThermalEstimateMultitarget(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawGlideThroughTerrain(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::DrawAirspaceLabels(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
-void MapWindow::DrawWaypointsNew(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::ZVDrawLongTrail(ZVSurface&, const RasterPoint&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::ZVDrawTrail(ZVSurface&, const RasterPoint&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawTask(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
 void MapWindow::DrawFAIOptimizer(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
 void MapWindow::DrawTaskSectors(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
@@ -33,3 +28,5 @@ void MapWindow::DrawHSIarc(ZVSurface&, const RasterPoint&, const PixelRect&) {}
 void MapWindow::DrawZevlook(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawBottomBar(ZVSurface&, const PixelRect&) {}
 
+void MapWindow::DrawRunway(ZVSurface&, const WAYPOINT*, const PixelRect&, const ScreenProjection*, double, bool) {}
+void MapWindow::DrawTptAirSpace(ZVSurface& surface, const PixelRect& rc) { DrawAirSpaceBorders(surface, rc); }
