@@ -15,15 +15,10 @@ void MapWindow::DrawGlideThroughTerrain(ZVSurface&, const PixelRect&, const Scre
 void MapWindow::DrawTask(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
 void MapWindow::DrawFAIOptimizer(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
 void MapWindow::DrawTaskSectors(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::DrawBearing(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::DrawTeammate(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::DrawBestCruiseTrack(ZVSurface&, const RasterPoint&) {}
-void MapWindow::DrawWindAtAircraft2(ZVSurface&, const RasterPoint&, const PixelRect&) {}
 void MapWindow::ZVDrawFLARMTraffic(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
 void MapWindow::ZVDrawVario(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawThermalBand(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawFinalGlide(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawFuturePos(ZVSurface&, const RasterPoint&, const PixelRect&, bool) {}
 void MapWindow::DrawHSIarc(ZVSurface&, const RasterPoint&, const PixelRect&) {}
 void MapWindow::DrawZevlook(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawBottomBar(ZVSurface&, const PixelRect&) {}
