@@ -8,11 +8,9 @@ void MapWindow::DrawFlightMode(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawGPSStatus(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawMapSpace(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawTerrainAbove(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawTaskAAT(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawThermalEstimate(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawThermalEstimateMultitarget(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawGlideThroughTerrain(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::DrawTask(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
 void MapWindow::DrawFAIOptimizer(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
 void MapWindow::DrawTaskSectors(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::ZVDrawFLARMTraffic(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
