@@ -365,7 +365,9 @@ public:
   static int nVLabelBlocks[LABEL_BANDS + 1];
   static PixelRect LabelBlockCoords[LABEL_BANDS + 1][16];
 
-  // ---- layers of later work, least bodies (MapLayersNotBuilt.cpp)
+  // ---- layers and pages of the render pass: each built one in its own file
+  // (DrawWaypoints, DrawTrail, DrawAirspaces, DrawNavigationLines, DrawTask,
+  // WaypointReachable), the rest least bodies (MapLayersNotBuilt.cpp)
   // Recomputes the map's touch zones for a new screen rectangle.
   static void UpdateActiveScreenZone(const PixelRect& rect);
   static void ZVUpdateOlc();
