@@ -11,6 +11,7 @@
 #include "draw/MapWindow.h"
 #include "draw/Pens.h"
 #include "draw/ScreenProjection.h"
+#include "lib/UTF8.h"
 #include "navdb/airspace/AirspaceManager.h"
 #include "platform/screen/ScreenScale.h"
 
@@ -102,8 +103,11 @@ void MapWindow::DrawAirspaceLabels(ZVSurface& surface, const PixelRect& rc, cons
     if (a.GetWarningPoint(lon, lat, hstyle, vDistance, vstyle)) {
       char altitude[32];
       Units::FormatUserAltitude(vDistance, altitude, sizeof(altitude));
-      char text[47];
-      snprintf(text, sizeof(text), "%s %s", a.Name(), altitude);
+      char whole[sizeof(altitude) + 64];
+      snprintf(whole, sizeof(whole), "%s %s", a.Name(), altitude);
+      // At most 46 characters, cut between characters.
+      char text[46 * 4 + 1];
+      CopyTruncateStringUTF8(text, sizeof(text), whole, 46);
       auto modeFor = [](AirspaceWarningDrawStyle_t style) {
         TextInBoxMode_t mode;
         mode.Color = LabelColour(style);
