@@ -138,6 +138,48 @@ TEST_F(AirspaceLayer, SelectedDisabledAndWarned) {
   EXPECT_NE(first.Count(0), second.Count(0));
 }
 
+TEST_F(AirspaceLayer, OverlappingLabelsTakeTurns) {
+  // Two layers over the same square: both warned, their labels at one point.
+  Manager().CloseAirspaces();
+  const std::string path = userData.file("layers.txt");
+  zvtest::WriteWholeFile(path,
+                         "AC C\nAN LOWER\nAL 1000M\nAH 3000M\n"
+                         "DP 46:00:00 N 007:00:00 E\nDP 46:12:00 N 007:00:00 E\nDP 46:12:00 N 007:12:00 E\n"
+                         "DP 46:00:00 N 007:12:00 E\n"
+                         "AC C\nAN UPPER\nAL 1500M\nAH 3500M\n"
+                         "DP 46:00:00 N 007:00:00 E\nDP 46:12:00 N 007:00:00 E\nDP 46:12:00 N 007:12:00 E\n"
+                         "DP 46:00:00 N 007:12:00 E\n");
+  ZZIP_FILE* fp = openzip(path.c_str(), "rt");
+  ASSERT_NE(fp, nullptr);
+  Manager().FillAirspacesFromOpenAir(fp);
+  zzip_close(fp);
+  Manager().SetFarVisible({-180, -90, 180, 90});
+  Warn();
+  CAirspace* lower = Named("LOWER");
+  CAirspace* upper = Named("UPPER");
+  ASSERT_GT(lower->WarningLevel(), awNone);
+  ASSERT_GT(upper->WarningLevel(), awNone);
+  // The labels report every third frame: within three frames one label was
+  // refused and its airspace's priority rose.
+  auto untilReport = [&] {
+    const int before = lower->LabelPriority() + upper->LabelPriority() * 100;
+    for (int i = 0; i < 3; ++i) {
+      zvtest::Pixels p(120, 160);
+      Frame(p, true);
+      if (lower->LabelPriority() + upper->LabelPriority() * 100 != before) return;
+    }
+  };
+  untilReport();
+  ASSERT_NE(lower->LabelPriority(), upper->LabelPriority());
+  CAirspace* refused = lower->LabelPriority() > upper->LabelPriority() ? lower : upper;
+  CAirspace* shown = refused == lower ? upper : lower;
+  EXPECT_EQ(shown->LabelPriority(), 0);
+  // At the next report the refused one is drawn first and wins.
+  untilReport();
+  EXPECT_EQ(refused->LabelPriority(), 0);
+  EXPECT_GT(shown->LabelPriority(), 0);
+}
+
 TEST_F(AirspaceLayer, OutlinesInEveryFillMode) {
   for (int fill : {0, 1, 2}) {
     MW::AirspaceFillType = fill;
