@@ -4,6 +4,7 @@
 // slot, the ring head, and a drifted, coloured trail.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -220,6 +221,53 @@ TEST_F(WaypointLayer, LandablesAndLabelsAtTwoDeclutterSettings) {
   Render(p);
   EXPECT_EQ(MapWaypointLabelListCount, 1);
   EXPECT_TRUE(SortedWaypointLabelList[0]->inTask);
+}
+
+TEST_F(WaypointLayer, DeclutterKeepsAirportsWithLongOrUnknownRunways) {
+  // DeclutterMode 4 at 12 km: of the reachable airports only those whose
+  // runway is unknown or longer than 1600 m are labelled, others only when
+  // in the task.
+  Appearance.IndLandable = 1;
+  DeclutterMode = 4;
+  DisplayTextType = 0;
+  MW::zoom._realscale = 12;
+  auto airport = [](const char* name, double lat, int runway) {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    WAYPOINT wp;
+    std::memset(&wp, 0, sizeof(wp));
+    CopyTruncateString(wp.Name, name);
+    wp.Latitude = lat;
+    wp.Longitude = kLon;
+    wp.Flags = AIRPORT;
+    wp.RunwayLen = runway;
+    wp.Altitude = 300;  // reachable in Render
+    AddWaypoint(wp);
+    InitWayPointCalc();
+    return int(WayPointList.size()) - 1;
+  };
+  const int shortRunway = airport("SHORT", kLat + 0.1, 1200);
+  airport("UNKNOWN", kLat, 0);
+  airport("LONG", kLat - 0.1, 2000);
+  // Ink right of a waypoint's icon, in its row: its label.
+  auto labelled = [](const zvtest::Pixels& p, double lat) {
+    const int y = 80 + int(std::lround((kLat - lat) * 150));
+    int ink = 0;
+    for (int j = y - 4; j <= y + 4; ++j)
+      for (int x = 50 + 12; x < 120; ++x) ink += p.at(x, j) != 255;
+    return ink > 0;
+  };
+  zvtest::Pixels p(120, 160);
+  Render(p);
+  EXPECT_FALSE(labelled(p, kLat + 0.1));
+  EXPECT_TRUE(labelled(p, kLat));
+  EXPECT_TRUE(labelled(p, kLat - 0.1));
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    WayPointList[size_t(shortRunway)].InTask = true;
+  }
+  zvtest::Pixels q(120, 160);
+  Render(q);
+  EXPECT_TRUE(labelled(q, kLat + 0.1));
 }
 
 // Trail points along a line east of (kLat, kLon), newest first, one every
