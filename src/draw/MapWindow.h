@@ -19,6 +19,8 @@
 
 class ScreenProjection;
 class TopWindow;
+struct _WAYPOINT_INFO;
+using WAYPOINT = _WAYPOINT_INFO;
 
 // Label style of MapWindow::TextInBox.
 struct TextInBoxMode_t {
@@ -365,7 +367,9 @@ public:
   static int nVLabelBlocks[LABEL_BANDS + 1];
   static PixelRect LabelBlockCoords[LABEL_BANDS + 1][16];
 
-  // ---- layers of later work, least bodies (MapLayersNotBuilt.cpp)
+  // ---- layers and pages of the render pass: each built one in its own file
+  // (DrawWaypoints, DrawTrail, DrawAirspaces, DrawNavigationLines, DrawTask,
+  // WaypointReachable), the rest least bodies (MapLayersNotBuilt.cpp)
   // Recomputes the map's touch zones for a new screen rectangle.
   static void UpdateActiveScreenZone(const PixelRect& rect);
   static void ZVUpdateOlc();
@@ -410,6 +414,26 @@ public:
   static void DrawHSIarc(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
   static void DrawZevlook(ZVSurface& surface, const PixelRect& rc);
   static void DrawBottomBar(ZVSurface& surface, const PixelRect& rc);
+
+  // ---- waypoint pictograms of the dialogs' lists (DrawWaypoints.cpp)
+  static void DrawWaypointPicto(ZVSurface& surface, const PixelRect& rc, const WAYPOINT* wp);
+  static void DrawWaypointPictoBg(ZVSurface& surface, const PixelRect& rc);
+  // A landable's runway symbol; without a projection, centred in rc (dialogs).
+  static void DrawRunway(ZVSurface& surface, const WAYPOINT* wp, const PixelRect& rc,
+                         const ScreenProjection* projection, double fScaleFact, bool picto);
+
+  // ---- airspace outlines and warning labels (DrawAirspaces.cpp)
+  static void DrawAirSpaceBorders(ZVSurface& surface, const PixelRect& rc);
+  // The translucent fills; draws the borders first.
+  static void DrawTptAirSpace(ZVSurface& surface, const PixelRect& rc);
+  static void ClearAirSpace(bool fill, const PixelRect& rc);
+
+  // ---- navigation lines (DrawNavigationLines.cpp)
+  static void DrawGreatCircle(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
+                              double startLon, double startLat, double targetLon, double targetLat);
+
+  // ---- task point pictogram of the task dialogs (DrawTask.cpp)
+  static void DrawTaskPicto(ZVSurface& surface, int TaskIdx, const PixelRect& rc, double fScaleFact);
 };
 
 // Globals of the map window procedure: drag state of the map input.
