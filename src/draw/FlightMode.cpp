@@ -123,10 +123,7 @@ void MapWindow::DrawFlightMode(ZVSurface& surface, const PixelRect& rc) {
   }
 }
 
-namespace {
-
-// The message of the GPS state, null when the fix is good. A fix without a
-// satellite count (-1) is good.
+// A fix without a satellite count (-1) is good.
 const char* GPSStatusText() {
   if (extGPSCONNECT) {
     if (!MapWindow::DrawInfo.NAVWarning && MapWindow::DrawInfo.SatellitesUsed != 0) return nullptr;
@@ -139,8 +136,6 @@ const char* GPSStatusText() {
     default: return MsgToken(974);
   }
 }
-
-}  // namespace
 
 void MapWindow::DrawGPSStatus(ZVSurface& surface, const PixelRect& rc) {
   if (MapSpaceMode == 0 || mode.AnyPan()) return;

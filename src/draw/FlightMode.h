@@ -21,3 +21,6 @@ FlightModeLayout LayoutFlightModeIcons(const PixelRect& rc, int bottomSize, Pixe
 // The battery icon: 0 none (the blinking low icon's off phase), 1 to 9 the
 // icons 12 % to 96 %, 10 full, 11 full and charging.
 int FlightModeBatteryIcon(int percent, int status, int flag, bool flip);
+
+// The boxed message of the GPS state, null when the fix is good.
+const char* GPSStatusText();

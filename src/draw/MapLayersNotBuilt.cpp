@@ -19,7 +19,6 @@ void MapWindow::DrawBearing(ZVSurface&, const PixelRect&, const ScreenProjection
 void MapWindow::DrawTeammate(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawBestCruiseTrack(ZVSurface&, const RasterPoint&) {}
 void MapWindow::DrawWindAtAircraft2(ZVSurface&, const RasterPoint&, const PixelRect&) {}
-void MapWindow::ZVDrawFLARMTraffic(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
 void MapWindow::ZVDrawVario(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawFinalGlide(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawFuturePos(ZVSurface&, const RasterPoint&, const PixelRect&, bool) {}

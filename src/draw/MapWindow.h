@@ -19,6 +19,7 @@
 
 class ScreenProjection;
 class TopWindow;
+struct _WAYPOINT_INFO;
 
 // Label style of MapWindow::TextInBox.
 struct TextInBoxMode_t {
@@ -408,6 +409,12 @@ public:
   static void DrawHSIarc(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
   static void DrawZevlook(ZVSurface& surface, const PixelRect& rc);
   static void DrawBottomBar(ZVSurface& surface, const PixelRect& rc);
+
+  // ---- landables, sectors and gauges of the second layer set
+  // A landable's symbol: on the map (projection given, fScaleFact the real
+  // scale) or as a pictogram centred in rc (fScaleFact the scale factor).
+  static void DrawRunway(ZVSurface& surface, const _WAYPOINT_INFO* wp, const PixelRect& rc,
+                         const ScreenProjection* projection, double fScaleFact, bool picto);
 };
 
 // Globals of the map window procedure: drag state of the map input.
