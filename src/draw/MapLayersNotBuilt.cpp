@@ -13,8 +13,6 @@ void MapWindow::DrawWaypointsNew(ZVSurface&, const PixelRect&, const ScreenProje
 void MapWindow::ZVDrawLongTrail(ZVSurface&, const RasterPoint&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::ZVDrawTrail(ZVSurface&, const RasterPoint&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawTask(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
-void MapWindow::DrawFAIOptimizer(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
-void MapWindow::DrawTaskSectors(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawBearing(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawTeammate(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawBestCruiseTrack(ZVSurface&, const RasterPoint&) {}
