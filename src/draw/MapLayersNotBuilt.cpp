@@ -18,7 +18,6 @@ void MapWindow::DrawTeammate(ZVSurface&, const PixelRect&, const ScreenProjectio
 void MapWindow::DrawBestCruiseTrack(ZVSurface&, const RasterPoint&) {}
 void MapWindow::DrawWindAtAircraft2(ZVSurface&, const RasterPoint&, const PixelRect&) {}
 void MapWindow::ZVDrawVario(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawFinalGlide(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawFuturePos(ZVSurface&, const RasterPoint&, const PixelRect&, bool) {}
 void MapWindow::DrawHSIarc(ZVSurface&, const RasterPoint&, const PixelRect&) {}
 void MapWindow::DrawZevlook(ZVSurface&, const PixelRect&) {}
