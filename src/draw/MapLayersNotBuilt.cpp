@@ -17,9 +17,8 @@ void MapWindow::DrawBearing(ZVSurface&, const PixelRect&, const ScreenProjection
 void MapWindow::DrawTeammate(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawBestCruiseTrack(ZVSurface&, const RasterPoint&) {}
 void MapWindow::DrawWindAtAircraft2(ZVSurface&, const RasterPoint&, const PixelRect&) {}
-void MapWindow::ZVDrawVario(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawFuturePos(ZVSurface&, const RasterPoint&, const PixelRect&, bool) {}
-void MapWindow::DrawHSIarc(ZVSurface&, const RasterPoint&, const PixelRect&) {}
+void MapWindow::DrawAirSpaceBorders(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawZevlook(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawBottomBar(ZVSurface&, const PixelRect&) {}
 

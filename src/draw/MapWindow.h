@@ -415,6 +415,17 @@ public:
   // scale) or as a pictogram centred in rc (fScaleFact the scale factor).
   static void DrawRunway(ZVSurface& surface, const _WAYPOINT_INFO* wp, const PixelRect& rc,
                          const ScreenProjection* projection, double fScaleFact, bool picto);
+  // The compass arc of the 120 degrees ahead round (x, y).
+  static void DrawCompassArc(ZVSurface& surface, int x, int y, int radius, const PixelRect& rc, double bearing);
+  // The FLARM target page's view of the traffic slot ZVTargetIndex.
+  static void DrawTarget(ZVSurface& surface, const PixelRect& rc, int top, int bottom, int left, int right);
+  static void DrawWelcomeZeva(ZVSurface& surface, const PixelRect& rc);
+  // The translucent airspace fill (AirspaceFillType 1 or 2), and the
+  // preparation of its three surfaces.
+  static void DrawTptAirSpace(ZVSurface& surface, const PixelRect& rc);
+  static void ClearTptAirSpace(ZVSurface& surface, const PixelRect& rc);
+  // The outlines of the near airspaces.
+  static void DrawAirSpaceBorders(ZVSurface& surface, const PixelRect& rc);
 };
 
 // Globals of the map window procedure: drag state of the map input.
