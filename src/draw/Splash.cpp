@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/DataPath.h"
 #include "core/GlobalsState.h"
@@ -39,9 +40,8 @@ ZVBitmap LoadSplash(const char* name) {
   char names[4][64];
   const int n = SplashCandidates(name, names);
   for (int i = 0; i < n; ++i) {
-    char path[700];
-    snprintf(path, sizeof(path), "%s/%s", folder, names[i]);
-    if (bitmap.LoadFromFile(path)) return bitmap;
+    const std::string path = std::string(folder) + "/" + names[i];
+    if (bitmap.LoadFromFile(path.c_str())) return bitmap;
   }
   return ZVBitmap();
 }
