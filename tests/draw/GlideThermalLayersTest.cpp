@@ -222,7 +222,7 @@ TEST_F(ThermalLayersTest, GliderBelowTheTerrainBaseExtendsTheBandDown) {
     MW::DerivedDrawInfo.NavAltitude = navAltitude;
     zvtest::Pixels p(120, 160, 200);
     MW::DrawThermalBand(p.surface, MW::DrawRect);
-    double x, y;
+    double x = 0, y = 0;
     EXPECT_TRUE(p.Centre(0, x, y));
     return y;
   };
