@@ -5,3 +5,6 @@
 constexpr short MSM_MAP = 1;  // the moving map
 
 extern short MapSpaceMode;  // MSM_MAP
+// The pending page event, reset by the page that handles it (1 a tap, 9 the
+// page changed ...).
+extern short ZVevent;

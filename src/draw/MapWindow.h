@@ -434,6 +434,13 @@ public:
 
   // ---- task point pictogram of the task dialogs (DrawTask.cpp)
   static void DrawTaskPicto(ZVSurface& surface, int TaskIdx, const PixelRect& rc, double fScaleFact);
+  // The compass arc of the 120 degrees ahead round (x, y).
+  static void DrawCompassArc(ZVSurface& surface, int x, int y, int radius, const PixelRect& rc, double bearing);
+  // The FLARM target page's view of the traffic slot ZVTargetIndex.
+  static void DrawTarget(ZVSurface& surface, const PixelRect& rc, int top, int bottom, int left, int right);
+  static void DrawWelcomeZeva(ZVSurface& surface, const PixelRect& rc);
+  // The preparation of the translucent fill's three surfaces.
+  static void ClearTptAirSpace(ZVSurface& surface, const PixelRect& rc);
 };
 
 // Globals of the map window procedure: drag state of the map input.

@@ -7,3 +7,7 @@ void DrawSetInputMode(const char* mode);
 // A glide-computer message on the screen for ms milliseconds
 // (Message::AddMessage of type MSG_GLIDECOMPUTER).
 void DrawGlideComputerMessage(unsigned ms, const char* text);
+// The type of the map's mode group, ModeType[0].
+short DrawMapModeType();
+// Shows a page of a mode group (SetModeType).
+void DrawSetModeType(short modeindex, short modetype);
