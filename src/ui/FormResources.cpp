@@ -4,6 +4,7 @@
 #include "platform/resources/NamedResources.h"
 #include "ui/forms/frmBlueFly.h"
 #include "ui/forms/frmCProbe.h"
+#include "ui/forms/frmConfiguration.h"
 #include "ui/forms/frmDual.h"
 #include "ui/forms/frmFlySim.h"
 #include "ui/forms/frmStartup.h"
@@ -13,7 +14,8 @@ namespace {
 #define FORM(id) {#id, reinterpret_cast<const uint8_t*>(form_##id), sizeof(form_##id) - 1}
 
 const BuiltinResource forms[] = {
-    FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(683), FORM(688), FORM(689),
+    FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(668), FORM(669), FORM(670), FORM(671), FORM(672),
+    FORM(673), FORM(674), FORM(675), FORM(683), FORM(688), FORM(689),
 };
 
 #undef FORM
