@@ -620,11 +620,7 @@ void OnWaypointDeleteClicked(WndButton*) {
   WAYPOINTFILECHANGED = true;
 }
 
-// ---- device page callbacks the forms name (the device page comes later)
-
-void OnNothingData(DataField*, DataField::DataAccessKind_t) {}
-void OnNothingClicked(WndButton*) {}
-
+// The pilot's and device pages' operations join the table with their pages.
 const CallBackTableEntry_t CallBackTable[] = {
     ClickNotifyCallbackEntry(OnAirspaceColoursClicked),
     ClickNotifyCallbackEntry(OnAirspaceModeClicked),
@@ -638,8 +634,6 @@ const CallBackTableEntry_t CallBackTable[] = {
     ClickNotifyCallbackEntry(OnWaypointEditClicked),
     ClickNotifyCallbackEntry(OnWaypointSaveClicked),
     ClickNotifyCallbackEntry(OnZVMapOpenClicked),
-    {"OnDeviceAData", reinterpret_cast<CallBackPtr_t>(static_cast<DataAccessCallback_t>(OnNothingData))},
-    {"OnComPort1Data", reinterpret_cast<CallBackPtr_t>(static_cast<DataAccessCallback_t>(OnNothingData))},
     ClickNotifyCallbackEntry(OnSetTopologyClicked),
     ClickNotifyCallbackEntry(OnSetCustomKeysClicked),
     ClickNotifyCallbackEntry(OnMultimapsClicked),
@@ -652,9 +646,7 @@ const CallBackTableEntry_t CallBackTable[] = {
     DataAccessCallbackEntry(OnAirspaceDisplay),
     DataAccessCallbackEntry(OnAspPermModified),
     DataAccessCallbackEntry(OnGearWarningModeChange),
-    {"OnLiveTrackerStartConfig", reinterpret_cast<CallBackPtr_t>(static_cast<DataAccessCallback_t>(OnNothingData))},
     DataAccessCallbackEntry(OnAutoContrastChange),
-    {"OnNextDevice", reinterpret_cast<CallBackPtr_t>(static_cast<ClickNotifyCallback_t>(OnNothingClicked))},
     EndCallBackEntry(),
 };
 

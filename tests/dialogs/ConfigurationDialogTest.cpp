@@ -798,6 +798,7 @@ const char* edited_comment = nullptr;
 
 void NameNewWaypoint(WAYPOINT* wpt) {
   CopyTruncateString(wpt->Name, sizeof wpt->Name, "NEWPOINT");
+  CopyTruncateString(wpt->Code, sizeof wpt->Code, "NEWPT");
   wpt->Flags = LANDPOINT;
 }
 void LeaveNameEmpty(WAYPOINT*) {}
@@ -854,6 +855,14 @@ TEST_F(ConfigWaypoints, NewDeleteAndSaveWriteTheFile) {
   EXPECT_NE(saved.find("Bravo"), std::string::npos) << saved;
   EXPECT_NE(saved.find("NEWPOINT"), std::string::npos) << saved;
   EXPECT_TRUE(WAYPOINTFILECHANGED);
+  // gpsbabel reads the file back: the two waypoints it holds now.
+  const std::string path = user.path() + "/_Waypoints/Test.cup";
+  std::string names;
+  if (RunCommand("gpsbabel -i cup -f '" + path + "' -o unicsv -F -", names) == 0) {
+    EXPECT_EQ(GpsbabelWaypoints(path), 2) << names;
+    EXPECT_NE(names.find("NEWPT"), std::string::npos) << names;  // its short name is the code
+    EXPECT_NE(names.find("48.166667,11.166667"), std::string::npos) << names;
+  }
 }
 
 TEST_F(ConfigWaypoints, ANewWaypointWithoutANameIsDropped) {
