@@ -5,6 +5,7 @@
 // that SettingsLeave acts on.
 #include "dialogs/dlgConfiguration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -204,6 +205,11 @@ bool ReadFile(const char* name, char* setting) {
 }
 
 bool Has(const char* name) { return Field(name) != nullptr; }
+// A real-number setting read back through a factor and its inverse: the
+// last bits of the round trip are no change the pilot made.
+bool Differs(double value, double setting) {
+  return std::fabs(value - setting) > 1e-9 * std::max(1.0, std::fabs(setting));
+}
 double Value(const char* name) { return Field(name)->GetAsFloat(); }
 
 // ---- shown / stored conversions
@@ -366,8 +372,11 @@ void OnGearWarningModeChange(DataField* sender, DataField::DataAccessKind_t mode
 void SetLocalTime() {
   WndProperty* p = Prop("prpLocalTime");
   if (p == nullptr) return;
+  LockFlightData();
+  const double time = GPS_INFO.Time;
+  UnlockFlightData();
   char text[32];
-  Units::TimeToText(text, TimeLocal(static_cast<int>(GPS_INFO.Time)));
+  Units::TimeToText(text, TimeLocal(static_cast<int>(time)));
   p->SetText(text);
 }
 
@@ -910,7 +919,7 @@ void ReadSystemPages(bool& unitschanged) {
     DisplayOrientation = DisplayOrientation_Config;
     MapWindow::SetAutoOrientation(true);
   }
-  if (Has("prpAutoOrientScale") && Value("prpAutoOrientScale") != AutoOrientScale)
+  if (Has("prpAutoOrientScale") && Differs(Value("prpAutoOrientScale"), AutoOrientScale))
     AutoOrientScale = Value("prpAutoOrientScale");
   if (ReadBool("prpAutoZoom", AutoZoom_Config)) {
     MapWindow::zoom.AutoZoom(AutoZoom_Config);
@@ -984,11 +993,11 @@ void ReadSystemPages(bool& unitschanged) {
   }
   if (Has("prpSafetyMacCready")) {
     const double v = Value("prpSafetyMacCready") / LIFTMODIFY;
-    if (v != GlidePolar::SafetyMacCready) GlidePolar::SafetyMacCready = v;
+    if (Differs(v, GlidePolar::SafetyMacCready)) GlidePolar::SafetyMacCready = v;
   }
   if (Has("prpBugs")) {
     const double v = Value("prpBugs") / 100;
-    if (v != BUGS_Config) {
+    if (Differs(v, BUGS_Config)) {
       BUGS_Config = v;
       CheckSetBugs(v);
       requirerestart = true;
@@ -1128,7 +1137,7 @@ void ReadSystemPages(bool& unitschanged) {
   }
   if (Has("prpPGAutoZoomThreshold")) {
     const double v = Value("prpPGAutoZoomThreshold") / DISTANCEMODIFY;
-    if (v != PGAutoZoomThreshold) PGAutoZoomThreshold = v;
+    if (Differs(v, PGAutoZoomThreshold)) PGAutoZoomThreshold = v;
   }
   ReadBool("prpUseUngestures", UseUngestures);
   if (ReadBool("prpPGOptimizeRoute", PGOptimizeRoute_Config)) {
@@ -1156,9 +1165,10 @@ void UpdateButtons(WndForm* form) { ShowWindowControl(form, "cmdBth", false); }
 }  // namespace
 
 void dlgConfigurationShowModal(short mode) {
-  configMode = mode;
   if (mode == 3) RefreshComPortList();
+  // Another mode opens nothing; the page tables are never indexed with it.
   if (mode < 0 || mode >= kModes) return;
+  configMode = mode;
 
   wf = dlgLoadFromXML(CallBackTable, kForms[mode][ScreenLandscape ? 1 : 0]);
   if (wf == nullptr) return;

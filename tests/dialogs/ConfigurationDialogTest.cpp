@@ -522,6 +522,11 @@ TEST_F(ConfigDialog, EachValueIsShownAndStoredBackInItsUnits) {
        "prpBugs", "100%", [](DataField* f) { f->SetAsFloat(45); }, [] { EXPECT_DOUBLE_EQ(BUGS_Config, 0.5); }},
       {"bugs untouched", false, [] { BUGS_Config = 1.0; },
        "prpBugs", "100%", nullptr, [] { EXPECT_DOUBLE_EQ(BUGS_Config, 1.0); }},
+      {"bugs of 85% untouched ask no restart", false, [] { BUGS_Config = 0.85; },
+       "prpBugs", "85%", nullptr, [] {
+         EXPECT_EQ(BUGS_Config, 0.85);
+         EXPECT_TRUE(zvtest::ShownBoxes().empty());
+       }},
       {"alarm in feet", false, [&] { feet(); AlarmMaxAltitude1 = 1000000; },
        "prpAlarmMaxAltitude1", "3281 ft", nullptr, [] { EXPECT_EQ(AlarmMaxAltitude1, 1000000u); }},
       {"GPS altitude offset", false, [&] { metres(); GPSAltitudeOffset = -12400; },
@@ -529,6 +534,7 @@ TEST_F(ConfigDialog, EachValueIsShownAndStoredBackInItsUnits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    zvtest::ShownBoxes().clear();
     ZVProfileResetDefault();
     c.set();
     Units::NotifyUnitChanged();
@@ -913,6 +919,19 @@ TEST_F(ConfigWaypoints, AClubDeviceRefusesEditAndDeleteButNotNew) {
 }
 
 // ---- the saved profile
+
+TEST_F(ConfigDialog, AnUntouchedOpeningOfTheFactorySettingsSavesTheSameProfile) {
+  const std::string before = user.path() + "/before.prf", after = user.path() + "/after.prf";
+  // The factory gear altitude of 200 mm shows as 0 m, so it is no value
+  // shown without rounding; 200 m is.
+  GearWarningAltitude = 200000;
+  Open();  // the screen's size settles the size-dependent factory values
+  ASSERT_TRUE(ZVProfileSave(before.c_str()));
+  Run();
+  ASSERT_TRUE(ZVProfileSave(after.c_str()));
+  EXPECT_EQ(zvtest::ReadWholeFile(after), zvtest::ReadWholeFile(before));
+  EXPECT_TRUE(zvtest::ShownBoxes().empty());
+}
 
 TEST_F(ConfigDialog, TheSavedProfileHoldsTheChangedValues) {
   Open();
