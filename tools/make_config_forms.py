@@ -201,9 +201,11 @@ PAGES += [
 GEOMETRY = {
     "P": dict(w=240, h=320, fx=2, fy=0, fw=236, fh=262, row=26, cw=118,
               buttons=[(2 + i * 47, 264, 45, 28) for i in range(5)]),
-    "L": dict(w=320, h=240, fx=66, fy=0, fw=252, fh=212, row=21, cw=136,
+    "L": dict(w=320, h=240, fx=66, fy=0, fw=252, fh=212, row=20, cw=136,
               buttons=[(2, 2 + i * 42, 62, 40) for i in range(5)]),
 }
+# A button inside a page gets a row of its own, as high as a finger needs.
+BUTTON_ROW = 28
 NAV = [("cmdPrev", "_@M6_", "OnPrevClicked"), ("cmdNext", "_@M460_", "OnNextClicked"),
        ("cmdCopy", "_@M200_", None), ("cmdPaste", "_@M521_", None), ("cmdClose", "_@M186_", None)]
 
@@ -228,8 +230,8 @@ def form(o):
             c = dict(c, **c["orient"].get(o, {}))
             if c["kind"] == "btn":
                 out.append('      <WndButton Name="%s" Caption="%s" X="%d" Y="%d" Width="%d" Height="%d" Font="2" OnClickNotify="%s"/>'
-                           % (c["name"], esc(c["caption"]), 4, y + 1, g["fw"] - 8, g["row"] - 2, c["cb"]))
-                y += g["row"]
+                           % (c["name"], esc(c["caption"]), 4, y + 1, g["fw"] - 8, BUTTON_ROW - 2, c["cb"]))
+                y += BUTTON_ROW
                 continue
             attrs = ' Caption="%s" X="0" Y="%d" Width="%d" Height="%d" CaptionWidth="%d" Font="1"' % (
                 esc(c["caption"]), y, g["fw"], g["row"] - 1, c.get("cw", g["cw"]))

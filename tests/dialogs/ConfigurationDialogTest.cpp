@@ -344,6 +344,9 @@ TEST_F(ConfigDialog, BothFormsHoldEveryControlInsideItsFrameInBothSizes) {
           ASSERT_NE(c, nullptr);
           EXPECT_EQ(c->GetParent(), frame);
           EXPECT_TRUE(KindMatches(entry[0], c));
+          if (entry[0] == 'C') {
+            EXPECT_GE(c->GetHeight(), DLGSCALE(26)) << "big enough for a finger";
+          }
           const PixelRect r = InForm(c, client);
           EXPECT_TRUE(Within(r, fr));
           for (const PixelRect& other : rows) EXPECT_TRUE(Apart(other, r));
