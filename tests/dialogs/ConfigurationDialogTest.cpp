@@ -602,6 +602,9 @@ TEST_F(ConfigDialog, AutoMacCreadyReachesAPassThatIsRunning) {
 }
 
 TEST_F(ConfigDialog, StepsOfTheKeysActOnChoicesAndLiveControls) {
+  GPS_INFO.Time = 3600;
+  UTCOffset = 0;
+  AutoContrast = false;
   AltitudeMode_Config = 0;
   GearWarningMode = 1;
   GearWarningAltitude = 300000;
@@ -632,6 +635,29 @@ TEST_F(ConfigDialog, StepsOfTheKeysActOnChoicesAndLiveControls) {
   });
   Keys({dlgkey::Right});
   Then([this] { EXPECT_TRUE(Shown("prpAlarmGearAltitude")); });
+  // The UTC offset acts at once: the local time line follows it.
+  GoTo("frmUnits");
+  Then([this] {
+    EXPECT_STREQ(Property("prpLocalTime")->GetText(), "01:00");
+    Property("prpUTCOffset")->SetFocus();
+  });
+  Keys({dlgkey::Right});
+  Then([this] {
+    EXPECT_EQ(UTCOffset, 900);
+    EXPECT_STREQ(Property("prpLocalTime")->GetText(), "01:15");
+  });
+  // Automatic contrast locks the two terrain numbers while it is on.
+  GoTo("frmTerrain");
+  Then([this] {
+    EXPECT_FALSE(Property("prpTerrainContrast")->GetReadOnly());
+    Property("prpAutoContrast")->SetFocus();
+  });
+  Keys({dlgkey::Right});
+  Then([this] {
+    EXPECT_TRUE(AutoContrast) << "live";
+    EXPECT_TRUE(Property("prpTerrainContrast")->GetReadOnly());
+    EXPECT_TRUE(Property("prpTerrainBrightness")->GetReadOnly());
+  });
   Run();
   EXPECT_EQ(AltitudeMode_Config, 1);
   EXPECT_EQ(AltitudeMode, 1);
