@@ -2,12 +2,13 @@
 // needs until its own work lands: they draw nothing and change nothing.
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
+#include "draw/Splash.h"
+#include "draw/WaypointReachable.h"
 
 void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}
 void MapWindow::ZVCalculateWaypointReachable(bool) {}
 void MapWindow::DrawFlightMode(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawGPSStatus(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawMapSpace(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawTerrainAbove(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawTaskAAT(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawAirSpace(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
@@ -31,6 +32,10 @@ void MapWindow::DrawThermalBand(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawFinalGlide(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawFuturePos(ZVSurface&, const RasterPoint&, const PixelRect&, bool) {}
 void MapWindow::DrawHSIarc(ZVSurface&, const RasterPoint&, const PixelRect&) {}
-void MapWindow::DrawZevlook(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawBottomBar(ZVSurface&, const PixelRect&) {}
 
+void MapWindow::DrawTarget(ZVSurface&, const PixelRect&, int, int, int, int) {}
+void MapWindow::DrawWelcomeZeva(ZVSurface&, const PixelRect&) {}
+void MapWindow::ZVDrawMultimap_Asp(ZVSurface&, const PixelRect&) {}
+ZVBitmap LoadSplash(const char*) { return ZVBitmap(); }
+void DrawSplash(ZVSurface&, const PixelRect&, const ZVBitmap&) {}
+bool CheckLandableReachableTerrainNew(NMEA_INFO*, DERIVED_INFO*, double, double) { return true; }
