@@ -9,8 +9,10 @@ void DrawSetInputMode(const char* mode);
 // A glide-computer message on the screen for ms milliseconds
 // (Message::AddMessage of type MSG_GLIDECOMPUTER).
 void DrawGlideComputerMessage(unsigned ms, const char* text);
-// The current mode group (ModeIndex of the page engine).
+// The current mode group (ModeIndex of the page engine) and its page type
+// (ModeType[ModeIndex], -1 when the group is outside 0 to 4).
 short DrawModeIndex();
+short DrawModeType();
 // Asks the main thread to show page type modetype of group modeindex
 // (SetModeType is the main thread's: the page switch is posted).
 void DrawPostModeType(short modeindex, short modetype);

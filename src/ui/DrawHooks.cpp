@@ -18,6 +18,8 @@ void DrawGlideComputerMessage(unsigned ms, const char* text) {
 
 short DrawModeIndex() { return ModeIndex; }
 
+short DrawModeType() { return ModeIndex >= 0 && ModeIndex < 5 ? ModeType[ModeIndex] : -1; }
+
 namespace {
 
 void RunModeType(void* context) {
