@@ -270,6 +270,7 @@ void Layout(ZVSurface& surface, const PixelRect& rc) {
 
 void MapWindow::DrawBottomBar(ZVSurface& surface, const PixelRect& rc) {
   if (DoInit[MDI_DRAWBOTTOMBAR]) Layout(surface, rc);
+  surface.SetBackgroundTransparent();
 
   const PixelRect bar{0, rc.bottom - BottomSize, rc.right, rc.bottom};
   const ZVBrush& brush = Appearance.InverseInfoBox ? ZV_BLACK_BRUSH : ZVBrush_Nlight;

@@ -43,6 +43,7 @@ void MapWindow::ZVDrawMultimap_Test(ZVSurface&, const PixelRect&) {}
 
 void MapWindow::DrawMapSpace(ZVSurface& surface, const PixelRect& rc) {
   surface.SelectObject(ZVXSmallFont);
+  surface.SetBackgroundTransparent();
   if (MapSpaceMode != PAGE_WELCOME) {
     const PixelRect area = rc;
     surface.FillRect(&area, Appearance.InverseInfoBox ? &ZV_BLACK_BRUSH : &ZV_WHITE_BRUSH);

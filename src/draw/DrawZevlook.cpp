@@ -124,6 +124,7 @@ bool Gauges() {
 
 void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
   if (DoInit[MDI_DRAWZEVLOOK]) Layout(surface, rc);
+  surface.SetBackgroundTransparent();
   const PixelSize &B = SizeBigFont, &M = SizeMediumFont, &G = SizeGatesFont;
 
   surface.SelectObject(ZVXSmallFont);
