@@ -328,7 +328,7 @@ void BearingText(char* dest, size_t size, double bearing) {
 
 void AltitudeText(char* dest, size_t size, const char* fmt, double v) {
   if (usetwolines) {
-    char number[24];
+    char number[12];
     snprintf(number, sizeof(number), fmt, v);
     snprintf(dest, size, "%s %s", number, Units::GetAltitudeName());
   } else {

@@ -144,7 +144,7 @@ void HandleEvent(const PixelRect& topView, const PixelRect& sideView) {
         hit = true;
         // The slot that holds the target now: a target gone opens nothing.
         for (int s = 0; s < FLARM_MAX_TRAFFIC; ++s)
-          if (entryID[e] > 0 && ZVTraffic[s].ID == entryID[e]) {
+          if (entryID[e] > 0 && MapWindow::DrawInfo.FLARM_Traffic[s].ID == entryID[e]) {
             DrawPopupDetails(2, s);
             break;
           }

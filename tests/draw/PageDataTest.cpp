@@ -350,6 +350,8 @@ TEST_F(WaypointFormatters, BearingDifference) {
 
 TEST(ContestCopies, ElevenRefreshesVisitEveryKind) {
   const unsigned beats = ZVHearthBeats;
+  // Beyond any beat an earlier frame left the refresh waiting for.
+  ZVHearthBeats += 1000000;
   for (int k = 0; k < CContestMgr::TYPE_NUM; ++k) {
     ScopeLock guard(OlcResultsLock);
     OlcResults[k]._distance = 12345;

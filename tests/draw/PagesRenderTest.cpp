@@ -25,8 +25,10 @@
 #include "draw/Sideview.h"
 #include "draw/ZVTraffic.h"
 #include "lib/math/Geodesy.h"
+#include "navdb/flarm/FlarmIdFile.h"
 #include "navdb/airspace/NearestAirspaces.h"
 #include "navdb/waypoints/Waypoint.h"
+#include "platform/ZVFonts.h"
 #include "platform/font/FontSet.h"
 #include "platform/font/FreeType.h"
 #include "platform/screen/Font.h"
@@ -77,9 +79,18 @@ struct PagesRender : zvtest::MapFixture {
     MW::DrawInfo.Speed = 25;
     MW::DrawInfo.TrackBearing = 30;
     MW::DerivedDrawInfo.NavAltitude = 1500;
+    // The radar's view as a fresh start leaves it.
+    SetRadarScale(5);
+    SetRadarSplit(0.75);
+    SetRadarTraceMode(1);
+    SetRadarHeightScale(1);
+    iFlarmDirection = 0;
+    ZVevent = 9;  // clears the height-scale selection
+    Page({240, 320}, PAGE_RADAR);
+    Current_Multimap_SizeY = 100;
   }
   void TearDown() override {
-    TextCache::Flush();
+    DeInitZVFonts();
     Appearance = savedAppearance;
     BottomMode = savedBottomMode;
     MapSpaceMode = MSM_MAP;
@@ -95,6 +106,7 @@ struct PagesRender : zvtest::MapFixture {
   // The screen of a size with its fonts and pens, the pages set up anew.
   void Screen(const Size& s, bool inverse = false) {
     InitZVScreen(s.w, s.h, 0);
+    HideUnits = false;  // the set-up may hide them on a small screen
     TextCache::Flush();
     InitZVFonts();
     ZVObjects_Create();
@@ -129,8 +141,8 @@ void Traffic(NMEA_INFO& info) {
     double bearing, distance, relAlt, climb;
     unsigned short status;
     const char* cn;
-  } extra[] = {{10, 0xDD1234, 60, 2500, 150, 1.2, PAGE_STATUS_LIVE, "ZV"},
-               {11, 0xDD2345, 200, 4000, -120, -2.0, PAGE_STATUS_GHOST, "AB"},
+  } extra[] = {{10, 0x000001, 60, 2500, 150, 1.2, PAGE_STATUS_LIVE, "ZV"},
+               {11, 0x00000f, 200, 4000, -120, -2.0, PAGE_STATUS_GHOST, "AB"},
                {12, 0xDD3456, 320, 1500, 40, 0, PAGE_STATUS_ZOMBIE, "?"}};
   for (const auto& e : extra) {
     FLARM_TRAFFIC& t = info.FLARM_Traffic[e.slot];
@@ -158,6 +170,10 @@ void Traffic(NMEA_INFO& info) {
 }
 
 TEST_F(PagesRender, FlarmRadar) {
+  const std::string data = std::string(ZV_SHARED_DATA_DIR) + "/flarmnet/flarmnetrs__data.fln";
+  if (!std::ifstream(data)) GTEST_SKIP() << "no shared data";
+  // The aircraft types from a real FlarmNet file.
+  SetFlarmIdFile(new FlarmIdFile(data.c_str()));
   for (const Size& s : kSizes)
     for (bool inverse : {false, true}) {
       if (inverse && s.w != 480) continue;
@@ -166,6 +182,7 @@ TEST_F(PagesRender, FlarmRadar) {
       auto p = Page(s, PAGE_RADAR);
       zvtest::ExpectMatchesReference(*p, Name("radar", s, inverse));
     }
+  SetFlarmIdFile(nullptr);
 }
 
 // A one-point task to an airfield 4 or 6 NM ahead, with a runway of 270.
@@ -251,7 +268,7 @@ void ListTraffic(int n) {
     t.Altitude = 900 + 13.0 * k;
     t.Average30s = -2 + 0.1 * k;
     t.Locked = k == 2;
-    if (k % 4 != 1) snprintf(t.Name, sizeof(t.Name), "D-%04d", 1000 + k);
+    if (k % 4 != 1) snprintf(t.Name, sizeof(t.Name), "D-%04u", static_cast<unsigned short>(1000 + k));
     else snprintf(t.Name, sizeof(t.Name), "X");
     if (k % 3 == 0) snprintf(t.Cn, sizeof(t.Cn), "%c%c", 'A' + k % 26, 'K');
   }
@@ -311,7 +328,8 @@ TEST_F(PagesRender, BottomBarStripes) {
       MapSpaceMode = PAGE_INFO_1;
       zvtest::Pixels p(unsigned(s.w), unsigned(s.h), 100);
       MW::DrawBottomBar(p.surface, PixelRect{0, 0, s.w, s.h});
-      zvtest::ExpectMatchesReference(p, Name(("bottombar" + std::to_string(stripe)).c_str(), s));
+      // Stripe 6 shows the machine's own CPU load: drawn, not compared.
+      if (stripe != 6) zvtest::ExpectMatchesReference(p, Name(("bottombar" + std::to_string(stripe)).c_str(), s));
     }
 }
 
