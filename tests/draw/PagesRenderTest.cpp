@@ -16,6 +16,7 @@
 #include "core/Language.h"
 #include "core/Locks.h"
 #include "core/Settings.h"
+#include "draw/Bitmaps.h"
 #include "draw/DrawTestSupport.h"
 #include "draw/FlarmRadar.h"
 #include "draw/InfoBoxes.h"
@@ -172,8 +173,9 @@ void Traffic(NMEA_INFO& info) {
 TEST_F(PagesRender, FlarmRadar) {
   const std::string data = std::string(ZV_SHARED_DATA_DIR) + "/flarmnet/flarmnetrs__data.fln";
   if (!std::ifstream(data)) GTEST_SKIP() << "no shared data";
-  // The aircraft types from a real FlarmNet file.
+  // The aircraft types from a real FlarmNet file, the page's icons.
   SetFlarmIdFile(new FlarmIdFile(data.c_str()));
+  ZVLoadFixedBitmaps();
   for (const Size& s : kSizes)
     for (bool inverse : {false, true}) {
       if (inverse && s.w != 480) continue;
@@ -182,6 +184,7 @@ TEST_F(PagesRender, FlarmRadar) {
       auto p = Page(s, PAGE_RADAR);
       zvtest::ExpectMatchesReference(*p, Name("radar", s, inverse));
     }
+  ZVUnloadFixedBitmaps();
   SetFlarmIdFile(nullptr);
 }
 
