@@ -363,10 +363,10 @@ void MapWindow::DrawInfoPage(ZVSurface& surface, const PixelRect& rc, bool force
     case 5: {
       DrawTRI(surface, rc);
       DrawCell(surface, {127, true, 4, 4, 1}, true, true);
-      DrawCell(surface, {32, true, 3, 3, 2}, true, true);
+      const bool landscape = ScreenLandscape;
+      DrawCell(surface, {32, true, 3, 3, 2}, landscape, true);
       DrawCell(surface, {37, true, 3, 3, 3}, true, true);
       DrawCell(surface, {83, true, 4, 4, 4}, true, true);
-      const bool landscape = ScreenLandscape;
       // In portrait these four and the indicated airspeed go without unit.
       DrawCell(surface, {23, true, 14, 14, 1}, landscape, true);
       DrawCell(surface, {6, true, static_cast<short>(landscape ? 14 : 16), static_cast<short>(landscape ? 14 : 16), 2},

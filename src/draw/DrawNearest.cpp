@@ -328,9 +328,10 @@ void BearingText(char* dest, size_t size, double bearing) {
 
 void AltitudeText(char* dest, size_t size, const char* fmt, double v) {
   if (usetwolines) {
-    char number[12];
+    char number[24], text[64];
     snprintf(number, sizeof(number), fmt, v);
-    snprintf(dest, size, "%s %s", number, Units::GetAltitudeName());
+    snprintf(text, sizeof(text), "%s %s", number, Units::GetAltitudeName());
+    CopyTruncateString(dest, size, text);
   } else {
     snprintf(dest, size, fmt, v);
   }

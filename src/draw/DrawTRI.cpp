@@ -196,15 +196,16 @@ void MapWindow::DrawAHRS(ZVSurface& surface, const PixelRect& rc) {
   const ZVPen ladder(Pen::SOLID, 1, Lum(0));
   surface.SelectObject(ladder);
   const double bs = fastsine(bank), bc = fastcosine(bank);
+  // Up along the turned vertical is (-sin b, -cos b), across it (cos b, -sin b).
   for (int u = -30; u <= 30; u += 5) {
-    const double off = R * fastsine(u - P);
+    const double off = R * fastsine(u);
     const double half = (u % 10 == 0) ? R / 5.0 : R / 10.0;
-    const double mx = L.x + off * bs, my = L.y + off * bc;
+    const double mx = L.x - off * bs, my = L.y - off * bc;
     Line(surface, rc, static_cast<int>(mx - half * bc), static_cast<int>(my + half * bs), static_cast<int>(mx + half * bc),
          static_cast<int>(my - half * bs));
   }
-  Line(surface, rc, L.x + static_cast<int>(R * bs), L.y - static_cast<int>(R * bc),
-       L.x + static_cast<int>((R - IBLSCALE(8)) * bs), L.y - static_cast<int>((R - IBLSCALE(8)) * bc));
+  Line(surface, rc, L.x - static_cast<int>(R * bs), L.y - static_cast<int>(R * bc),
+       L.x - static_cast<int>((R - IBLSCALE(8)) * bs), L.y - static_cast<int>((R - IBLSCALE(8)) * bc));
 
   const int p = L.ahrsPlane / 4;
   const ZVPen plane(Pen::SOLID, static_cast<unsigned>(std::max(1, IBLSCALE(2))), disabled ? Lum(153) : Lum(54));
