@@ -3,10 +3,11 @@
 #pragma once
 
 #include "navdb/waypoints/Waypoint.h"
+#include "ui/DialogHooks.h"
 
 // Airspace classes, in colour mode when coloredit is set; true when any
 // class setting changed.
-bool dlgAirspaceShowModal(bool coloredit);
+// dlgAirspaceShowModal: ui/DialogHooks.h (the Setup event opens it too).
 void dlgAirspaceWarningParamsShowModal();
 void dlgTopologyShowModal();
 void dlgCustomKeysShowModal();

@@ -6,7 +6,6 @@ namespace {
 WaypointEditAnswerer edit_answerer = nullptr;
 }  // namespace
 
-bool dlgAirspaceShowModal(bool) { return false; }
 void dlgAirspaceWarningParamsShowModal() {}
 void dlgTopologyShowModal() {}
 void dlgCustomKeysShowModal() {}

@@ -4,6 +4,4 @@
 #include "draw/ScreenProjection.h"
 
 void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}
-void MapWindow::DrawMapSpace(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawZevlook(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawBottomBar(ZVSurface&, const PixelRect&) {}
+void MapWindow::ZVDrawMultimap_Asp(ZVSurface&, const PixelRect&) {}
