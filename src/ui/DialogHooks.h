@@ -13,3 +13,13 @@ void PopupWaypointDetails();
 // The waypoint selection list from a position, kind and near filter: the
 // chosen waypoint's index, -1 when none was chosen.
 int dlgWayPointSelect(double lon, double lat, int type, int FilterNear);
+
+// The flight's dialogs the input events open (dialogs/dlgAnalysis.cpp,
+// dlgStatus.cpp, dlgBasicSettings.cpp, dlgWindSettings.cpp,
+// dlgRadioSettings.cpp). The analysis page 0 keeps the page shown last; the
+// status page -1 shows every page with page buttons.
+void dlgAnalysisShowModal(int inPage);
+void dlgStatusShowModal(int start_page);
+void dlgBasicSettingsShowModal();
+void dlgWindSettingsShowModal();
+void dlgRadioSettingsShowModal();

@@ -2,11 +2,16 @@
 #include <cstring>
 
 #include "platform/resources/NamedResources.h"
+#include "ui/forms/frmAnalysis.h"
+#include "ui/forms/frmBasicSettings.h"
 #include "ui/forms/frmBlueFly.h"
 #include "ui/forms/frmCProbe.h"
 #include "ui/forms/frmDual.h"
 #include "ui/forms/frmFlySim.h"
+#include "ui/forms/frmRadio.h"
 #include "ui/forms/frmStartup.h"
+#include "ui/forms/frmStatus.h"
+#include "ui/forms/frmWindSettings.h"
 
 namespace {
 
@@ -14,6 +19,7 @@ namespace {
 
 const BuiltinResource forms[] = {
     FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(683), FORM(688), FORM(689),
+    FORM(606), FORM(607), FORM(608), FORM(618), FORM(626), FORM(649), FORM(694),
 };
 
 #undef FORM
