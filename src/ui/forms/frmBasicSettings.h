@@ -22,7 +22,7 @@ inline constexpr char form_607[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <DataField DataType="double" DisplayFormat="%.2f" EditFormat="%.2f" Min="1" Max="1300" Step="0.01" OnDataAccess="OnQnhData"/>
     </WndProperty>
     <WndProperty Name="prpAltitude" Caption="_@M88_" X="2" Y="151" Width="236" Height="28" CaptionWidth="110" Font="1" Keyboard="1">
-      <DataField DataType="double" DisplayFormat="%.0f %s" EditFormat="%.0f" Min="-1000" Max="30000" Step="1" OnDataAccess="OnAltitudeData"/>
+      <DataField DataType="double" DisplayFormat="%.0f %s" EditFormat="%.0f" Step="1" OnDataAccess="OnAltitudeData"/>
     </WndProperty>
     <WndProperty Name="prpTemperature" Caption="_@M428_" X="2" Y="181" Width="236" Height="28" CaptionWidth="110" Font="1">
       <DataField DataType="double" DisplayFormat="%.0f°" EditFormat="%.0f" Min="0" Max="50" Step="1" OnDataAccess="OnTempData"/>
@@ -54,7 +54,7 @@ inline constexpr char form_608[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <DataField DataType="double" DisplayFormat="%.2f" EditFormat="%.2f" Min="1" Max="1300" Step="0.01" OnDataAccess="OnQnhData"/>
     </WndProperty>
     <WndProperty Name="prpAltitude" Caption="_@M88_" X="2" Y="136" Width="216" Height="25" CaptionWidth="110" Font="1" Keyboard="1">
-      <DataField DataType="double" DisplayFormat="%.0f %s" EditFormat="%.0f" Min="-1000" Max="30000" Step="1" OnDataAccess="OnAltitudeData"/>
+      <DataField DataType="double" DisplayFormat="%.0f %s" EditFormat="%.0f" Step="1" OnDataAccess="OnAltitudeData"/>
     </WndProperty>
     <WndProperty Name="prpTemperature" Caption="_@M428_" X="2" Y="163" Width="216" Height="25" CaptionWidth="110" Font="1">
       <DataField DataType="double" DisplayFormat="%.0f°" EditFormat="%.0f" Min="0" Max="50" Step="1" OnDataAccess="OnTempData"/>

@@ -9,7 +9,7 @@ inline constexpr char form_626[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <DataField DataType="double" DisplayFormat="%.0f %s" EditFormat="%.0f" Min="0" Max="200" Step="1" OnDataAccess="OnWindSpeedData"/>
     </WndProperty>
     <WndProperty Name="prpDirection" Caption="_@M237_" X="2" Y="34" Width="236" Height="30" CaptionWidth="110" Font="1" Keyboard="1">
-      <DataField DataType="double" DisplayFormat="%.0f°" EditFormat="%.0f" Min="0" Max="355" Step="1" OnDataAccess="OnWindDirectionData"/>
+      <DataField DataType="double" DisplayFormat="%.0f°" EditFormat="%.0f" Min="0" Max="359" Step="1" OnDataAccess="OnWindDirectionData"/>
     </WndProperty>
     <WndProperty Name="prpAutoWind" Caption="_@M114_" X="2" Y="66" Width="236" Height="30" CaptionWidth="110" Font="1">
       <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
