@@ -240,6 +240,8 @@ void OnAnalysisPaint(WindowControl* sender, ZVSurface& surface) {
   if (sender->GetBackColor() != ZVColor::Grey(255)) sender->SetBackColor(ZVColor::Grey(255));
   surface.FillRect(&rc, &ZV_WHITE_BRUSH);
   surface.SetTextColor(ZVColor::Grey(12));
+  // Labels written on an opaque background stand on white.
+  surface.SetBkColor(ZVColor::Grey(255));
   surface.SetBackgroundTransparent();
 
   auto stats = std::make_unique<Statistics>();
