@@ -156,9 +156,7 @@ void EnterFrequency(bool active) {
     snprintf(text, sizeof text, "%7.3f", active ? RadioPara.ActiveFrequency : RadioPara.PassiveFrequency);
   }
   if (!dlgNumEntryShowModal(text, 8)) return;
-  double freq = StrToDouble(text);
-  // A bounded loop: an entry of a huge number still ends.
-  for (int i = 0; i < 400 && freq > 1000; ++i) freq /= 10;
+  const double freq = RadioEntryToMHz(text);
   if (!ValidFrequency(freq)) return;
   std::string station;
   const int index = SearchStation(freq);
@@ -265,6 +263,13 @@ void Bind(const char* name, ClickNotifyCallback_t click) {
 }
 
 }  // namespace
+
+double RadioEntryToMHz(const char* text) {
+  double freq = StrToDouble(text);
+  // Bounded: a huge entry still ends (and is no channel).
+  for (int i = 0; i < 400 && freq > 1000; ++i) freq /= 10;
+  return freq;
+}
 
 bool ValidFrequency(double MHz) {
   if (!(MHz >= 118 && MHz <= 137)) return false;

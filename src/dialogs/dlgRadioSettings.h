@@ -9,3 +9,7 @@ extern int PassiveRadioIndex;
 // 8.33 kHz one when the radio allows it (RadioPara.Enabled8_33, read under
 // RadioLock).
 bool ValidFrequency(double MHz);
+
+// A frequency typed on the keypad: kilohertz (or tens of them) become
+// megahertz, so 1225 and 122500 both read 122.5.
+double RadioEntryToMHz(const char* text);

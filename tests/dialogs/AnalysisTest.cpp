@@ -56,8 +56,6 @@ struct Analysis : zvtest::FlightDialogTest {
     analysis_page = 0;
     contestType = CContestMgr::TYPE_OLC_CLASSIC;
     FAI_OptimizerMode = 0;
-    AltitudeUnit_Config = 0;
-    Units::NotifyUnitChanged();
     {
       ScopeLock lock(CritSec_FlightData);
       GPS_INFO = NMEA_INFO{};

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include "core/Settings.h"
+#include "core/Units.h"
 #include "ui/dialog/ReferenceImage.h"
 #include "ui/dlgTools.h"
 
@@ -25,9 +27,26 @@ inline RasterPoint CentreOf(const Window* w) {
 
 struct FlightDialogTest : ProgramScreenTest {
   std::deque<std::function<void()>> steps;
+  unsigned units[5] = {};
 
+  // Metric units: km/h, km, m, m/s.
+  void SetUp() override {
+    ProgramScreenTest::SetUp();
+    unsigned* configs[5] = {&SpeedUnit_Config, &TaskSpeedUnit_Config, &DistanceUnit_Config, &AltitudeUnit_Config,
+                            &LiftUnit_Config};
+    const unsigned metric[5] = {2, 2, 2, 1, 1};
+    for (int i = 0; i < 5; ++i) {
+      units[i] = *configs[i];
+      *configs[i] = metric[i];
+    }
+    Units::NotifyUnitChanged();
+  }
   void TearDown() override {
     steps.clear();
+    unsigned* configs[5] = {&SpeedUnit_Config, &TaskSpeedUnit_Config, &DistanceUnit_Config, &AltitudeUnit_Config,
+                            &LiftUnit_Config};
+    for (int i = 0; i < 5; ++i) *configs[i] = units[i];
+    Units::NotifyUnitChanged();
     ProgramScreenTest::TearDown();
   }
   // A step to run once the dialog that opens next is up; each step's own
