@@ -25,6 +25,7 @@
 #include "draw/ChartPrimitives.h"
 #include "lib/math/SineTable.h"
 #include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointStore.h"
 #include "platform/ZVFonts.h"
 #include "platform/ZVObjects.h"
 #include "platform/font/FreeType.h"
@@ -104,10 +105,17 @@ Chart& Prepared() {
   {
     ScopeLock lock(CritSec_TaskData);
     const double lats[4] = {47.6, 48.2, 47.9, 47.6}, lons[4] = {7.9, 8.4, 9.1, 7.9};
+    AddReservedWaypoints();
     for (int i = 0; i < 4; ++i) {
-      WayPointList.push_back(Point("tp", lats[i], lons[i]));
+      WAYPOINT wp = Point("tp", lats[i], lons[i]);
+      AddWaypoint(wp);
       Task[i].Index = int(WayPointList.size()) - 1;
     }
+    InitWayPointCalc();
+    std::atexit([] {
+      ScopeLock guard(CritSec_TaskData);
+      CloseWayPoints();
+    });
     ActiveTaskPoint = 1;
   }
   // A flight of 1000 fixes for the contest's trace.

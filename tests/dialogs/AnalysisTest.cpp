@@ -21,6 +21,9 @@
 #include "core/Units.h"
 #include "dialogs/dlgAnalysis.h"
 #include "lib/FileSystem.h"
+#include "lib/math/SineTable.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointStore.h"
 
 namespace {
 
@@ -48,11 +51,20 @@ std::string IgcParserModules() {
 
 struct Analysis : zvtest::FlightDialogTest {
   char polarFile[MAX_PATH] = {};
+  double mc = 0;
   void SetUp() override {
     FlightDialogTest::SetUp();
     std::strcpy(polarFile, szPolarFile);
+    mc = MACCREADY;
+    MACCREADY = 1;
+    // The built-in polar (a file that exists nowhere), whatever ran before.
+    std::strcpy(szPolarFile, "no-such-polar.plr");
+    CalculateNewPolarCoef();
+    GlidePolar::SetBallast();
     SetUpScreen(240, 320);
+    InitSineTable();
     ResetFlightStatistics();
+    CContestMgr::Instance().Reset(100);
     analysis_page = 0;
     contestType = CContestMgr::TYPE_OLC_CLASSIC;
     FAI_OptimizerMode = 0;
@@ -65,6 +77,7 @@ struct Analysis : zvtest::FlightDialogTest {
     ClearTask();
   }
   void TearDown() override {
+    MACCREADY = mc;
     ResetFlightStatistics();
     std::strcpy(szPolarFile, polarFile);
     ReadWinPilotPolar();
@@ -225,6 +238,55 @@ TEST_F(Analysis, ContestButtonCyclesBackToClassicAndRestoresTheOptimizerMode) {
   Open(7);
   EXPECT_EQ(FAI_OptimizerMode, 0u);
   EXPECT_EQ(NextContestType(CContestMgr::TYPE_OLC_PLUS), CContestMgr::TYPE_OLC_CLASSIC);
+}
+
+WAYPOINT Point(const char* name, double lat, double lon) {
+  WAYPOINT wp{};
+  snprintf(wp.Name, sizeof wp.Name, "%s", name);
+  wp.Latitude = lat;
+  wp.Longitude = lon;
+  return wp;
+}
+
+// An assigned-area task of a start, two areas and a finish: the areas are
+// drawn around the points that have a next one; the finish has none.
+TEST_F(Analysis, TaskMapOfAnAreaTask) {
+  const bool aat = AATEnabled;
+  {
+    ScopeLock lock(CritSec_TaskData);
+    CloseWayPoints();
+    AddReservedWaypoints();
+    const double lats[4] = {47.6, 48.0, 47.8, 47.6}, lons[4] = {7.9, 8.3, 8.9, 7.9};
+    for (int i = 0; i < 4; ++i) {
+      WAYPOINT wp = Point("tp", lats[i], lons[i]);
+      ASSERT_TRUE(AddWaypoint(wp));
+      Task[i].Index = int(WayPointList.size()) - 1;
+      Task[i].AATType = i == 2 ? 1 : 0;
+      Task[i].AATCircleRadius = 8000;
+      Task[i].AATSectorRadius = 10000;
+      Task[i].AATStartRadial = 0;
+      Task[i].AATFinishRadial = 90;
+      Task[i].AATTargetLat = lats[i];
+      Task[i].AATTargetLon = lons[i];
+    }
+    InitWayPointCalc();
+    AATEnabled = true;
+    ActiveTaskPoint = 1;
+  }
+  {
+    ScopeLock lock(CritSec_FlightData);
+    GPS_INFO.Latitude = 47.8;
+    GPS_INFO.Longitude = 8.1;
+  }
+  Then([this] {
+    ExpectScreen("analysis_task_area.png");
+  });
+  Click("cmdClose");
+  Open(6);
+  ScopeLock lock(CritSec_TaskData);
+  ClearTask();
+  AATEnabled = aat;
+  CloseWayPoints();
 }
 
 }  // namespace

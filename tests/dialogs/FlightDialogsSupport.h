@@ -32,6 +32,7 @@ struct FlightDialogTest : ProgramScreenTest {
   // Metric units: km/h, km, m, m/s.
   void SetUp() override {
     ProgramScreenTest::SetUp();
+    SetMessageBoxAnswerer(RecordBox);
     unsigned* configs[5] = {&SpeedUnit_Config, &TaskSpeedUnit_Config, &DistanceUnit_Config, &AltitudeUnit_Config,
                             &LiftUnit_Config};
     const unsigned metric[5] = {2, 2, 2, 1, 1};
