@@ -2,6 +2,8 @@
 // pages follow the flight once a second, the others are filled at opening.
 // Every refresh reads copies of the flight records taken under
 // LockFlightData.
+#include "dialogs/dlgStatus.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -243,13 +245,6 @@ void UpdateRules(Records& r) {
   SetText("prpFinishAlt", text);
 }
 
-// Minutes of the day of a sunset given in hours, held within the day.
-void SunsetText(char* text, size_t size, double hours) {
-  long minutes = std::isfinite(hours) ? std::lround(hours * 60) % 1440 : 0;
-  if (minutes < 0) minutes += 1440;
-  snprintf(text, size, "%02d:%02d", int(minutes / 60), int(minutes % 60));
-}
-
 void UpdateTimes(const Records& r) {
   const DERIVED_INFO& c = r.calculated;
   char text[40];
@@ -304,6 +299,12 @@ const CallBackTableEntry_t CallBackTable[] = {
 };
 
 }  // namespace
+
+void SunsetText(char* text, size_t size, double hours) {
+  long minutes = std::isfinite(hours) && std::fabs(hours) < 1e6 ? std::lround(hours * 60) % 1440 : 0;
+  if (minutes < 0) minutes += 1440;
+  snprintf(text, size, "%02d:%02d", int(minutes / 60), int(minutes % 60));
+}
 
 void dlgStatusShowModal(int start_page) {
   if (start_page == -1) {

@@ -23,6 +23,7 @@
 #include "core/Units.h"
 #include "devices/DriverTestSupport.h"
 #include "dialogs/dlgRadioSettings.h"
+#include "dialogs/dlgStatus.h"
 #include "draw/MapWindow.h"
 #include "navdb/waypoints/SearchStation.h"
 #include "navdb/waypoints/WaypointFiles.h"
@@ -453,6 +454,45 @@ TEST_F(FlightSettings, StatusSystemPageAloneWithBatteriesAndSatellites) {
   Then([this] { EXPECT_TRUE(Shown("frmStatusExtDevice")); });
   Click("cmdClose");
   dlgStatusShowModal(-1);
+}
+
+TEST(StatusTimes, SunsetStaysInTheDay) {
+  const struct {
+    double hours;
+    const char* text;
+  } cases[] = {{18.5, "18:30"}, {18.9999, "19:00"}, {23.999, "00:00"}, {25.25, "01:15"}, {-0.5, "23:30"}, {NAN, "00:00"}};
+  for (const auto& c : cases) {
+    char text[16];
+    SunsetText(text, sizeof text, c.hours);
+    EXPECT_STREQ(text, c.text) << c.hours;
+  }
+}
+
+TEST_F(FlightSettings, StatusTimesBeforeATakeOffShowNoLanding) {
+  {
+    ScopeLock lock(CritSec_FlightData);
+    GPS_INFO.Time = 10 * 3600;
+    CALCULATED_INFO.FlightTime = 0;
+    CALCULATED_INFO.Flying = false;
+  }
+  Then([this] {
+    EXPECT_EQ(Text("prpLandingTime"), "");
+    EXPECT_EQ(Text("prpTakeoffTime"), "");
+    EXPECT_EQ(Text("prpFlightTime"), "");
+  });
+  Click("cmdClose");
+  dlgStatusShowModal(4);
+  {
+    ScopeLock lock(CritSec_FlightData);
+    CALCULATED_INFO.TakeOffTime = 9 * 3600;
+    CALCULATED_INFO.FlightTime = 3600;
+  }
+  Then([this] {
+    EXPECT_EQ(Text("prpFlightTime"), "01:00");
+    EXPECT_NE(Text("prpLandingTime"), "");
+  });
+  Click("cmdClose");
+  dlgStatusShowModal(4);
 }
 
 }  // namespace
