@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 #include "navdb/waypoints/SearchStation.h"
 #include "navdb/waypoints/WaypointFiles.h"
 #include "navdb/waypoints/WaypointStore.h"
+#include "platform/screen/ScreenScale.h"
 #include "ui/DialogHooks.h"
 
 namespace {
@@ -454,6 +456,44 @@ TEST_F(FlightSettings, StatusSystemPageAloneWithBatteriesAndSatellites) {
   Then([this] { EXPECT_TRUE(Shown("frmStatusExtDevice")); });
   Click("cmdClose");
   dlgStatusShowModal(-1);
+}
+
+// Every control of the flight dialogs' forms lies inside its form, on the
+// reference screens of both orientations and on a large one.
+TEST_F(FlightSettings, FormsFitTheirScreens) {
+  const struct {
+    unsigned id, w, h;
+    int scale;
+  } screens[] = {{606, 240, 320, 1024}, {649, 320, 240, 1024}, {607, 240, 320, 1024}, {608, 320, 240, 1024},
+                 {618, 240, 320, 1024}, {618, 320, 240, 1024}, {626, 320, 240, 1024}, {694, 320, 240, 1024},
+                 {606, 600, 800, 2560}, {608, 800, 600, 2560}, {694, 600, 800, 2560}};
+  const CallBackTableEntry_t none[] = {EndCallBackEntry()};
+  for (const auto& s : screens) {
+    SCOPED_TRACE(testing::Message() << s.id << " at " << s.w << "x" << s.h);
+    ScreenScale::screen_scale_int = s.scale;
+    main = std::make_unique<SingleWindow>();
+    main->Create(Screen(s.w, s.h));
+    SetFormsMainWindow(main.get());
+    std::unique_ptr<WndForm> form(dlgLoadFromXML(none, s.id));
+    ASSERT_NE(form, nullptr);
+    EXPECT_LE(form->GetPositionRect().right, int(s.w));
+    EXPECT_LE(form->GetPositionRect().bottom, int(s.h));
+    WindowControl* client = form->GetClientArea();
+    std::vector<WindowControl*> controls(client->Clients().begin(), client->Clients().end());
+    for (size_t i = 0; i < controls.size(); ++i) {
+      WindowControl* c = controls[i];
+      SCOPED_TRACE(c->GetWndName());
+      const PixelRect r = c->GetPositionRect();
+      const WindowControl* parent = c->GetParent();
+      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= parent->GetWidth() && r.bottom <= parent->GetHeight());
+      if (dynamic_cast<WndButton*>(c) != nullptr) {
+        EXPECT_GE(c->GetHeight(), DLGSCALE(26)) << "big enough for a finger";
+      }
+      for (WindowControl* p : c->Clients()) controls.push_back(p);
+    }
+    form->Destroy();
+  }
+  ScreenScale::screen_scale_int = 1024;
 }
 
 TEST(StatusTimes, SunsetStaysInTheDay) {
