@@ -52,6 +52,7 @@ std::string IgcParserModules() {
 struct Analysis : zvtest::FlightDialogTest {
   char polarFile[MAX_PATH] = {};
   double mc = 0;
+  bool landscape = false;
   void SetUp() override {
     FlightDialogTest::SetUp();
     std::strcpy(polarFile, szPolarFile);
@@ -61,7 +62,10 @@ struct Analysis : zvtest::FlightDialogTest {
     std::strcpy(szPolarFile, "no-such-polar.plr");
     CalculateNewPolarCoef();
     GlidePolar::SetBallast();
-    SetUpScreen(240, 320);
+    if (landscape)
+      SetUpScreen(320, 240);
+    else
+      SetUpScreen(240, 320);
     InitSineTable();
     ResetFlightStatistics();
     CContestMgr::Instance().Reset(100);
@@ -174,6 +178,27 @@ TEST_F(Analysis, PolarOfARealGlider) {
   });
   Click("cmdClose");
   Open(4);
+}
+
+struct AnalysisLandscape : Analysis {
+  AnalysisLandscape() { landscape = true; }
+};
+
+// Landscape: the chart on the right, the polar's title names the weight.
+TEST_F(AnalysisLandscape, Polar) {
+  std::strcpy(szPolarFile, zvtest::FixturePath("calc/ask21.plr").c_str());
+  ASSERT_TRUE(ReadWinPilotPolar());
+  GlidePolar::SetBallast();
+  Then([this] {
+    char title[120];
+    snprintf(title, sizeof title, "Analysis: ask21 %s (%s %3.0f kg)", MsgToken(325), MsgToken(889),
+             GlidePolar::GetAUW());
+    EXPECT_STREQ(Form()->GetCaption(), title);
+    ExpectScreen("analysis_polar_landscape.png");
+  });
+  Click("cmdClose");
+  Open(4);
+  EXPECT_TRUE(steps.empty());
 }
 
 TEST_F(Analysis, TaskSpeedWithoutTaskShowsNoData) {
