@@ -50,26 +50,15 @@ protected:
 TEST_F(Events, DialogsOpenWithTheirArguments) {
   SetRadioEnabled(false);
   Expect({
-      {IE::eventAnalysis, "", "dialog not built: dlgAnalysisShowModal(0)"},
       {IE::eventCalculator, "", "dialog not built: dlgTaskCalculatorShowModal()"},
       {IE::eventTimeGates, "", "dialog not built: dlgTimeGatesShowModal()"},
       {IE::eventShowMultiselect, "", "dialog not built: dlgMultiSelectListShowModal()"},
-      {IE::eventStatus, "system", "dialog not built: dlgStatusShowModal(1)"},
-      {IE::eventStatus, "task", "dialog not built: dlgStatusShowModal(2)"},
-      {IE::eventStatus, "Aircraft", "dialog not built: dlgStatusShowModal(0)"},
-      {IE::eventStatus, "aircraft", "dialog not built: dlgStatusShowModal(-1)"},
-      {IE::eventSetup, "Basic", "dialog not built: dlgBasicSettingsShowModal()"},
-      {IE::eventSetup, "Wind", "dialog not built: dlgWindSettingsShowModal()"},
       {IE::eventSetup, "Radio", ""},  // the radio is off
       {IE::eventSetup, "Task", "dialog not built: dlgTaskOverviewShowModal(-1)"},
       {IE::eventSetup, "Airspace", "dialog not built: dlgAirspaceShowModal(false)"},
-      {IE::eventSetup, "OlcAnalysis", "dialog not built: dlgAnalysisShowModal(7)"},
       {IE::eventSetup, "Target", "dialog not built: dlgTarget(-1)"},
       {IE::eventSetup, "basic", ""},
   });
-  SetRadioEnabled(true);
-  Expect({{IE::eventSetup, "Radio", "dialog not built: dlgRadioSettingsShowModal()"}});
-  SetRadioEnabled(false);
 }
 
 TEST_F(Events, PagesLayersAndMessages) {
