@@ -6,3 +6,6 @@
 
 // The short text (at most three characters) that names the kind of target.
 const char* GetOvertargetHeader();
+
+// Steps to the next kind of secondary target.
+void RotateOvertarget();
