@@ -3,7 +3,6 @@
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
 
-void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}
 void MapWindow::ZVCalculateWaypointReachable(bool) {}
 void MapWindow::DrawFlightMode(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawGPSStatus(ZVSurface&, const PixelRect&) {}

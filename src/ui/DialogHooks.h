@@ -13,3 +13,10 @@ void PopupWaypointDetails();
 // The waypoint selection list from a position, kind and near filter: the
 // chosen waypoint's index, -1 when none was chosen.
 int dlgWayPointSelect(double lon, double lat, int type, int FilterNear);
+
+// The list of objects near a tapped point (dialogs/dlgMultiSelectList.cpp):
+// offer one (type 1 airspace with its object, 2 waypoint, 6 task point);
+// the rows offered so far; show the list, which leaves it empty.
+int dlgAddMultiSelectListItem(long* pNew, int Idx, char type, double Distance);
+int dlgGetNoElements();
+void dlgMultiSelectListShowModal();
