@@ -33,3 +33,10 @@ void MapWindow::DrawHSIarc(ZVSurface&, const RasterPoint&, const PixelRect&) {}
 void MapWindow::DrawZevlook(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawBottomBar(ZVSurface&, const PixelRect&) {}
 
+
+// The splash pictures: none is found yet; the rectangle is only blackened.
+#include "draw/Bitmaps.h"
+ZVBitmap LoadSplash(const char*) { return ZVBitmap{}; }
+void DrawSplash(ZVSurface& surface, const PixelRect& rc, const ZVBitmap&) {
+  surface.Blackness(rc.left, rc.top, rc.GetWidth(), rc.GetHeight());
+}
