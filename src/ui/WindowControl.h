@@ -98,6 +98,8 @@ public:
   void SetHelpText(const char* text);
   const char* GetHelpText() const { return mHelpText.empty() ? nullptr : mHelpText.c_str(); }
   void SetOnHelpCallback(OnHelpCallback_t cb) { mOnHelpCallback = cb; }
+  // A help text or a help callback: the help button has something to show.
+  bool HasHelp() const { return !mHelpText.empty() || mOnHelpCallback != nullptr; }
   int GetTag() const { return mTag; }
   void SetTag(int tag) { mTag = tag; }
   void SetDontPaintSelector(bool value) { mDontPaintSelector = value; }
