@@ -285,11 +285,23 @@ WaypointNameSearch SearchWaypointNames(const char* typedText) {
     // The name as upper-case characters (a name holds at most 30 bytes).
     size_t n = 0;
     const char* p = WayPointList[i].Name;
-    for (auto [ch, next] = NextUTF8(p); next != nullptr && n < 64; std::tie(ch, next) = NextUTF8(next))
-      name[n++] = KeyboardToUpper(ch);
+    while (*p != '\0' && n < 64) {
+      const unsigned char b = static_cast<unsigned char>(*p);
+      if (b < 0x80) {
+        // Most names are ASCII: no decoding for them.
+        name[n++] = b == ' ' ? '_' : (b >= 'a' && b <= 'z' ? b - 'a' + 'A' : b);
+        ++p;
+      } else {
+        const auto [ch, next] = NextUTF8(p);
+        if (next == nullptr) break;
+        name[n++] = KeyboardToUpper(ch);
+        p = next;
+      }
+    }
     if (n < typed.size()) continue;
+    const unsigned lead = typed[0];
     for (size_t pos = 0; pos + typed.size() <= n; ++pos) {
-      if (!std::equal(typed.begin(), typed.end(), name + pos)) continue;
+      if (name[pos] != lead || !std::equal(typed.begin() + 1, typed.end(), name + pos + 1)) continue;
       ++result.count;
       if (int(pos) < result.bestOffset) {
         result.bestOffset = int(pos);
