@@ -41,6 +41,12 @@ void Message::Initialize(const PixelRect& rect) {
   nvisible = 0;
   hidden = true;
   startTime = MonotonicClockMS();
+  {
+    // Times count from the new start: messages still queued (a screen
+    // re-initialisation) begin their showing again.
+    ScopeLock lock(CritSec_Messages);
+    for (Message_t& m : messages) m.tstart = m.texpiry = 0;
+  }
   rcmsg = rect;
   msgText.clear();
   WndMsg.Create(FormsMainWindow(), rect);

@@ -46,6 +46,8 @@ protected:
     MapWindow::mode._mode = MapWindow::Mode::MODE_FLY_CRUISE;
     MapWindow::MapRect = PixelRect{0, 0, 600, 800};
     MapWindow::UpdateActiveScreenZone(MapWindow::MapRect);
+    MapWindow::FillScaleListForEngineeringUnits();
+    MapWindow::zoom.Reset();
     for (bool* p : {&ConfIP11, &ConfIP12, &ConfIP13, &ConfIP14, &ConfIP15, &ConfIP16, &ConfIP17, &ConfIP21,
                     &ConfIP22, &ConfIP23, &ConfIP24, &ConfIP31, &ConfIP32, &ConfIP33})
       *p = true;
@@ -125,8 +127,9 @@ TEST_F(MapInput, ASwipeTurnsThePageATapZooms) {
   Press({150, 400}, 100, {450, 400});
   EXPECT_EQ(MapSpaceMode, MSM_MAP);
   const double before = MapWindow::zoom.RequestedScale();
+  ASSERT_GT(before, 0);
   Press({300, 100}, 100);  // upper half: zoom in
-  EXPECT_LE(MapWindow::zoom.RequestedScale(), before);
+  EXPECT_LT(MapWindow::zoom.RequestedScale(), before);
 }
 
 TEST_F(MapInput, InPanTheBottomBarWantsMoreThan144ms) {
