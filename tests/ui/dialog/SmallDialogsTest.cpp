@@ -125,12 +125,20 @@ TEST_F(SmallDialogs, TheKeyboardTypesKeepsItsLimitAndADateOnlyWhenKnown) {
 }
 
 TEST_F(SmallDialogs, TheKeyboardMatchesItsReferenceImage) {
-  SetUpScreen(600, 800);
   Waypoints({"Lab", "Abba", "Zebra"});
+  SetUpScreen(600, 800);
   char text[40] = "AB";
   ShootThenPress(dlgkey::Escape);
   dlgTextEntryShowModal(text, 40, true);
   zvtest::ExpectReferenceImage(shot, "ui/Keyboard_600x800.png");
+}
+
+TEST_F(SmallDialogs, TheLandscapeKeyboardWithoutNameHelpShowsEveryKey) {
+  SetUpScreen(800, 600);
+  char plain[40] = "";
+  ShootThenPress(dlgkey::Escape);
+  dlgTextEntryShowModal(plain, 40, false);
+  zvtest::ExpectReferenceImage(shot, "ui/Keyboard_800x600.png");
 }
 
 TEST_F(SmallDialogs, TheNumericPadMatchesItsReferenceImage) {
@@ -211,26 +219,34 @@ TEST_F(SmallDialogs, ThePickerCancelsExactlyAndMatchesItsReferenceImage) {
 }
 
 // The menu and the messages over the map, as the main window paints them.
-TEST_F(SmallDialogs, TheMenuAndTheMessagesMatchTheirReferenceImages) {
-  SetUpScreen(600, 800);
-  ButtonLabel::CreateButtonLabels(PixelRect{0, 0, 600, 800});
+struct MenuImage : SmallDialogs, ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(MenuImage, TheMenuAndTheMessagesMatchTheirReferenceImages) {
+  const auto [w, h] = GetParam();
+  SetUpScreen(unsigned(w), unsigned(h));
+  ButtonLabel::CreateButtonLabels(PixelRect{0, 0, w, h});
   ButtonLabel::SetFont(&MapWindowBoldFont);
   for (int i = 1; i <= 16; ++i) ButtonLabel::SetLabelText(i, ("Button\n" + std::to_string(i)).c_str());
   const bool running = GlobalRunning;
   GlobalRunning = true;
   Message::Clear();
-  Message::Initialize(PixelRect{0, 0, 600, 800});
+  Message::Initialize(PixelRect{0, 0, w, h});
   Message::AddMessage(1500, MSG_AIRSPACE, "Take-off");
   Message::AddMessage(1500, MSG_ALARM, "Altitude alarm 1: at 6562 ft");
   Message::Render();
   main->Invalidate();
   main->Refresh();
   shot = zvtest::NewestUpdate(dir.path());
-  zvtest::ExpectReferenceImage(shot, "ui/MenuAndMessages_600x800.png");
+  zvtest::ExpectReferenceImage(shot, "ui/MenuAndMessages_" + std::to_string(w) + "x" + std::to_string(h) + ".png");
   Message::Destroy();
   Message::Clear();
   ButtonLabel::Destroy();
   GlobalRunning = running;
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuImage, ::testing::Values(std::pair{600, 800}, std::pair{800, 600}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace
