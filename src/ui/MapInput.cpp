@@ -273,7 +273,12 @@ void MapWindow::_OnDragMove(const RasterPoint& point) {
   }
   const int threshold = ScreenScale::screen_scale_int / 1024;
   if (std::abs(point.x - startScreen.x) + std::abs(point.y - startScreen.y) <= threshold) return;
-  LonLat(point, Xlat, Ylat);
+  double lon = 0, lat = 0;
+  LonLat(point, lon, lat);
+  // A map not yet scaled gives no position: the pan centre stays.
+  if (!std::isfinite(lon) || !std::isfinite(lat) || !std::isfinite(Xstart) || !std::isfinite(Ystart)) return;
+  Xlat = lon;
+  Ylat = lat;
   PanLongitude += Xstart - Xlat;
   PanLatitude += Ystart - Ylat;
   if (ValidTaskPoint(PanTaskEdit)) {

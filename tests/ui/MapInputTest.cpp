@@ -14,6 +14,7 @@
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
 #include "draw/Multimap.h"
+#include "lib/math/SineTable.h"
 #include "ui/CustomKeys.h"
 #include "ui/SetModeType.h"
 #include "ui/UpdateConf.h"
@@ -47,7 +48,11 @@ protected:
     MapWindow::MapRect = PixelRect{0, 0, 600, 800};
     MapWindow::UpdateActiveScreenZone(MapWindow::MapRect);
     MapWindow::FillScaleListForEngineeringUnits();
+    InitSineTable();
+    saved_distance = DISTANCEMODIFY;
+    DISTANCEMODIFY = 0.001;  // km
     MapWindow::zoom.Reset();
+    MapWindow::zoom.ModifyMapScale();
     for (bool* p : {&ConfIP11, &ConfIP12, &ConfIP13, &ConfIP14, &ConfIP15, &ConfIP16, &ConfIP17, &ConfIP21,
                     &ConfIP22, &ConfIP23, &ConfIP24, &ConfIP31, &ConfIP32, &ConfIP33})
       *p = true;
@@ -68,6 +73,7 @@ protected:
     Read();
   }
   void TearDown() override {
+    DISTANCEMODIFY = saved_distance;
     SetMessageBoxAnswerer(nullptr);
     CustomKeyModeAircraftIcon = 0;
     MapWindow::mode._mode = MapWindow::Mode::MODE_FLY_CRUISE;
@@ -87,6 +93,7 @@ protected:
   bool MenuOpen() const { return std::string(InputEvents::getMode()) == "Menu"; }
 
   zvtest::ScreenValuesKept kept;
+  double saved_distance = 0;
   static int answers;
 };
 
@@ -141,6 +148,23 @@ TEST_F(MapInput, InPanTheBottomBarWantsMoreThan144ms) {
   Press({300, 780}, 145);  // the lower part of the map in pan: the down key
   EXPECT_EQ(BottomMode, 1);
   EXPECT_EQ(ModeIndex, 0);
+}
+
+TEST_F(MapInput, InPanADragPansAndNeverZooms) {
+  MapWindow::mode._mode |= MapWindow::Mode::MODE_PAN;
+  MapWindow::PanLatitude = 46.0;
+  MapWindow::PanLongitude = 8.0;
+  PanRefreshed = false;
+  const double scale = MapWindow::zoom.RequestedScale();
+  MapWindow::_OnLButtonDown({300, 200});
+  clock.AdvanceMS(50);
+  MapWindow::_OnDragMove({200, 200});
+  clock.AdvanceMS(50);
+  MapWindow::_OnLButtonUp({200, 200});
+  EXPECT_GT(MapWindow::PanLongitude, 8.0);  // dragged left: the map centre moves east
+  EXPECT_DOUBLE_EQ(MapWindow::zoom.RequestedScale(), scale);
+  EXPECT_FALSE(MouseWasPanMoving);
+  EXPECT_FALSE(ignorenext);
 }
 
 TEST_F(MapInput, ALongPressOnASideViewIsItsPageEvent) {
