@@ -18,7 +18,6 @@ bool dlgAirspaceShowModal(bool coloredit) {
 void dlgTarget(int TaskPoint) { StartupStore("... dialog not built: dlgTarget(%d)\n", TaskPoint); }
 void dlgTaskCalculatorShowModal() { NotBuilt("dlgTaskCalculatorShowModal()"); }
 void dlgTimeGatesShowModal() { NotBuilt("dlgTimeGatesShowModal()"); }
-void dlgMultiSelectListShowModal() { NotBuilt("dlgMultiSelectListShowModal()"); }
 // As a form that cannot be loaded: no start.
 void dlgStartTaskShowModal(bool* validStart, double, double, double) {
   NotBuilt("dlgStartTaskShowModal()");

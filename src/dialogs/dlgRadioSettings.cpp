@@ -155,7 +155,7 @@ void EnterFrequency(bool active) {
     RadioLock lock;
     snprintf(text, sizeof text, "%7.3f", active ? RadioPara.ActiveFrequency : RadioPara.PassiveFrequency);
   }
-  if (!dlgNumEntryShowModal(text, 8)) return;
+  dlgNumEntryShowModal(text, 8, false);
   const double freq = RadioEntryToMHz(text);
   if (!ValidFrequency(freq)) return;
   std::string station;
