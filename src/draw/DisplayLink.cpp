@@ -25,7 +25,6 @@ bool CalcDisplaySharesMap() { return MapSpaceMode == MSM_MAP; }
 short CalcDisplayPage() { return MapSpaceMode; }
 int CalcDisplayMultimapSizeY() { return 100; }
 void CalcDisplayInitPageLists() {}
-bool CalcTargetDialogOpen() { return false; }
 // The list pages' sort columns come with the list pages: until then the
 // thermals are listed newest first.
 short CalcDisplayThermalSortMode() { return 0; }

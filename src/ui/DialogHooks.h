@@ -13,3 +13,20 @@ void PopupWaypointDetails();
 // The waypoint selection list from a position, kind and near filter: the
 // chosen waypoint's index, -1 when none was chosen.
 int dlgWayPointSelect(double lon, double lat, int type, int FilterNear);
+
+// The task dialogs (dialogs/dlgTask*.cpp). The overview lists the task from
+// row Idx (-1 none); the task point dialog shows slot itemindex as start
+// (tasktype 0), turnpoint (1) or finish (2), addonly hiding the order edits
+// and Moveallowed keeping the move on the map; the target dialog edits the
+// area target of TaskPoint (-1 the active point).
+void dlgTaskOverviewShowModal(int Idx);
+void dlgTaskWaypointShowModal(int itemindex, int tasktype, bool addonly, bool Moveallowed);
+void dlgTarget(int TaskPoint);
+void dlgTaskCalculatorShowModal();
+void dlgStartPointShowModal();
+// An invalid start's time (UTC seconds of the day), speed (m/s) and altitude
+// (m); *validStart tells whether the pilot chose to start anyway.
+void dlgStartTaskShowModal(bool* validStart, double Time, double Speed, double Altitude);
+// True when a rule changed.
+bool dlgTaskRules();
+void dlgTimeGatesShowModal();
