@@ -6,6 +6,7 @@
 #include "ui/forms/frmCProbe.h"
 #include "ui/forms/frmDual.h"
 #include "ui/forms/frmFlySim.h"
+#include "ui/forms/frmStartPoint.h"
 #include "ui/forms/frmStartup.h"
 #include "ui/forms/frmTarget.h"
 #include "ui/forms/frmTaskCalculator.h"
@@ -17,7 +18,7 @@ namespace {
 
 const BuiltinResource forms[] = {
     FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(683), FORM(688), FORM(689),
-    FORM(627), FORM(628), FORM(643), FORM(642), FORM(663), FORM(619),
+    FORM(627), FORM(628), FORM(643), FORM(642), FORM(663), FORM(619), FORM(640), FORM(653),
 };
 
 #undef FORM

@@ -3,12 +3,14 @@
 // and the settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "calc/DisplayLink.h"
 #include "calc/GlidePolar.h"
@@ -459,13 +461,68 @@ TEST_F(TaskDialogs, CalculatorCancelRestoresMacCreadyInAnyLiftUnit) {
   EXPECT_DOUBLE_EQ(MACCREADY, 1.5);
 }
 
+TEST_F(TaskDialogs, StartPointsTakeTheTaskStartOnlyIntoAFreeSlot) {
+  OpenScreen(240, 320);
+  MakeAreaTask();
+  const int start = Task[0].Index, other = AddPoint("Other", 50.1, 6.1);
+  struct Case {
+    const char* what;
+    std::vector<int> used;  // slots holding another waypoint
+    int into;               // where the start goes, -1 nowhere
+  };
+  const Case cases[] = {
+      {"empty list: slot 0", {}, 0},
+      {"after the last in use", {0, 1, 5}, 6},
+      {"slot 19 in use: the first free one", {0, 1, 19}, 2},
+      {"all 20 in use: none overwritten", [] {
+         std::vector<int> all;
+         for (int i = 0; i < MAXSTARTPOINTS; ++i) all.push_back(i);
+         return all;
+       }(), -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (START_POINT& p : StartPoints) p = START_POINT{};
+    for (int i : c.used) {
+      StartPoints[i].Index = other;
+      StartPoints[i].Active = true;
+    }
+    TaskModified = false;
+    Then([this, &c, start, other] {
+      for (int i = 0; i < MAXSTARTPOINTS; ++i) {
+        const bool used = std::find(c.used.begin(), c.used.end(), i) != c.used.end();
+        EXPECT_EQ(StartPoints[i].Index, used ? other : (i == c.into ? start : -1)) << i;
+      }
+      if (c.used.empty()) {
+        EXPECT_TRUE(StartPoints[0].Active);
+        // The start and the row to add one.
+        auto* list = dynamic_cast<WndListFrame*>(Form()->FindByName("frmStartPointList"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetListInfo().ItemCount, 2);
+        ExpectScreen("start_points_640.png");
+      }
+    });
+    Click("cmdClose");
+    dlgStartPointShowModal();
+    EXPECT_FALSE(TaskModified) << "nothing edited";
+  }
+  // Clear: only the task's start is left.
+  Click("cmdClear");
+  Click("cmdClose");
+  dlgStartPointShowModal();
+  EXPECT_EQ(StartPoints[0].Index, start);
+  EXPECT_TRUE(StartPoints[0].Active);
+  for (int i = 1; i < MAXSTARTPOINTS; ++i) EXPECT_EQ(StartPoints[i].Index, -1) << i;
+  EXPECT_TRUE(TaskModified);
+}
+
 // Every form fits its screen at the reference size and scaled up; no
 // button overlaps another and each is big enough for a finger.
 TEST_F(TaskDialogs, FormsFitTheirScreens) {
   struct Screen {
     unsigned id, w, h;
     int scale;
-  } screens[] = {{627, 240, 320, 1024}, {627, 320, 240, 1024}, {628, 240, 320, 1024}, {628, 320, 240, 1024},
+  } screens[] = {{627, 240, 320, 1024}, {627, 320, 240, 1024}, {628, 240, 320, 1024}, {628, 320, 240, 1024}, {640, 240, 320, 1024}, {653, 320, 240, 1024},
                  {643, 240, 320, 1024}, {643, 320, 240, 1024}, {642, 240, 320, 1024}, {663, 320, 240, 1024},
                  {619, 240, 320, 1024}, {619, 320, 240, 1024}, {642, 600, 800, 2560}, {663, 800, 600, 2560}};
   const CallBackTableEntry_t none[] = {EndCallBackEntry()};
