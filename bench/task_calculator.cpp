@@ -76,6 +76,9 @@ void BM_TaskCalculatorOptimise(benchmark::State& state) {
     benchmark::DoNotOptimize(range);
   }
   state.counters["estimates"] = steps;
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  ClearTask();
+  CloseWayPoints();
 }
 BENCHMARK(BM_TaskCalculatorOptimise)->Unit(benchmark::kMillisecond);
 
