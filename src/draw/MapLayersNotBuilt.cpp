@@ -33,4 +33,5 @@ void MapWindow::DrawFuturePos(ZVSurface&, const RasterPoint&, const PixelRect&, 
 void MapWindow::DrawHSIarc(ZVSurface&, const RasterPoint&, const PixelRect&) {}
 void MapWindow::DrawZevlook(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawBottomBar(ZVSurface&, const PixelRect&) {}
-
+void MapWindow::DrawTaskPicto(ZVSurface&, int, const PixelRect&, double) {}
+void MapWindow::DrawWaypointPictoBg(ZVSurface&, const PixelRect&) {}

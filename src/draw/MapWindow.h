@@ -296,6 +296,10 @@ public:
   // the point turned to reserved waypoint 7, a copy of its waypoint; its
   // own waypoint is put back when the pan ends (Event_Pan).
   static void SetPanTaskEdit(unsigned task_point);
+  // The sector picture of task slot TaskIdx in rc at a scale, and the
+  // pictogram background, for the task lists and the task point dialog.
+  static void DrawTaskPicto(ZVSurface& surface, int TaskIdx, const PixelRect& rc, double fScaleFact);
+  static void DrawWaypointPictoBg(ZVSurface& surface, const PixelRect& rc);
 
   // ---- zoom, scales and pan (MapWindowZoom.cpp)
   static int GetMapResolutionFactor();

@@ -27,6 +27,7 @@
 #include "core/NMEAInfo.h"
 #include "core/Settings.h"
 #include "core/Units.h"
+#include "logger/Logger.h"
 #include "dialogs/dlgTaskCalculator.h"
 #include "draw/MapWindow.h"
 #include "lib/Clock.h"
@@ -200,6 +201,12 @@ protected:
     WndProperty* p = Property(name);
     return p != nullptr ? p->GetDataField() : nullptr;
   }
+  // The pilot's edit of a field: the value, then the field shows it.
+  void Edit(const char* name, double value) {
+    ASSERT_NE(Field(name), nullptr) << name;
+    Field(name)->SetAsFloat(value);
+    Property(name)->RefreshDisplay();
+  }
   bool Shown(const char* name) {
     WindowControl* c = Form()->FindByName(name);
     return c != nullptr && c->IsVisible();
@@ -258,8 +265,8 @@ TEST_F(TaskDialogs, TaskRulesStoreOnlyWhatChangedInTheStoredUnits) {
   EXPECT_EQ(StartMaxSpeed, 41000u);
 
   Then([this] {
-    Field("prpStartMaxSpeed")->SetAsFloat(150);
-    Field("prpStartMaxHeight")->SetAsFloat(1000);
+    Edit("prpStartMaxSpeed", 150);
+    Edit("prpStartMaxHeight", 1000);
     Field("prpFAI28_45Threshold")->SetAsInteger(1);
     Field("prpStartHeightRef")->SetAsInteger(1);
   });
@@ -292,7 +299,7 @@ TEST_F(TaskDialogs, TimeGatesRecomputeTheGateAndClearTheOptimisedTargets) {
   }
   // Only the interval: the active gate is recomputed.
   ActiveGate = 77;
-  Then([this] { Field("prpPGGateIntervalTime")->SetAsFloat(20); });
+  Then([this] { Edit("prpPGGateIntervalTime", 20); });
   Click("cmdClose");
   dlgTimeGatesShowModal();
   EXPECT_EQ(PGGateIntervalTime, 20);
@@ -351,9 +358,9 @@ TEST_F(TaskDialogs, TargetRadialPastTheSideTurnsTheTarget) {
   MakeAreaTask();
   // A point not yet reached: 92 becomes -88 and the range changes sign.
   Then([this] {
-    Field("prpRange")->SetAsFloat(50);
+    Edit("prpRange", 50);
     EXPECT_DOUBLE_EQ(Task[1].AATTargetOffsetRadius, 0.5);
-    Field("prpRadial")->SetAsFloat(92);
+    Edit("prpRadial", 92);
     EXPECT_DOUBLE_EQ(Task[1].AATTargetOffsetRadial, -88);
     EXPECT_DOUBLE_EQ(Task[1].AATTargetOffsetRadius, -0.5);
     EXPECT_STREQ(Property("prpRadial")->GetText(), "-88\xC2\xB0");
@@ -364,7 +371,7 @@ TEST_F(TaskDialogs, TargetRadialPastTheSideTurnsTheTarget) {
   ActiveTaskPoint = 1;
   CALCULATED_INFO.IsInSector = true;
   Then([this] {
-    Field("prpRadial")->SetAsFloat(92);
+    Edit("prpRadial", 92);
     EXPECT_DOUBLE_EQ(Task[1].AATTargetOffsetRadial, 90);
     EXPECT_DOUBLE_EQ(Task[1].AATTargetOffsetRadius, -0.5);
   });
@@ -440,11 +447,11 @@ TEST_F(TaskDialogs, CalculatorCancelRestoresMacCreadyInAnyLiftUnit) {
     MACCREADY = 1.0;
     CRUISE_EFFICIENCY = 1.0;
     Then([this, c] {
-      Field("prpMacCready")->SetAsFloat(c.shown);
+      Edit("prpMacCready", c.shown);
       EXPECT_NEAR(MACCREADY, 2.0, 0.01) << "not held to 10 of the unit";
-      Field("prpCruiseEfficiency")->SetAsFloat(120);
+      Edit("prpCruiseEfficiency", 120);
       EXPECT_DOUBLE_EQ(CRUISE_EFFICIENCY, 1.2);
-      Field("prpRange")->SetAsFloat(20);
+      Edit("prpRange", 20);
       EXPECT_DOUBLE_EQ(Task[1].AATTargetOffsetRadius, 0.2);
     });
     Click("cmdCancel");
@@ -455,7 +462,7 @@ TEST_F(TaskDialogs, CalculatorCancelRestoresMacCreadyInAnyLiftUnit) {
   }
   // OK keeps the new value.
   SetUnits(1);
-  Then([this] { Field("prpMacCready")->SetAsFloat(1.5); });
+  Then([this] { Edit("prpMacCready", 1.5); });
   Click("cmdOK");
   dlgTaskCalculatorShowModal();
   EXPECT_DOUBLE_EQ(MACCREADY, 1.5);
@@ -516,13 +523,101 @@ TEST_F(TaskDialogs, StartPointsTakeTheTaskStartOnlyIntoAFreeSlot) {
   EXPECT_TRUE(TaskModified);
 }
 
+TEST_F(TaskDialogs, TaskPointButtonsFollowThePointsPlace) {
+  OpenScreen(240, 320);
+  MakeAreaTask();
+  struct Case {
+    int slot, type;
+    bool addonly;
+    bool up, down, edits;
+  };
+  const Case cases[] = {{0, 0, false, false, true, true},
+                        {3, 2, false, true, false, true},
+                        {1, 1, false, true, true, true},
+                        {1, 1, true, false, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.slot << (c.addonly ? " add-only" : ""));
+    Then([this, c] {
+      EXPECT_TRUE(AATEnabled);
+      EXPECT_EQ(Shown("butUp"), c.up);
+      EXPECT_EQ(Shown("butDown"), c.down);
+      for (const char* name : {"butSelect", "butRemove", "butDetails"}) EXPECT_EQ(Shown(name), c.edits) << name;
+      EXPECT_FALSE(Shown("frmMoveTurnpoint"));
+      EXPECT_EQ(Shown("frmStart"), c.type == 0);
+      EXPECT_EQ(Shown("frmFinish"), c.type == 2);
+      EXPECT_EQ(Shown("frmAATTurnpoint"), c.type == 1);
+      EXPECT_FALSE(Shown("frmTurnpoint"));
+    });
+    Click("cmdClose");
+    dlgTaskWaypointShowModal(c.slot, c.type, c.addonly, false);
+    EXPECT_TRUE(AATEnabled);
+  }
+}
+
+TEST_F(TaskDialogs, TaskPointRadiiAreStoredInWholeMetres) {
+  OpenScreen(240, 320);
+  MakeAreaTask();
+  AATEnabled = false;
+  SectorRadius = 1000;
+  for (double typed : {2.5, 2.5004}) {
+    SCOPED_TRACE(typed);
+    Then([this, typed] {
+      EXPECT_TRUE(Shown("frmTurnpoint"));
+      EXPECT_STREQ(Form()->GetCaption(), "Turnpoint: Circle");
+      Edit("prpTaskSectorRadius", typed);
+      ExpectScreen("task_point_621.png");
+    });
+    Click("cmdClose");
+    TaskModified = false;
+    dlgTaskWaypointShowModal(1, 1, false, true);
+    EXPECT_EQ(SectorRadius, 2500);
+    EXPECT_EQ(TaskModified, typed == 2.5);
+  }
+  // An area point: circle to sector swaps the frames at once.
+  AATEnabled = true;
+  Then([this] {
+    EXPECT_TRUE(Shown("frmCircle"));
+    EXPECT_FALSE(Shown("frmSector"));
+    EXPECT_FALSE(Shown("prpOutCircle")) << "the route optimiser's only";
+    Field("prpAATType")->SetAsInteger(1);
+    EXPECT_FALSE(Shown("frmCircle"));
+    EXPECT_TRUE(Shown("frmSector"));
+    EXPECT_EQ(Task[1].AATType, 1);
+    Edit("prpAATSectorRadius", 12.5);
+    ExpectScreen("area_point_621.png");
+  });
+  Click("cmdClose");
+  dlgTaskWaypointShowModal(1, 1, false, true);
+  EXPECT_EQ(Task[1].AATSectorRadius, 12500);
+}
+
+// Removing moves the active point back only when a point went: a refused
+// declaration question leaves both alone.
+TEST_F(TaskDialogs, TaskPointRemoveMovesTheActivePointOnlyWhenOneWent) {
+  OpenScreen(240, 320);
+  MakeAreaTask();
+  saved->Save(DeclaredToDevice);
+  ActiveTaskPoint = 2;
+  DeclaredToDevice = true;
+  SetMessageBoxAnswerer([](const char*, const char*, MsgType_t) { return int(IdNo); });
+  Click("butRemove");
+  dlgTaskWaypointShowModal(1, 1, false, false);
+  EXPECT_EQ(Task[1].AATCircleRadius, 10000);
+  EXPECT_EQ(ActiveTaskPoint, 2);
+  SetMessageBoxAnswerer([](const char*, const char*, MsgType_t) { return int(IdYes); });
+  Click("butRemove");
+  dlgTaskWaypointShowModal(1, 1, false, false);
+  EXPECT_EQ(Task[1].AATSectorRadius, 20000) << "the sector moved up";
+  EXPECT_EQ(ActiveTaskPoint, 1);
+}
+
 // Every form fits its screen at the reference size and scaled up; no
 // button overlaps another and each is big enough for a finger.
 TEST_F(TaskDialogs, FormsFitTheirScreens) {
   struct Screen {
     unsigned id, w, h;
     int scale;
-  } screens[] = {{627, 240, 320, 1024}, {627, 320, 240, 1024}, {628, 240, 320, 1024}, {628, 320, 240, 1024}, {640, 240, 320, 1024}, {653, 320, 240, 1024},
+  } screens[] = {{627, 240, 320, 1024}, {627, 320, 240, 1024}, {628, 240, 320, 1024}, {628, 320, 240, 1024}, {640, 240, 320, 1024}, {653, 320, 240, 1024}, {621, 240, 320, 1024}, {657, 320, 240, 1024},
                  {643, 240, 320, 1024}, {643, 320, 240, 1024}, {642, 240, 320, 1024}, {663, 320, 240, 1024},
                  {619, 240, 320, 1024}, {619, 320, 240, 1024}, {642, 600, 800, 2560}, {663, 800, 600, 2560}};
   const CallBackTableEntry_t none[] = {EndCallBackEntry()};
