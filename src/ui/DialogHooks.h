@@ -30,3 +30,5 @@ void dlgStartTaskShowModal(bool* validStart, double Time, double Speed, double A
 // True when a rule changed.
 bool dlgTaskRules();
 void dlgTimeGatesShowModal();
+// The analysis dialog at page inPage (0 the page it showed last).
+void dlgAnalysisShowModal(int inPage);

@@ -10,6 +10,7 @@
 #include "ui/forms/frmStartup.h"
 #include "ui/forms/frmTarget.h"
 #include "ui/forms/frmTaskCalculator.h"
+#include "ui/forms/frmTaskOverview.h"
 #include "ui/forms/frmTaskSettings.h"
 #include "ui/forms/frmTaskWaypoint.h"
 
@@ -20,6 +21,7 @@ namespace {
 const BuiltinResource forms[] = {
     FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(683), FORM(688), FORM(689),
     FORM(627), FORM(628), FORM(643), FORM(642), FORM(663), FORM(619), FORM(640), FORM(653), FORM(621), FORM(657),
+    FORM(620), FORM(655),
 };
 
 #undef FORM

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "core/Units.h"
 #include "logger/Logger.h"
 #include "dialogs/dlgTaskCalculator.h"
+#include "dialogs/dlgTaskOverview.h"
 #include "draw/MapWindow.h"
 #include "lib/Clock.h"
 #include "lib/UTF8.h"
@@ -192,10 +194,19 @@ protected:
     if (test->steps.empty()) return;
     std::function<void()> step = std::move(test->steps.front());
     test->steps.pop_front();
+    const int me = ++test->runs;
     step();
+    if (test->handedOver == me) return;  // the step queued the next itself
     if (!test->steps.empty()) test->queue->Push(Event(RunNext, test));
   }
-  WndForm* Form() { return main->dialogs.empty() ? nullptr : main->dialogs.back(); }
+  // Called by a step that opens another modal dialog: the next steps run
+  // inside that dialog's loop.
+  void HandOver() {
+    handedOver = runs;
+    queue->Push(Event(RunNext, this));
+  }
+  // The dialog in front (the newest).
+  WndForm* Form() { return main->dialogs.empty() ? nullptr : main->dialogs.front(); }
   WndProperty* Property(const char* name) { return dynamic_cast<WndProperty*>(Form()->FindByName(name)); }
   DataField* Field(const char* name) {
     WndProperty* p = Property(name);
@@ -222,6 +233,7 @@ protected:
   std::unique_ptr<zvtest::ClockInstalled> installed;
   std::unique_ptr<SingleWindow> main;
   std::deque<std::function<void()>> steps;
+  int runs = 0, handedOver = 0;
 };
 
 double Metres(double lat1, double lon1, double lat2, double lon2) {
@@ -611,13 +623,171 @@ TEST_F(TaskDialogs, TaskPointRemoveMovesTheActivePointOnlyWhenOneWent) {
   EXPECT_EQ(ActiveTaskPoint, 1);
 }
 
+class TaskOverview : public TaskDialogs {
+protected:
+  void SetUp() override {
+    TaskDialogs::SetUp();
+    saved->Save(DeclaredToDevice);
+    DeclaredToDevice = false;
+    tasks = dir.path() + "/_Tasks";
+    std::filesystem::create_directories(tasks);
+    LastTaskFileName[0] = '\0';
+    TaskModified = false;
+  }
+  DataFieldFileReader* Files() { return dynamic_cast<DataFieldFileReader*>(Field("prpFile")); }
+  // The list's row chosen with the Return key.
+  void Choose(int row) {
+    Then([this, row] {
+      auto* list = dynamic_cast<WndListFrame*>(Form()->FindByName("frmTaskList"));
+      ASSERT_NE(list, nullptr);
+      list->SetItemIndexPos(row);
+      HandOver();
+      list->OnItemKeyDown(list, dlgkey::Return);
+    });
+  }
+  std::string tasks;
+};
+
+// The task of a CUP file loaded through the file list: its points, and the
+// legs of the WGS84 ellipsoid (GeodSolve -i).
+TEST_F(TaskOverview, LoadsTheTaskOfACupFile) {
+  const std::string cup = std::string(ZV_SHARED_DATA_DIR) + "/cup/seeyoucuprs__709-km-Dreieck-DMSt-Aachen-Stolberg-TV.cup";
+  if (!std::filesystem::exists(cup)) GTEST_SKIP() << "no shared data";
+  std::filesystem::copy_file(cup, tasks + "/Dreieck.cup");
+  OpenScreen(240, 320);
+  Then([this] {
+    ASSERT_TRUE(Files()->Lookup("Dreieck.cup"));
+  });
+  Click("cmdLoad");
+  Then([this] {
+    struct Point {
+      const char* name;
+      double leg;  // m
+    };
+    const Point expected[] = {{"Aachen Stolberg TV", 0},
+                              {"Wendepunkt", 182164.561},
+                              {"Helmstadter Berg", 225564.491},
+                              {"Linnich Station", 279801.444},
+                              {"Aachen Stolberg TV", 22996.626}};
+    for (int k = 0; k < 5; ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_TRUE(ValidTaskPoint(k));
+      EXPECT_STREQ(WayPointList[Task[k].Index].Name, expected[k].name);
+      EXPECT_NEAR(Task[k].Leg, expected[k].leg, 1.0);
+    }
+    EXPECT_FALSE(ValidTaskPoint(5));
+    EXPECT_TRUE(zvtest::ShownBoxes().empty());
+    // A foreign task file is no saved task of the program's own.
+    EXPECT_STREQ(Form()->GetCaption(), "Task overview *");
+    ExpectScreen("task_overview_620.png");
+  });
+  Click("cmdClose");
+  dlgTaskOverviewShowModal(-1);
+}
+
+TEST_F(TaskOverview, LoadsAGpxRouteWrittenInCapitals) {
+  zvtest::WriteWholeFile(tasks + "/ROUTE.GPX",
+                         "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><rte>"
+                         "<rtept lat=\"50.0\" lon=\"6.0\"><name>ONE</name></rtept>"
+                         "<rtept lat=\"50.5\" lon=\"6.5\"><name>TWO</name></rtept>"
+                         "<rtept lat=\"50.0\" lon=\"7.0\"><name>THREE</name></rtept></rte></gpx>\n");
+  zvtest::WriteWholeFile(tasks + "/notes.txt.cup.bak", "");
+  OpenScreen(320, 240);
+  Then([this] { ASSERT_TRUE(Files()->Lookup("ROUTE.GPX")); });
+  Click("cmdLoad");
+  Then([this] {
+    ASSERT_TRUE(ValidTaskPoint(2));
+    EXPECT_STREQ(WayPointList[Task[2].Index].Name, "THREE");
+    ExpectScreen("task_overview_655.png");
+  });
+  // Nothing chosen: told so, nothing loaded.
+  Then([this] { Files()->Set(0); });
+  Click("cmdLoad");
+  Then([this] {
+    ASSERT_EQ(zvtest::ShownBoxes().size(), 1u);
+    EXPECT_EQ(zvtest::ShownBoxes()[0].text, MsgToken(467));
+  });
+  Click("cmdClose");
+  dlgTaskOverviewShowModal(-1);
+}
+
+int answerSave = IdNo;
+int AnswerSave(const char* text, const char* caption, MsgType_t type) {
+  zvtest::RecordBox(text, caption, type);
+  return answerSave;
+}
+
+TEST_F(TaskOverview, SavingUnderATakenNameAsksFirst) {
+  MakeAreaTask();
+  SetMessageBoxAnswerer(AnswerSave);
+  const std::string taken = tasks + "/TAKEN.zvt";
+  zvtest::WriteWholeFile(taken, "old");
+  answerSave = IdNo;
+  EXPECT_FALSE(TaskOverviewSaveAs("TAKEN", nullptr));
+  ASSERT_EQ(zvtest::ShownBoxes().size(), 1u);
+  EXPECT_EQ(zvtest::ShownBoxes()[0].caption, MsgToken(510));
+  EXPECT_EQ(zvtest::ReadWholeFile(taken), "old") << "No writes nothing";
+  answerSave = IdYes;
+  EXPECT_TRUE(TaskOverviewSaveAs("TAKEN", nullptr));
+  EXPECT_NE(zvtest::ReadWholeFile(taken), "old");
+  // A new name asks nothing; a name that is no plain file name is refused.
+  zvtest::ShownBoxes().clear();
+  EXPECT_TRUE(TaskOverviewSaveAs("NEW", nullptr));
+  EXPECT_TRUE(std::filesystem::exists(tasks + "/NEW.zvt"));
+  EXPECT_TRUE(zvtest::ShownBoxes().empty());
+  for (const char* bad : {"../x", "a/b", "/abs", ""}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(TaskOverviewSaveAs(bad, nullptr));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/x.zvt"));
+  // The saved task reads back.
+  ClearTask();
+  EXPECT_TRUE(TaskOverviewLoad("NEW.zvt"));
+  EXPECT_TRUE(ValidTaskPoint(3));
+  EXPECT_FALSE(TaskOverviewLoad("NEW.txt"));
+}
+
+// The add row: a yes to the finish question closes the task on its start
+// (and marks it changed) even when no waypoint is then chosen.
+TEST_F(TaskOverview, AddRowClosesTheTaskOnItsStart) {
+  MakeAreaTask();
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    Task[3].Index = -1;  // start, circle, sector
+  }
+  TaskModified = false;
+  OpenScreen(240, 320);
+  SetMessageBoxAnswerer([](const char*, const char*, MsgType_t) { return int(IdYes); });
+  Choose(3);
+  // The new finish's settings open at once, without the order edits.
+  Then([this] {
+    EXPECT_STREQ(Form()->GetCaption(), "Finish altitude: Start");
+    EXPECT_FALSE(Shown("butRemove"));
+  });
+  Click("cmdClose");
+  Click("cmdClose");
+  dlgTaskOverviewShowModal(-1);
+  EXPECT_TRUE(TaskModified);
+  EXPECT_EQ(Task[3].Index, Task[0].Index);
+  // A full task has no add row: row 50 does nothing.
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    for (int k = 0; k < MAXTASKPOINTS; ++k) Task[k].Index = Task[k % 3].Index;
+  }
+  TaskModified = false;
+  Choose(MAXTASKPOINTS);
+  Click("cmdClose");
+  dlgTaskOverviewShowModal(-1);
+  EXPECT_FALSE(TaskModified);
+}
+
 // Every form fits its screen at the reference size and scaled up; no
 // button overlaps another and each is big enough for a finger.
 TEST_F(TaskDialogs, FormsFitTheirScreens) {
   struct Screen {
     unsigned id, w, h;
     int scale;
-  } screens[] = {{627, 240, 320, 1024}, {627, 320, 240, 1024}, {628, 240, 320, 1024}, {628, 320, 240, 1024}, {640, 240, 320, 1024}, {653, 320, 240, 1024}, {621, 240, 320, 1024}, {657, 320, 240, 1024},
+  } screens[] = {{627, 240, 320, 1024}, {627, 320, 240, 1024}, {628, 240, 320, 1024}, {628, 320, 240, 1024}, {640, 240, 320, 1024}, {653, 320, 240, 1024}, {621, 240, 320, 1024}, {657, 320, 240, 1024}, {620, 240, 320, 1024}, {655, 320, 240, 1024},
                  {643, 240, 320, 1024}, {643, 320, 240, 1024}, {642, 240, 320, 1024}, {663, 320, 240, 1024},
                  {619, 240, 320, 1024}, {619, 320, 240, 1024}, {642, 600, 800, 2560}, {663, 800, 600, 2560}};
   const CallBackTableEntry_t none[] = {EndCallBackEntry()};
@@ -637,7 +807,7 @@ TEST_F(TaskDialogs, FormsFitTheirScreens) {
       SCOPED_TRACE(c->GetWndName());
       const PixelRect r = c->GetPositionRect();
       EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= area.right && r.bottom <= area.bottom);
-      if (dynamic_cast<WndButton*>(c) != nullptr) {
+      if (dynamic_cast<WndButton*>(c) != nullptr && c->IsVisible()) {
         EXPECT_GE(c->GetHeight(), DLGSCALE(26)) << "big enough for a finger";
         for (const PixelRect& b : buttons)
           EXPECT_TRUE(r.bottom <= b.top || b.bottom <= r.top || r.right <= b.left || b.right <= r.left);

@@ -1,0 +1,4 @@
+// Not built yet: the analysis dialog shows nothing.
+#include "ui/DialogHooks.h"
+
+void dlgAnalysisShowModal(int) {}
