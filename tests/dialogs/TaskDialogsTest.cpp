@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -779,6 +781,39 @@ TEST_F(TaskOverview, AddRowClosesTheTaskOnItsStart) {
   Click("cmdClose");
   dlgTaskOverviewShowModal(-1);
   EXPECT_FALSE(TaskModified);
+}
+
+// The pilot clears a declared task: the declaration question is a real
+// box on the screen. While it is open a receive thread takes the flight
+// data and then the task lock, and the main thread (as its timer does)
+// the flight data lock: nothing blocks, and the order check holds.
+TEST_F(TaskOverview, NoDataLockIsHeldWhileTheDeclarationQuestionIsOpen) {
+  MakeAreaTask();
+  DeclaredToDevice = true;
+  SetMessageBoxAnswerer(nullptr);
+  OpenScreen(240, 320);
+  Click("cmdClear");
+  Then([this] {
+    EXPECT_STREQ(Form()->GetCaption(), MsgToken(178));
+  });
+  Click("OK");  // yes, clear it
+  Then([this] {
+    EXPECT_STREQ(Form()->GetCaption(), MsgToken(694));  // the declaration question
+    auto other = std::async(std::launch::async, [] {
+      LockFlightData();
+      LockTaskData();
+      UnlockTaskData();
+      UnlockFlightData();
+    });
+    EXPECT_EQ(other.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    LockFlightData();
+    UnlockFlightData();
+  });
+  Click("CANCEL");  // keep the declaration
+  Click("cmdClose");
+  dlgTaskOverviewShowModal(-1);
+  EXPECT_TRUE(ValidTaskPoint(3)) << "the declared task stays";
+  EXPECT_TRUE(DeclaredToDevice);
 }
 
 // Every form fits its screen at the reference size and scaled up; no
