@@ -154,6 +154,20 @@ TEST_F(TaskEditTest, InsertWaypointOverTheShapesOfTask) {
   }
 }
 
+// A cancelled selection (-1) or a waypoint no longer in the list inserts or
+// replaces nothing: an empty slot would cut the task there.
+TEST_F(TaskEditTest, NoWaypointIsNeverPutIntoTheTask) {
+  for (int index : {-1, 100000}) {
+    SCOPED_TRACE(index);
+    MakeTask(3, 1);
+    InsertWaypoint(index, 0);
+    InsertWaypoint(index, 2);
+    ReplaceWaypoint(index);
+    EXPECT_EQ(Points(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(boxes.captions.empty());
+  }
+}
+
 TEST_F(TaskEditTest, InsertedPointHasTheDefaultSector) {
   MakeTask(2);
   Task[1].AATTargetLocked = true;

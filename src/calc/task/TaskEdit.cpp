@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calc/ValidWayPoint.h"
 #include "calc/task/RefreshTask.h"
 #include "calc/task/Task.h"
 #include "calc/task/TaskLinks.h"
@@ -45,6 +46,11 @@ int EndOfTask() {
   return n;
 }
 
+bool IsWaypoint(int index) {
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  return ValidWayPoint(index);
+}
+
 void PutInto(int slot, int index) {
   ResetTaskWaypoint(slot);
   Task[slot].Index = index;
@@ -53,7 +59,8 @@ void PutInto(int slot, int index) {
 }  // namespace
 
 void InsertWaypoint(int index, unsigned short append) {
-  if (!CalcCheckDeclaration()) return;
+  // No waypoint (a cancelled selection) would leave a gap that cuts the task.
+  if (!IsWaypoint(index) || !CalcCheckDeclaration()) return;
   {
     CScopeLock lock(LockTaskData, UnlockTaskData);
     MarkModified();
@@ -147,7 +154,7 @@ void RemoveWaypoint(int index) {
 }
 
 void ReplaceWaypoint(int index) {
-  if (!CalcCheckDeclaration()) return;
+  if (!IsWaypoint(index) || !CalcCheckDeclaration()) return;
   CScopeLock lock(LockTaskData, UnlockTaskData);
   int slot = ValidTaskPoint(PanTaskEdit) ? PanTaskEdit : ActiveTaskPoint;
   MarkModified();

@@ -13,7 +13,8 @@
 // Waypoint index into the task: append 0 before the active point (which it
 // becomes), 1 before the last point, 2 after the last point. An empty task
 // makes it the start and the active point (without a refresh). A full task
-// (slot 49 filled) is refused with a message.
+// (slot 49 filled) is refused with a message; an index that is no waypoint
+// changes nothing.
 void InsertWaypoint(int index, unsigned short append = 0);
 // Removes task slot index (0 to 49), closing the gap; the active point is
 // left to the caller. True when a point was removed.
@@ -23,7 +24,8 @@ bool RemoveTaskPoint(int index);
 // lacks it the pilot may remove the active point instead.
 void RemoveWaypoint(int index);
 // The point being moved on the map, else the active point (slot 0 when
-// there is none), takes waypoint index; its sector stays.
+// there is none), takes waypoint index; its sector stays. An index that is
+// no waypoint changes nothing.
 void ReplaceWaypoint(int index);
 // Task slot index changes places with its successor (when both are filled).
 void SwapWaypoint(int index);
