@@ -87,6 +87,20 @@ protected:
     for (auto* v : {&MACCREADY, &CRUISE_EFFICIENCY, &AATTaskLength, &SectorRadius, &MapWindow::DisplayAngle})
       saved->Save(*v);
     saved->Save(AircraftCategory);
+    // The task times come from one polar whatever ran before: sink
+    // -(0.0025 V^2 + 1) m/s, best glide 10 at 20 m/s, MacCready 1.
+    for (double* v : {&POLAR[0], &POLAR[1], &POLAR[2], &WEIGHTS[0], &WEIGHTS[1], &WEIGHTS[2], &BALLAST, &BUGS})
+      saved->Save(*v);
+    POLAR[0] = -0.05;
+    POLAR[1] = 0;
+    POLAR[2] = -0.05;
+    WEIGHTS[0] = 330;
+    WEIGHTS[1] = 70;
+    WEIGHTS[2] = 0;
+    BALLAST = 0;
+    BUGS = 1;
+    GlidePolar::SetBallast();
+    MACCREADY = 1;
     saved->Save(UTCOffset);
     saved->Save(MapWindow::mode);
     for (auto* v : {&SpeedUnit_Config, &TaskSpeedUnit_Config, &DistanceUnit_Config, &AltitudeUnit_Config,
@@ -106,8 +120,9 @@ protected:
       CScopeLock lock(LockTaskData, UnlockTaskData);
       CloseWayPoints();
     }
-    saved.reset();  // the settings back, then the units they name
+    saved.reset();  // the settings back, then the units and polar they name
     Units::NotifyUnitChanged();
+    GlidePolar::SetBallast();
     SetFormsMainWindow(nullptr);
     main.reset();
     MapWindowFont.Release();
@@ -859,14 +874,6 @@ TEST_F(TaskDialogs, FormsFitTheirScreens) {
 // The offset search on a 10-point area task: it ends within 26 estimates
 // and, where the assigned time can be met, meets it plus five minutes.
 TEST_F(TaskDialogs, CalculatorSearchMeetsTheAssignedTime) {
-  POLAR[0] = -0.05;
-  POLAR[1] = 0;
-  POLAR[2] = -0.05;
-  WEIGHTS[0] = 330;
-  WEIGHTS[1] = 70;
-  WEIGHTS[2] = 0;
-  GlidePolar::SetBallast();
-  MACCREADY = 1;
   {
     CScopeLock lock(LockTaskData, UnlockTaskData);
     for (int k = 0; k < 10; ++k) {
