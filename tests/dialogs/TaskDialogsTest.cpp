@@ -798,6 +798,26 @@ TEST_F(TaskOverview, AddRowClosesTheTaskOnItsStart) {
   EXPECT_FALSE(TaskModified);
 }
 
+// An equilateral triangle closed on its start: the legs after the start
+// share the length evenly, so the totals row carries the " FAI" mark.
+TEST_F(TaskOverview, TotalsMarkAnFaiTriangle) {
+  const int a = AddPoint("A", 50.0, 6.0), b = AddPoint("B", 50.0, 7.4), c = AddPoint("C", 50.78, 6.7);
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    const int points[] = {a, b, c, a};
+    for (int i = 0; i < 4; ++i) {
+      ResetTaskWpt(Task[i]);
+      Task[i].Index = points[i];
+    }
+    AATEnabled = false;
+    ActiveTaskPoint = 0;
+  }
+  OpenScreen(240, 320);
+  Then([this] { ExpectScreen("task_overview_fai.png"); });
+  Click("cmdClose");
+  dlgTaskOverviewShowModal(-1);
+}
+
 // The pilot clears a declared task: the declaration question is a real
 // box on the screen. While it is open a receive thread takes the flight
 // data and then the task lock, and the main thread (as its timer does)
