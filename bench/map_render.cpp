@@ -1,13 +1,17 @@
 // One full render pass of the moving map at 600 x 800 with the layers that
-// exist, the projection of one screen's worth of points, and the layer pass
-// of terrain, topology and airspace: the terrain recomputed every frame, the
-// shared shapefiles and an OpenAir country file.
+// exist, the projection of one screen's worth of points, the layer pass of
+// terrain, topology and airspace (the terrain recomputed every frame, the
+// shared shapefiles and an OpenAir country file), and a whole frame over
+// 20,000 waypoints with the trails and a task, and one reachability slot.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,13 @@
 #include "draw/Pens.h"
 #include "draw/ScreenProjection.h"
 #include "core/Settings.h"
+#include "core/Units.h"
+#include "calc/SnailTrail.h"
+#include "calc/task/Task.h"
+#include "calc/task/TaskSectorOutlines.h"
+#include "draw/Multimap.h"
+#include "lib/math/Geodesy.h"
+#include "navdb/waypoints/WaypointStore.h"
 #include "draw/TerrainRenderer.h"
 #include "draw/TopologyDraw.h"
 #include "lib/UTF8.h"
@@ -28,6 +39,11 @@
 #include "navdb/topology/Topology.h"
 #include "navdb/topology/TopologyOpen.h"
 #include "platform/screen/ScreenScale.h"
+#include "draw/Bitmaps.h"
+#include "platform/font/FontSet.h"
+#include "platform/font/FreeType.h"
+#include "platform/screen/Font.h"
+#include "platform/screen/TextCache.h"
 
 namespace {
 
@@ -256,5 +272,182 @@ void BM_LayerAirspace(benchmark::State& state) {
   TearDownLayers();
 }
 BENCHMARK(BM_LayerAirspace)->Unit(benchmark::kMillisecond);
+
+// ---- waypoints, trail and task
+
+// 20,000 waypoints of the WELT2000 list ('#' lines are airfields).
+int LoadWelt2000() {
+  std::ifstream in(kShared + "/waypoints/aerofiles__WELT2000.TXT");
+  if (!in) return 0;
+  const std::regex position("([ 0-9-]{4})([NS])(\\d{2})(\\d{2})(\\d{2})([EW])(\\d{3})(\\d{2})(\\d{2})([A-Z]{2})");
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  CloseWayPoints();
+  AddReservedWaypoints();
+  std::string line;
+  int n = 0;
+  while (n < 20000 && std::getline(in, line)) {
+    if (line.empty() || line[0] == '$' || line.size() < 40) continue;
+    std::smatch m;
+    if (!std::regex_search(line, m, position)) continue;
+    WAYPOINT wp;
+    std::memset(&wp, 0, sizeof(wp));
+    std::string name = line.substr(7, 16);
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    CopyTruncateString(wp.Name, name.c_str());
+    const double lat = std::stoi(m[3]) + (std::stoi(m[4]) + std::stoi(m[5]) / 60.0) / 60.0;
+    const double lon = std::stoi(m[7]) + (std::stoi(m[8]) + std::stoi(m[9]) / 60.0) / 60.0;
+    wp.Latitude = m[2] == "S" ? -lat : lat;
+    wp.Longitude = m[6] == "W" ? -lon : lon;
+    wp.Altitude = std::atoi(m[1].str().c_str());
+    wp.Flags = line.find('#') != std::string::npos ? AIRPORT | LANDPOINT : TURNPOINT;
+    wp.Number = n;
+    if (AddWaypoint(wp)) ++n;
+  }
+  InitWayPointCalc();
+  return n;
+}
+
+// A full ring of trail points circling west of the aircraft, and the long
+// trail of the flight behind it.
+void FillTrails(double lat, double lon) {
+  for (int k = 0; k < TRAILSIZE; ++k) {
+    SNAIL_POINT& p = SnailTrail[k];
+    double plat, plon;
+    FindLatitudeLongitude(lat, lon, 270 + (k % 40) * 9, 300 + k * 3, &plat, &plon);
+    p = SNAIL_POINT{float(plat), float(plon), 1000.0 + k, static_cast<unsigned short>(k % 15), false, 0.5};
+  }
+  SnailNext.store(0, std::memory_order_release);
+  for (int k = 0; k < LONGTRAILSIZE; ++k) {
+    double plat, plon;
+    FindLatitudeLongitude(lat, lon, 200, 4000 + k * 50, &plat, &plon);
+    LongSnailTrail[k] = LONG_SNAIL_POINT{float(plat), float(plon), true};
+  }
+  LongSnailNext.store(LONGTRAILSIZE - 1, std::memory_order_release);
+}
+
+// A triangle of the loaded waypoints nearest three points around the view.
+void SetTriangle(double lat, double lon) {
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  for (TASK_POINT& p : Task) p = TASK_POINT{};
+  const double bearings[] = {0, 120, 240, 0};
+  for (int k = 0; k < 4; ++k) {
+    double tlat, tlon;
+    FindLatitudeLongitude(lat, lon, bearings[k], 15000, &tlat, &tlon);
+    int best = NUMRESWP;
+    double bestD = 1e30;
+    for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+      const double d = std::fabs(WayPointList[i].Latitude - tlat) + std::fabs(WayPointList[i].Longitude - tlon);
+      if (d < bestD) {
+        bestD = d;
+        best = int(i);
+      }
+    }
+    Task[k].Index = best;
+    Task[k].AATTargetLat = WayPointList[size_t(best)].Latitude;
+    Task[k].AATTargetLon = WayPointList[size_t(best)].Longitude;
+    WayPointList[size_t(best)].InTask = true;
+    const WAYPOINT& wp = WayPointList[size_t(best)];
+    if (k == 0 || k == 3)
+      gTaskSectorRenderer.SetLine(k, wp.Latitude, wp.Longitude, 1000, 90);
+    else
+      gTaskSectorRenderer.SetSector(k, wp.Latitude, wp.Longitude, 3000, 30 + 120 * k, 120 + 120 * k);
+  }
+  ActiveTaskPoint = 1;
+}
+
+bool SetUpWaypointFrame(int& onScreen) {
+  if (!SetUpLayers() || LoadWelt2000() < 20000) return false;
+  constexpr double lat = 47.2, lon = 8.2;
+  LockFlightData();
+  GPS_INFO.Latitude = lat;
+  GPS_INFO.Longitude = lon;
+  GPS_INFO.Speed = 30;
+  CALCULATED_INFO.NavAltitude = 1800;
+  CALCULATED_INFO.Flying = true;
+  UnlockFlightData();
+  FillTrails(lat, lon);
+  SetTriangle(lat, lon);
+  TrailActive = 3;
+  Flags_DrawTask = true;
+  // Icons and labels for every waypoint on the screen, in the program's fonts.
+  setenv("ZEVARO_SHARE", ZV_BUILD_DIR "/share/", 1);
+  FreeType::Initialise();
+  Font::Initialise();
+  tagLOGFONT request;
+  request.lfHeight = 14;
+  request.lfWeight = 400;
+  request.lfPitchAndFamily = 2;
+  MapWaypointFont.Create(&request);
+  MapWindowFont.Create(&request);
+  request.lfWeight = 700;
+  MapWaypointBoldFont.Create(&request);
+  ZVLoadFixedBitmaps();
+  ZVLoadProfileBitmaps();
+  Appearance.IndLandable = 1;
+  DeclutterMode = 5;  // every waypoint labelled up to 20 km
+  ZVMaxLabels = 70;
+  DistanceUnit_Config = 2;  // km: the scale is the declutter's
+  Units::NotifyUnitChanged();
+  for (bool& f : Multimap_Flags_Waypoints) f = true;
+  MapWindow::zoom.Requested() = 20;
+  MapWindow::UpdateInfo(GPS_INFO, CALCULATED_INFO);
+  MapWindow::RenderMapWindow(MapWindow::DrawSurface, MapWindow::MapRect);
+  onScreen = 0;
+  for (const WAYPOINT& wp : WayPointList) onScreen += wp.Visible ? 1 : 0;
+  return true;
+}
+
+void TearDownWaypointFrame() {
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    for (TASK_POINT& p : Task) p = TASK_POINT{};
+    gTaskSectorRenderer.Clear();
+    CloseWayPoints();
+  }
+  ResetLoggingState();
+  ZVUnloadFixedBitmaps();
+  ZVUnloadProfileBitmaps();
+  TextCache::Flush();
+  TearDownLayers();
+}
+
+// One whole frame over 20,000 waypoints, a few hundred of them on the
+// screen, the full trails and a task, with terrain, topology and airspace.
+void BM_FrameWithWaypoints(benchmark::State& state) {
+  int onScreen = 0;
+  if (!SetUpWaypointFrame(onScreen)) {
+    state.SkipWithError("shared data absent");
+    TearDownWaypointFrame();
+    return;
+  }
+  CommandQuantization = 2;
+  for (auto _ : state) {
+    MapWindow::UpdateInfo(GPS_INFO, CALCULATED_INFO);
+    MapWindow::RenderMapWindow(MapWindow::DrawSurface, MapWindow::MapRect);
+    benchmark::ClobberMemory();
+  }
+  state.counters["on_screen"] = onScreen;
+  state.counters["scale_km"] = MapWindow::zoom.RealScale();
+  CommandQuantization = 0;
+  TearDownWaypointFrame();
+}
+BENCHMARK(BM_FrameWithWaypoints)->Unit(benchmark::kMillisecond);
+
+// One slot of the reachability pass over the same list (forced: no pacing).
+void BM_ReachabilitySlot(benchmark::State& state) {
+  int onScreen = 0;
+  if (!SetUpWaypointFrame(onScreen)) {
+    state.SkipWithError("shared data absent");
+    TearDownWaypointFrame();
+    return;
+  }
+  for (auto _ : state) {
+    MapWindow::ZVCalculateWaypointReachable(true);
+    benchmark::ClobberMemory();
+  }
+  state.counters["on_screen"] = onScreen;
+  TearDownWaypointFrame();
+}
+BENCHMARK(BM_ReachabilitySlot)->Unit(benchmark::kMillisecond);
 
 }  // namespace

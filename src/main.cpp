@@ -8,7 +8,9 @@
 #include "app/Startup.h"
 #include "app/dlgStartup.h"
 #include "platform/KoboPower.h"
+#include "core/DataPath.h"
 #include "platform/event/ScreenGlobalInit.h"
+#include "ui/ScreenOrientation.h"
 
 int main(int argc, char** argv) {
   char commandLine[1024];
@@ -20,14 +22,18 @@ int main(int argc, char** argv) {
   {
     ScreenGlobalInit screen;
     SoundGlobalInit sound;
+    {
+      // The system's rotation goes back only after shutdown.
+      CScreenOrientation orientation(ZVGetLocalPath());
 
-    if (Startup(commandLine)) {
-      MainWindow.RunEventLoop();
-      // A termination signal ends the loop with every thread still running.
-      StopThreadsAfterSignal();
+      if (Startup(commandLine)) {
+        MainWindow.RunEventLoop();
+        // A termination signal ends the loop with every thread still running.
+        StopThreadsAfterSignal();
+      }
+      MainWindow.Destroy();
+      Shutdown();
     }
-    MainWindow.Destroy();
-    Shutdown();
 
     if (RestartToNickel) KoboExecNickel();
     else KoboPowerOff();

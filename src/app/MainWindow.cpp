@@ -11,6 +11,7 @@
 #include "app/Shutdown.h"
 #include "app/StartupSteps.h"
 #include "app/dlgStartup.h"
+#include "dialogs/AirspaceWarningDialog.h"
 #include "draw/MapWindow.h"
 #include "logger/ReplayLogger.h"
 #include "logger/Simulator.h"
@@ -154,9 +155,7 @@ void CommonProcessTimer() {
     InputEvents::DoQueuedEvents();
     // A queued event may have shut the program down: nothing more this tick.
     if (ProgramStarted == psInitInProgress || !GlobalRunning) return;
-    if ((cp_twohzcounter % 2) == 0) {
-      // Airspace warnings to the pilot come with the warning dialog.
-    }
+    if ((cp_twohzcounter % 2) == 0) ShowAirspaceWarningsToUser();
   }
   InputEvents::MenuTimeoutTick();
   if ((cp_twohzcounter % 4) == 0) {
@@ -183,4 +182,15 @@ void SIMProcessTimer() {
   const bool odd = (sim_ticks % 2) != 0;
   if (!replaying && odd) ZVSimulator();
   if (odd) TriggerGPSUpdate();
+}
+
+void ResizeMainWindow(unsigned width, unsigned height) {
+  if (!MainWindow.IsDefined()) return;
+  const PixelRect rc = WindowResize(width, height);
+  const PixelSize size{rc.right - rc.left, rc.bottom - rc.top};
+  if (size == MainWindow.GetSize()) return;
+  MainWindow.size = size;
+  MainWindow.Invalidate();
+  MainWindow.SingleWindow::OnResize(size);
+  MainWindow.OnSize(size.cx, size.cy);
 }

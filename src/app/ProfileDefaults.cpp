@@ -72,6 +72,7 @@ void ZVSetFactorySettings() {
   BgMapColor_Config = 0;
   InverseInfoBox_Config = true;
   Appearance.IndLandable = 0;
+  Appearance.BestCruiseTrack = ctBestCruiseTrackDefault;
   Appearance.InfoBoxModel = 0;
   UseTwoLines = true;
   OverlayClock = false;

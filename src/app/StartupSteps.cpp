@@ -6,6 +6,7 @@
 
 #include "core/DataPath.h"
 #include "core/RuntimeLog.h"
+#include "core/TimeOfDay.h"
 #include "app/StartupSteps.h"
 #include "lib/FileSystem.h"
 
@@ -37,10 +38,6 @@ void InstallUserData() {
 }
 
 void LogWithTimeText(const char* format) {
-  const time_t now = time(nullptr);
-  struct tm local;
-  localtime_r(&now, &local);
-  char text[32];
-  strftime(text, sizeof text, "%H:%M:%S", &local);
-  StartupStore(format, text, "");
+  char text[60];
+  StartupStore(format, WhatTimeIsIt(text), "");
 }

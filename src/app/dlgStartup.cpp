@@ -22,6 +22,7 @@
 #include "platform/font/FontSet.h"
 #include "platform/screen/ScreenScale.h"
 #include "core/MessageBox.h"
+#include "dialogs/dlgChecklist.h"
 #include "ui/dlgTools.h"
 
 bool RestartToNickel = true;
@@ -393,7 +394,7 @@ int dlgStartupShowModal() {
   case RUN_FLY:
   case RUN_SIM:
     Slide();
-    CheckInfoUpdated();  // the information page comes with the checklist dialog
+    if (CheckInfoUpdated()) dlgChecklistShowModal(3);
     return 0;
   case RUN_EXIT:
   case RUN_SHUTDOWN:

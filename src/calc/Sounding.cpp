@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 
 #include "core/DerivedInfo.h"
 #include "core/NMEAInfo.h"
@@ -15,6 +16,10 @@ double CuSonde::thermalHeight = -1;
 double CuSonde::cloudBase = -1;
 
 namespace {
+
+// The calculation thread measures while the pilot changes the forecast on
+// the main thread: the two never interleave. Nothing else is taken under it.
+std::recursive_mutex sounding;
 
 bool Measured(unsigned short level) {
   return level < CUSONDE_NUMLEVELS && CuSonde::cslevels[level].nmeasurements > 0;
@@ -55,6 +60,7 @@ void CuSondeLevel::updateThermalIndex(unsigned short level, bool) {
 }
 
 void CuSonde::Reset() {
+  std::lock_guard<std::recursive_mutex> lock(sounding);
   maxGroundTemperature = 25.0;
   hGround = 0;
   last_level = 0;
@@ -62,9 +68,13 @@ void CuSonde::Reset() {
   thermalHeight = cloudBase = -1;
 }
 
-void CuSonde::adjustForecastTemperature(double delta) { setForecastTemperature(maxGroundTemperature + delta); }
+void CuSonde::adjustForecastTemperature(double delta) {
+  std::lock_guard<std::recursive_mutex> lock(sounding);
+  setForecastTemperature(maxGroundTemperature + delta);
+}
 
 void CuSonde::setForecastTemperature(double val) {
+  std::lock_guard<std::recursive_mutex> lock(sounding);
   cloudBase = thermalHeight = -1;
   maxGroundTemperature = val;
   int top = 0;
@@ -107,6 +117,7 @@ void CuSonde::findCloudBase(unsigned short level) {
 
 void CuSonde::updateMeasurements(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   if (!Calculated->Flying || !Basic->TemperatureAvailable || !Basic->HumidityAvailable) return;
+  std::lock_guard<std::recursive_mutex> lock(sounding);
   // A humidity of 0 or less is no reading: its dew point has no value.
   if (!(Basic->RelativeHumidity > 0)) return;
   if (!(Basic->Altitude < CUSONDE_NUMLEVELS * CUSONDE_LEVEL_HEIGHT)) return;

@@ -1,6 +1,7 @@
 #include "comm/ComCheck.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "core/RuntimeLog.h"
 
@@ -11,12 +12,27 @@ std::atomic<int> ComCheck_ActivePort{-1};
 std::atomic<int> ComCheck_Reset{-1};
 
 namespace {
+// The ring's own lock: the receive thread writes it while the terminal
+// copies it. Nothing is taken inside.
+std::mutex& RingMutex() {
+  static std::mutex m;
+  return m;
+}
 char lastChar = 0;
 int lineLength = 0;
 }  // namespace
 
+void ComCheck_Copy(ComCheckSnapshot& copy) {
+  std::lock_guard<std::mutex> lock(RingMutex());
+  std::memcpy(copy.lines, ComCheckBuffer, sizeof copy.lines);
+  copy.lastLine = ComCheck_LastLine;
+  copy.full = ComCheck_BufferFull;
+  copy.resetPending = ComCheck_Reset.load() >= 0;
+}
+
 void ComCheck_Init() {
   StartupStore(". ComCheck Init");
+  std::lock_guard<std::mutex> lock(RingMutex());
   std::memset(ComCheckBuffer, 0, sizeof ComCheckBuffer);
   ComCheck_LastLine = 0;
   ComCheck_BufferFull = false;
@@ -25,13 +41,20 @@ void ComCheck_Init() {
   ComCheck_ActivePort = -1;
 }
 
-void ComCheck_NewLine() {
+namespace {
+void NewLineLocked() {
   if (++ComCheck_LastLine >= CC_NUMBUFLINES) {
     ComCheck_LastLine = 0;
     ComCheck_BufferFull = true;
   }
   std::memset(ComCheckBuffer[ComCheck_LastLine], 0, CC_LINELEN + 1);
   lineLength = 0;
+}
+}  // namespace
+
+void ComCheck_NewLine() {
+  std::lock_guard<std::mutex> lock(RingMutex());
+  NewLineLocked();
 }
 
 void ComCheck_AddChar(char c) {
@@ -41,12 +64,13 @@ void ComCheck_AddChar(char c) {
     ComCheck_Init();
     ComCheck_ActivePort = reset;
   }
+  std::lock_guard<std::mutex> lock(RingMutex());
   if (c == '\n' && lastChar == '\r') {
     lastChar = c;
     return;
   }
   if (c == '\r' || c == '\n' || lineLength >= CC_LINELEN) {
-    ComCheck_NewLine();
+    NewLineLocked();
   } else {
     ComCheckBuffer[ComCheck_LastLine][lineLength++] = c;
   }

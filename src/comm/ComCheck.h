@@ -13,6 +13,15 @@ extern bool ComCheck_BufferFull;       // the ring has wrapped
 extern std::atomic<int> ComCheck_ActivePort;  // slot monitored, -1 none
 extern std::atomic<int> ComCheck_Reset;       // slot to switch to at the next character, -1 none
 
+// A consistent copy of the ring, taken while the receive thread may write it.
+struct ComCheckSnapshot {
+  char lines[CC_NUMBUFLINES][CC_LINELEN + 1];
+  int lastLine;
+  bool full;
+  bool resetPending;
+};
+void ComCheck_Copy(ComCheckSnapshot& copy);
+
 void ComCheck_Init();
 void ComCheck_NewLine();
 void ComCheck_AddChar(char c);

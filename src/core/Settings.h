@@ -57,8 +57,12 @@ extern bool earth_model_wgs84;  // geodesy on the WGS84 ellipsoid, else a sphere
 extern bool PressureHg;
 extern bool UseGeoidSeparation;
 
+// Arrow styles of Appearance.BestCruiseTrack.
+enum : int { ctBestCruiseTrackDefault = 0, ctBestCruiseTrackAltA = 1 };
+
 struct Appearance_t {
   int IndLandable;
+  int BestCruiseTrack;  // ctBestCruiseTrack...
   bool InverseInfoBox;
   int InfoBoxModel;
 };

@@ -6,6 +6,7 @@
 #include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"
+#include "core/Locks.h"
 #include "core/RuntimeLog.h"
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
@@ -26,23 +27,40 @@ void LocalTimeText(char (&text)[40], double utc) {
 
 }  // namespace
 
+// The values are read under the flight-data lock and shown after it, since
+// the message plays a sound on the instruments' ports.
 void TaskStartMessage() {
+  double startAltitude, startSpeed, now;
+  {
+    CScopeLock lock(LockFlightData, UnlockFlightData);
+    startAltitude = CALCULATED_INFO.TaskStartAltitude;
+    startSpeed = CALCULATED_INFO.TaskStartSpeed;
+    now = GPS_INFO.Time;
+  }
   char altitude[40], speed[40], time[40], body[300];
-  AltitudeText(altitude, CALCULATED_INFO.TaskStartAltitude);
-  TaskSpeedText(speed, CALCULATED_INFO.TaskStartSpeed);
+  AltitudeText(altitude, startAltitude);
+  TaskSpeedText(speed, startSpeed);
   // Shown at the moment of the start: the time of this fix is the start time.
-  LocalTimeText(time, GPS_INFO.Time);
+  LocalTimeText(time, now);
   std::snprintf(body, sizeof body, "\r\n%s: %s\r\n%s:%s\r\n%s: %s", MsgToken(89), altitude,
                 MsgToken(632), speed, MsgToken(720), time);
   DoStatusMessage(MsgToken(692), body, true);
 }
 
 void TaskFinishMessage() {
+  double navAltitude, groundSpeed, now, speedAchieved;
+  {
+    CScopeLock lock(LockFlightData, UnlockFlightData);
+    navAltitude = CALCULATED_INFO.NavAltitude;
+    groundSpeed = GPS_INFO.Speed;
+    now = GPS_INFO.Time;
+    speedAchieved = CALCULATED_INFO.TaskSpeedAchieved;
+  }
   char altitude[40], speed[40], time[40], achieved[40], body[400];
-  AltitudeText(altitude, CALCULATED_INFO.NavAltitude);
-  TaskSpeedText(speed, GPS_INFO.Speed);
-  LocalTimeText(time, GPS_INFO.Time);
-  TaskSpeedText(achieved, CALCULATED_INFO.TaskSpeedAchieved, "%.2f %s");
+  AltitudeText(altitude, navAltitude);
+  TaskSpeedText(speed, groundSpeed);
+  LocalTimeText(time, now);
+  TaskSpeedText(achieved, speedAchieved, "%.2f %s");
   std::snprintf(body, sizeof body, "\r\n%s: %s\r\n%s:%s\r\n%s: %s\r\n%s: %s", MsgToken(89),
                 altitude, MsgToken(632), speed, MsgToken(720), time, MsgToken(697), achieved);
   DoStatusMessage(MsgToken(687), body, true);

@@ -1,5 +1,7 @@
 #include "core/TimeOfDay.h"
 
+#include <cstdio>
+
 #include "core/NMEAInfo.h"
 #include "core/Locks.h"
 #include "core/Settings.h"
@@ -32,6 +34,21 @@ int LocalTime() {
   if (t < 0) t += kDay;
   if (t > kDay) t -= kDay;
   return t;
+}
+
+void WhatTimeIsIt(char* buffer, size_t size) {
+  if (buffer == nullptr || size == 0) return;
+  const int utc = FixSecondsOfDay();
+  const bool fix = !GPS_INFO.NAVWarning && GPS_INFO.SatellitesUsed != 0;
+  const int local = ((TimeLocal(utc) % kDay) + kDay) % kDay;
+  char localText[16];
+  snprintf(localText, sizeof localText, "%02d:%02d:%02d", local / 3600, (local / 60) % 60, local % 60);
+  if (!fix) {
+    snprintf(buffer, size, "h%s (NO FIX)", localText);
+    return;
+  }
+  const int u = ((utc % kDay) + kDay) % kDay;
+  snprintf(buffer, size, "h%s (UTC %02d:%02d)", localText, u / 3600, (u / 60) % 60);
 }
 
 double DoSunEphemeris(double lon, double lat) {

@@ -4,34 +4,22 @@
 #include "draw/ScreenProjection.h"
 
 void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}
-void MapWindow::ZVCalculateWaypointReachable(bool) {}
 void MapWindow::DrawFlightMode(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawGPSStatus(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawMapSpace(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawTerrainAbove(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawTaskAAT(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawAirSpace(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawThermalEstimate(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawThermalEstimateMultitarget(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
 void MapWindow::DrawGlideThroughTerrain(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::DrawAirspaceLabels(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
-void MapWindow::DrawWaypointsNew(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::ZVDrawLongTrail(ZVSurface&, const RasterPoint&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::ZVDrawTrail(ZVSurface&, const RasterPoint&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::DrawTask(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
 void MapWindow::DrawFAIOptimizer(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
 void MapWindow::DrawTaskSectors(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::DrawBearing(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::DrawTeammate(ZVSurface&, const PixelRect&, const ScreenProjection&) {}
-void MapWindow::DrawBestCruiseTrack(ZVSurface&, const RasterPoint&) {}
-void MapWindow::DrawWindAtAircraft2(ZVSurface&, const RasterPoint&, const PixelRect&) {}
 void MapWindow::ZVDrawFLARMTraffic(ZVSurface&, const PixelRect&, const ScreenProjection&, const RasterPoint&) {}
 void MapWindow::ZVDrawVario(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawThermalBand(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawFinalGlide(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawFuturePos(ZVSurface&, const RasterPoint&, const PixelRect&, bool) {}
 void MapWindow::DrawHSIarc(ZVSurface&, const RasterPoint&, const PixelRect&) {}
 void MapWindow::DrawZevlook(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawBottomBar(ZVSurface&, const PixelRect&) {}
-void MapWindow::DrawTaskPicto(ZVSurface&, int, const PixelRect&, double) {}
-void MapWindow::DrawWaypointPictoBg(ZVSurface&, const PixelRect&) {}
+
+void MapWindow::DrawRunway(ZVSurface&, const WAYPOINT*, const PixelRect&, const ScreenProjection*, double, bool) {}
+void MapWindow::DrawTptAirSpace(ZVSurface& surface, const PixelRect& rc) { DrawAirSpaceBorders(surface, rc); }

@@ -19,6 +19,8 @@
 
 class ScreenProjection;
 class TopWindow;
+struct _WAYPOINT_INFO;
+using WAYPOINT = _WAYPOINT_INFO;
 
 // Label style of MapWindow::TextInBox.
 struct TextInBoxMode_t {
@@ -296,10 +298,6 @@ public:
   // the point turned to reserved waypoint 7, a copy of its waypoint; its
   // own waypoint is put back when the pan ends (Event_Pan).
   static void SetPanTaskEdit(unsigned task_point);
-  // The sector picture of task slot TaskIdx in rc at a scale, and the
-  // pictogram background, for the task lists and the task point dialog.
-  static void DrawTaskPicto(ZVSurface& surface, int TaskIdx, const PixelRect& rc, double fScaleFact);
-  static void DrawWaypointPictoBg(ZVSurface& surface, const PixelRect& rc);
 
   // ---- zoom, scales and pan (MapWindowZoom.cpp)
   static int GetMapResolutionFactor();
@@ -310,6 +308,8 @@ public:
   static void Event_Pan(int vswitch);
   // Moves the pan centre by quarter screens.
   static void Event_PanCursor(int dx, int dy);
+  // The list of objects near a point (map input).
+  static void Event_NearestWaypointDetails(double lon, double lat);
 
   // ---- aircraft, heading, compass, cross-hair (DrawAircraft.cpp)
   static void DrawAircraft(ZVSurface& surface, const RasterPoint& orig);
@@ -375,7 +375,9 @@ public:
   static int nVLabelBlocks[LABEL_BANDS + 1];
   static PixelRect LabelBlockCoords[LABEL_BANDS + 1][16];
 
-  // ---- layers of later work, least bodies (MapLayersNotBuilt.cpp)
+  // ---- layers and pages of the render pass: each built one in its own file
+  // (DrawWaypoints, DrawTrail, DrawAirspaces, DrawNavigationLines, DrawTask,
+  // WaypointReachable), the rest least bodies (MapLayersNotBuilt.cpp)
   // Recomputes the map's touch zones for a new screen rectangle.
   static void UpdateActiveScreenZone(const PixelRect& rect);
   static void ZVUpdateOlc();
@@ -420,6 +422,26 @@ public:
   static void DrawHSIarc(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
   static void DrawZevlook(ZVSurface& surface, const PixelRect& rc);
   static void DrawBottomBar(ZVSurface& surface, const PixelRect& rc);
+
+  // ---- waypoint pictograms of the dialogs' lists (DrawWaypoints.cpp)
+  static void DrawWaypointPicto(ZVSurface& surface, const PixelRect& rc, const WAYPOINT* wp);
+  static void DrawWaypointPictoBg(ZVSurface& surface, const PixelRect& rc);
+  // A landable's runway symbol; without a projection, centred in rc (dialogs).
+  static void DrawRunway(ZVSurface& surface, const WAYPOINT* wp, const PixelRect& rc,
+                         const ScreenProjection* projection, double fScaleFact, bool picto);
+
+  // ---- airspace outlines and warning labels (DrawAirspaces.cpp)
+  static void DrawAirSpaceBorders(ZVSurface& surface, const PixelRect& rc);
+  // The translucent fills; draws the borders first.
+  static void DrawTptAirSpace(ZVSurface& surface, const PixelRect& rc);
+  static void ClearAirSpace(bool fill, const PixelRect& rc);
+
+  // ---- navigation lines (DrawNavigationLines.cpp)
+  static void DrawGreatCircle(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
+                              double startLon, double startLat, double targetLon, double targetLat);
+
+  // ---- task point pictogram of the task dialogs (DrawTask.cpp)
+  static void DrawTaskPicto(ZVSurface& surface, int TaskIdx, const PixelRect& rc, double fScaleFact);
 };
 
 // Globals of the map window procedure: drag state of the map input.

@@ -29,3 +29,12 @@ void UpdateMultimapOrient();
 short GetMultimap_Labels();
 // Inverts the terrain layer of the current page.
 void ToggleMultimapTerrain();
+void SetMultimap_Labels(short value);
+// Inverts that layer of the current page.
+void ToggleMultimapTopology();
+void ToggleMultimapAirspace();
+void ToggleMultimapWaypoints();
+// Steps the text and gauges overlays of the current page.
+void ToggleMultimapOverlays();
+void EnableMultimapWaypoints();
+void DisableMultimapWaypoints();

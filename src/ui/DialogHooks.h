@@ -14,21 +14,42 @@ void PopupWaypointDetails();
 // chosen waypoint's index, -1 when none was chosen.
 int dlgWayPointSelect(double lon, double lat, int type, int FilterNear);
 
-// The task dialogs (dialogs/dlgTask*.cpp). The overview lists the task from
-// row Idx (-1 none); the task point dialog shows slot itemindex as start
-// (tasktype 0), turnpoint (1) or finish (2), addonly hiding the order edits
-// and Moveallowed keeping the move on the map; the target dialog edits the
-// area target of TaskPoint (-1 the active point).
+// The dialogs the input events open (each defined in dialogs; those not
+// built yet have least bodies in dialogs/DialogsNotBuilt.cpp that only log
+// their call).
+void dlgBasicSettingsShowModal();
+void dlgWindSettingsShowModal();
+void dlgRadioSettingsShowModal();
+// Idx: the list row selected first, -1 none.
 void dlgTaskOverviewShowModal(int Idx);
-void dlgTaskWaypointShowModal(int itemindex, int tasktype, bool addonly, bool Moveallowed);
+// True when a class setting changed.
+bool dlgAirspaceShowModal(bool coloredit);
+void dlgLoggerReplayShowModal();
+// inPage 0 keeps the page shown last.
+void dlgAnalysisShowModal(int inPage);
+void dlgTeamCodeShowModal();
+// TaskPoint -1: the active point.
 void dlgTarget(int TaskPoint);
+// start_page -1: the last page shown, with page stepping.
+void dlgStatusShowModal(int start_page);
+// mode 0 checklist, 1 text log book, 2 list log book, 3 credits.
+void dlgChecklistShowModal(short mode);
 void dlgTaskCalculatorShowModal();
-void dlgStartPointShowModal();
-// An invalid start's time (UTC seconds of the day), speed (m/s) and altitude
-// (m); *validStart tells whether the pilot chose to start anyway.
+void dlgTimeGatesShowModal();
+// The list of objects offered under the finger; always left empty.
+void dlgMultiSelectListShowModal();
+// Writes into *validStart whether the pilot chose to start.
 void dlgStartTaskShowModal(bool* validStart, double Time, double Speed, double Altitude);
+void dlgOracleShowModal();
+void dlgIgcFileShowModal();
+// mode 0 system, 1 pilot, 2 aircraft, 3 device.
+void dlgProfilesShowModal(short mode);
+// The terminal of the device slot SelectedDevice; the argument is not read.
+void dlgTerminal(int);
+// The task point dialog shows slot itemindex as start (tasktype 0),
+// turnpoint (1) or finish (2); addonly hides the order edits, Moveallowed
+// keeps the move on the map.
+void dlgTaskWaypointShowModal(int itemindex, int tasktype, bool addonly, bool Moveallowed);
+void dlgStartPointShowModal();
 // True when a rule changed.
 bool dlgTaskRules();
-void dlgTimeGatesShowModal();
-// The analysis dialog at page inPage (0 the page it showed last).
-void dlgAnalysisShowModal(int inPage);

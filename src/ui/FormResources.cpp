@@ -13,6 +13,15 @@
 #include "ui/forms/frmTaskOverview.h"
 #include "ui/forms/frmTaskSettings.h"
 #include "ui/forms/frmTaskWaypoint.h"
+#include "ui/forms/frmAirspace.h"
+#include "ui/forms/frmAirspaceSelect.h"
+#include "ui/forms/frmAirspaceWarning.h"
+#include "ui/forms/frmChecklist.h"
+#include "ui/forms/frmIgcFile.h"
+#include "ui/forms/frmLoggerReplay.h"
+#include "ui/forms/frmOracle.h"
+#include "ui/forms/frmTeamCode.h"
+#include "ui/forms/frmTerminal.h"
 
 namespace {
 
@@ -22,6 +31,8 @@ const BuiltinResource forms[] = {
     FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(683), FORM(688), FORM(689),
     FORM(627), FORM(628), FORM(643), FORM(642), FORM(663), FORM(619), FORM(640), FORM(653), FORM(621), FORM(657),
     FORM(620), FORM(655),
+    FORM(609), FORM(647), FORM(611), FORM(614), FORM(615), FORM(639), FORM(686), FORM(687), FORM(690), FORM(691),
+    FORM(634), FORM(635), FORM(644), FORM(661), FORM(662),
 };
 
 #undef FORM

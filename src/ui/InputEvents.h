@@ -57,9 +57,12 @@ public:
   struct Text2EventSTRUCT {
     const char* text = nullptr;
     pt2Event event = nullptr;
-    // False while the handler has only its least body (its subsystem is not
-    // built): the shipped menus bind only built handlers.
+    // False while the handler has only its least body.
     bool built = false;
+    // The least body that every argument of the handler still reaches (a
+    // dialog or a page operation not built yet), null when none: the shipped
+    // menus bind only built handlers that wait for nothing.
+    const char* waits = nullptr;
   };
 
   enum PopupType { PopupWaypoint = 0, PopupThermal = 1, PopupTraffic = 2 };
@@ -182,6 +185,9 @@ public:
   static void eventChangeGS(const char* misc);
   static void eventChangeTurn(const char* misc);
   static void eventService(const char* misc);
+  // The start the pilot confirmed (Service TASKCONFIRMSTART): recorded at
+  // this fix from the start point, then announced once.
+  static void StartTaskConfirmed();
   static void eventMinimapKey(const char* misc);
   static void eventInfoStripe(const char* misc);
   static void eventInfoPage(const char* misc);

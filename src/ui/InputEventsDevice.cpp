@@ -17,6 +17,7 @@
 #include "navdb/waypoints/WaypointWriter.h"
 #include "ui/InputEvents.h"
 #include "draw/MapSpaceMode.h"
+#include "draw/Sideview.h"
 #include "core/MessageBox.h"
 
 namespace {
@@ -113,8 +114,11 @@ void InputEvents::eventOrientation(const char* misc) {
   int value = DisplayOrientation;
   for (const Name& n : names)
     if (Is(misc, n.name)) value = n.value;
-  // The side-view pages keep their own orientation: not built yet.
-  if (MapSpaceMode != MSM_MAP) return;
+  // The side-view pages keep their own orientation.
+  if (MapSpaceMode != MSM_MAP) {
+    SetMMNorthUp(GetSideviewPage(), value);
+    return;
+  }
   DisplayOrientation = value;
   MapWindow::SetAutoOrientation(true);
 }

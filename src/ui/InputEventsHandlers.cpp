@@ -30,6 +30,7 @@
 #include "platform/PeriodClock.h"
 #include "ui/AppHooks.h"
 #include "ui/InputEvents.h"
+#include "ui/Overtarget.h"
 
 namespace {
 
@@ -370,6 +371,21 @@ void InputEvents::eventBallast(const char* misc) {
 }
 
 void InputEvents::eventArmAdvance(const char* misc) {
+  if (Is(misc, "show")) {
+    // Arm while starting (3) and arm at turnpoints (4) report the automatic
+    // advance outside their own points.
+    const int active = ActiveTaskPoint;
+    unsigned token = 103;
+    switch (AutoAdvance) {
+      case 0: token = 105; break;
+      case 2: token = AdvanceArmed ? 102 : 104; break;
+      case 3: if (active == 0 || active == 1) token = AdvanceArmed ? 102 : 104; break;
+      case 4: if (active != 0) token = AdvanceArmed ? 102 : 104; break;
+      default: break;
+    }
+    StatusToken(token);
+    return;
+  }
   if (AutoAdvance < 2 || AutoAdvance > 4) return;
   if (Is(misc, "on"))
     AdvanceArmed = true;
@@ -485,8 +501,10 @@ void InputEvents::eventChangeMultitarget(const char* misc) {
       return;
     }
   }
-  // "ROTATE" steps through the targets, which are not built yet.
-  if (Is(misc, "MENU")) setMode("MTarget");
+  if (Is(misc, "ROTATE"))
+    RotateOvertarget();
+  else if (Is(misc, "MENU"))
+    setMode("MTarget");
 }
 
 namespace {

@@ -1,23 +1,36 @@
 // The named actions of Service: announcements bound to glide-computer
-// events, toggles and maintenance actions. Names are matched exactly, in
-// table order. The names whose dialogs, page layers or system actions are
-// not built yet are known and do nothing (the handler stays marked not
-// built until they act).
+// events, toggles, small dialogs and maintenance actions. Names are matched
+// exactly, in table order.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "calc/PassRequests.h"
+#include "calc/ValidWayPoint.h"
 #include "calc/task/RefreshTask.h"
+#include "calc/task/StartAdvance.h"
 #include "calc/task/Task.h"
 #include "comm/Sound.h"
+#include "core/DerivedInfo.h"
 #include "core/GlobalsState.h"
+#include "core/LockMode.h"
 #include "core/Language.h"
 #include "core/Locks.h"
 #include "core/MessageBox.h"
 #include "core/NMEAInfo.h"
 #include "core/Settings.h"
 #include "core/StatusMessage.h"
+#include "core/Units.h"
+#include "draw/InfoBoxes.h"
 #include "draw/MapWindow.h"
+#include "draw/Multimap.h"
+#include "lib/math/Utm.h"
+#include "logger/LogBook.h"
+#include "platform/os/Rotate.h"
+#include "ui/CustomKeys.h"
+#include "ui/DialogHooks.h"
 #include "ui/InputEvents.h"
+#include "ui/Message.h"
 
 namespace {
 
@@ -127,7 +140,116 @@ void DarkerTerrain() {
   if (Hundredths(TerrainWhiteness) >= 55) TerrainWhiteness = static_cast<double>(Hundredths(TerrainWhiteness) - 5) / 100;
 }
 
-void NotBuilt() {}
+// The calculation thread asks the pilot to confirm a start.
+void ConfirmStart() {
+  ZVSound("ZV_TASKSTART.WAV");
+  double time, speed, altitude;
+  {
+    CScopeLock lock(LockFlightData, UnlockFlightData);
+    time = CALCULATED_INFO.TaskStartTime;
+    speed = CALCULATED_INFO.TaskStartSpeed;
+    altitude = CALCULATED_INFO.TaskStartAltitude;
+  }
+  bool valid = false;
+  dlgStartTaskShowModal(&valid, time, speed, altitude);
+  if (valid) InputEvents::StartTaskConfirmed();
+}
+
+}  // namespace
+
+// The start is recorded on copies of the records taken under the
+// flight-data lock, and its derived values reach the shared record and the
+// running pass through a pass request, or the pass's next write-back would
+// undo them. StartTask raises no task event here: the announcement runs
+// once, at the end.
+void InputEvents::StartTaskConfirmed() {
+  NMEA_INFO basic;
+  DERIVED_INFO start;
+  {
+    // The fix of the moment of the answer, not of the question.
+    CScopeLock lock(LockFlightData, UnlockFlightData);
+    basic = GPS_INFO;
+    start = CALCULATED_INFO;
+  }
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    ActiveTaskPoint = 0;
+    StartTask(&basic, &start, true, false);
+  }
+  PostDerivedRequest([start](DERIVED_INFO& d) {
+    d.TaskStartSpeed = start.TaskStartSpeed;
+    d.TaskStartAltitude = start.TaskStartAltitude;
+    d.ValidFinish = start.ValidFinish;
+    d.TaskStartTime = start.TaskStartTime;
+    d.LegStartTime = start.LegStartTime;
+    d.CruiseStartLat = start.CruiseStartLat;
+    d.CruiseStartLong = start.CruiseStartLong;
+    d.CruiseStartAlt = start.CruiseStartAlt;
+    d.CruiseStartTime = start.CruiseStartTime;
+    d.AverageThermal = start.AverageThermal;
+    d.WaypointBearing = start.WaypointBearing;
+    d.timeCircling = start.timeCircling;
+    d.timeCruising = start.timeCruising;
+    d.TotalHeightClimb = start.TotalHeightClimb;
+  });
+  TaskStart();
+}
+
+namespace {
+
+void ToggleScreenLock() {
+  if (MessageBoxX(MsgToken(LockMode(1) ? 960 : 961), "", mbYesNo) != IdYes) return;
+  if (!LockMode(2)) {
+    DoStatusMessage(MsgToken(964));
+    return;
+  }
+  if (AircraftCategory == 1) DoStatusMessage(MsgToken(962));
+  DoStatusMessage(MsgToken(1601));
+}
+
+void ShowUtmPosition() {
+  PlayResource("IDR_WAV_CLICK");
+  double lat, lon;
+  {
+    CScopeLock lock(LockFlightData, UnlockFlightData);
+    lat = GPS_INFO.Latitude;
+    lon = GPS_INFO.Longitude;
+  }
+  int zone = 0;
+  char band = '*';
+  double easting = 0, northing = 0;
+  LatLonToUtmWGS84(zone, band, easting, northing, lat, lon);
+  // The conversion already adds half a metre for whole metres: cut the
+  // fraction, rounding again would be a metre off half the time.
+  char text[100];
+  snprintf(text, sizeof(text), "UTM %d%c  %.0f  %.0f", zone, band, std::floor(easting), std::floor(northing));
+  Message::AddMessage(60000, MSG_AIRSPACE, text);
+  char slat[40] = "", slon[40] = "";
+  Units::LatitudeToString(lat, slat, sizeof(slat));
+  Units::LongitudeToString(lon, slon, sizeof(slon));
+  snprintf(text, sizeof(text), "%s %s", slat, slon);
+  Message::AddMessage(60000, MSG_AIRSPACE, text);
+}
+
+void WhereAmI() {
+  bool noFix;
+  {
+    CScopeLock lock(LockFlightData, UnlockFlightData);
+    noFix = GPS_INFO.NAVWarning;
+  }
+  if (noFix) {
+    DoStatusMessage(MsgToken(1702));
+    return;
+  }
+  ZVSound("ZV_BELL.WAV");
+  dlgOracleShowModal();
+}
+
+void ResetLogBooks() {
+  if (MessageBoxX(MsgToken(1751), "", mbYesNo) != IdYes) return;
+  ResetLogBook();
+  DoStatusMessage(MsgToken(1752));
+}
 
 struct Service {
   const char* name;
@@ -142,38 +264,38 @@ const Service services[] = {
     {"TASKFINISH", TaskFinish},
     {"TASKNEXTWAYPOINT", TaskNextWaypoint},
     {"ORBITER", ToggleOrbiter},
-    {"TASKCONFIRMSTART", NotBuilt},  // the start confirmation dialog
+    {"TASKCONFIRMSTART", ConfirmStart},
     {"SHADING", ToggleShading},
-    {"OVERLAYS", NotBuilt},  // multimap overlays
-    {"LOCKMODE", NotBuilt},
-    {"UTMPOS", NotBuilt},
-    {"ORACLE", NotBuilt},  // the where-am-I dialog
+    {"OVERLAYS", ToggleMultimapOverlays},
+    {"LOCKMODE", ToggleScreenLock},
+    {"UTMPOS", ShowUtmPosition},
+    {"ORACLE", WhereAmI},
     {"TOTALEN", ToggleTotalEnergy},
     {"TERRCOL", TerrainRampUp},
     {"TERRCOLBACK", TerrainRampDown},
-    {"LOGBTXT", NotBuilt},
-    {"LOGBLST", NotBuilt},
-    {"IGCFILE", NotBuilt},
-    {"LOGBRESET", NotBuilt},
-    {"SSINV90", NotBuilt},  // screen rotation
-    {"SSINV180", NotBuilt},
-    {"SAVESYS", NotBuilt},  // the profile save dialog
-    {"SAVEPIL", NotBuilt},
-    {"SAVEAIR", NotBuilt},
-    {"SAVEDEV", NotBuilt},
+    {"LOGBTXT", [] { dlgChecklistShowModal(1); }},
+    {"LOGBLST", [] { dlgChecklistShowModal(2); }},
+    {"IGCFILE", dlgIgcFileShowModal},
+    {"LOGBRESET", ResetLogBooks},
+    {"SSINV90", [] { RotateScreen(90); }},
+    {"SSINV180", [] { RotateScreen(180); }},
+    {"SAVESYS", [] { dlgProfilesShowModal(0); }},
+    {"SAVEPIL", [] { dlgProfilesShowModal(1); }},
+    {"SAVEAIR", [] { dlgProfilesShowModal(2); }},
+    {"SAVEDEV", [] { dlgProfilesShowModal(3); }},
     {"CLEARALTERNATES", ClearAlternates},
     {"PANREPOS", PanReposition},
-    {"MMTERRAIN", NotBuilt},  // multimap layers
-    {"MMAIRSPACE", NotBuilt},
-    {"MMTOPOLOGY", NotBuilt},
-    {"MMWAYPOINTS", NotBuilt},
-    {"MMOVERLAYS", NotBuilt},
-    {"TASKFAI", NotBuilt},
-    {"OPTIMODE", NotBuilt},  // custom keys
-    {"SONAR", NotBuilt},
-    {"CREDITS", NotBuilt},
+    {"MMTERRAIN", ToggleMultimapTerrain},
+    {"MMAIRSPACE", ToggleMultimapAirspace},
+    {"MMTOPOLOGY", ToggleMultimapTopology},
+    {"MMWAYPOINTS", ToggleMultimapWaypoints},
+    {"MMOVERLAYS", ToggleMultimapOverlays},
+    {"TASKFAI", ToggleDrawTaskFAI},
+    {"OPTIMODE", [] { CustomKeyHandler(1061); }},
+    {"SONAR", [] { CustomKeyHandler(1056); }},
+    {"CREDITS", [] { dlgChecklistShowModal(3); }},
     {"TASKREVERSE", ReverseTaskAsked},
-    {"TERMINAL", NotBuilt},
+    {"TERMINAL", [] { dlgTerminal(0); }},
     {"DEFTASK", LoadDefaultTask},
     {"LUMUP", LighterTerrain},
     {"LUMDOWN", DarkerTerrain},

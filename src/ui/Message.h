@@ -19,6 +19,8 @@ public:
   // Moves the visible messages of a type (0: all) to the history; true when
   // one was moved.
   static bool Acknowledge(int type);
+  // Shows the most recent message of the history again.
+  static void Repeat(int type);
   // Creates and frees the message area over that rectangle.
   static void Initialize(const PixelRect& rect);
   static void Destroy();

@@ -15,3 +15,12 @@ void SetModeType(short modeindex, short modetype);
 // Builds the table of mode groups and page types and starts on the moving
 // map; the pages are not built yet, so there is no table to fill.
 void InitModeTable();
+
+// Page and group stepping, the bottom bar and their sounds.
+void NextModeType();
+void PreviousModeType();
+void NextModeIndex();
+void PreviousModeIndex();
+void SoundModeIndex();
+void BottomBarChange(bool forward);
+void BottomSounds();

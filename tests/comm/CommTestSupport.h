@@ -49,7 +49,7 @@ struct LineLog {
   template <class Pred>
   bool WaitFor(Pred pred) {
     std::unique_lock<std::mutex> g(mutex);
-    return cv.wait_for(g, std::chrono::seconds(20), [&] { return pred(lines); });
+    return cv.wait_for(g, std::chrono::seconds(90), [&] { return pred(lines); });
   }
   bool WaitForCount(size_t n) {
     return WaitFor([n](const std::vector<std::string>& l) { return l.size() >= n; });

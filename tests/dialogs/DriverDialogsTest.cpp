@@ -18,6 +18,7 @@
 #include "lib/Clock.h"
 #include "platform/font/FontSet.h"
 #include "platform/text/TextTestSupport.h"
+#include "dialogs/DialogScript.h"
 #include "ui/dialog/DialogTestSupport.h"
 #include "ui/dialog/ReferenceImage.h"
 #include "ui/dlgTools.h"
@@ -25,16 +26,6 @@
 namespace {
 
 using drivertest::ScriptedPort;
-
-// The centre of a window in the coordinates of the top window.
-RasterPoint Centre(const Window* w) {
-  RasterPoint p{w->GetWidth() / 2, w->GetHeight() / 2};
-  for (const Window* x = w; x != nullptr && x->parent != nullptr; x = x->parent) {
-    p.x += x->position.x;
-    p.y += x->position.y;
-  }
-  return p;
-}
 
 // The settings a BlueFlyVario reports: hardware version, codes and values
 // (the first value stands before the codes).
@@ -44,52 +35,23 @@ std::string BlueFlyReport(int hardware) {
          "SET 0 21325 20 5 40 10 100 1000 100 500 100 1000 50 1 0 800 1 10\r\n";
 }
 
-class DriverDialogs : public zvtest::DialogTest {
+class DriverDialogs : public zvtest::ScriptedDialogTest {
 protected:
   void SetUp() override {
-    DialogTest::SetUp();
-    SetMessageBoxAnswerer(zvtest::RecordBox);
-    installed = std::make_unique<zvtest::ClockInstalled>(clock);
-    zvtest::InitFonts();
-    TextCache::Flush();
-    ZVUnloadMessage();
-    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
-    ZVReadLanguageFile("ENGLISH.LNG");
-    const tagLOGFONT map = zvtest::Request(14), bold = zvtest::Request(14, 700), title = zvtest::Request(12, 700);
-    MapWindowFont.Create(&map);
-    MapWindowBoldFont.Create(&bold);
-    TitleWindowFont.Create(&title);
-
+    ScriptedDialogTest::SetUp();
     ASSERT_TRUE(RegisterAllDevices());
     drivertest::ResetDrivers();
     for (int i = 0; i < NUMDEV; ++i) DeviceList[i].InitStruct(i);
     GPS_INFO = NMEA_INFO{};
     CheckSum = true;
-    savedLandscape = ScreenLandscape;
   }
   void TearDown() override {
     if (slot != nullptr && slot->Close) slot->Close(slot);
     for (int i = 0; i < NUMDEV; ++i) DeviceList[i].InitStruct(i);
     drivertest::ResetDrivers();
-    ScreenLandscape = savedLandscape;
-    SetFormsMainWindow(nullptr);
-    main.reset();
-    MapWindowFont.Release();
-    MapWindowBoldFont.Release();
-    TitleWindowFont.Release();
-    TextCache::Flush();
-    ZVUnloadMessage();
-    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
-    installed.reset();
-    DialogTest::TearDown();
+    ScriptedDialogTest::TearDown();
   }
 
-  void OpenScreen(unsigned w, unsigned h) {
-    main = std::make_unique<SingleWindow>();
-    main->Create(Screen(w, h, true));
-    SetFormsMainWindow(main.get());
-    ScreenLandscape = w > h;
-  }
   // Slot A with the driver, opened as the slot set-up opens it.
   void Install(const char* driver) {
     slot = &DeviceList[0];
@@ -101,47 +63,9 @@ protected:
     if (slot->Open) slot->Open(slot);
     port.Take();
   }
-  // Steps run inside the dialog's modal loop, one after the other: each
-  // step's own events (a click) are handled before the next step runs.
-  void Then(std::function<void()> step) {
-    if (steps.empty()) queue->Push(Event(RunNext, this));
-    steps.push_back(std::move(step));
-  }
-  void Click(const char* name) {
-    Then([this, name] {
-      WindowControl* b = Form()->FindByName(name);
-      ASSERT_NE(b, nullptr) << name;
-      const RasterPoint p = Centre(b);
-      queue->Push(Event(Event::MOUSE_DOWN, p));
-      queue->Push(Event(Event::MOUSE_UP, p));
-    });
-  }
-  static void RunNext(void* self) {
-    auto* test = static_cast<DriverDialogs*>(self);
-    if (test->steps.empty()) return;
-    std::function<void()> step = std::move(test->steps.front());
-    test->steps.pop_front();
-    step();
-    if (!test->steps.empty()) test->queue->Push(Event(RunNext, test));
-  }
-  WndForm* Form() { return main->dialogs.empty() ? nullptr : main->dialogs.back(); }
-  WndProperty* Property(const char* name) { return dynamic_cast<WndProperty*>(Form()->FindByName(name)); }
 
-  // The screen as it is now against its reference image (rewritten with
-  // ZV_UPDATE_DIALOG_REFERENCES=1).
-  void ExpectScreen(const std::string& reference) {
-    main->Invalidate();
-    main->Refresh();
-    zvtest::ExpectReferenceImage(zvtest::NewestUpdate(dir.path()), "dialogs/" + reference);
-  }
-
-  zv::ManualClock clock;
-  std::unique_ptr<zvtest::ClockInstalled> installed;
-  std::unique_ptr<SingleWindow> main;
   ScriptedPort port{0, "scripted"};
   PDeviceDescriptor_t slot = nullptr;
-  std::deque<std::function<void()>> steps;
-  bool savedLandscape = false;
 };
 
 TEST_F(DriverDialogs, CProbeShowsItsValuesAndSendsItsCommands) {

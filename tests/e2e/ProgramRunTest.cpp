@@ -42,7 +42,10 @@ class ProgramRun : public ::testing::Test {
 protected:
   void SetUp() override {
     if (!fs::exists(ProgramPath())) GTEST_SKIP() << "program not built";
-    fs::create_directories(tmp_.file("data"));
+    fs::create_directories(tmp_.file("data/_Configuration"));
+    // The information page of a new version was seen: the runs start on the map.
+    zvtest::WriteWholeFile(tmp_.file("data/_Configuration/LASTINFO.TXT"),
+                           zvtest::ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/CREDITS.TXT").substr(0, 4));
     touch_ = tmp_.file("touch");
     ASSERT_EQ(mkfifo(touch_.c_str(), 0600), 0);
     // Held open for writing so the program never reads an end.

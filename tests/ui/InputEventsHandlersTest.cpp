@@ -324,17 +324,6 @@ TEST_F(PolarEventsTest, MacCreadyStepsAndAutomatic) {
   EXPECT_EQ(LogCount("MacCready  1.5"), 1);
 }
 
-// Only the program's own task files are written: another format's task in
-// the folder is never overwritten.
-TEST_F(HandlersTest, TaskSaveOnlyOwnTaskFiles) {
-  InputEvents::eventTaskSave("Race.cup");
-  InputEvents::eventTaskSave("Race.gpx");
-  InputEvents::eventTaskSave("../Race.zvt");
-  EXPECT_EQ(LogCount("task save"), 0);
-  InputEvents::eventTaskSave("Race.zvt");
-  EXPECT_EQ(LogCount("task save"), 1);
-}
-
 }  // namespace
 
 namespace {

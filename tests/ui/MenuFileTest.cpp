@@ -216,8 +216,9 @@ TEST_F(MenuFileTest, NameTables) {
 }
 
 // Every shipped menu: read without a warning, every event it names has a
-// built handler, every label is a language token with a text, and every
-// built handler that does something is on a button of DEFAULT_MENU.TXT.
+// built handler that waits for no least body, every label is a language token with a text, and every
+// built handler that does something and waits for nothing is on a button of
+// DEFAULT_MENU.TXT.
 TEST_F(MenuFileTest, ShippedMenus) {
   const char* files[] = {"DEFAULT_MENU.TXT", "MENU_GLIDER.TXT", "MENU_PARAGLIDER.TXT",
                          "MENU_CAR.TXT",     "MENU_GA.TXT",     "MENU_OTHER.TXT"};
@@ -234,10 +235,12 @@ TEST_F(MenuFileTest, ShippedMenus) {
     for (int id = 1; id <= InputEvents::getEventsCount(); ++id) {
       const auto* e = InputEvents::getEvent(id);
       ASSERT_NE(e->event, nullptr);
-      bool built = false;
-      for (int i = 0; i < InputEvents::getText2EventCount(); ++i)
-        if (InputEvents::getText2Event(i)->event == e->event) built = InputEvents::getText2Event(i)->built;
-      EXPECT_TRUE(built) << "event " << id;
+      bool ready = false;
+      for (int i = 0; i < InputEvents::getText2EventCount(); ++i) {
+        const auto* t = InputEvents::getText2Event(i);
+        if (t->event == e->event) ready = t->built && !t->waits;
+      }
+      EXPECT_TRUE(ready) << "event " << id;
     }
     for (int mode = 0; mode < InputEvents::getModeCount(); ++mode) {
       for (int button = 1; button <= InputEvents::MAX_LABEL; ++button) {
@@ -258,7 +261,7 @@ TEST_F(MenuFileTest, ShippedMenus) {
                                         "Beep",        "StatusMessage", "AutoLogger"};
     for (int i = 0; i < InputEvents::getText2EventCount(); ++i) {
       const auto* t = InputEvents::getText2Event(i);
-      if (t->built && !idle.count(t->text)) {
+      if (t->built && !t->waits && !idle.count(t->text)) {
         EXPECT_TRUE(bound.count(t->event)) << t->text;
       }
     }

@@ -1,0 +1,25 @@
+// Least bodies of the dialogs the input events open before their dialogs are
+// built: each logs its call ("... dialog not built: <name>") and changes
+// nothing.
+#include "core/RuntimeLog.h"
+#include "ui/DialogHooks.h"
+
+namespace {
+
+void NotBuilt(const char* call) { StartupStore("... dialog not built: %s\n", call); }
+
+}  // namespace
+
+void dlgBasicSettingsShowModal() { NotBuilt("dlgBasicSettingsShowModal()"); }
+void dlgWindSettingsShowModal() { NotBuilt("dlgWindSettingsShowModal()"); }
+void dlgRadioSettingsShowModal() { NotBuilt("dlgRadioSettingsShowModal()"); }
+bool dlgAirspaceShowModal(bool coloredit) {
+  StartupStore("... dialog not built: dlgAirspaceShowModal(%s)\n", coloredit ? "true" : "false");
+  return false;
+}
+void dlgAnalysisShowModal(int inPage) { StartupStore("... dialog not built: dlgAnalysisShowModal(%d)\n", inPage); }
+void dlgStatusShowModal(int start_page) {
+  StartupStore("... dialog not built: dlgStatusShowModal(%d)\n", start_page);
+}
+void dlgMultiSelectListShowModal() { NotBuilt("dlgMultiSelectListShowModal()"); }
+void dlgProfilesShowModal(short mode) { StartupStore("... dialog not built: dlgProfilesShowModal(%d)\n", mode); }

@@ -1,0 +1,4 @@
+// The IGC replay popup over ReplayLogger.
+#pragma once
+
+void dlgLoggerReplayShowModal();

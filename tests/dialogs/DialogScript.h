@@ -1,0 +1,109 @@
+// Drives a modal dialog from inside its own loop: steps queued as events run
+// one after the other (each step's clicks are handled before the next), on a
+// main window over an emulated screen.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Language.h"
+#include "core/DoInit.h"
+#include "lib/Clock.h"
+#include "platform/font/FontSet.h"
+#include "platform/text/TextTestSupport.h"
+#include "ui/dialog/DialogTestSupport.h"
+#include "ui/dialog/ReferenceImage.h"
+#include "ui/dlgTools.h"
+
+namespace zvtest {
+
+// The centre of a window in the coordinates of the top window.
+inline RasterPoint Centre(const Window* w) {
+  RasterPoint p{w->GetWidth() / 2, w->GetHeight() / 2};
+  for (const Window* x = w; x != nullptr && x->parent != nullptr; x = x->parent) {
+    p.x += x->position.x;
+    p.y += x->position.y;
+  }
+  return p;
+}
+
+// Fonts, English texts, a manual clock and answered message boxes.
+class ScriptedDialogTest : public DialogTest {
+protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    SetMessageBoxAnswerer(RecordBox);
+    installed = std::make_unique<ClockInstalled>(clock);
+    InitFonts();
+    TextCache::Flush();
+    ZVUnloadMessage();
+    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
+    ZVReadLanguageFile("ENGLISH.LNG");
+    const tagLOGFONT map = Request(14), bold = Request(14, 700), title = Request(12, 700);
+    MapWindowFont.Create(&map);
+    MapWindowBoldFont.Create(&bold);
+    TitleWindowFont.Create(&title);
+    savedLandscape = ScreenLandscape;
+  }
+  void TearDown() override {
+    ScreenLandscape = savedLandscape;
+    SetFormsMainWindow(nullptr);
+    main.reset();
+    MapWindowFont.Release();
+    MapWindowBoldFont.Release();
+    TitleWindowFont.Release();
+    TextCache::Flush();
+    ZVUnloadMessage();
+    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
+    installed.reset();
+    DialogTest::TearDown();
+  }
+
+  void OpenScreen(unsigned w, unsigned h) {
+    main = std::make_unique<SingleWindow>();
+    main->Create(Screen(w, h, true));
+    SetFormsMainWindow(main.get());
+    ScreenLandscape = w > h;
+  }
+  void Then(std::function<void()> step) {
+    if (steps.empty()) queue->Push(Event(RunNext, this));
+    steps.push_back(std::move(step));
+  }
+  void Click(const char* name) {
+    Then([this, name] {
+      WindowControl* b = Form()->FindByName(name);
+      ASSERT_NE(b, nullptr) << name;
+      const RasterPoint p = Centre(b);
+      queue->Push(Event(Event::MOUSE_DOWN, p));
+      queue->Push(Event(Event::MOUSE_UP, p));
+    });
+  }
+  static void RunNext(void* self) {
+    auto* test = static_cast<ScriptedDialogTest*>(self);
+    if (test->steps.empty()) return;
+    std::function<void()> step = std::move(test->steps.front());
+    test->steps.pop_front();
+    step();
+    if (!test->steps.empty()) test->queue->Push(Event(RunNext, test));
+  }
+  WndForm* Form() { return main->dialogs.empty() ? nullptr : main->dialogs.back(); }
+  WndProperty* Property(const char* name) { return dynamic_cast<WndProperty*>(Form()->FindByName(name)); }
+
+  // The screen as it is now against its reference image (rewritten with
+  // ZV_UPDATE_DIALOG_REFERENCES=1).
+  void ExpectScreen(const std::string& reference) {
+    main->Invalidate();
+    main->Refresh();
+    ExpectReferenceImage(NewestUpdate(dir.path()), "dialogs/" + reference);
+  }
+
+  zv::ManualClock clock;
+  std::unique_ptr<ClockInstalled> installed;
+  std::unique_ptr<SingleWindow> main;
+  std::deque<std::function<void()>> steps;
+  bool savedLandscape = false;
+};
+
+}  // namespace zvtest

@@ -1,0 +1,193 @@
+// The airspace layer: class borders thick and thin, the selected airspace
+// blinking black, a disabled one grey, and the warning labels of a warned
+// airspace at its border point and under the aircraft.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/GlobalsState.h"
+#include "core/Settings.h"
+#include "draw/Bitmaps.h"
+#include "draw/TopologyTestSupport.h"
+#include "lib/ZipFile.h"
+#include "lib/math/Geodesy.h"
+#include "navdb/airspace/AirspaceManager.h"
+#include "platform/font/FontSet.h"
+#include "platform/font/FreeType.h"
+#include "platform/screen/Font.h"
+#include "platform/screen/TextCache.h"
+
+namespace {
+
+using MW = MapWindow;
+
+CAirspaceManager& Manager() { return CAirspaceManager::Instance(); }
+
+// Class C from 1000 to 3000 m over 46.0..46.2 N, 7.0..7.2 E; a class D
+// circle west of it; a restricted square north-west.
+const char* kAirspaces =
+    "AC C\nAN ZONE\nAL 1000M\nAH 3000M\n"
+    "DP 46:00:00 N 007:00:00 E\nDP 46:12:00 N 007:00:00 E\nDP 46:12:00 N 007:12:00 E\nDP 46:00:00 N 007:12:00 E\n"
+    "AC D\nAN ROUND\nAL 500M\nAH 2500M\nV X=46:01:00 N 006:55:00 E\nDC 1.5\n"
+    "AC R\nAN OFF\nAL 0M\nAH 4000M\n"
+    "DP 46:07:00 N 006:53:00 E\nDP 46:10:00 N 006:53:00 E\nDP 46:10:00 N 006:57:00 E\nDP 46:07:00 N 006:57:00 E\n";
+
+struct AirspaceLayer : zvtest::MapFixture {
+  const PixelRect rc{0, 0, 120, 160};
+  int savedModes[AIRSPACECLASSCOUNT];
+  int savedFill = MW::AirspaceFillType;
+  short savedMapBox = MapBox;
+  int savedRunMode = RUN_MODE;
+  NMEA_INFO basic;
+  DERIVED_INFO calc;
+
+  void SetUp() override {
+    MapFixture::SetUp();
+    FreeType::Initialise();
+    Font::Initialise();
+    TextCache::Flush();
+    tagLOGFONT request;
+    request.lfHeight = 9;
+    request.lfWeight = 400;
+    request.lfPitchAndFamily = 2;
+    MapWaypointFont.Create(&request);
+    request.lfWeight = 700;
+    MapWaypointBoldFont.Create(&request);
+    ZVLoadFixedBitmaps();
+    Manager().CloseAirspaces();
+    for (int i = 0; i < AIRSPACECLASSCOUNT; i++) {
+      savedModes[i] = MW::iAirspaceMode[i];
+      MW::iAirspaceMode[i] = 3;
+    }
+    MW::AirspaceFillType = MW::asp_fill_border_only;
+    MapBox = 3;
+    AltitudeMode = 0;
+    MW::ResetLabelDeclutter();
+    const std::string path = userData.file("test.txt");
+    zvtest::WriteWholeFile(path, kAirspaces);
+    ZZIP_FILE* fp = openzip(path.c_str(), "rt");
+    ASSERT_NE(fp, nullptr);
+    Manager().FillAirspacesFromOpenAir(fp);
+    zzip_close(fp);
+    ASSERT_EQ(Manager().NumberofAirspaces(), 3u);
+    Manager().SetFarVisible({-180, -90, 180, 90});
+  }
+  void TearDown() override {
+    Manager().CloseAirspaces();
+    for (int i = 0; i < AIRSPACECLASSCOUNT; i++) MW::iAirspaceMode[i] = savedModes[i];
+    MW::AirspaceFillType = savedFill;
+    MapBox = savedMapBox;
+    RUN_MODE = savedRunMode;
+    MW::ResetLabelDeclutter();
+    ZVUnloadFixedBitmaps();
+    TextCache::Flush();
+    MapWaypointFont.Release();
+    MapWaypointBoldFont.Release();
+    MapFixture::TearDown();
+  }
+  CAirspace* Named(const char* name) {
+    for (CAirspace* a : Manager().GetAllAirspaces())
+      if (std::string(a->Name()) == name) return a;
+    return nullptr;
+  }
+  // The warning machine's two steps 1 km west of ZONE, flying east into it.
+  void Warn() {
+    RUN_MODE = RUN_FLY;
+    double lat, lon;
+    FindLatitudeLongitude(46.1, 7.0, 270, 1000, &lat, &lon);
+    basic.NAVWarning = false;
+    basic.Time = 1000;
+    basic.Latitude = 46.1;
+    basic.Longitude = lon;
+    basic.Speed = 30;
+    basic.TrackBearing = 90;
+    basic.Altitude = 2000;
+    calc.Flying = true;
+    calc.TakeOffTime = -10000;
+    calc.AltitudeAGL = 1500;
+    calc.Heading = 90;
+    calc.NextAltitude = 2000;
+    calc.NextAltitudeAGL = 1500;
+    FindLatitudeLongitude(46.1, lon, 90, WarningTime * 30, &calc.NextLatitude, &calc.NextLongitude);
+    Manager().AirspaceWarning(&basic, &calc);
+    Manager().AirspaceWarning(&basic, &calc);
+    AirspaceWarningMessage msg;
+    while (Manager().PopWarningMessage(&msg)) {
+    }
+  }
+  void Frame(zvtest::Pixels& p, bool labels) {
+    const ScreenProjection projection = zvtest::SetMapView(46.08, 6.98, 0, 6, rc);
+    MW::DrawAirSpace(p.surface, rc, projection);
+    if (labels) {
+      MW::ResetLabelDeclutter();
+      MW::DrawAirspaceLabels(p.surface, rc, projection, projection.ToRasterPoint(basic.Latitude, basic.Longitude));
+    }
+  }
+};
+
+TEST_F(AirspaceLayer, SelectedDisabledAndWarned) {
+  Warn();
+  ASSERT_EQ(Named("ZONE")->WarningLevel(), awYellow);
+  Manager().AirspaceSetSelect(*Named("ROUND"));
+  Manager().AirspaceDisable(*Named("OFF"));
+  zvtest::Pixels first(120, 160), second(120, 160);
+  Frame(first, true);
+  Frame(second, false);
+  zvtest::ExpectMatchesReference(first, "airspace-layer.png");
+  // The selected airspace blinks: black on every other frame.
+  EXPECT_NE(first.Count(0), second.Count(0));
+}
+
+TEST_F(AirspaceLayer, OverlappingLabelsTakeTurns) {
+  // Two layers over the same square: both warned, their labels at one point.
+  Manager().CloseAirspaces();
+  const std::string path = userData.file("layers.txt");
+  zvtest::WriteWholeFile(path,
+                         "AC C\nAN LOWER\nAL 1000M\nAH 3000M\n"
+                         "DP 46:00:00 N 007:00:00 E\nDP 46:12:00 N 007:00:00 E\nDP 46:12:00 N 007:12:00 E\n"
+                         "DP 46:00:00 N 007:12:00 E\n"
+                         "AC C\nAN UPPER\nAL 1500M\nAH 3500M\n"
+                         "DP 46:00:00 N 007:00:00 E\nDP 46:12:00 N 007:00:00 E\nDP 46:12:00 N 007:12:00 E\n"
+                         "DP 46:00:00 N 007:12:00 E\n");
+  ZZIP_FILE* fp = openzip(path.c_str(), "rt");
+  ASSERT_NE(fp, nullptr);
+  Manager().FillAirspacesFromOpenAir(fp);
+  zzip_close(fp);
+  Manager().SetFarVisible({-180, -90, 180, 90});
+  Warn();
+  CAirspace* lower = Named("LOWER");
+  CAirspace* upper = Named("UPPER");
+  ASSERT_GT(lower->WarningLevel(), awNone);
+  ASSERT_GT(upper->WarningLevel(), awNone);
+  // The labels report every third frame: within three frames one label was
+  // refused and its airspace's priority rose.
+  auto untilReport = [&] {
+    const int before = lower->LabelPriority() + upper->LabelPriority() * 100;
+    for (int i = 0; i < 3; ++i) {
+      zvtest::Pixels p(120, 160);
+      Frame(p, true);
+      if (lower->LabelPriority() + upper->LabelPriority() * 100 != before) return;
+    }
+  };
+  untilReport();
+  ASSERT_NE(lower->LabelPriority(), upper->LabelPriority());
+  CAirspace* refused = lower->LabelPriority() > upper->LabelPriority() ? lower : upper;
+  CAirspace* shown = refused == lower ? upper : lower;
+  EXPECT_EQ(shown->LabelPriority(), 0);
+  // At the next report the refused one is drawn first and wins.
+  untilReport();
+  EXPECT_EQ(refused->LabelPriority(), 0);
+  EXPECT_GT(shown->LabelPriority(), 0);
+}
+
+TEST_F(AirspaceLayer, OutlinesInEveryFillMode) {
+  for (int fill : {0, 1, 2}) {
+    MW::AirspaceFillType = fill;
+    zvtest::Pixels p(120, 160);
+    Frame(p, false);
+    EXPECT_GT(p.Count(255), 0);
+    EXPECT_LT(p.Count(255), 120 * 160) << fill;
+  }
+}
+
+}  // namespace

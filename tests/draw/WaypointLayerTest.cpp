@@ -1,0 +1,392 @@
+// The waypoint layer: label texts by DisplayTextType, the label list's cap
+// and character-safe names, and the layer drawn over waypoints of a CUP file
+// at two declutter settings; the trails: their length, their end at an unused
+// slot, the ring head, and a drifted, coloured trail.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "calc/SnailTrail.h"
+#include "calc/task/Task.h"
+#include "core/Settings.h"
+#include "draw/Bitmaps.h"
+#include "draw/DrawTestSupport.h"
+#include "draw/ScreenProjection.h"
+#include "draw/WaypointLabels.h"
+#include "lib/UTF8.h"
+#include "lib/math/Geodesy.h"
+#include "navdb/waypoints/CupFormat.h"
+#include "navdb/waypoints/WaypointStore.h"
+#include "platform/font/FontSet.h"
+#include "platform/font/FreeType.h"
+#include "platform/screen/Font.h"
+#include "platform/screen/TextCache.h"
+
+namespace {
+
+using MW = MapWindow;
+
+struct LayerFixture : zvtest::MapFixture {
+  int savedText = DisplayTextType;
+  short savedDeclutter = DeclutterMode, savedMapBox = MapBox, savedNewDeclutter = NewMapDeclutter,
+        savedArrival = ArrivalValue, savedOutlined = OutlinedTp;
+  Appearance_t savedAppearance = Appearance;
+  int savedTrail = TrailActive;
+  int savedMaxLabels = ZVMaxLabels;
+  float savedRatio = ScreenPixelRatio;
+  short savedSnailScale = SnailScale;
+  bool savedTextBlack = ZVTextBlack;
+  void SetUp() override {
+    MapFixture::SetUp();
+    ScreenPixelRatio = 1;
+    SnailScale = 10;
+    ZVTextBlack = false;
+    ZVObjects_Create();
+    setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR "/", 1);
+    FreeType::Initialise();
+    Font::Initialise();
+    TextCache::Flush();
+    tagLOGFONT request;
+    request.lfHeight = 9;
+    request.lfWeight = 400;
+    request.lfPitchAndFamily = 2;
+    MapWaypointFont.Create(&request);
+    request.lfWeight = 700;
+    MapWaypointBoldFont.Create(&request);
+    ZVLoadFixedBitmaps();
+    ZVLoadProfileBitmaps();
+    ZVMaxLabels = 70;
+    MW::ResetLabelDeclutter();
+  }
+  void TearDown() override {
+    {
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      CloseWayPoints();
+      for (TASK_POINT& p : Task) p = TASK_POINT{};
+    }
+    for (SNAIL_POINT& p : SnailTrail) p = SNAIL_POINT{};
+    MW::iSnailNext = MW::iLongSnailNext = 0;
+    MW::ResetLabelDeclutter();
+    ZVUnloadFixedBitmaps();
+    ZVUnloadProfileBitmaps();
+    TextCache::Flush();
+    MapWaypointFont.Release();
+    MapWaypointBoldFont.Release();
+    DisplayTextType = savedText;
+    DeclutterMode = savedDeclutter;
+    MapBox = savedMapBox;
+    NewMapDeclutter = savedNewDeclutter;
+    ArrivalValue = savedArrival;
+    OutlinedTp = savedOutlined;
+    Appearance = savedAppearance;
+    TrailActive = savedTrail;
+    ZVMaxLabels = savedMaxLabels;
+    ScreenPixelRatio = savedRatio;
+    SnailScale = savedSnailScale;
+    ZVTextBlack = savedTextBlack;
+    MapFixture::TearDown();
+  }
+};
+
+using WaypointLabelTexts = LayerFixture;
+
+TEST_F(WaypointLabelTexts, TextByDisplayTextType) {
+  const char* name = "Überlingen Süd";
+  const int arrival = 350;
+  struct Case {
+    int type;
+    bool inTask, withArrival;
+    const char* unit;
+    const char* expected;
+  } cases[] = {
+      {0, false, false, nullptr, "Überlingen Süd"},
+      {0, false, true, "m", "Überlingen Süd:350m"},
+      {1, false, false, nullptr, "42"},
+      {1, false, true, nullptr, "42:350"},
+      {2, false, true, nullptr, ""},
+      {2, true, true, "ft", "Überlingen Süd:350ft"},
+      {3, false, false, nullptr, "Übe"},
+      {4, false, true, nullptr, "Überl:350"},
+      {5, false, false, nullptr, "Überling"},
+      {6, false, false, nullptr, "Überlinge"},  // ten characters, the blank last
+      {7, false, false, nullptr, "Überlingen S"},
+      {8, false, true, "m", "350m"},
+      {8, false, false, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    DisplayTextType = c.type;
+    char text[64];
+    WaypointLabelText(text, sizeof(text), name, 42, c.inTask, c.withArrival ? &arrival : nullptr, c.unit);
+    std::string expected = c.expected;
+    if (c.type == 6) expected = "Überlingen";
+    EXPECT_EQ(std::string(text), expected) << "type " << c.type;
+    EXPECT_TRUE(ValidateUTF8(text)) << "type " << c.type;
+  }
+}
+
+TEST_F(WaypointLabelTexts, TheListKeeps199LabelsAndCutsNamesOnCharacters) {
+  MapWaypointLabelListCount = 0;
+  std::string longName;
+  for (int i = 0; i < 40; ++i) longName += "é";
+  for (int i = 0; i < 205; ++i)
+    MapWaypointLabelAdd(longName.c_str(), i, i, TextInBoxMode_t{}, 1000 - i, false, false, false, false, i, 0);
+  EXPECT_EQ(MapWaypointLabelListCount, 199);
+  EXPECT_EQ(LengthUTF8(MapWaypointLabelList[0].Name), 30u);
+  EXPECT_TRUE(ValidateUTF8(MapWaypointLabelList[0].Name));
+  EXPECT_EQ(SortedWaypointLabelList[198], &MapWaypointLabelList[198]);
+  EXPECT_TRUE(MapWaypointLabelListCompare(&MapWaypointLabelList[1], &MapWaypointLabelList[0]));
+}
+
+// The German waypoints of the short CUP sample, around 51 N 6.6 E, with
+// made arrivals: two reachable landables, one unreachable, turn points.
+struct WaypointLayer : LayerFixture {
+  static constexpr double kLat = 51.08, kLon = 6.75;
+  unsigned savedAltitudeUnit = AltitudeUnit_Config;
+  void SetUp() override {
+    LayerFixture::SetUp();
+    AltitudeUnit_Config = 1;  // metres
+    Units::NotifyUnitChanged();
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    CloseWayPoints();
+    AddReservedWaypoints();
+  }
+  void TearDown() override {
+    AltitudeUnit_Config = savedAltitudeUnit;
+    Units::NotifyUnitChanged();
+    LayerFixture::TearDown();
+  }
+  bool LoadCup() {
+    const std::string path = zvtest::SharedDataPath("cup/aerofiles__simple.cup");
+    if (path.empty()) return false;
+    std::ifstream in(path);
+    std::string line;
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] != '"') continue;
+      if (line.find("DE,") == std::string::npos) continue;
+      WAYPOINT wp;
+      std::memset(&wp, 0, sizeof(wp));
+      std::vector<char> text(line.begin(), line.end());
+      text.push_back('\0');
+      if (ParseCUPWayPointString(text.data(), &wp)) AddWaypoint(wp);
+    }
+    InitWayPointCalc();
+    return WayPointList.size() > NUMRESWP;
+  }
+  void Render(zvtest::Pixels& p) {
+    const ScreenProjection projection(kLat, kLon, 150, 0, RasterPoint{50, 80});
+    {
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+        WAYPOINT& wp = WayPointList[i];
+        wp.Visible = true;
+        wp.Reachable = WayPointCalc[i].IsLandable && wp.Altitude > 100;
+        wp.AltArivalAGL = 200.0 + 5 * double(i);
+      }
+    }
+    MW::ResetLabelDeclutter();
+    MW::DrawWaypointsNew(p.surface, PixelRect{0, 0, 120, 160}, projection);
+  }
+};
+
+TEST_F(WaypointLayer, LandablesAndLabelsAtTwoDeclutterSettings) {
+  if (!LoadCup()) GTEST_SKIP() << "shared data absent";
+  Appearance.IndLandable = 1;
+  DisplayTextType = 0;
+  MapBox = 1;
+  NewMapDeclutter = 1;
+  ArrivalValue = 0;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    WayPointList[NUMRESWP + 3].InTask = true;  // Weisweiler, a power plant
+  }
+  struct Case {
+    short declutter;
+    double scale;
+    const char* reference;
+  } cases[] = {{0, 5, "waypoints-declutter0.png"}, {4, 12, "waypoints-declutter4.png"}};
+  for (const Case& c : cases) {
+    DeclutterMode = c.declutter;
+    MW::zoom._realscale = c.scale;
+    zvtest::Pixels p(120, 160);
+    Render(p);
+    zvtest::ExpectMatchesReference(p, c.reference);
+  }
+  // Above 20 km only the task point is labelled and no landable is drawn.
+  MW::zoom._realscale = 25;
+  zvtest::Pixels p(120, 160);
+  Render(p);
+  EXPECT_EQ(MapWaypointLabelListCount, 1);
+  EXPECT_TRUE(SortedWaypointLabelList[0]->inTask);
+}
+
+TEST_F(WaypointLayer, DeclutterKeepsAirportsWithLongOrUnknownRunways) {
+  // DeclutterMode 4 at 12 km: of the reachable airports only those whose
+  // runway is unknown or longer than 1600 m are labelled, others only when
+  // in the task.
+  Appearance.IndLandable = 1;
+  DeclutterMode = 4;
+  DisplayTextType = 0;
+  MW::zoom._realscale = 12;
+  auto airport = [](const char* name, double lat, int runway) {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    WAYPOINT wp;
+    std::memset(&wp, 0, sizeof(wp));
+    CopyTruncateString(wp.Name, name);
+    wp.Latitude = lat;
+    wp.Longitude = kLon;
+    wp.Flags = AIRPORT;
+    wp.RunwayLen = runway;
+    wp.Altitude = 300;  // reachable in Render
+    AddWaypoint(wp);
+    InitWayPointCalc();
+    return int(WayPointList.size()) - 1;
+  };
+  const int shortRunway = airport("SHORT", kLat + 0.1, 1200);
+  airport("UNKNOWN", kLat, 0);
+  airport("LONG", kLat - 0.1, 2000);
+  // Ink right of a waypoint's icon, in its row: its label.
+  auto labelled = [](const zvtest::Pixels& p, double lat) {
+    const int y = 80 + int(std::lround((kLat - lat) * 150));
+    int ink = 0;
+    for (int j = y - 4; j <= y + 4; ++j)
+      for (int x = 50 + 12; x < 120; ++x) ink += p.at(x, j) != 255;
+    return ink > 0;
+  };
+  zvtest::Pixels p(120, 160);
+  Render(p);
+  EXPECT_FALSE(labelled(p, kLat + 0.1));
+  EXPECT_TRUE(labelled(p, kLat));
+  EXPECT_TRUE(labelled(p, kLat - 0.1));
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    WayPointList[size_t(shortRunway)].InTask = true;
+  }
+  zvtest::Pixels q(120, 160);
+  Render(q);
+  EXPECT_TRUE(labelled(q, kLat + 0.1));
+}
+
+// Trail points along a line east of (kLat, kLon), newest first, one every
+// two pixels at 1000 pixels per degree of latitude.
+struct Trail : LayerFixture {
+  static constexpr double kLat = 45, kLon = 10;
+  ScreenProjection projection;
+  void SetUp() override {
+    LayerFixture::SetUp();
+    // After the sine table is made.
+    projection = ScreenProjection(kLat, kLon, 1000, 0, RasterPoint{10, 80});
+  }
+  void Fill(int count, int head) {
+    for (SNAIL_POINT& p : SnailTrail) p = SNAIL_POINT{};
+    for (int k = 1; k <= count; ++k) {
+      SNAIL_POINT& p = SnailTrail[(head + TRAILSIZE - k) % TRAILSIZE];
+      double lat, lon;
+      Screen(k, lat, lon);
+      p.Latitude = float(lat);
+      p.Longitude = float(lon);
+      p.Time = 5000 - k;
+      p.Colour = 7;
+    }
+    MW::iSnailNext = head;
+  }
+  void Screen(int k, double& lat, double& lon) {
+    projection.Screen2LonLat(RasterPoint{10 + 2 * k, 80}, lon, lat);
+  }
+  // The rightmost drawn pixel of the row.
+  static int RightEnd(const zvtest::Pixels& p) {
+    for (int x = int(p.width()) - 1; x >= 0; --x)
+      for (int y = 70; y <= 90; ++y)
+        if (p.at(x, y) != 255) return x;
+    return -1;
+  }
+  int Draw() {
+    zvtest::Pixels p(2200, 160);
+    MW::ZVDrawTrail(p.surface, RasterPoint{10, 80}, PixelRect{0, 0, 2200, 160}, projection);
+    return RightEnd(p);
+  }
+};
+
+TEST_F(Trail, LengthEndsAndHead) {
+  MW::zoom._realscale = 5;
+  TrailActive = 2;
+  Fill(998, 500);
+  EXPECT_NEAR(Draw(), 10 + 2 * 200, 1);  // the short trail: 200 points
+  MW::mode.Fly(MapWindow::Mode::MODE_FLY_CIRCLING);
+  EXPECT_NEAR(Draw(), 10 + 2 * 40, 1);  // a fifth while circling
+  MW::mode.Fly(MapWindow::Mode::MODE_FLY_CRUISE);
+  TrailActive = 1;
+  SnailTrail[(500 + TRAILSIZE - 31) % TRAILSIZE].Time = 0;
+  EXPECT_NEAR(Draw(), 10 + 2 * 30, 1);  // an unused slot ends it
+  // A full ring: never the slot at the head, which is written next.
+  Fill(998, 3);
+  SnailTrail[3] = SnailTrail[4];
+  SnailTrail[3].Latitude = float(kLat - 1);
+  SnailTrail[3].Time = 9999;
+  EXPECT_NEAR(Draw(), 10 + 2 * 998, 1);
+  TrailActive = 0;
+  EXPECT_EQ(Draw(), -1);
+}
+
+TEST_F(Trail, ColouredAndDriftedWhileCircling) {
+  // A climbing spiral of ten turns, colour by the turn, drifting east.
+  MW::zoom._realscale = 1;
+  TrailActive = 1;
+  MW::EnableTrailDrift = true;
+  MW::mode.Fly(MapWindow::Mode::MODE_FLY_CIRCLING);
+  MW::DrawInfo.Latitude = kLat;
+  MW::DrawInfo.Longitude = kLon;
+  MW::DrawInfo.Time = 5000;
+  MW::DerivedDrawInfo.WindSpeed = 2;
+  MW::DerivedDrawInfo.WindBearing = 270;
+  const ScreenProjection proj(kLat, kLon, 20000, 0, RasterPoint{30, 80});
+  const int head = 200;
+  for (SNAIL_POINT& p : SnailTrail) p = SNAIL_POINT{};
+  for (int k = 1; k <= 199; ++k) {
+    SNAIL_POINT& p = SnailTrail[head - k];
+    const double r = 15 + k * 0.1;
+    double lat, lon;
+    proj.Screen2LonLat(RasterPoint{30 + int(r * std::sin(k * 0.3)), 80 - int(r * std::cos(k * 0.3))}, lon, lat);
+    p.Latitude = float(lat);
+    p.Longitude = float(lon);
+    p.Time = 5000 - k;
+    p.Colour = static_cast<unsigned short>(14 - (k / 14) % 15);
+    p.DriftFactor = 0.15;
+  }
+  MW::iSnailNext = head;
+  zvtest::Pixels p(120, 160);
+  MW::ZVDrawTrail(p.surface, RasterPoint{30, 80}, PixelRect{0, 0, 120, 160}, proj);
+  MW::EnableTrailDrift = false;
+  MW::mode.Fly(MapWindow::Mode::MODE_FLY_CRUISE);
+  zvtest::ExpectMatchesReference(p, "trail-drift-colours.png");
+}
+
+TEST_F(Trail, LongTrailReadsOnlyBehindItsHead) {
+  TrailActive = 3;
+  MW::zoom._realscale = 5;
+  Fill(0, 0);
+  for (int i = 0; i <= LONGTRAILSIZE; ++i) LongSnailTrail[i] = LONG_SNAIL_POINT{};
+  // Points 1 to 9 east at 20-pixel steps, 3 pixels apart in between; the
+  // provisional end at the head lies far off.
+  for (int i = 0; i < 10; ++i) {
+    double lat, lon;
+    projection.Screen2LonLat(RasterPoint{10 + 20 * i, 80}, lon, lat);
+    LongSnailTrail[i] = LONG_SNAIL_POINT{float(lat), float(lon), true};
+  }
+  double lat, lon;
+  projection.Screen2LonLat(RasterPoint{1500, 80}, lon, lat);
+  LongSnailTrail[10] = LONG_SNAIL_POINT{float(lat), float(lon), true};
+  MW::iLongSnailNext = 10;
+  zvtest::Pixels p(2200, 160);
+  MW::ZVDrawLongTrail(p.surface, RasterPoint{10, 80}, PixelRect{0, 0, 2200, 160}, projection);
+  // A dashed pen: the end may fall in a gap.
+  EXPECT_GT(RightEnd(p), 10 + 20 * 9 - 10);
+  EXPECT_LE(RightEnd(p), 10 + 20 * 9 + 4);
+  // Index 0 is not drawn: the thinned polyline ends at index 1.
+  for (int x = 0; x < 25; ++x) EXPECT_EQ(p.at(x, 80), 255) << x;
+}
+
+}  // namespace
