@@ -84,8 +84,21 @@ protected:
     for (auto* v : {&ActiveTaskPoint, &StartHeightRef, &PGNumberOfGates, &PGOpenTimeH, &PGOpenTimeM,
                     &PGGateIntervalTime, &PGCloseTimeH, &PGCloseTimeM, &ActiveGate, &SectorType})
       saved->Save(*v);
-    for (auto* v : {&MACCREADY, &CRUISE_EFFICIENCY, &AATTaskLength, &SectorRadius, &MapWindow::DisplayAngle})
+    for (auto* v : {&MACCREADY, &CRUISE_EFFICIENCY, &AATTaskLength, &SectorRadius, &MapWindow::DisplayAngle,
+                    &StartRadius, &FinishRadius})
       saved->Save(*v);
+    for (auto* v : {&StartLine, &FinishLine, &AutoAdvance}) saved->Save(*v);
+    // The task's zones as the dialogs leave them, whatever ran before: a
+    // start line of 5 km, a finish circle of 1 km, 3 km FAI sectors.
+    StartLine = 1;
+    StartRadius = 5000;
+    FinishLine = 0;
+    FinishRadius = 1000;
+    SectorType = 1;
+    SectorRadius = 3000;
+    AutoAdvance = 1;
+    AATTaskLength = 120;
+    EnableMultipleStartPoints = false;
     saved->Save(AircraftCategory);
     // The task times come from one polar whatever ran before: sink
     // -(0.0025 V^2 + 1) m/s, best glide 10 at 20 m/s, MacCready 1.
@@ -106,7 +119,15 @@ protected:
     for (auto* v : {&SpeedUnit_Config, &TaskSpeedUnit_Config, &DistanceUnit_Config, &AltitudeUnit_Config,
                     &LiftUnit_Config})
       saved->Save(*v);
+    // The units themselves, not only their settings: whatever ran before
+    // finds them as it left them.
+    for (auto* v : {&Units::UserDistanceUnit, &Units::UserAltitudeUnit, &Units::UserHorizontalSpeedUnit,
+                    &Units::UserVerticalSpeedUnit, &Units::UserWindSpeedUnit, &Units::UserTaskSpeedUnit})
+      saved->Save(*v);
+    for (auto* v : {&SPEEDMODIFY, &LIFTMODIFY, &TASKSPEEDMODIFY, &DISTANCEMODIFY, &ALTITUDEMODIFY}) saved->Save(*v);
     SetUnits(1);
+    saved->Save(GPS_INFO);
+    saved->Save(CALCULATED_INFO);
     GPS_INFO = NMEA_INFO{};
     CALCULATED_INFO = DERIVED_INFO{};
     AircraftCategory = umGlider;
@@ -120,8 +141,7 @@ protected:
       CScopeLock lock(LockTaskData, UnlockTaskData);
       CloseWayPoints();
     }
-    saved.reset();  // the settings back, then the units and polar they name
-    Units::NotifyUnitChanged();
+    saved.reset();  // the settings and units back, then the polar they name
     GlidePolar::SetBallast();
     SetFormsMainWindow(nullptr);
     main.reset();
