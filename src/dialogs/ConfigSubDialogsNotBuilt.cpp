@@ -14,7 +14,6 @@ void dlgInfoPagesShowModal() {}
 void dlgBottomBarShowModal() {}
 void dlgMultimapsShowModal() {}
 void dlgOverlaysShowModal() {}
-bool dlgTaskRules() { return false; }
 
 void dlgWaypointEditShowModal(WAYPOINT* wpt) {
   if (wpt != nullptr && edit_answerer != nullptr) edit_answerer(wpt);

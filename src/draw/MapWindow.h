@@ -306,6 +306,14 @@ public:
   static void SetAirspaceFarVisible(const rectObj& box);
   static bool WaypointInTask(int index);
   static bool TargetMoved(double& longitude, double& latitude);
+  // Target pan of the target dialog: on (do_pan) centred on task point
+  // point, or off again; a dlgsize above 0 is the dialog's size beside the
+  // map (MapWindowTargetPan.cpp).
+  static void SetTargetPan(bool do_pan, int point, unsigned dlgsize);
+  // Starts moving task point task_point on the map: pan on, centred on it,
+  // the point turned to reserved waypoint 7, a copy of its waypoint; its
+  // own waypoint is put back when the pan ends (Event_Pan).
+  static void SetPanTaskEdit(unsigned task_point);
 
   // ---- zoom, scales and pan (MapWindowZoom.cpp)
   static int GetMapResolutionFactor();

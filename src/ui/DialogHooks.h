@@ -50,3 +50,10 @@ void dlgTerminal(int);
 int dlgAddMultiSelectListItem(long* pNew, int Idx, char type, double Distance);
 int dlgGetNoElements();
 void dlgMultiSelectListShowModal();
+// The task point dialog shows slot itemindex as start (tasktype 0),
+// turnpoint (1) or finish (2); addonly hides the order edits, Moveallowed
+// keeps the move on the map.
+void dlgTaskWaypointShowModal(int itemindex, int tasktype, bool addonly, bool Moveallowed);
+void dlgStartPointShowModal();
+// True when a rule changed.
+bool dlgTaskRules();

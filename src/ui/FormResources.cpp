@@ -11,7 +11,13 @@
 #include "ui/forms/frmDual.h"
 #include "ui/forms/frmFlySim.h"
 #include "ui/forms/frmRadio.h"
+#include "ui/forms/frmStartPoint.h"
 #include "ui/forms/frmStartup.h"
+#include "ui/forms/frmTarget.h"
+#include "ui/forms/frmTaskCalculator.h"
+#include "ui/forms/frmTaskOverview.h"
+#include "ui/forms/frmTaskSettings.h"
+#include "ui/forms/frmTaskWaypoint.h"
 #include "ui/forms/frmAirspace.h"
 #include "ui/forms/frmAirspaceSelect.h"
 #include "ui/forms/frmAirspaceWarning.h"
@@ -33,6 +39,8 @@ namespace {
 
 const BuiltinResource forms[] = {
     FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(683), FORM(688), FORM(689),
+    FORM(627), FORM(628), FORM(643), FORM(642), FORM(663), FORM(619), FORM(640), FORM(653), FORM(621), FORM(657),
+    FORM(620), FORM(655),
     FORM(609), FORM(647), FORM(611), FORM(614), FORM(615), FORM(639), FORM(686), FORM(687), FORM(690), FORM(691),
     FORM(634), FORM(635), FORM(644), FORM(661), FORM(662),
     FORM(668), FORM(669), FORM(670), FORM(671), FORM(672), FORM(673), FORM(674), FORM(675),

@@ -50,12 +50,12 @@ protected:
 TEST_F(Events, DialogsOpenWithTheirArguments) {
   SetRadioEnabled(false);
   Expect({
-      {IE::eventCalculator, "", "dialog not built: dlgTaskCalculatorShowModal()"},
-      {IE::eventTimeGates, "", "dialog not built: dlgTimeGatesShowModal()"},
+      {IE::eventCalculator, "", ""},  // built: no event loop, it returns
+      {IE::eventTimeGates, "", ""},
       {IE::eventSetup, "Radio", ""},  // the radio is off
-      {IE::eventSetup, "Task", "dialog not built: dlgTaskOverviewShowModal(-1)"},
+      {IE::eventSetup, "Task", ""},
       {IE::eventSetup, "Airspace", "dialog not built: dlgAirspaceShowModal(false)"},
-      {IE::eventSetup, "Target", "dialog not built: dlgTarget(-1)"},
+      {IE::eventSetup, "Target", ""},
       {IE::eventSetup, "basic", ""},
   });
 }

@@ -221,9 +221,9 @@ TEST_F(ServiceTest, ConfirmedStartSurvivesThePassAndIsAnnouncedOnce) {
     PassRequestsBegin();
     copy = CALCULATED_INFO;
   }
-  InputEvents::eventService("TASKCONFIRMSTART");  // the dialog's least body says no
+  // The confirmation, with no event loop to run in, reports no start.
+  InputEvents::eventService("TASKCONFIRMSTART");
   EXPECT_EQ(ActiveTaskPoint, 0);
-  EXPECT_EQ(LogCount("dialog not built: dlgStartTaskShowModal()"), 1);
 
   InputEvents::StartTaskConfirmed();
   {
