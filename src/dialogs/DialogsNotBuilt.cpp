@@ -1,6 +1,8 @@
 // Least bodies of the dialogs the input events open before their dialogs are
 // built: each logs its call ("... dialog not built: <name>") and changes
 // nothing.
+#include <mutex>
+
 #include "core/RuntimeLog.h"
 #include "ui/DialogHooks.h"
 
@@ -28,7 +30,40 @@ void dlgStatusShowModal(int start_page) {
 void dlgChecklistShowModal(short mode) { StartupStore("... dialog not built: dlgChecklistShowModal(%d)\n", mode); }
 void dlgTaskCalculatorShowModal() { NotBuilt("dlgTaskCalculatorShowModal()"); }
 void dlgTimeGatesShowModal() { NotBuilt("dlgTimeGatesShowModal()"); }
-void dlgMultiSelectListShowModal() { NotBuilt("dlgMultiSelectListShowModal()"); }
+// The map object list until its dialog is built: one row per object, at most
+// 30, under the list's own lock (the side views offer from the draw thread);
+// showing it empties it, as the dialog's end does.
+namespace {
+std::mutex multiSelectMutex;
+struct MultiSelectRow {
+  long* object;
+  int index;
+  char type;
+  double distance;
+};
+MultiSelectRow multiSelectRows[30];
+int multiSelectCount = 0;
+}  // namespace
+
+int dlgAddMultiSelectListItem(long* pNew, int Idx, char type, double Distance) {
+  std::lock_guard<std::mutex> guard(multiSelectMutex);
+  for (int i = 0; i < multiSelectCount; ++i)
+    if (multiSelectRows[i].object == pNew && multiSelectRows[i].index == Idx && multiSelectRows[i].type == type)
+      return multiSelectCount;
+  if (multiSelectCount < 30) multiSelectRows[multiSelectCount++] = MultiSelectRow{pNew, Idx, type, Distance};
+  return multiSelectCount;
+}
+
+int dlgMultiSelectListCount() {
+  std::lock_guard<std::mutex> guard(multiSelectMutex);
+  return multiSelectCount;
+}
+
+void dlgMultiSelectListShowModal() {
+  NotBuilt("dlgMultiSelectListShowModal()");
+  std::lock_guard<std::mutex> guard(multiSelectMutex);
+  multiSelectCount = 0;
+}
 // As a form that cannot be loaded: no start.
 void dlgStartTaskShowModal(bool* validStart, double, double, double) {
   NotBuilt("dlgStartTaskShowModal()");

@@ -2,6 +2,7 @@
 // needs until its own work lands: they draw nothing and change nothing.
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
+#include "draw/Sideview.h"
 
 void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}
 void MapWindow::ZVCalculateWaypointReachable(bool) {}
@@ -34,3 +35,6 @@ void MapWindow::DrawHSIarc(ZVSurface&, const RasterPoint&, const PixelRect&) {}
 void MapWindow::DrawZevlook(ZVSurface&, const PixelRect&) {}
 void MapWindow::DrawBottomBar(ZVSurface&, const PixelRect&) {}
 
+// The radar page and the selection frame come with the instrument pages.
+void MapWindow::ZVDrawMultimap_Radar(ZVSurface&, const PixelRect&) {}
+void DrawSelectionFrame(ZVSurface&, const PixelRect&) {}

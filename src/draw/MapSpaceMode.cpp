@@ -1,3 +1,4 @@
 #include "draw/MapSpaceMode.h"
 
 short MapSpaceMode = MSM_MAP;
+short ZVevent = 0;

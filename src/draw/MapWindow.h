@@ -18,6 +18,7 @@
 #include "platform/surface/ZVWindowSurface.h"
 
 class ScreenProjection;
+struct DiagrammStruct;
 class TopWindow;
 
 // Label style of MapWindow::TextInBox.
@@ -410,6 +411,27 @@ public:
   static void DrawHSIarc(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
   static void DrawZevlook(ZVSurface& surface, const PixelRect& rc);
   static void DrawBottomBar(ZVSurface& surface, const PixelRect& rc);
+  // ---- side-view pages (Sideview*.cpp, VisualGlide.cpp)
+  // The page entries of the multimaps: side views 19 to 22, radar, test.
+  static void ZVDrawMultimap_Asp(ZVSurface& surface, const PixelRect& rc);
+  static void ZVDrawMultimap_Radar(ZVSurface& surface, const PixelRect& rc);
+  static void ZVDrawMultimap_Test(ZVSurface& surface, const PixelRect& rc);
+  static void RenderAirspace(ZVSurface& surface, const PixelRect& rc);
+  static void RenderNearAirspace(ZVSurface& surface, const PixelRect& rc);
+  static void SharedTopView(ZVSurface& surface, DiagrammStruct* dia, double viewBearing, double aircraftAngle);
+  static void DrawHeadUpLine(ZVSurface& surface, const RasterPoint& origin, const PixelRect& rc, double fMin,
+                             double fMax);
+  static void DrawMultimap_SideTopSeparator(ZVSurface& surface, const PixelRect& rc);
+  // The distance and altitude grids of a profile, in user units.
+  static void DrawXGrid(ZVSurface& surface, const PixelRect& rc, double ticstep, double unitstep, double zero,
+                        int align, const ZVColor& colour, DiagrammStruct* dia, const char* unit);
+  static void DrawYGrid(ZVSurface& surface, const PixelRect& rc, double ticstep, double unitstep, double zero,
+                        int align, const ZVColor& colour, DiagrammStruct* dia, const char* unit);
+  static int GetVisualGlidePoints(unsigned short numslots);
+  static void DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia);
+  static void VGTextInBox(ZVSurface& surface, unsigned short slot, short rows, const char* line1,
+                          const char* line2, const char* line3, int x, int y, const ZVColor& textColour,
+                          const ZVBrush& brush);
 };
 
 // Globals of the map window procedure: drag state of the map input.

@@ -38,6 +38,10 @@ void dlgTaskCalculatorShowModal();
 void dlgTimeGatesShowModal();
 // The list of objects offered under the finger; always left empty.
 void dlgMultiSelectListShowModal();
+// Offers one object to the map object list (any thread: the list has its own
+// lock); returns the row count. dlgMultiSelectListCount is that count.
+int dlgAddMultiSelectListItem(long* pNew, int Idx, char type, double Distance);
+int dlgMultiSelectListCount();
 // Writes into *validStart whether the pilot chose to start.
 void dlgStartTaskShowModal(bool* validStart, double Time, double Speed, double Altitude);
 void dlgOracleShowModal();
