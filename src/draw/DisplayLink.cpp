@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "draw/MapWindow.h"
 #include "draw/MapSpaceMode.h"
+#include "draw/Sideview.h"
 
 bool CalcDisplayIsRunning() { return MapWindow::IsDisplayRunning(); }
 bool CalcDisplayClosing() { return MapWindow::CLOSETHREAD; }
@@ -20,10 +21,10 @@ void CalcDisplaySetFlightMode(bool circling, bool finalGlide) {
                                    : MapWindow::Mode::MODE_FLY_CRUISE);
 }
 bool CalcDisplayPanning() { return MapWindow::mode.AnyPan(); }
-// The multimaps join when the side-view pages exist.
-bool CalcDisplaySharesMap() { return MapSpaceMode == MSM_MAP; }
+// The moving map and the side-view pages share the map window.
+bool CalcDisplaySharesMap() { return MapSpaceMode == MSM_MAP || (MapSpaceMode >= 19 && MapSpaceMode <= 22); }
 short CalcDisplayPage() { return MapSpaceMode; }
-int CalcDisplayMultimapSizeY() { return 100; }
+int CalcDisplayMultimapSizeY() { return Current_Multimap_SizeY; }
 void CalcDisplayInitPageLists() {}
 bool CalcTargetDialogOpen() { return false; }
 // The list pages' sort columns come with the list pages: until then the

@@ -144,3 +144,7 @@ bool SideviewShowsAirspace();
 bool SideviewShowsWaypoints();
 bool SideviewShowsText();
 bool SideviewShowsGauges();
+
+// Whether the pilot selected the height scale for zooming: on the track,
+// target and visual-glide pages, or on the nearest-airspace page.
+bool SideviewHeightScaleSelected(bool nearestAirspacePage);

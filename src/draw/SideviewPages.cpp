@@ -798,3 +798,7 @@ void MapWindow::DrawYGrid(ZVSurface& surface, const PixelRect& rc, double ticste
   }
   surface.SetTextColor(old);
 }
+
+bool SideviewHeightScaleSelected(bool nearestAirspacePage) {
+  return nearestAirspacePage ? nearHeight.selected : trackHeight.selected;
+}
