@@ -83,6 +83,9 @@ bool ClipLine(const PixelRect& clip, RasterPoint& from, RasterPoint& to);
 // The cut along brg from the point fXMin metres from (lat, lon): background,
 // the crossed airspaces (kept in Sideview_pHandeled), terrain, sea band.
 void RenderAirspaceTerrain(ZVSurface& surface, double lat, double lon, double brg, DiagrammStruct* dia);
+// Its 160 samples (k / 159 of the way) and their heights (no data: 0).
+void SideviewSampleLine(double lat, double lon, double brg, const DiagrammStruct& dia, double* lats, double* lons,
+                        double* heights);
 
 // Page state. The steps wrap (3 to 0, 0 to 3) and return the new page.
 int IncSideviewPage();
@@ -148,3 +151,10 @@ bool SideviewShowsGauges();
 // Whether the pilot selected the height scale for zooming: on the track,
 // target and visual-glide pages, or on the nearest-airspace page.
 bool SideviewHeightScaleSelected(bool nearestAirspacePage);
+
+// The profile ranges of the track and target pages (the height scale, the
+// aircraft category, the target's distance, the page's zoom factor, which a
+// range beyond 750 km or under 500 m steps back and stores) and of the
+// nearest-airspace page (its distances and base; its own height factor).
+void SideviewTrackRanges(DiagrammStruct* dia, int page, double navAltitude, bool haveTarget, double targetDistance);
+void SideviewNearRanges(DiagrammStruct* dia, bool found, int hDist, int vDist, double baseAlt, double navAltitude);

@@ -507,25 +507,9 @@ void MapWindow::RenderAirspace(ZVSurface& surface, const PixelRect& rc) {
 
   const NMEA_INFO& g = DrawInfo;
   const DERIVED_INFO& d = DerivedDrawInfo;
-  if (trackHeight.fact < 1200) trackHeight.fact = 1200;
   DiagrammStruct dia;
-  dia.fYMin = std::max(0.0, d.NavAltitude - 2 * trackHeight.fact);
-  dia.fYMax = d.NavAltitude + trackHeight.fact;
-
   const TargetData target = page == 1 ? ReadTarget() : TargetData{};
-  double range = AircraftCategory == umParaglider ? 20000 : 55000;
-  if (page == 1 && target.valid) range = std::max(1.31 * target.distance, 5000.0);
-  const double zoomStep = Current_Multimap_SizeY < 100 ? 1.3 : 2.0;
-  double& z = fZOOMScale[page];
-  if (z != 1.0) {
-    if (range * z > 750000)
-      z /= zoomStep;
-    else if (range * z < 500)
-      z *= zoomStep;
-    range *= z;
-  }
-  dia.fXMax = range;
-  dia.fXMin = -static_cast<double>(SideviewShowsText() ? 0.31f : 0.12f) * range;
+  SideviewTrackRanges(&dia, page, d.NavAltitude, page == 1 && target.valid, target.distance);
 
   const double track = g.TrackBearing;
   if (page == 3) {
@@ -559,9 +543,10 @@ void MapWindow::RenderAirspace(ZVSurface& surface, const PixelRect& rc) {
   dia.rc = r.profile;
   if (Current_Multimap_SizeY >= 100) {
     // No profile on screen, but its airspace records still answer taps.
-    if (!GetMMNorthUp(page)) {
+    if (!GetMMNorthUp(page))
       RenderAirspaceTerrain(surface, g.Latitude, g.Longitude, viewBearing, &dia);
-    }
+    else
+      Sideview_iNoHandeldSpaces = 0;  // no records of an earlier frame answer taps
     zoom.SetLimitMapScale(true);
     return;
   }
@@ -663,38 +648,8 @@ void MapWindow::RenderNearAirspace(ZVSurface& surface, const PixelRect& rc) {
   if (!found) snprintf(name, sizeof name, "%s", MsgToken(1259));
 
   DiagrammStruct dia;
-  double h = std::fabs(double(hDist));
-  double base;
-  if (found) {
-    base = std::max(1.5 * h, 2500.0);
-    if (h < 900) base = std::max(1.5 * h, 900.0);
-    if (h <= 332) base = std::max(1.5 * h, 333.0);
-  } else {
-    base = 5000;
-    h = 5000;
-  }
-  double& z = fZOOMScale[2];
-  if (z * base > 100000)
-    z /= 1.3;
-  else if (z * base < 500)
-    z *= 1.3;
-  dia.fXMax = z * base;
-  dia.fXMin = -dia.fXMax / 5;
-
-  dia.fYMin = std::max(0.0, d.NavAltitude - 2300);
-  dia.fYMax = std::max(d.NavAltitude + 1000, 2500.0);
-  if (found) {
-    if (0.8 * baseAlt < dia.fYMin) dia.fYMin = 0.8 * baseAlt;
-    if (baseAlt <= 0 || dia.fYMin < 300) dia.fYMin = 0;
-    if (1.2 * baseAlt > dia.fYMax) dia.fYMax = 1.2 * baseAlt;
-    if (std::abs(vDist) <= 249) {
-      dia.fYMax = (std::floor((d.NavAltitude + std::abs(vDist)) / 400) + 2) * 400;
-      const double low = (std::floor((d.NavAltitude - std::abs(vDist)) / 400) - 1) * 400;
-      dia.fYMin = low - 1200 < 0 ? 0 : low;
-    }
-  }
-  if (dia.fYMax * nearHeight.fact < 1200) nearHeight.fact *= 1.3;
-  dia.fYMax *= nearHeight.fact;
+  const double h = found ? std::fabs(double(hDist)) : 5000;
+  SideviewNearRanges(&dia, found, hDist, vDist, baseAlt, d.NavAltitude);
 
   const double viewBearing = found ? bearing : g.TrackBearing;
   const double angle = Wrap360(g.TrackBearing - viewBearing + 90);
@@ -801,4 +756,58 @@ void MapWindow::DrawYGrid(ZVSurface& surface, const PixelRect& rc, double ticste
 
 bool SideviewHeightScaleSelected(bool nearestAirspacePage) {
   return nearestAirspacePage ? nearHeight.selected : trackHeight.selected;
+}
+
+void SideviewTrackRanges(DiagrammStruct* dia, int page, double navAltitude, bool haveTarget, double targetDistance) {
+  page = std::clamp(page, 0, 3);
+  if (trackHeight.fact < 1200) trackHeight.fact = 1200;
+  dia->fYMin = std::max(0.0, navAltitude - 2 * trackHeight.fact);
+  dia->fYMax = navAltitude + trackHeight.fact;
+  double range = AircraftCategory == umParaglider ? 20000 : 55000;
+  if (page == 1 && haveTarget) range = std::max(1.31 * targetDistance, 5000.0);
+  const double zoomStep = Current_Multimap_SizeY < 100 ? 1.3 : 2.0;
+  double& z = fZOOMScale[page];
+  if (z != 1.0) {
+    if (range * z > 750000)
+      z /= zoomStep;
+    else if (range * z < 500)
+      z *= zoomStep;
+    range *= z;
+  }
+  dia->fXMax = range;
+  dia->fXMin = -static_cast<double>(SideviewShowsText() ? 0.31f : 0.12f) * range;
+}
+
+void SideviewNearRanges(DiagrammStruct* dia, bool found, int hDist, int vDist, double baseAlt, double navAltitude) {
+  double h = std::fabs(double(hDist));
+  double base;
+  if (found) {
+    base = std::max(1.5 * h, 2500.0);
+    if (h < 900) base = std::max(1.5 * h, 900.0);
+    if (h <= 332) base = std::max(1.5 * h, 333.0);
+  } else {
+    base = 5000;
+  }
+  double& z = fZOOMScale[2];
+  if (z * base > 100000)
+    z /= 1.3;
+  else if (z * base < 500)
+    z *= 1.3;
+  dia->fXMax = z * base;
+  dia->fXMin = -dia->fXMax / 5;
+
+  dia->fYMin = std::max(0.0, navAltitude - 2300);
+  dia->fYMax = std::max(navAltitude + 1000, 2500.0);
+  if (found) {
+    if (0.8 * baseAlt < dia->fYMin) dia->fYMin = 0.8 * baseAlt;
+    if (baseAlt <= 0 || dia->fYMin < 300) dia->fYMin = 0;
+    if (1.2 * baseAlt > dia->fYMax) dia->fYMax = 1.2 * baseAlt;
+    if (std::abs(vDist) <= 249) {
+      dia->fYMax = (std::floor((navAltitude + std::abs(vDist)) / 400) + 2) * 400;
+      const double low = (std::floor((navAltitude - std::abs(vDist)) / 400) - 1) * 400;
+      dia->fYMin = low - 1200 < 0 ? 0 : low;
+    }
+  }
+  if (dia->fYMax * nearHeight.fact < 1200) nearHeight.fact *= 1.3;
+  dia->fYMax *= nearHeight.fact;
 }

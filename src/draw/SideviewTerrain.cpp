@@ -51,18 +51,14 @@ void DrawLabel(ZVSurface& surface, const AirSpaceSideViewSTRUCT& as, const Pixel
 
 }  // namespace
 
-void RenderAirspaceTerrain(ZVSurface& surface, double lat, double lon, double brg, DiagrammStruct* dia) {
-  const PixelRect rc = dia->rc;
-  const int bg = BgMapColor >= 0 && BgMapColor < 10 ? BgMapColor : 0;
-  surface.FillRect(&rc, MapWindow::hInvBackgroundBrush[bg] ? MapWindow::hInvBackgroundBrush[bg] : &ZV_WHITE_BRUSH);
-
-  // The samples, the terrain grid lock held only while reading heights.
-  double lats[AIRSPACE_SCANSIZE_X], lons[AIRSPACE_SCANSIZE_X], heights[AIRSPACE_SCANSIZE_X];
+void SideviewSampleLine(double lat, double lon, double brg, const DiagrammStruct& dia, double* lats, double* lons,
+                        double* heights) {
   double startLat = lat, startLon = lon;
-  const double span = dia->fXMax - dia->fXMin;
-  FindLatitudeLongitude(lat, lon, brg, dia->fXMin, &startLat, &startLon);
+  const double span = dia.fXMax - dia.fXMin;
+  FindLatitudeLongitude(lat, lon, brg, dia.fXMin, &startLat, &startLon);
   for (int k = 0; k < AIRSPACE_SCANSIZE_X; ++k)
     FindLatitudeLongitude(startLat, startLon, brg, span * k / (AIRSPACE_SCANSIZE_X - 1), &lats[k], &lons[k]);
+  // The terrain grid lock only while reading heights.
   RasterTerrain::Lock();
   RasterTerrain::SetTerrainRounding(0, 0);
   for (int k = 0; k < AIRSPACE_SCANSIZE_X; ++k) {
@@ -70,6 +66,15 @@ void RenderAirspaceTerrain(ZVSurface& surface, double lat, double lon, double br
     heights[k] = h == TERRAIN_INVALID ? 0 : h;
   }
   RasterTerrain::Unlock();
+}
+
+void RenderAirspaceTerrain(ZVSurface& surface, double lat, double lon, double brg, DiagrammStruct* dia) {
+  const PixelRect rc = dia->rc;
+  const int bg = BgMapColor >= 0 && BgMapColor < 10 ? BgMapColor : 0;
+  surface.FillRect(&rc, MapWindow::hInvBackgroundBrush[bg] ? MapWindow::hInvBackgroundBrush[bg] : &ZV_WHITE_BRUSH);
+
+  double lats[AIRSPACE_SCANSIZE_X], lons[AIRSPACE_SCANSIZE_X], heights[AIRSPACE_SCANSIZE_X];
+  SideviewSampleLine(lat, lon, brg, *dia, lats, lons, heights);
 
   // The scan takes the flight data, then the manager lock, itself.
   Sideview_iNoHandeldSpaces = 0;

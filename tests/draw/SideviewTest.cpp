@@ -147,6 +147,64 @@ TEST(SideviewDiagram, ClipLine) {
   }
 }
 
+TEST(SideviewRanges, TrackAndTargetPages) {
+  AircraftCategory = umGlider;
+  Current_Multimap_SizeY = 50;
+  MapSpaceMode = SV_MODE_TRACK;
+  const bool text = Multimap_Flags_Overlays_Text[2];
+  Multimap_Flags_Overlays_Text[2] = false;
+  for (double& z : fZOOMScale) z = 1.0;
+  DiagrammStruct d;
+  // The start height scale (500 m) is used as 1200 m.
+  SideviewTrackRanges(&d, 0, 500, false, 0);
+  EXPECT_DOUBLE_EQ(d.fYMin, 0);
+  EXPECT_DOUBLE_EQ(d.fYMax, 1700);
+  EXPECT_DOUBLE_EQ(d.fXMax, 55000);
+  EXPECT_NEAR(d.fXMin, -0.12 * 55000, 0.01);
+  struct Case {
+    double distance, range;
+  } targets[] = {{3000, 5000}, {10000, 13100}, {0, 5000}};
+  for (const Case& c : targets) {
+    SideviewTrackRanges(&d, 1, 1000, true, c.distance);
+    EXPECT_NEAR(d.fXMax, c.range, 1e-6) << c.distance;
+  }
+  // A zoom beyond 750 km steps back once and is stored.
+  fZOOMScale[0] = 20;
+  SideviewTrackRanges(&d, 0, 1000, false, 0);
+  EXPECT_NEAR(fZOOMScale[0], 20 / 1.3, 1e-9);
+  EXPECT_NEAR(d.fXMax, 55000 * 20 / 1.3, 1e-6);
+  fZOOMScale[0] = 1.0;
+  // With the text overlays the range reaches further behind.
+  Multimap_Flags_Overlays_Text[2] = true;
+  SideviewTrackRanges(&d, 0, 1000, false, 0);
+  EXPECT_NEAR(d.fXMin, -0.31 * 55000, 0.01);
+  Multimap_Flags_Overlays_Text[2] = text;
+  MapSpaceMode = MSM_MAP;
+}
+
+TEST(SideviewRanges, NearestAirspacePage) {
+  fZOOMScale[2] = 1.0;
+  DiagrammStruct d;
+  // 10 km away: 15 km.
+  SideviewNearRanges(&d, true, 10000, 1000, 3000, 1500);
+  EXPECT_DOUBLE_EQ(d.fXMax, 15000);
+  EXPECT_DOUBLE_EQ(d.fXMin, -3000);
+  // 200 m away: 333 m, and the zoom grows by 1.3 every frame until 500 m.
+  SideviewNearRanges(&d, true, 200, 1000, 3000, 1500);
+  EXPECT_NEAR(fZOOMScale[2], 1.3, 1e-12);
+  for (int i = 0; i < 5; ++i) SideviewNearRanges(&d, true, 200, 1000, 3000, 1500);
+  EXPECT_GE(d.fXMax, 500);
+  EXPECT_LT(d.fXMax, 500 * 1.3);
+  fZOOMScale[2] = 1.0;
+  // At 1500 m with the base 100 m below: 400 m steps, 0 to 2400 m.
+  SideviewNearRanges(&d, true, 3000, -100, 1400, 1500);
+  EXPECT_DOUBLE_EQ(d.fYMin, 0);
+  EXPECT_DOUBLE_EQ(d.fYMax, 2400);
+  // No airspace: 5 km.
+  SideviewNearRanges(&d, false, 0, 0, 0, 1500);
+  EXPECT_DOUBLE_EQ(d.fXMax, 5000);
+}
+
 struct SideviewDraw : zvtest::MapFixture {};
 
 TEST_F(SideviewDraw, RenderSkyFillsEveryRowWithBandsUnderAPixel) {
@@ -345,6 +403,65 @@ TEST_F(ProfileTest, CircleAcrossTheLineAndTheBoxEdges) {
   EXPECT_EQ(circle.rc.right, int((last + 1) * s) + 1);
 }
 
+TEST_F(ProfileTest, SamplesAgainstGeodSolveAndHeightsAgainstGdal) {
+  if (!LoadTile()) GTEST_SKIP() << "shared data absent: terrain/N00E010.hgt";
+  if (std::system("GeodSolve --version > /dev/null 2>&1") != 0 ||
+      std::system("gdallocationinfo --version > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "GeodSolve or gdallocationinfo absent";
+  DiagrammStruct d = Diagram(-8000, 42000);
+  const double lat = 0.4, lon = 10.3, brg = 37;
+  double lats[AIRSPACE_SCANSIZE_X], lons[AIRSPACE_SCANSIZE_X], heights[AIRSPACE_SCANSIZE_X];
+  SideviewSampleLine(lat, lon, brg, d, lats, lons, heights);
+
+  // The start 8 km behind, then k / 159 of 50 km along the line.
+  char cmd[256];
+  snprintf(cmd, sizeof cmd, "echo %.9f %.9f %.9f -8000 | GeodSolve -p 9", lat, lon, brg);
+  FILE* f = popen(cmd, "r");
+  ASSERT_NE(f, nullptr);
+  double slat = 0, slon = 0, az = 0;
+  ASSERT_EQ(fscanf(f, "%lf %lf %lf", &slat, &slon, &az), 3);
+  pclose(f);
+  const std::string points = files.file("points.txt");
+  FILE* out = fopen(points.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  for (int k = 0; k < AIRSPACE_SCANSIZE_X; ++k) fprintf(out, "%.9f %.9f %.9f %.6f\n", slat, slon, brg, 50000.0 * k / 159);
+  fclose(out);
+  f = popen(("GeodSolve -p 9 < " + points).c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  for (int k = 0; k < AIRSPACE_SCANSIZE_X; ++k) {
+    double plat = 0, plon = 0, a = 0;
+    ASSERT_EQ(fscanf(f, "%lf %lf %lf", &plat, &plon, &a), 3);
+    EXPECT_NEAR(lats[k], plat, 1e-8) << k;
+    EXPECT_NEAR(lons[k], plon, 1e-8) << k;
+  }
+  pclose(f);
+
+  // Each height lies within the four grid samples around its point (the
+  // grid's points are GDAL's pixels of the 1201 x 1201 tile).
+  out = fopen(points.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  for (int k = 0; k < AIRSPACE_SCANSIZE_X; ++k) {
+    const int x = int(std::floor((lons[k] - 10) * 1200)), y = int(std::floor((1 - lats[k]) * 1200));
+    fprintf(out, "%d %d\n%d %d\n%d %d\n%d %d\n", x, y, x + 1, y, x, y + 1, x + 1, y + 1);
+  }
+  fclose(out);
+  const std::string hgt = zvtest::SharedDataPath("terrain/N00E010.hgt");
+  f = popen(("gdallocationinfo -valonly " + hgt + " < " + points).c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  for (int k = 0; k < AIRSPACE_SCANSIZE_X; ++k) {
+    double lo = 1e9, hi = -1e9;
+    for (int c = 0; c < 4; ++c) {
+      double v = 0;
+      ASSERT_EQ(fscanf(f, "%lf", &v), 1);
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    EXPECT_GE(heights[k], lo - 1.5) << k;
+    EXPECT_LE(heights[k], hi + 1.5) << k;
+  }
+  pclose(f);
+}
+
 TEST_F(ProfileTest, SixtyOneSmallAreasKeepFiftyNineAndAirspaceOffKeepsNone) {
   std::string text;
   for (int i = 0; i < 61; ++i) {
@@ -502,6 +619,8 @@ struct PageImages : PageTest {
     Current_Multimap_SizeY = -1;
     SetSideviewPage(page);
     MapSpaceMode = short(SV_MODE_TRACK + page);
+    DrawBottom = false;  // no bottom-bar mode in the scale's texts
+    DoInit[MDI_DRAWMAPSCALE] = true;  // the scale's layout follows this screen's fonts
     zvtest::Pixels p{unsigned(w), unsigned(h)};
     MW::ZVDrawMultimap_Asp(p.surface, PixelRect{0, 0, w, h});
     zvtest::ExpectMatchesReference(p, name);
