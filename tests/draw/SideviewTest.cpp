@@ -651,6 +651,22 @@ TEST_F(PageImages, TheFourPages) {
   PostSideviewEvent(9, RasterPoint{0, 0});
   Shoot(600, 800, 3, 30, "sideview-visualglide-600x800.png");
   Shoot(600, 800, 0, 100, "sideview-track-topview100-600x800.png");
+  Shoot(800, 480, 2, 70, "sideview-airspace-800x480.png");
+  NearestDataReady = true;
+  PostSideviewEvent(9, RasterPoint{0, 0});
+  Shoot(800, 480, 3, 0, "sideview-visualglide-800x480.png");
+  // Towards a landable target 25 km away (home as the target).
+  const int savedMode = OvertargetMode, savedHome = HomeWaypoint;
+  OvertargetMode = 5;
+  HomeWaypoint = 1;
+  WayPointList[1].Latitude = 0.55;
+  WayPointList[1].Longitude = 10.52;
+  WayPointList[1].Altitude = 300;
+  WayPointCalc[1].IsLandable = true;
+  Shoot(600, 800, 1, 30, "sideview-target-landable-600x800.png");
+  Shoot(800, 480, 1, 50, "sideview-target-landable-800x480.png");
+  OvertargetMode = savedMode;
+  HomeWaypoint = savedHome;
   WayPointList.clear();
   WayPointCalc.clear();
   SortedNumber = 0;
