@@ -31,6 +31,7 @@
 #include "platform/screen/Font.h"
 #include "platform/screen/TextCache.h"
 #include "ui/DialogHooks.h"
+#include "ui/InputEvents.h"
 #include "ui/ScreenSetup.h"
 
 namespace {
@@ -667,6 +668,41 @@ TEST_F(PageImages, TheFourPages) {
   Shoot(800, 480, 1, 50, "sideview-target-landable-800x480.png");
   OvertargetMode = savedMode;
   HomeWaypoint = savedHome;
+  WayPointList.clear();
+  WayPointCalc.clear();
+  SortedNumber = 0;
+}
+
+TEST_F(PageImages, ATapOnAVisualGlideBoxQueuesItsDetails) {
+  Screen(600, 800);
+  WayPointList.assign(3, WAYPOINT{});
+  WayPointCalc.assign(3, WAYPOINT_CALCULATED{});
+  for (int i = 0; i < 3; ++i) {
+    snprintf(WayPointList[i].Name, sizeof WayPointList[i].Name, "W%d", i);
+    WayPointCalc[i].Distance = 3000.0 + 1000 * i;
+    WayPointCalc[i].Bearing = 80.0 + 10 * i;
+    WayPointCalc[i].AltArriv[0] = 200.0 - 200 * i;
+    SortedTurnpointIndex[i] = i;
+  }
+  SortedNumber = 3;
+  NearestDataReady = true;
+  Multimap_SizeY[5] = 30;
+  SetSideviewPage(3);
+  MapSpaceMode = SV_MODE_VISUALGLIDE;
+  zvtest::Pixels p(600, 800);
+  const PixelRect rc{0, 0, 600, 800};
+  MW::ZVDrawMultimap_Asp(p.surface, rc);
+  ASSERT_EQ(Sideview_VGBox_Number, 3);
+  int slot = -1;
+  for (int i = 0; i < 10 && slot < 0; ++i)
+    if (Sideview_VGWpt[i] == 2) slot = i;
+  ASSERT_GE(slot, 0);
+  const PixelRect box = Sideview_VGBox[slot];
+  SelectedWaypoint = -1;
+  PostSideviewEvent(11, RasterPoint{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+  MW::ZVDrawMultimap_Asp(p.surface, rc);
+  InputEvents::DoQueuedEvents();
+  EXPECT_EQ(SelectedWaypoint, 2);
   WayPointList.clear();
   WayPointCalc.clear();
   SortedNumber = 0;
