@@ -492,7 +492,8 @@ void MapWindow::ZVDrawMultimap_Asp(ZVSurface& surface, const PixelRect& rc) {
 }
 
 void MapWindow::RenderAirspace(ZVSurface& surface, const PixelRect& rc) {
-  zoom.SetLimitMapScale(false);
+  // The zoom's map-scale flag is not cleared for the frame: the top view
+  // projects at its own scale and never asks the zoom for one.
   const int page = GetSideviewPage();
   if (page == 2) {
     RenderNearAirspace(surface, rc);
@@ -525,7 +526,6 @@ void MapWindow::RenderAirspace(ZVSurface& surface, const PixelRect& rc) {
       DrawVisualGlide(surface, vg);
       DrawMultimap_SideTopSeparator(surface, r.top);
     }
-    zoom.SetLimitMapScale(true);
     return;
   }
 
@@ -547,7 +547,6 @@ void MapWindow::RenderAirspace(ZVSurface& surface, const PixelRect& rc) {
       RenderAirspaceTerrain(surface, g.Latitude, g.Longitude, viewBearing, &dia);
     else
       Sideview_iNoHandeldSpaces = 0;  // no records of an earlier frame answer taps
-    zoom.SetLimitMapScale(true);
     return;
   }
   if (dia.fYMin < 100) dia.rc.bottom -= Scaled(10);
@@ -563,7 +562,6 @@ void MapWindow::RenderAirspace(ZVSurface& surface, const PixelRect& rc) {
   if (page == 1 && target.valid) GroundLabels(surface, &dia, dia.rc, true);
 
   FrameEnd(surface, &dia, r, angle, trackHeight.selected);
-  zoom.SetLimitMapScale(true);
 }
 
 void MapWindow::RenderNearAirspace(ZVSurface& surface, const PixelRect& rc) {
@@ -672,7 +670,7 @@ void MapWindow::RenderNearAirspace(ZVSurface& surface, const PixelRect& rc) {
   const double xstep = span > 1000 ? 1000 : span > 500 ? 100 : span > 250 ? 50 : span > 200 ? 25 : span > 100 ? 20
                      : span > 50 ? 10 : span > 15 ? 5 : span > 3 ? 2 : 1;
   DrawGrids(surface, GetMMNorthUp(2) ? dia.rc : r.page, dia.rc, &dia, xstep, ZVColor::Grey(0));
-  if (d.AltitudeAGL - dia.fYMin > 500) GroundLabels(surface, &dia, dia.rc, true);
+  GroundLabels(surface, &dia, dia.rc, d.AltitudeAGL - dia.fYMin > 500);
 
   if (found) {
     const ZVColor col = Sideview_TextColor;
