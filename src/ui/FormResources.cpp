@@ -16,6 +16,8 @@
 #include "ui/forms/frmOracle.h"
 #include "ui/forms/frmTeamCode.h"
 #include "ui/forms/frmTerminal.h"
+#include "ui/forms/frmThermalTraffic.h"
+#include "ui/forms/frmWayPointSelect.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ namespace {
 const BuiltinResource forms[] = {
     FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(683), FORM(688), FORM(689),
     FORM(609), FORM(647), FORM(611), FORM(614), FORM(615), FORM(639), FORM(686), FORM(687), FORM(690), FORM(691),
-    FORM(634), FORM(635), FORM(644), FORM(661), FORM(662),
+    FORM(634), FORM(635), FORM(644), FORM(661), FORM(662), FORM(623), FORM(654), FORM(645), FORM(646),
 };
 
 #undef FORM
