@@ -17,6 +17,7 @@
 #include "core/RuntimeLog.h"
 #include "app/Shutdown.h"
 #include "draw/Bitmaps.h"
+#include "draw/Gauges.h"
 #include "lib/UTF8.h"
 #include "platform/event/EventQueue.h"
 #include "platform/font/FontSet.h"
@@ -117,6 +118,17 @@ void SplashLine(ZVSurface& surface, const PixelRect& rc, const char* text, int r
 void OnSplashPaint(WindowControl* sender, ZVSurface& surface) {
   if (RUN_MODE == RUN_SHUTDOWN || sender == nullptr) return;
   const PixelRect rc{0, 0, sender->GetWidth(), sender->GetHeight()};
+  // Each picture is looked for once a run.
+  static ZVBitmap StartBitmap, ProfileBitmap;
+  static bool startTried = false, profileTried = false;
+  const bool start = RUN_MODE == RUN_WELCOME;
+  bool& tried = start ? startTried : profileTried;
+  ZVBitmap& picture = start ? StartBitmap : ProfileBitmap;
+  if (!tried) {
+    picture = LoadSplash(start ? "ZVSTART" : "ZVPROFILE");
+    tried = true;
+  }
+  if (picture) DrawSplash(surface, rc, picture);
   char line[300];
   if (RUN_MODE == RUN_WELCOME) {
     if (FullResetAsked) std::snprintf(line, sizeof line, "*** %s ***", MsgToken(1757));

@@ -44,7 +44,7 @@ bool InCalculationPass() { return passDepth > 0; }
 void InitCalculations(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   ResetFlightStats(Basic, Calculated);
   DoRangeWaypointList(Basic, Calculated);
-  CalcDisplayInitPageLists();
+  CalcDisplayInitPageLists(Basic, Calculated);
   DoThermalHistory(Basic, Calculated);
   InitAlarms();
   ScopeLock lock(CritSec_FlightData);

@@ -24,7 +24,9 @@ short CalcDisplayPage();
 int CalcDisplayMultimapSizeY();
 // The traffic and airspace lists of the map-space pages (DoTraffic,
 // DoAirspaces), built once at start-up.
-void CalcDisplayInitPageLists();
+struct NMEA_INFO;
+struct DERIVED_INFO;
+void CalcDisplayInitPageLists(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 // TargetDialogOpen: while the target dialog is open the task statistics wait.
 bool CalcTargetDialogOpen();
 // The sort column of the thermals page (SortedMode of its list) and whether

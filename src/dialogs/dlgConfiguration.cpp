@@ -1,4 +1,1233 @@
+// The configuration dialog: one form per settings group, its pages shown one
+// at a time. Opening fills every control the form holds from its setting;
+// closing writes a setting back only when the control's value, converted
+// back to the stored unit, differs from it, and raises the change markers
+// that SettingsLeave acts on.
 #include "dialogs/dlgConfiguration.h"
 
-// No dialog yet: nothing is changed.
-void dlgConfigurationShowModal(short) {}
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "calc/AltitudeAlarms.h"
+#include "calc/FlightState.h"
+#include "calc/GlidePolar.h"
+#include "calc/LDRotary.h"
+#include "calc/PassRequests.h"
+#include "calc/TimeGates.h"
+#include "calc/task/PGTask.h"
+#include "calc/task/RefreshTask.h"
+#include "comm/ComPortList.h"
+#include "core/CheckSet.h"
+#include "core/DerivedInfo.h"
+#include "core/DoInit.h"
+#include "core/GlobalsState.h"
+#include "core/Language.h"
+#include "core/Locks.h"
+#include "core/MessageBox.h"
+#include "core/NMEAInfo.h"
+#include "core/RuntimeLog.h"
+#include "core/Settings.h"
+#include "core/TimeOfDay.h"
+#include "core/Units.h"
+#include "dialogs/ConfigSubDialogs.h"
+#include "draw/DataOptions.h"
+#include "draw/InfoBoxes.h"
+#include "draw/MapWindow.h"
+#include "lib/UTF8.h"
+#include "navdb/waypoints/WaypointQueries.h"
+#include "navdb/waypoints/WaypointStore.h"
+#include "navdb/waypoints/WaypointWriter.h"
+#include "platform/surface/ZVSurface.h"
+#include "ui/Club.h"
+#include "ui/DialogHooks.h"
+#include "ui/Message.h"
+#include "ui/dlgHelp.h"
+#include "ui/dlgTools.h"
+
+namespace {
+
+constexpr int kModes = 4;
+constexpr int kPages = 22;
+
+struct ConfigPageNames_t {
+  const char* szName;
+  const char* szCpation;
+  bool CopyPaste;
+};
+
+const ConfigPageNames_t ConfigPageNames[kModes][kPages] = {
+    {
+        {"frmSite", "_@M10_", false},
+        {"frmAirspace", "_@M22_", false},
+        {"frmDisplay", "_@M28_", false},
+        {"frmTerrain", "_@M32_", false},
+        {"frmFinalGlide", "_@M33_", false},
+        {"frmSafety", "_@M34_", false},
+        {"frmUnits", "_@M38_", false},
+        {"frmInterface", "_@M11_", false},
+        {"frmAppearance", "_@M12_", false},
+        {"frmFonts", "_@M13_", false},
+        {"frmVarioAppearance", "_@M14_", false},
+        {"frmTask", "_@M15_", false},
+        {"frmAlarms", "_@M1646_", false},
+        {"frmInfoBoxCruise", "_@M18_", true},
+        {"frmInfoBoxCircling", "_@M19_", true},
+        {"frmInfoBoxFinalGlide", "_@M20_", true},
+        {"frmInfoBoxAuxiliary", "_@M21_", true},
+        {"frmLogger", "_@M24_", false},
+        {"frmWaypointEdit", "_@M25_", false},
+        {"frmSpecials1", "_@M26_", false},
+        {"frmSpecials2", "_@M27_", false},
+        {"frmEngineering1", "24 Engineering Menu", false},
+    },
+    {{"frmPilot", "_@M1785_", false}},
+    {{"frmPolar", "_@M1786_", false}},
+    {{"frmComm", "_@M1820_", false}},
+};
+
+// Portrait and landscape form of each mode.
+const unsigned kForms[kModes][2] = {{668, 669}, {672, 673}, {670, 671}, {674, 675}};
+
+WndForm* wf = nullptr;
+short configMode = 0;
+short config_page[kModes] = {0, 0, 0, 0};
+WindowControl* wConfig[kPages] = {};
+short numPages = 0;
+int cpyInfoBox[10];
+
+WndButton* buttonCopy = nullptr;
+WndButton* buttonPaste = nullptr;
+
+bool taskchanged = false;
+bool requirerestart = false;
+bool utcchanged = false;
+bool waypointneedsave = false;
+bool fontschanged = false;
+bool snailchanged = false;
+
+// ---- controls by name (a control the form lacks is skipped)
+
+WndProperty* Prop(const char* name) {
+  return wf != nullptr ? dynamic_cast<WndProperty*>(wf->FindByName(name)) : nullptr;
+}
+
+DataField* Field(const char* name) {
+  WndProperty* p = Prop(name);
+  return p != nullptr ? p->GetDataField() : nullptr;
+}
+
+void ShowWindowControl(WndForm* form, const char* name, bool show) {
+  if (form == nullptr) return;
+  if (WindowControl* w = form->FindByName(name)) {
+    if (show) w->Show();
+    else w->Hide();
+  }
+}
+
+// A choice list of token texts ("_@M418_") or plain texts; selects value.
+void FillChoice(const char* name, std::initializer_list<const char*> texts, int value) {
+  WndProperty* p = Prop(name);
+  DataField* f = p != nullptr ? p->GetDataField() : nullptr;
+  if (f == nullptr) return;
+  for (const char* t : texts) f->addEnumText(ZVGetText(t));
+  f->Set(value);
+  p->RefreshDisplay();
+}
+
+void FillBool(const char* name, bool value) {
+  WndProperty* p = Prop(name);
+  if (p == nullptr || p->GetDataField() == nullptr) return;
+  p->GetDataField()->Set(value);
+  p->RefreshDisplay();
+}
+
+void FillNumber(const char* name, double value, const char* units = nullptr) {
+  WndProperty* p = Prop(name);
+  if (p == nullptr || p->GetDataField() == nullptr) return;
+  if (units != nullptr) p->GetDataField()->SetUnits(units);
+  p->GetDataField()->Set(value);
+  p->RefreshDisplay();
+}
+
+void FillFile(const char* name, const char* folder, std::initializer_list<const char*> patterns,
+              const char* setting) {
+  WndProperty* p = Prop(name);
+  auto* f = p != nullptr ? dynamic_cast<DataFieldFileReader*>(p->GetDataField()) : nullptr;
+  if (f == nullptr) return;
+  for (const char* pattern : patterns) f->ScanDirectoryTop(folder, pattern);
+  // Files from subfolders are known by their path inside the folder; a
+  // top-level file's path is its name.
+  f->Lookup(setting);
+  p->RefreshDisplay();
+}
+
+// Read-backs: true when the setting took a new value.
+template <class T>
+bool ReadChoice(const char* name, T& setting) {
+  DataField* f = Field(name);
+  if (f == nullptr) return false;
+  const T value = static_cast<T>(f->GetAsInteger());
+  if (value == setting) return false;
+  setting = value;
+  return true;
+}
+
+bool ReadBool(const char* name, bool& setting) {
+  DataField* f = Field(name);
+  if (f == nullptr) return false;
+  const bool value = f->GetAsBoolean();
+  if (value == setting) return false;
+  setting = value;
+  return true;
+}
+
+// Choices of two or more positions stored as a flag: any position but 0.
+bool ReadChoiceBool(const char* name, bool& setting) {
+  DataField* f = Field(name);
+  if (f == nullptr) return false;
+  const bool value = f->GetAsInteger() != 0;
+  if (value == setting) return false;
+  setting = value;
+  return true;
+}
+
+bool ReadFile(const char* name, char* setting) {
+  auto* f = dynamic_cast<DataFieldFileReader*>(Field(name));
+  if (f == nullptr) return false;
+  const char* path = f->GetPathFile();
+  if (std::strcmp(path, setting) == 0) return false;
+  CopyTruncateString(setting, MAX_PATH, path);
+  return true;
+}
+
+bool Has(const char* name) { return Field(name) != nullptr; }
+// A real-number setting read back through a factor and its inverse: the
+// last bits of the round trip are no change the pilot made.
+bool Differs(double value, double setting) {
+  return std::fabs(value - setting) > 1e-9 * std::max(1.0, std::fabs(setting));
+}
+double Value(const char* name) { return Field(name)->GetAsFloat(); }
+
+// ---- shown / stored conversions
+
+long ShownTenths(double tenths) { return std::lround(tenths * ALTITUDEMODIFY / 10); }
+long StoredTenths(double shown) { return std::lround(shown / ALTITUDEMODIFY * 10); }
+long ShownMillis(double millis) { return std::lround(millis * ALTITUDEMODIFY / 1000); }
+long StoredMillis(double shown) { return std::lround(shown / ALTITUDEMODIFY * 1000); }
+double ShownRadius(double metres) { return std::round(metres * DISTANCEMODIFY * 20) / 20; }
+long ShownContrast(short stored) { return std::lround(stored * 100.0 / 255); }
+
+const char* const kChoices21[] = {"-10", "-9", "-8", "-7", "-6", "-5", "-4", "-3", "-2", "-1", "0",
+                                  "+1",  "+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+10"};
+
+void FillChoice21(const char* name, int value) {
+  WndProperty* p = Prop(name);
+  DataField* f = p != nullptr ? p->GetDataField() : nullptr;
+  if (f == nullptr) return;
+  for (const char* t : kChoices21) f->addEnumText(t);
+  f->Set(value);
+  p->RefreshDisplay();
+}
+
+void FillPercentChoice(const char* name, int steps, int step, int position) {
+  WndProperty* p = Prop(name);
+  DataField* f = p != nullptr ? p->GetDataField() : nullptr;
+  if (f == nullptr) return;
+  for (int i = 0; i < steps; ++i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d %%", i * step);
+    f->addEnumText(text);
+  }
+  f->Set(position);
+  p->RefreshDisplay();
+}
+
+// ---- page navigation
+
+int page2mode() { return config_page[configMode] - 13; }
+
+void NextPage(int Step) {
+  if (wf == nullptr) return;
+  short& page = config_page[configMode];
+  page = static_cast<short>(page + Step);
+  // With one frame or none there is nothing to turn to: the page stays 0,
+  // inside both tables.
+  const bool skipEngineering = configMode == 0 && !EngineeringMenu && numPages >= 2;
+  const int last = skipEngineering ? numPages - 2 : numPages - 1;
+  if (last <= 0) page = 0;
+  else if (page > last) page = 0;
+  else if (page < 0) page = static_cast<short>(last);
+
+  const ConfigPageNames_t& entry = ConfigPageNames[configMode][page];
+  const char* caption = entry.szCpation != nullptr ? ZVGetText(entry.szCpation) : "";
+  if (caption == nullptr || caption[0] == '\0') caption = entry.szCpation != nullptr ? entry.szCpation : "";
+  wf->SetCaption(caption);
+
+  if (buttonCopy != nullptr) {
+    if (entry.CopyPaste) buttonCopy->Show();
+    else buttonCopy->Hide();
+  }
+  if (buttonPaste != nullptr) {
+    if (entry.CopyPaste) buttonPaste->Show();
+    else buttonPaste->Hide();
+  }
+  for (int i = 0; i < kPages; ++i) {
+    if (wConfig[i] == nullptr) continue;
+    if (i == page) wConfig[i]->Show();
+    else wConfig[i]->Hide();
+  }
+}
+
+void OnNextClicked(WndButton*) { NextPage(+1); }
+void OnPrevClicked(WndButton*) { NextPage(-1); }
+
+int FormKeyDown(WndForm* sender, unsigned KeyCode) {
+  if (KeyCode != 54 && KeyCode != 55) return 0;
+  const bool next = KeyCode == 55;
+  NextPage(next ? +1 : -1);
+  WindowControl* button = sender != nullptr ? sender->FindByName(next ? "cmdNext" : "cmdPrev") : nullptr;
+  if (button == nullptr) return 0;
+  button->SetFocus();
+  return 1;
+}
+
+void OnCloseClicked(WndButton* sender) {
+  WndForm* form = sender != nullptr ? sender->GetParentWndForm() : nullptr;
+  if (form != nullptr) form->SetModalResult(mrOK);
+}
+
+// ---- sub-dialogs
+
+void OnAirspaceWarningParamsClicked(WndButton*) { dlgAirspaceWarningParamsShowModal(); }
+void OnAirspaceColoursClicked(WndButton*) {
+  if (dlgAirspaceShowModal(true)) requirerestart = true;
+}
+void OnAirspaceModeClicked(WndButton*) {
+  if (dlgAirspaceShowModal(false)) requirerestart = true;
+}
+void OnSetTopologyClicked(WndButton*) { dlgTopologyShowModal(); }
+void OnSetCustomKeysClicked(WndButton*) { dlgCustomKeysShowModal(); }
+void OnSetCustomMenuClicked(WndButton*) { dlgCustomMenuShowModal(); }
+void OnSetInfoPagesClicked(WndButton*) { dlgInfoPagesShowModal(); }
+void OnSetBottomBarClicked(WndButton*) { dlgBottomBarShowModal(); }
+void OnMultimapsClicked(WndButton*) { dlgMultimapsShowModal(); }
+void OnSetOverlaysClicked(WndButton*) { dlgOverlaysShowModal(); }
+void OnTaskRulesClicked(WndButton*) { dlgTaskRules(); }
+void OnZVMapOpenClicked(WndButton*) {}
+
+// ---- live controls
+
+bool PutOrChange(DataField::DataAccessKind_t mode) {
+  return mode == DataField::daPut || mode == DataField::daChange;
+}
+
+void UpdateAirspaceVisibility() {
+  if (DataField* f = Field("prpAirspaceDisplay")) {
+    const int mode = f->GetAsInteger();
+    ShowWindowControl(wf, "prpClipAltitude", mode == 1);
+    ShowWindowControl(wf, "prpAltWarningMargin", mode == 2 || mode == 3);
+  }
+  if (DataField* f = Field("prpAirspaceFillType")) {
+    const int fill = f->GetAsInteger();
+    ShowWindowControl(wf, "prpAirspaceOpacity", fill == 1 || fill == 2);
+  }
+}
+
+void OnAirspaceDisplay(DataField*, DataField::DataAccessKind_t mode) {
+  if (PutOrChange(mode)) UpdateAirspaceVisibility();
+}
+void OnAirspaceFillType(DataField*, DataField::DataAccessKind_t mode) {
+  if (PutOrChange(mode)) UpdateAirspaceVisibility();
+}
+void OnAspPermModified(DataField* sender, DataField::DataAccessKind_t mode) {
+  if (PutOrChange(mode)) AspPermanentChanged = sender->GetAsInteger();
+}
+
+void OnAutoContrastChange(DataField* sender, DataField::DataAccessKind_t mode) {
+  if (!PutOrChange(mode)) return;
+  AutoContrast = sender->GetAsBoolean();
+  for (const char* name : {"prpTerrainContrast", "prpTerrainBrightness"})
+    if (WndProperty* p = Prop(name)) p->SetReadOnly(AutoContrast);
+}
+
+void OnGearWarningModeChange(DataField* sender, DataField::DataAccessKind_t mode) {
+  if (!PutOrChange(mode)) return;
+  GearWarningMode = sender->GetAsInteger();
+  WndProperty* altitude = Prop("prpAlarmGearAltitude");
+  if (altitude == nullptr) return;
+  if (GearWarningMode != 0) {
+    FillNumber("prpAlarmGearAltitude", ShownMillis(GearWarningAltitude), Units::GetAltitudeName());
+    altitude->Show();
+    altitude->SetReadOnly(false);
+  } else {
+    altitude->Hide();
+    altitude->SetReadOnly(true);
+  }
+}
+
+void SetLocalTime() {
+  WndProperty* p = Prop("prpLocalTime");
+  if (p == nullptr) return;
+  LockFlightData();
+  const double time = GPS_INFO.Time;
+  UnlockFlightData();
+  char text[32];
+  Units::TimeToText(text, TimeLocal(static_cast<int>(time)));
+  p->SetText(text);
+}
+
+void OnUTCData(DataField* sender, DataField::DataAccessKind_t mode) {
+  switch (mode) {
+  case DataField::daGet:
+    break;
+  case DataField::daPut:
+  case DataField::daChange: {
+    const int offset = static_cast<int>(std::lround(sender->GetAsFloat() * 3600));
+    if (offset != UTCOffset) {
+      UTCOffset = offset;
+      utcchanged = true;
+    }
+    SetLocalTime();
+    break;
+  }
+  default:
+    StartupStore("........... DBG-905\r\n");
+    break;
+  }
+}
+
+// ---- info boxes
+
+const char* const kInfoBoxModeNames[] = {"Cruise", "Circling", "FinalGlide", "Aux"};
+
+void InfoBoxPropName(char* name, int item, int mode) {
+  std::snprintf(name, 32, "prpInfoBox%s%1d", kInfoBoxModeNames[mode], item);
+}
+
+// The byte of InfoType that holds a mode's value.
+int InfoTypeShift(int mode) {
+  static const int shift[4] = {8, 0, 16, 24};
+  return shift[mode];
+}
+
+void FillInfoBoxes() {
+  for (int mode = 0; mode < 4; ++mode) {
+    for (int item = 0; item < 8; ++item) {
+      char name[32];
+      InfoBoxPropName(name, item, mode);
+      WndProperty* p = Prop(name);
+      DataField* f = p != nullptr ? p->GetDataField() : nullptr;
+      if (f == nullptr) continue;
+      for (int i = 0; i < NumDataOptions && i < DATAOPTIONS_SIZE; ++i) {
+        const char* text = Data_Options[i].Description != nullptr ? ZVGetText(Data_Options[i].Description) : "";
+        f->addEnumText(text != nullptr ? text : "");
+      }
+      f->Sort(0);
+      f->Set((InfoType[item] >> InfoTypeShift(mode)) & 0xFF);
+      p->RefreshDisplay();
+    }
+  }
+}
+
+void ReadInfoBoxes() {
+  for (int mode = 0; mode < 4; ++mode) {
+    for (int item = 0; item < 8; ++item) {
+      char name[32];
+      InfoBoxPropName(name, item, mode);
+      DataField* f = Field(name);
+      if (f == nullptr) continue;
+      const unsigned shift = InfoTypeShift(mode);
+      const unsigned old = (static_cast<unsigned>(InfoType[item]) >> shift) & 0xFF;
+      const unsigned value = static_cast<unsigned>(f->GetAsInteger()) & 0xFF;
+      if (value == old) continue;
+      const unsigned packed = (static_cast<unsigned>(InfoType[item]) & ~(0xFFu << shift)) | (value << shift);
+      InfoType[item] = static_cast<int>(packed);
+    }
+  }
+}
+
+void OnCopy(WndButton*) {
+  const int mode = page2mode();
+  if (mode < 0 || mode > 3) return;
+  for (int item = 0; item < 8; ++item) {
+    char name[32];
+    InfoBoxPropName(name, item, mode);
+    if (DataField* f = Field(name)) cpyInfoBox[item] = f->GetAsInteger();
+  }
+}
+
+void OnPaste(WndButton*) {
+  const int mode = page2mode();
+  if (mode < 0 || mode > 3 || cpyInfoBox[0] < 0) return;
+  if (MessageBoxX(MsgToken(510), MsgToken(354), mbYesNo) != IdYes) return;
+  for (int item = 0; item < 8; ++item) {
+    char name[32];
+    InfoBoxPropName(name, item, mode);
+    WndProperty* p = Prop(name);
+    if (p == nullptr || p->GetDataField() == nullptr) continue;
+    if (cpyInfoBox[item] >= 0 && cpyInfoBox[item] < NumDataOptions) {
+      p->GetDataField()->Set(cpyInfoBox[item]);
+      p->RefreshDisplay();
+    }
+  }
+}
+
+void OnInfoBoxHelp(WindowControl* sender) {
+  auto* p = dynamic_cast<WndProperty*>(sender);
+  if (p == nullptr || p->GetDataField() == nullptr) return;
+  static const unsigned tokens[4] = {835, 834, 836, 833};
+  const int mode = page2mode();
+  if (mode < 0 || mode > 3) return;
+  char mode_name[20];
+  CopyTruncateString(mode_name, sizeof mode_name, MsgToken(tokens[mode]));
+  char caption[100];
+  std::snprintf(caption, sizeof caption, "InfoBox %s in %s mode", p->GetCaption(), mode_name);
+  char key[32];
+  std::snprintf(key, sizeof key, "_@H%d_", 800 + p->GetDataField()->GetAsInteger());
+  dlgHelpShowModal(caption, key);
+}
+
+// ---- waypoints
+
+void AskWaypointSave() {
+  if (WaypointsOutOfRange == 2 && MessageBoxX(MsgToken(810), MsgToken(811), mbYesNo) != IdYes) {
+    waypointneedsave = false;
+    return;
+  }
+  WaypointWriteFiles();
+  waypointneedsave = false;
+}
+
+void OnWaypointSaveClicked(WndButton*) { AskWaypointSave(); }
+
+int WaypointCount() {
+  CScopeLock guard(LockTaskData, UnlockTaskData);
+  return static_cast<int>(WayPointList.size());
+}
+
+void OnWaypointNewClicked(WndButton*) {
+  if (WaypointCount() <= NUMRESWP) {
+    MessageBoxX(MsgToken(478), MsgToken(457), mbOk);
+    return;
+  }
+  WAYPOINT edit{};
+  LockFlightData();
+  edit.Latitude = GPS_INFO.Latitude;
+  edit.Longitude = GPS_INFO.Longitude;
+  const double gps_altitude = GPS_INFO.Altitude;
+  UnlockFlightData();
+  WaypointAltitudeFromTerrain(&edit);
+  if (gps_altitude > edit.Altitude && RUN_MODE != RUN_SIM) edit.Altitude = gps_altitude;
+  edit.FileNum = 0;
+  edit.Flags = 0;
+  edit.Comment = static_cast<char*>(std::calloc(MAX_COMMENT + 1, 1));
+  if (edit.Comment == nullptr) {
+    MSG_NotEnoughMemory();
+    return;
+  }
+  edit.Format = 0;
+  edit.RunwayLen = 0;
+  edit.RunwayDir = -1;
+  edit.Number = WaypointCount();
+  edit.Style = 1;
+
+  dlgWaypointEditShowModal(&edit);
+
+  if (edit.Flags & AIRPORT) edit.Style = 5;
+  else if (edit.Flags & LANDPOINT) edit.Style = 3;
+  if (edit.Name[0] == '\0') {
+    FreeWaypointTexts(edit);
+    return;
+  }
+  bool added = false;
+  {
+    CScopeLock guard(LockTaskData, UnlockTaskData);
+    added = AddWaypoint(edit);
+  }
+  if (added) waypointneedsave = true;
+  else FreeWaypointTexts(edit);
+}
+
+// A waypoint the pilot may edit or delete: -1 when the choice ends here.
+int PickWaypoint(int lowest) {
+  const int index = dlgWayPointSelect(0, 90, -1, 0);
+  if (index < lowest) return -1;
+  short format = 0;
+  {
+    CScopeLock guard(LockTaskData, UnlockTaskData);
+    if (index >= static_cast<int>(WayPointList.size())) return -1;
+    format = WayPointList[index].Format;
+  }
+  if (format == LKW_VIRTUAL) {
+    MessageBoxX(MsgToken(716), MsgToken(775), mbOk);
+    return -1;
+  }
+  return index;
+}
+
+void OnWaypointEditClicked(WndButton*) {
+  if (CheckClubVersion()) {
+    ClubForbiddenMsg();
+    return;
+  }
+  const int index = PickWaypoint(0);
+  if (index < 0) return;
+  // The editor works on a copy with a comment of its own, so the
+  // calculation thread never reads a half-typed name or a freed comment.
+  WAYPOINT edit;
+  {
+    CScopeLock guard(LockTaskData, UnlockTaskData);
+    edit = WayPointList[index];
+  }
+  char* comment = static_cast<char*>(std::calloc(MAX_COMMENT + 1, 1));
+  if (comment == nullptr) {
+    MSG_NotEnoughMemory();
+    return;
+  }
+  if (edit.Comment != nullptr) CopyTruncateString(comment, MAX_COMMENT + 1, edit.Comment);
+  edit.Comment = comment;
+
+  dlgWaypointEditShowModal(&edit);
+
+  {
+    CScopeLock guard(LockTaskData, UnlockTaskData);
+    if (index < static_cast<int>(WayPointList.size())) {
+      WAYPOINT& entry = WayPointList[index];
+      std::free(entry.Comment);
+      edit.Details = entry.Details;
+      edit.FileLine = entry.FileLine;
+      entry = edit;
+      comment = nullptr;
+    }
+  }
+  std::free(comment);
+  waypointneedsave = true;
+}
+
+void OnWaypointDeleteClicked(WndButton*) {
+  if (CheckClubVersion()) {
+    ClubForbiddenMsg();
+    return;
+  }
+  const int index = PickWaypoint(NUMRESWP);
+  if (index < 0) return;
+  char name[sizeof(WAYPOINT::Name)];
+  {
+    CScopeLock guard(LockTaskData, UnlockTaskData);
+    CopyTruncateString(name, sizeof name, WayPointList[index].Name);
+  }
+  if (MessageBoxX(name, MsgToken(229), mbYesNo) != IdYes) return;
+  {
+    CScopeLock guard(LockTaskData, UnlockTaskData);
+    if (index < static_cast<int>(WayPointList.size())) WayPointList[index].FileNum = -1;
+  }
+  waypointneedsave = true;
+  WAYPOINTFILECHANGED = true;
+}
+
+// The pilot's and device pages' operations join the table with their pages.
+const CallBackTableEntry_t CallBackTable[] = {
+    ClickNotifyCallbackEntry(OnAirspaceColoursClicked),
+    ClickNotifyCallbackEntry(OnAirspaceModeClicked),
+    ClickNotifyCallbackEntry(OnAirspaceWarningParamsClicked),
+    DataAccessCallbackEntry(OnUTCData),
+    ClickNotifyCallbackEntry(OnNextClicked),
+    ClickNotifyCallbackEntry(OnPrevClicked),
+    OnHelpCallbackEntry(OnInfoBoxHelp),
+    ClickNotifyCallbackEntry(OnWaypointNewClicked),
+    ClickNotifyCallbackEntry(OnWaypointDeleteClicked),
+    ClickNotifyCallbackEntry(OnWaypointEditClicked),
+    ClickNotifyCallbackEntry(OnWaypointSaveClicked),
+    ClickNotifyCallbackEntry(OnZVMapOpenClicked),
+    ClickNotifyCallbackEntry(OnSetTopologyClicked),
+    ClickNotifyCallbackEntry(OnSetCustomKeysClicked),
+    ClickNotifyCallbackEntry(OnMultimapsClicked),
+    ClickNotifyCallbackEntry(OnSetCustomMenuClicked),
+    ClickNotifyCallbackEntry(OnSetBottomBarClicked),
+    ClickNotifyCallbackEntry(OnSetInfoPagesClicked),
+    ClickNotifyCallbackEntry(OnTaskRulesClicked),
+    ClickNotifyCallbackEntry(OnSetOverlaysClicked),
+    DataAccessCallbackEntry(OnAirspaceFillType),
+    DataAccessCallbackEntry(OnAirspaceDisplay),
+    DataAccessCallbackEntry(OnAspPermModified),
+    DataAccessCallbackEntry(OnGearWarningModeChange),
+    DataAccessCallbackEntry(OnAutoContrastChange),
+    EndCallBackEntry(),
+};
+
+// ---- opening: the system pages
+
+void FillSystemPages() {
+  // Page 0: files.
+  FillFile("prpMapFile", "_Maps", {"*.zvm", "*.orm"}, szMapFile);
+  FillFile("prpTerrainFile", "_Maps", {"*.dem"}, szTerrainFile);
+  FillFile("prpWaypointFile", "_Waypoints", {"*.dat", "*.orw", "*.cup", "*.wpt", "*.aip"}, szWaypointFile);
+  FillFile("prpAdditionalWaypointFile", "_Waypoints", {"*.dat", "*.orw", "*.cup", "*.wpt", "*.aip"},
+           szAdditionalWaypointFile);
+  FillFile("prpAirspaceFile", "_Airspaces", {"*.txt", "*.aip"}, szAirspaceFile);
+  FillFile("prpAdditionalAirspaceFile", "_Airspaces", {"*.txt", "*.aip"}, szAdditionalAirspaceFile);
+  FillFile("prpAirfieldFile", "_Waypoints", {"*.txt"}, szAirfieldFile);
+  FillChoice("prpWaypointsOutOfRange", {"_@M100_", "_@M350_", "_@M269_"}, WaypointsOutOfRange);
+  FillFile("prpLanguageFile", "_Language", {"*.LNG"}, szLanguageFile[0] != '\0' ? szLanguageFile : "ENGLISH.LNG");
+  ShowWindowControl(wf, "cmdZVMapOpen", false);
+
+  // Page 1: airspace.
+  FillChoice("prpAirspaceDisplay", {"_@M79_", "_@M184_", "Auto", "_@M77_"}, AltitudeMode_Config);
+  FillNumber("prpClipAltitude", ShownTenths(ClipAltitude), Units::GetAltitudeName());
+  FillNumber("prpAltWarningMargin", ShownTenths(AltWarningMargin), Units::GetAltitudeName());
+  if (ZVSurface::AlphaBlendSupported())
+    FillChoice("prpAirspaceFillType", {"_@M941_", "_@M943_", "_@M946_"}, MapWindow::AirspaceFillType);
+  else
+    FillChoice("prpAirspaceFillType", {"_@M941_"}, MapWindow::AirspaceFillType);
+  FillPercentChoice("prpAirspaceOpacity", 11, 10, MapWindow::AirspaceOpacity / 10);
+  FillChoice("prpAspPermDisable", {"_@M968_", "_@M969_"}, AspPermanentChanged);
+  UpdateAirspaceVisibility();
+
+  // Page 2: display.
+  FillChoice("prpWaypointLabels",
+             {"_@M454_", "_@M488_", "_@M453_", "_@M301_", "_@M302_", "_@M838_", "_@M839_", "_@M840_", "_@M479_"},
+             DisplayTextType);
+  FillChoice("prpTrail", {"_@M499_", "_@M410_", "_@M612_", "_@M312_"}, TrailActive_Config);
+  FillChoice("prpOrientation", {"_@M737_", "_@M483_", "_@M482_", "_@M682_", "_@M484_", "_@M481_"},
+             DisplayOrientation_Config);
+  FillNumber("prpAutoOrientScale", AutoOrientScale);
+  FillBool("prpAutoZoom", AutoZoom_Config);
+  FillBool("prpTrailDrift", EnableTrailDrift_Config);
+  FillChoice21("prpSnailScale", SnailScale);
+  FillBool("prpCirclingZoom", MapWindow::zoom.CircleZoom());
+  FillChoice("prpDeclutterMode", {"_@M239_", "_@M414_", "_@M433_", "_@M339_", "_@M786_"}, DeclutterMode);
+  FillChoice("prpNewMapDeclutter", {"_@M239_", "_@M414_", "_@M339_"}, NewMapDeclutter);
+
+  // Page 3: terrain.
+  FillChoice("prpTerrainRamp",
+             {"_@M413_", "_@M439_", "Imhof 7", "Imhof 4", "Imhof 12", "Imhof Atlas", "ICAO", "_@M377_", "_@M378_",
+              "_@M412_", "_@M338_", "YouSee", "_@M340_", "GA Relative", "LiteAlps", "Low Hills"},
+             TerrainRamp_Config);
+  FillBool("prpAutoContrast", AutoContrast);
+  FillNumber("prpTerrainContrast", ShownContrast(TerrainContrast));
+  FillNumber("prpTerrainBrightness", ShownContrast(TerrainBrightness));
+  for (const char* name : {"prpTerrainContrast", "prpTerrainBrightness"})
+    if (WndProperty* p = Prop(name)) p->SetReadOnly(AutoContrast);
+  FillBool("prpShading", Shading_Config != 0);
+  FillChoice("prpBgMapcolor",
+             {"_@M816_", "_@M392_", "_@M374_", "_@M373_", "_@M332_", "_@M147_", "_@M256_", "_@M217_", "_@M567_",
+              "_@M144_"},
+             BgMapColor_Config);
+  FillNumber("prpZVMaxLabels", ZVMaxLabels);
+
+  // Page 4: final glide.
+  FillChoice("prpAutoWind", {"_@M418_", "_@M175_", "ZigZag", "_@M149_", "_@M1793_"}, AutoWindMode_Config);
+  FillNumber("prpWindCalcSpeed", std::lround(SPEEDMODIFY * WindCalcSpeed), Units::GetHorizontalSpeedName());
+  FillNumber("prpWindCalcTime", WindCalcTime);
+  FillBool("prpAutoMcStatus", AutoMacCready_Config);
+  FillChoice("prpAutoMcMode", {"_@M290_", "_@M1684_", "_@M1685_", "_@M262_"}, AutoMcMode_Config);
+  FillChoice("prpAverEffTime",
+             {"_@M1775_", "_@M1776_", "_@M1777_", "_@M17_", "_@M30_", "_@M1778_", "_@M35_", "_@M39_", "_@M23_",
+              "_@M29_"},
+             AverEffTime);
+  FillChoice("prpThermalLocator", {"_@M959_", "_@M427_", "_@M518_"}, EnableThermalLocator);
+  FillBool("prpOrbiter", Orbiter_Config != 0);
+  FillBool("prpAutoForceFinalGlide", AutoForceFinalGlide);
+  FillBool("prpEnableNavBaroAltitude", EnableNavBaroAltitude_Config);
+
+  // Page 5: safety.
+  FillNumber("prpSafetyAltitudeArrival", ShownTenths(SAFETYALTITUDEARRIVAL), Units::GetAltitudeName());
+  FillChoice("prpSafetyAltitudeMode", {"_@M382_", "_@M380_"}, SafetyAltitudeMode);
+  FillNumber("prpSafetyAltitudeTerrain", ShownTenths(SAFETYALTITUDETERRAIN), Units::GetAltitudeName());
+  FillNumber("prpSafetyMacCready", GlidePolar::SafetyMacCready * LIFTMODIFY, Units::GetVerticalSpeedName());
+  FillNumber("prpBugs", BUGS_Config * 100);
+  FillBool("prpUseTotalEnergy", UseTotalEnergy_Config);
+  FillBool("prpBestWarning", BestWarning);
+  FillBool("prpLockSettingsInFlight", LockSettingsInFlight);
+
+  // Page 6: units and time.
+  FillChoice("prpUnitsSpeed", {"_@M667_", "_@M455_", "_@M436_"}, static_cast<int>(SpeedUnit_Config));
+  FillChoice("prpUnitsDistance", {"_@M667_", "_@M455_", "_@M436_"}, static_cast<int>(DistanceUnit_Config));
+  FillChoice("prpUnitsLift", {"knots", "m/s", "ft/min"}, static_cast<int>(LiftUnit_Config));
+  FillChoice("prpUnitsAltitude", {"feet", "meters"}, static_cast<int>(AltitudeUnit_Config));
+  FillChoice("prpUnitsTaskSpeed", {"_@M667_", "_@M455_", "_@M436_"}, static_cast<int>(TaskSpeedUnit_Config));
+  FillChoice("prpUnitsLatLon", {"DDMMSS", "DDMMSS.ss", "DDMM.mmm", "DD.dddd", "UTM"},
+             static_cast<int>(Units::CoordinateFormat));
+  FillChoice("prpPressureHg", {"hPa", "inHg"}, PressureHg ? 1 : 0);
+  FillNumber("prpUTCOffset", std::lround(UTCOffset / 900.0) * 0.25);
+  SetLocalTime();
+  FillChoice("prpEarthModel", {"FAI Sphere", "WGS84 Ellipsoid"}, earth_model_wgs84 ? 1 : 0);
+
+  // Page 7: interface.
+  FillNumber("prpMenuTimeout", MenuTimeout_Config / 2);
+
+  // Page 8: appearance.
+  FillNumber("prpGliderScreenPosition", MapWindow::GliderScreenPosition);
+  FillChoice("prpAppIndLandable", {"_@M1797_", "_@M2327_"}, Appearance.IndLandable);
+  FillChoice("prpMapBox", {"_@M763_", "_@M764_", "_@M152_", "_@M153_"}, MapBox);
+  FillChoice("prpArrivalValue", {"_@M98_", "_@M254_"}, ArrivalValue);
+  FillChoice("prpAppInverseInfoBox", {"_@M958_", "_@M959_"}, InverseInfoBox_Config ? 1 : 0);
+  FillChoice("prpOutlinedTp", {"_@M78_", "_@M778_", "_@M81_"}, OutlinedTp_Config);
+  FillChoice("prpOverColor",
+             {"_@M816_", "_@M144_", "_@M218_", "_@M825_", "_@M331_", "_@M505_", "_@M209_", "_@M417_", "_@M332_",
+              "_@M215_", "_@M216_", "_@M92_", "_@M391_", "_@M522_"},
+             OverColor);
+  FillChoice("prpTpFilter", {"_@M473_", "_@M80_", "_@M211_"}, TpFilter);
+  FillBool("prpHideUnits", HideUnits);
+  if (ZVSurface::AlphaBlendSupported()) {
+    FillPercentChoice("prpBarOpacity", 21, 5, BarOpacity / 5);
+  } else {
+    FillPercentChoice("prpBarOpacity", 21, 5, 20);
+    if (WndProperty* p = Prop("prpBarOpacity")) p->SetReadOnly(true);
+  }
+
+  // Page 9: fonts.
+  FillChoice21("prpOverlayTarget", FontOverlayMedium);
+  FillChoice21("prpOverlayValues", FontOverlayBig);
+  FillChoice21("prpFontMapWaypoint", FontMapWaypoint);
+  FillChoice21("prpFontMapTopology", FontMapTopology);
+  FillChoice21("prpFontInfopage1L", FontInfopage1L);
+  FillChoice21("prpFontBottomBar", FontBottomBar);
+  FillChoice21("prpFontVisualGlide", FontVisualGlide);
+  FillBool("prpUseTwoLines", UseTwoLines);
+  if (WndProperty* p = Prop("prpUseTwoLines")) p->SetReadOnly(ScreenLandscape);
+
+  // Page 10: instruments.
+  FillChoice("prpOverlayClock", {"_@M239_", "_@M259_"}, OverlayClock ? 1 : 0);
+  FillChoice("prpFinalGlideTerrain", {"_@M959_", "_@M393_", "_@M609_", "_@M1805_", "_@M1806_"}, FinalGlideTerrain);
+  FillChoice("prpGlideBarMode", {"_@M239_", "_@M461_", "_@M299_"}, GlideBarMode);
+  if (WndProperty* p = Prop("prpZVVarioBar"); p != nullptr && p->GetDataField() != nullptr) {
+    DataField* f = p->GetDataField();
+    static const unsigned kinds[4] = {782, 780, 783, 781};
+    f->addEnumText(MsgToken(239));
+    for (unsigned t : kinds) f->addEnumText(MsgToken(t));
+    for (unsigned t : kinds) {
+      char text[128];
+      std::snprintf(text, sizeof text, "%s %s", MsgToken(953), MsgToken(t));
+      f->addEnumText(text);
+    }
+    f->Set(ZVVarioBar);
+    p->RefreshDisplay();
+  }
+  FillChoice("prpZVVarioVal", {"_@M1425_", "_@M1426_", "_@M1427_"}, ZVVarioVal);
+  FillChoice("prpThermalBar", {"_@M239_", "_@M2149_", "_@M2150_", "_@M1833_"}, static_cast<int>(ThermalBar));
+  FillBool("prpTrackBar", TrackBar);
+  FillChoice("prpEnableFLARMMap", {"_@M239_", "_@M259_"}, static_cast<int>(EnableFLARMMap));
+
+  // Page 11: task defaults.
+  FillChoice("prpAutoAdvance", {"_@M418_", "_@M897_", "_@M97_", "_@M96_"}, AutoAdvance_Config);
+  FillChoice("prpTaskStartLine", {"_@M210_", "_@M393_", "_@M274_"}, StartLine);
+  FillNumber("prpTaskStartRadius", ShownRadius(StartRadius), Units::GetDistanceName());
+  FillChoice("prpTaskFAISector", {"_@M210_", "_@M274_", "DAe 0.5/10", "_@M393_"}, SectorType);
+  FillNumber("prpTaskSectorRadius", ShownRadius(SectorRadius), Units::GetDistanceName());
+  FillChoice("prpTaskFinishLine", {"_@M210_", "_@M393_", "_@M274_"}, FinishLine);
+  FillNumber("prpTaskFinishRadius", ShownRadius(FinishRadius), Units::GetDistanceName());
+
+  // Page 12: alarms.
+  FillNumber("prpAlarmMaxAltitude1", ShownMillis(AlarmMaxAltitude1), Units::GetAltitudeName());
+  FillNumber("prpAlarmMaxAltitude2", ShownMillis(AlarmMaxAltitude2), Units::GetAltitudeName());
+  FillNumber("prpAlarmMaxAltitude3", ShownMillis(AlarmMaxAltitude3), Units::GetAltitudeName());
+  FillNumber("prpAlarmTakeoffSafety", ShownMillis(AlarmTakeoffSafety), Units::GetAltitudeName());
+  FillNumber("prpAlarmGearAltitude", ShownMillis(GearWarningAltitude), Units::GetAltitudeName());
+  FillChoice("prpAlarmGearWarning", {"_@M1831_", "_@M1832_", "_@M1833_"}, GearWarningMode);
+  if (DataField* f = Field("prpAlarmGearWarning")) OnGearWarningModeChange(f, DataField::daPut);
+  FillBool("prpSonarWarning", SonarWarning_Config);
+
+  // Pages 13 to 16: info boxes.
+  FillInfoBoxes();
+
+  // Page 17: logger.
+  FillBool("prpLoggerShortName", LoggerShortName);
+  FillBool("prpDisableAutoLogger", !DisableAutoLogger);
+
+  // Page 19: specials.
+  FillBool("prpSaveRuntime", SaveRuntime);
+  ShowWindowControl(wf, "prpSetSystemTimeFromGPS", false);
+  FillBool("prpAutoBacklight", EnableAutoBacklight);
+  ShowWindowControl(wf, "prpAutoBacklight", false);
+  FillBool("prpAutoSoundVolume", EnableAutoSoundVolume);
+  ShowWindowControl(wf, "prpAutoSoundVolume", false);
+  ShowWindowControl(wf, "prpAndroidScreenOrientation", false);
+  FillChoice("prpFontRenderer", {"_@M955_", "_@M956_", "_@M480_", "_@M479_"}, FontRenderer);
+  ShowWindowControl(wf, "prpFontRenderer", false);
+  FillBool("prpEngineeringMenu", EngineeringMenu);
+
+  // Page 20: paraglider specials.
+  if (WndProperty* p = Prop("prpPGClimbZoom"); p != nullptr && p->GetDataField() != nullptr) {
+    for (int i = 0; i <= 5; ++i) {
+      char text[32] = "";
+      MapWindow::Zoom::GetPgClimbInitMapScaleText(i, text, sizeof text);
+      p->GetDataField()->addEnumText(text);
+    }
+    p->GetDataField()->Set(PGClimbZoom);
+    p->RefreshDisplay();
+  }
+  if (WndProperty* p = Prop("prpPGCruiseZoom"); p != nullptr && p->GetDataField() != nullptr) {
+    for (int i = 0; i <= 14; ++i) {
+      char text[32] = "";
+      if (!MapWindow::Zoom::GetPgCruiseInitMapScaleText(i, text, sizeof text)) std::snprintf(text, sizeof text, "%d", i);
+      p->GetDataField()->addEnumText(text);
+    }
+    p->GetDataField()->Set(PGCruiseZoom);
+    p->RefreshDisplay();
+  }
+  FillNumber("prpPGAutoZoomThreshold", PGAutoZoomThreshold * DISTANCEMODIFY, Units::GetDistanceName());
+  FillBool("prpUseUngestures", UseUngestures);
+  FillBool("prpPGOptimizeRoute", PGOptimizeRoute_Config);
+
+  // Page 21: engineering.
+  FillNumber("prpDebounceTimeout", debounceTimeout);
+  FillFile("prpInputFile", "_Configuration", {"*.ori"}, szInputFile);
+  FillChoice("prpCheckSum", {"_@M239_", "_@M259_"}, CheckSum ? 1 : 0);
+  FillChoice("prpIphoneGestures", {"_@M364_", "_@M480_"}, IphoneGestures ? 1 : 0);
+  FillNumber("prpGPSAltitudeOffset", ShownMillis(GPSAltitudeOffset), Units::GetAltitudeName());
+}
+
+// ---- closing: the system pages
+
+void ReadSystemPages(bool& unitschanged) {
+  // Page 0.
+  if (ReadFile("prpMapFile", szMapFile)) MAPFILECHANGED = true;
+  if (ReadFile("prpTerrainFile", szTerrainFile)) TERRAINFILECHANGED = true;
+  if (ReadFile("prpWaypointFile", szWaypointFile)) WAYPOINTFILECHANGED = true;
+  if (ReadFile("prpAdditionalWaypointFile", szAdditionalWaypointFile)) WAYPOINTFILECHANGED = true;
+  if (ReadFile("prpAirspaceFile", szAirspaceFile)) AIRSPACEFILECHANGED = true;
+  if (ReadFile("prpAdditionalAirspaceFile", szAdditionalAirspaceFile)) AIRSPACEFILECHANGED = true;
+  if (ReadFile("prpAirfieldFile", szAirfieldFile)) AIRFIELDFILECHANGED = true;
+  if (ReadChoice("prpWaypointsOutOfRange", WaypointsOutOfRange)) WAYPOINTFILECHANGED = true;
+  if (ReadFile("prpLanguageFile", szLanguageFile)) requirerestart = true;
+
+  // Page 1.
+  if (ReadChoice("prpAirspaceDisplay", AltitudeMode_Config)) AltitudeMode = AltitudeMode_Config;
+  if (Has("prpClipAltitude")) {
+    const long v = StoredTenths(Value("prpClipAltitude"));
+    if (v != ClipAltitude) ClipAltitude = static_cast<int>(v);
+  }
+  if (Has("prpAltWarningMargin")) {
+    const long v = StoredTenths(Value("prpAltWarningMargin"));
+    if (v != AltWarningMargin) AltWarningMargin = static_cast<int>(v);
+  }
+  ReadChoice("prpAirspaceFillType", MapWindow::AirspaceFillType);
+  if (DataField* f = Field("prpAirspaceOpacity")) {
+    const int v = f->GetAsInteger() * 10;
+    if (v != MapWindow::AirspaceOpacity) MapWindow::AirspaceOpacity = static_cast<unsigned char>(v);
+  }
+
+  // Page 2.
+  ReadChoice("prpWaypointLabels", DisplayTextType);
+  if (ReadChoice("prpTrail", TrailActive_Config)) TrailActive = TrailActive_Config;
+  if (ReadChoice("prpOrientation", DisplayOrientation_Config)) {
+    DisplayOrientation = DisplayOrientation_Config;
+    MapWindow::SetAutoOrientation(true);
+  }
+  if (Has("prpAutoOrientScale") && Differs(Value("prpAutoOrientScale"), AutoOrientScale))
+    AutoOrientScale = Value("prpAutoOrientScale");
+  if (ReadBool("prpAutoZoom", AutoZoom_Config)) {
+    MapWindow::zoom.AutoZoom(AutoZoom_Config);
+    MapWindow::zoom.SwitchMode();
+  }
+  if (ReadBool("prpTrailDrift", EnableTrailDrift_Config)) MapWindow::EnableTrailDrift = EnableTrailDrift_Config;
+  if (ReadChoice("prpSnailScale", SnailScale)) snailchanged = true;
+  if (DataField* f = Field("prpCirclingZoom"); f != nullptr && f->GetAsBoolean() != MapWindow::zoom.CircleZoom()) {
+    MapWindow::zoom.CircleZoom(f->GetAsBoolean());
+    MapWindow::zoom.SwitchMode();
+  }
+  ReadChoice("prpDeclutterMode", DeclutterMode);
+  ReadChoice("prpNewMapDeclutter", NewMapDeclutter);
+
+  // Page 3.
+  if (ReadChoice("prpTerrainRamp", TerrainRamp_Config)) TerrainRamp = TerrainRamp_Config;
+  // The comparison truncates where the display rounds.
+  if (Has("prpTerrainContrast")) {
+    const long v = std::lround(Value("prpTerrainContrast"));
+    if (v != TerrainContrast * 100 / 255) TerrainContrast = static_cast<short>(std::lround(v * 255 / 100.0));
+  }
+  if (Has("prpTerrainBrightness")) {
+    const long v = std::lround(Value("prpTerrainBrightness"));
+    if (v != TerrainBrightness * 100 / 255) TerrainBrightness = static_cast<short>(std::lround(v * 255 / 100.0));
+  }
+  if (DataField* f = Field("prpShading"); f != nullptr && short(f->GetAsBoolean()) != Shading_Config) {
+    Shading_Config = f->GetAsBoolean();
+    Shading = Shading_Config;
+  }
+  if (ReadChoice("prpBgMapcolor", BgMapColor_Config)) BgMapColor = BgMapColor_Config;
+  if (Has("prpZVMaxLabels")) {
+    const int v = static_cast<int>(std::lround(Value("prpZVMaxLabels")));
+    if (v != ZVMaxLabels) ZVMaxLabels = v;
+  }
+
+  // Page 4.
+  if (ReadChoice("prpAutoWind", AutoWindMode_Config)) AutoWindMode = AutoWindMode_Config;
+  // A real division: a whole-number one would cut 27.778 m/s to 27.
+  if (Has("prpWindCalcSpeed"))
+    WindCalcSpeed = std::lround(Value("prpWindCalcSpeed") / SPEEDMODIFY * 1000) / 1000.0;
+  if (Has("prpWindCalcTime")) {
+    const int v = static_cast<int>(std::lround(Value("prpWindCalcTime")));
+    if (v != WindCalcTime) WindCalcTime = v;
+  }
+  if (ReadBool("prpAutoMcStatus", AutoMacCready_Config)) {
+    // Through the pass requests: a pass running now would write its copy
+    // of the record back over a plain assignment.
+    const bool value = AutoMacCready_Config;
+    PostDerivedRequest([value](DERIVED_INFO& d) { d.AutoMacCready = value; });
+  }
+  if (ReadChoice("prpAutoMcMode", AutoMcMode_Config)) AutoMcMode = AutoMcMode_Config;
+  if (ReadChoice("prpAverEffTime", AverEffTime)) ZVSW_ResetLDRotary = true;
+  ReadChoice("prpThermalLocator", EnableThermalLocator);
+  if (DataField* f = Field("prpOrbiter"); f != nullptr && short(f->GetAsBoolean()) != Orbiter_Config) {
+    Orbiter_Config = f->GetAsBoolean();
+    Orbiter = Orbiter_Config;
+  }
+  ReadBool("prpAutoForceFinalGlide", AutoForceFinalGlide);
+  if (ReadBool("prpEnableNavBaroAltitude", EnableNavBaroAltitude_Config))
+    EnableNavBaroAltitude = EnableNavBaroAltitude_Config;
+
+  // Page 5.
+  if (Has("prpSafetyAltitudeArrival")) {
+    const long v = StoredTenths(Value("prpSafetyAltitudeArrival"));
+    if (v != SAFETYALTITUDEARRIVAL) SAFETYALTITUDEARRIVAL = v;
+  }
+  ReadChoice("prpSafetyAltitudeMode", SafetyAltitudeMode);
+  if (Has("prpSafetyAltitudeTerrain")) {
+    const long v = StoredTenths(Value("prpSafetyAltitudeTerrain"));
+    if (v != SAFETYALTITUDETERRAIN) SAFETYALTITUDETERRAIN = v;
+  }
+  if (Has("prpSafetyMacCready")) {
+    const double v = Value("prpSafetyMacCready") / LIFTMODIFY;
+    if (Differs(v, GlidePolar::SafetyMacCready)) GlidePolar::SafetyMacCready = v;
+  }
+  if (Has("prpBugs")) {
+    const double v = Value("prpBugs") / 100;
+    if (Differs(v, BUGS_Config)) {
+      BUGS_Config = v;
+      CheckSetBugs(v);
+      requirerestart = true;
+    }
+  }
+  if (ReadBool("prpUseTotalEnergy", UseTotalEnergy_Config)) UseTotalEnergy = UseTotalEnergy_Config;
+  ReadBool("prpBestWarning", BestWarning);
+  ReadBool("prpLockSettingsInFlight", LockSettingsInFlight);
+
+  // Page 6: the new factors apply once everything is read back.
+  unitschanged |= ReadChoice("prpUnitsSpeed", SpeedUnit_Config);
+  unitschanged |= ReadChoice("prpUnitsDistance", DistanceUnit_Config);
+  unitschanged |= ReadChoice("prpUnitsLift", LiftUnit_Config);
+  unitschanged |= ReadChoice("prpUnitsAltitude", AltitudeUnit_Config);
+  unitschanged |= ReadChoice("prpUnitsTaskSpeed", TaskSpeedUnit_Config);
+  ReadChoice("prpUnitsLatLon", Units::CoordinateFormat);
+  ReadChoiceBool("prpPressureHg", PressureHg);
+  if (Has("prpUTCOffset")) {
+    const int v = static_cast<int>(std::lround(Value("prpUTCOffset") * 3600));
+    if (v != UTCOffset || utcchanged) UTCOffset = v;
+  }
+  if (ReadChoiceBool("prpEarthModel", earth_model_wgs84)) requirerestart = true;
+
+  // Page 7.
+  if (Has("prpMenuTimeout")) {
+    const int v = static_cast<int>(std::lround(Value("prpMenuTimeout"))) * 2;
+    if (v != MenuTimeout_Config) MenuTimeout_Config = v;
+  }
+
+  // Page 8.
+  if (Has("prpGliderScreenPosition")) {
+    const int v = static_cast<int>(std::lround(Value("prpGliderScreenPosition")));
+    if (v != MapWindow::GliderScreenPosition) {
+      MapWindow::GliderScreenPosition = v;
+      MapWindow::GliderScreenPositionY = v;
+    }
+  }
+  if (ReadChoice("prpAppIndLandable", Appearance.IndLandable)) requirerestart = true;
+  ReadChoice("prpMapBox", MapBox);
+  ReadChoice("prpArrivalValue", ArrivalValue);
+  if (ReadChoiceBool("prpAppInverseInfoBox", InverseInfoBox_Config)) {
+    Appearance.InverseInfoBox = InverseInfoBox_Config;
+    requirerestart = true;
+  }
+  if (ReadChoice("prpOutlinedTp", OutlinedTp_Config)) OutlinedTp = OutlinedTp_Config;
+  if (ReadChoice("prpOverColor", OverColor)) SetOverColorRef();
+  if (ReadChoice("prpTpFilter", TpFilter)) LastDoRangeWaypointListTime = 0;
+  if (ReadBool("prpHideUnits", HideUnits)) {
+    Reset_Single_DoInits(MDI_DRAWBOTTOMBAR);
+    Reset_Single_DoInits(MDI_DRAWFLIGHTMODE);
+  }
+  if (DataField* f = Field("prpBarOpacity")) {
+    const short v = static_cast<short>(f->GetAsInteger() * 5);
+    if (v != BarOpacity) BarOpacity = v;
+  }
+
+  // Page 9.
+  for (auto [name, setting] : {std::pair<const char*, short*>{"prpOverlayTarget", &FontOverlayMedium},
+                               {"prpOverlayValues", &FontOverlayBig},
+                               {"prpFontMapWaypoint", &FontMapWaypoint},
+                               {"prpFontMapTopology", &FontMapTopology},
+                               {"prpFontInfopage1L", &FontInfopage1L},
+                               {"prpFontBottomBar", &FontBottomBar},
+                               {"prpFontVisualGlide", &FontVisualGlide}}) {
+    if (ReadChoice(name, *setting)) fontschanged = true;
+  }
+  if (ReadBool("prpUseTwoLines", UseTwoLines)) Reset_Single_DoInits(MDI_DRAWNEAREST);
+
+  // Page 10.
+  ReadChoiceBool("prpOverlayClock", OverlayClock);
+  ReadChoice("prpFinalGlideTerrain", FinalGlideTerrain);
+  ReadChoice("prpGlideBarMode", GlideBarMode);
+  if (ReadChoice("prpZVVarioBar", ZVVarioBar)) Reset_Single_DoInits(MDI_DRAWVARIO);
+  ReadChoice("prpZVVarioVal", ZVVarioVal);
+  ReadChoice("prpThermalBar", ThermalBar);
+  ReadBool("prpTrackBar", TrackBar);
+  ReadChoice("prpEnableFLARMMap", EnableFLARMMap);
+
+  // Page 11.
+  if (ReadChoice("prpAutoAdvance", AutoAdvance_Config)) AutoAdvance = AutoAdvance_Config;
+  if (ReadChoice("prpTaskStartLine", StartLine)) taskchanged = true;
+  if (ReadChoice("prpTaskFAISector", SectorType)) taskchanged = true;
+  if (ReadChoice("prpTaskFinishLine", FinishLine)) taskchanged = true;
+  for (auto [name, setting] : {std::pair<const char*, double*>{"prpTaskStartRadius", &StartRadius},
+                               {"prpTaskSectorRadius", &SectorRadius},
+                               {"prpTaskFinishRadius", &FinishRadius}}) {
+    if (!Has(name)) continue;
+    const long v = std::lround(Value(name) / DISTANCEMODIFY);
+    if (v != static_cast<long>(*setting)) {
+      *setting = v;
+      taskchanged = true;
+    }
+  }
+
+  // Page 12.
+  unsigned* alarms[3] = {&AlarmMaxAltitude1, &AlarmMaxAltitude2, &AlarmMaxAltitude3};
+  for (int i = 0; i < 3; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "prpAlarmMaxAltitude%d", i + 1);
+    if (!Has(name)) continue;
+    const long v = StoredMillis(Value(name));
+    if (v == static_cast<long>(*alarms[i])) continue;
+    *alarms[i] = static_cast<unsigned>(v < 0 ? 0 : v);
+    ZValarms[i].triggerscount = 0;
+    ZValarms[i].triggervalue = static_cast<int>(*alarms[i] / 1000);
+  }
+  if (Has("prpAlarmTakeoffSafety")) {
+    const long v = StoredMillis(Value("prpAlarmTakeoffSafety"));
+    if (v != static_cast<long>(AlarmTakeoffSafety)) AlarmTakeoffSafety = static_cast<unsigned>(v < 0 ? 0 : v);
+  }
+  ReadChoice("prpAlarmGearWarning", GearWarningMode);
+  if (Has("prpAlarmGearAltitude")) {
+    const long v = StoredMillis(Value("prpAlarmGearAltitude"));
+    if (v != static_cast<long>(GearWarningAltitude)) GearWarningAltitude = static_cast<unsigned>(v < 0 ? 0 : v);
+  }
+  if (ReadBool("prpSonarWarning", SonarWarning_Config)) SonarWarning = SonarWarning_Config;
+
+  // Page 17.
+  ReadBool("prpLoggerShortName", LoggerShortName);
+  if (DataField* f = Field("prpDisableAutoLogger"); f != nullptr && f->GetAsBoolean() == DisableAutoLogger)
+    DisableAutoLogger = !f->GetAsBoolean();
+
+  // Page 19.
+  ReadBool("prpSaveRuntime", SaveRuntime);
+  ReadBool("prpAutoBacklight", EnableAutoBacklight);
+  ReadBool("prpAutoSoundVolume", EnableAutoSoundVolume);
+  if (ReadChoice("prpFontRenderer", FontRenderer)) requirerestart = true;
+
+  // Page 20.
+  if (ReadChoice("prpPGClimbZoom", PGClimbZoom)) {
+    MapWindow::zoom.Reset();
+    requirerestart = true;
+  }
+  if (ReadChoice("prpPGCruiseZoom", PGCruiseZoom)) {
+    MapWindow::zoom.Reset();
+    requirerestart = true;
+  }
+  if (Has("prpPGAutoZoomThreshold")) {
+    const double v = Value("prpPGAutoZoomThreshold") / DISTANCEMODIFY;
+    if (Differs(v, PGAutoZoomThreshold)) PGAutoZoomThreshold = v;
+  }
+  ReadBool("prpUseUngestures", UseUngestures);
+  if (ReadBool("prpPGOptimizeRoute", PGOptimizeRoute_Config)) {
+    PGOptimizeRoute = PGOptimizeRoute_Config;
+    if (AircraftCategory == umParaglider && PGOptimizeRoute) AATEnabled = true;
+    ClearOptimizedTargetPos();
+  }
+
+  // Page 21.
+  if (Has("prpDebounceTimeout")) {
+    const unsigned v = static_cast<unsigned>(std::lround(std::max(0.0, Value("prpDebounceTimeout"))));
+    if (v != debounceTimeout) debounceTimeout = v;
+  }
+  if (ReadFile("prpInputFile", szInputFile)) requirerestart = true;
+  ReadChoiceBool("prpCheckSum", CheckSum);
+  ReadChoiceBool("prpIphoneGestures", IphoneGestures);
+  if (Has("prpGPSAltitudeOffset")) {
+    const long v = StoredMillis(Value("prpGPSAltitudeOffset"));
+    if (v != static_cast<long>(GPSAltitudeOffset)) GPSAltitudeOffset = v;
+  }
+}
+
+void UpdateButtons(WndForm* form) { ShowWindowControl(form, "cmdBth", false); }
+
+}  // namespace
+
+void dlgConfigurationShowModal(short mode) {
+  if (mode == 3) RefreshComPortList();
+  // Another mode opens nothing; the page tables are never indexed with it.
+  if (mode < 0 || mode >= kModes) return;
+  configMode = mode;
+
+  wf = dlgLoadFromXML(CallBackTable, kForms[mode][ScreenLandscape ? 1 : 0]);
+  if (wf == nullptr) return;
+
+  wf->SetKeyDownNotify(FormKeyDown);
+  if (auto* close = dynamic_cast<WndButton*>(wf->FindByName("cmdClose"))) close->SetOnClickNotify(OnCloseClicked);
+
+  numPages = 0;
+  for (int i = 0; i < kPages; ++i) {
+    const char* name = ConfigPageNames[mode][i].szName;
+    wConfig[i] = name != nullptr ? wf->FindByName(name) : nullptr;
+    if (wConfig[i] != nullptr) ++numPages;
+  }
+
+  for (int& entry : cpyInfoBox) entry = -1;
+
+  wf->FilterAdvanced(true);
+
+  buttonCopy = dynamic_cast<WndButton*>(wf->FindByName("cmdCopy"));
+  buttonPaste = dynamic_cast<WndButton*>(wf->FindByName("cmdPaste"));
+  if (buttonCopy != nullptr) buttonCopy->SetOnClickNotify(OnCopy);
+  if (buttonPaste != nullptr) buttonPaste->SetOnClickNotify(OnPaste);
+  UpdateButtons(wf);
+
+  FillSystemPages();
+
+  NextPage(0);
+  taskchanged = false;
+  requirerestart = false;
+  utcchanged = false;
+  waypointneedsave = false;
+
+  wf->ShowModal();
+
+  bool unitschanged = false;
+  ReadSystemPages(unitschanged);
+  // Every value above went back with the factors it was shown with.
+  if (unitschanged) Units::NotifyUnitChanged();
+
+  if (DataField* f = Field("prpEngineeringMenu")) EngineeringMenu = f->GetAsBoolean();
+
+  ReadInfoBoxes();
+
+  if (waypointneedsave && MessageBoxX(MsgToken(581), MsgToken(809), mbYesNo) == IdYes) AskWaypointSave();
+  if (taskchanged) RefreshTask();
+
+  if (fontschanged) FONTSCHANGED = true;
+  if (snailchanged) SNAILCHANGED = true;
+  fontschanged = false;
+  snailchanged = false;
+
+  InitActiveGate();
+
+  if (requirerestart) MessageBoxX(MsgToken(561), "Configuration", mbOk);
+
+  wf->Destroy();
+  delete wf;
+  wf = nullptr;
+  buttonCopy = buttonPaste = nullptr;
+  for (WindowControl*& w : wConfig) w = nullptr;
+  numPages = 0;
+}

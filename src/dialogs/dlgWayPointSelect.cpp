@@ -2,6 +2,8 @@
 // from a reference position, narrowed by name, distance, direction and type.
 #include "dialogs/dlgWayPointSelect.h"
 
+#include "dialogs/ConfigSubDialogs.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -44,6 +46,8 @@ constexpr int kDirectionTolerance = 18;
 constexpr size_t kNameFilterSize = 11;
 
 WaypointSelectFilters filters;
+// A test may answer in the dialog's place.
+WayPointSelectAnswerer select_answerer = nullptr;
 std::vector<WayPointSelectInfo_t> WayPointSelectInfo;
 std::vector<int> StrIndex;
 int UpLimit = 0, LowLimit = 0, ItemIndex = -1, DrawListIndex = 0;
@@ -341,7 +345,10 @@ std::vector<int> WaypointSelectListed() {
   return listed;
 }
 
+void SetWayPointSelectAnswerer(WayPointSelectAnswerer answerer) { select_answerer = answerer; }
+
 int dlgWayPointSelect(double lon, double lat, int type, int FilterNear) {
+  if (select_answerer != nullptr) return select_answerer(lon, lat, type, FilterNear);
   ItemIndex = -1;
   UpLimit = LowLimit = 0;
   if (lon == 0.0 && lat == 90.0) {

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "draw/MapWindow.h"
 #include "draw/MapSpaceMode.h"
+#include "draw/PageData.h"
 
 bool CalcDisplayIsRunning() { return MapWindow::IsDisplayRunning(); }
 bool CalcDisplayClosing() { return MapWindow::CLOSETHREAD; }
@@ -24,7 +25,10 @@ bool CalcDisplayPanning() { return MapWindow::mode.AnyPan(); }
 bool CalcDisplaySharesMap() { return MapSpaceMode == MSM_MAP; }
 short CalcDisplayPage() { return MapSpaceMode; }
 int CalcDisplayMultimapSizeY() { return 100; }
-void CalcDisplayInitPageLists() {}
+void CalcDisplayInitPageLists(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
+  DoTraffic(Basic, Calculated);
+  DoAirspaces(Basic, Calculated);
+}
 bool CalcTargetDialogOpen() { return false; }
 // The list pages' sort columns come with the list pages: until then the
 // thermals are listed newest first.

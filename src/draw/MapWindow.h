@@ -21,6 +21,7 @@ class ScreenProjection;
 class TopWindow;
 struct _WAYPOINT_INFO;
 using WAYPOINT = _WAYPOINT_INFO;
+struct DiagrammStruct;
 
 // Label style of MapWindow::TextInBox.
 struct TextInBoxMode_t {
@@ -380,7 +381,6 @@ public:
   static void ZVCalculateWaypointReachable(bool forced);
   static void DrawFlightMode(ZVSurface& surface, const PixelRect& rc);
   static void DrawGPSStatus(ZVSurface& surface, const PixelRect& rc);
-  static void DrawMapSpace(ZVSurface& surface, const PixelRect& rc);
   static void DrawTerrainAbove(ZVSurface& surface, const PixelRect& rc);
   static void DrawTaskAAT(ZVSurface& surface, const PixelRect& rc);
   static void DrawAirSpace(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection);
@@ -412,7 +412,47 @@ public:
   static void DrawFinalGlide(ZVSurface& surface, const PixelRect& rc);
   static void DrawFuturePos(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc, bool headUp);
   static void DrawHSIarc(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
-  static void DrawZevlook(ZVSurface& surface, const PixelRect& rc);
+  // The target view of the target traffic page (map layers).
+  static void DrawTarget(ZVSurface& surface, const PixelRect& rc, int top, int bottom, int left, int right);
+  // The welcome page's text over the splash.
+  static void DrawWelcomeZeva(ZVSurface& surface, const PixelRect& rc);
+  // The side-view multimap of the current side-view page.
+  static void ZVDrawMultimap_Asp(ZVSurface& surface, const PixelRect& rc);
+
+  // ---- full-screen pages, bottom bar and overlay
+  // The page MapSpaceMode names, when the moving map is not shown (DrawMapSpace.cpp).
+  static void DrawMapSpace(ZVSurface& surface, const PixelRect& rc);
+  // The eight list pages (DrawNearest.cpp).
+  static void DrawNearest(ZVSurface& surface, const PixelRect& rc);
+  // The info pages and one cell of them (DrawInfoPage.cpp).
+  static void DrawInfoPage(ZVSurface& surface, const PixelRect& rc, bool forceinit);
+  static void WriteInfo(ZVSurface& surface, bool* showunit, char* value, char* unit, char* title,
+                        short* columnvalue, short* columntitle, short* row1, short* row2, short* row3);
+  // The horizontal situation indicator (DrawHSI.cpp).
+  struct HSIreturnStruct {
+    bool usingQFU = false;
+    bool approach = false;
+    bool landing = false;
+  };
+  static HSIreturnStruct DrawHSI(ZVSurface& surface, const PixelRect& rc);
+  // Turn rate, attitude, acceleration ball and compass needle (DrawTRI.cpp).
+  static void DrawTRI(ZVSurface& surface, const PixelRect& rc);
+  static void DrawAHRS(ZVSurface& surface, const PixelRect& rc);
+  static void DrawAcceleration(ZVSurface& surface, const PixelRect& rc);
+  static void DrawCompassRose(ZVSurface& surface, const PixelRect& rc, double direction);
+  // The FLARM radar and its diagram routines (FlarmRadar.cpp).
+  static void ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc);
+  static void DrawFlarmObjectTrace(ZVSurface& surface, const DiagrammStruct* dia);
+  static int HeightToY(double h, DiagrammStruct* dia);
+  static int DistanceToX(double d, DiagrammStruct* dia);
+  static void DrawXGrid(ZVSurface& surface, const PixelRect& rc, double ticstep, double unit_step, double zero,
+                        int align, const ZVColor& colour, DiagrammStruct* dia, const char* label);
+  static void DrawYGrid(ZVSurface& surface, const PixelRect& rc, double ticstep, double unit_step, double zero,
+                        int align, const ZVColor& colour, DiagrammStruct* dia, const char* unit);
+  // The multimap pages: radar, test (DrawMapSpace.cpp, FlarmRadar.cpp).
+  static void ZVDrawMultimap_Radar(ZVSurface& surface, const PixelRect& rc);
+  static void ZVDrawMultimap_Test(ZVSurface& surface, const PixelRect& rc);
+  // The bottom bar (DrawBottomBar.cpp) and the overlay (DrawZevlook.cpp).
   static void DrawBottomBar(ZVSurface& surface, const PixelRect& rc);
 
   // ---- waypoint pictograms of the dialogs' lists (DrawWaypoints.cpp)
@@ -434,7 +474,19 @@ public:
 
   // ---- task point pictogram of the task dialogs (DrawTask.cpp)
   static void DrawTaskPicto(ZVSurface& surface, int TaskIdx, const PixelRect& rc, double fScaleFact);
+  // The compass arc of the 120 degrees ahead round (x, y).
+  static void DrawCompassArc(ZVSurface& surface, int x, int y, int radius, const PixelRect& rc, double bearing);
+  // The preparation of the translucent fill's three surfaces.
+  static void ClearTptAirSpace(ZVSurface& surface, const PixelRect& rc);
+  static void DrawZevlook(ZVSurface& surface, const PixelRect& rc);
+  // One value about a waypoint (index, reserved flag) for the overlay and the
+  // visual-glide page, under LockTaskData (WaypointFormatters.cpp).
+  static void ZVFormatDist(int index, bool wpvirtual, char* value, char* unit);
+  static void ZVFormatBrgDiff(int index, bool wpvirtual, char* value, char* unit);
+  static void ZVFormatGR(int index, bool wpvirtual, char* value, char* unit);
+  static void ZVFormatAltDiff(int index, bool wpvirtual, char* value, char* unit);
 };
+
 
 // Globals of the map window procedure: drag state of the map input.
 extern std::atomic<bool> OnFastPanning;

@@ -265,7 +265,7 @@ bool ContestResult(Out& o, int id) {
                                    T::TYPE_OLC_PLUS_PREDICTED};
   o.Row();
   if (id <= 96) {
-    const T::CResult& r = OlcResults[kinds[id - 90]];
+    const T::CResult r = GetOlcResult(kinds[id - 90]);
     o.Unit(Units::GetDistanceName());
     if (r._type == T::TYPE_INVALID) return false;
     value = r._distance * DISTANCEMODIFY;
@@ -273,14 +273,14 @@ bool ContestResult(Out& o, int id) {
     return true;
   }
   if (id <= 103) {
-    const T::CResult& r = OlcResults[kinds[id - 97]];
+    const T::CResult r = GetOlcResult(kinds[id - 97]);
     o.Unit(Units::GetHorizontalSpeedName());
     if (r._type == T::TYPE_INVALID || r._speed > 999) return false;
     value = r._speed * SPEEDMODIFY;
     o.Value("%3.1f", value);
     return true;
   }
-  const T::CResult& r = OlcResults[kinds[id - 104]];
+  const T::CResult r = GetOlcResult(kinds[id - 104]);
   o.Unit("pt");
   if (r._type == T::TYPE_INVALID) return false;
   value = r._score;
@@ -325,8 +325,7 @@ bool Overtarget(Out& o) {
       // Home and the reserved targets: their glide ratio from the waypoint
       // results.
       const int wp = OvertargetMode == 5 ? HomeWaypoint : OvertargetMode - 5;
-      if (WPCValid(wp)) o.G(WayPointCalc[wp].GR);
-      else o.Unavailable();
+      MapWindow::ZVFormatGR(wp, OvertargetMode != 5, o.v, o.u);
       o.Title("E.Tar");
       return false;
     }

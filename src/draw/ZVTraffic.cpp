@@ -1,4 +1,7 @@
 #include "draw/ZVTraffic.h"
 
-// Not filled yet: the traffic calculations are not built.
-FLARM_TRAFFIC ZVTraffic[FLARM_MAX_TRAFFIC];
+FLARM_TRAFFIC ZVTraffic[ZVTRAFFIC_SIZE];
+int ZVSortedTraffic[ZVTRAFFIC_SIZE] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};

@@ -4,6 +4,7 @@
 #include "platform/resources/NamedResources.h"
 #include "ui/forms/frmBlueFly.h"
 #include "ui/forms/frmCProbe.h"
+#include "ui/forms/frmConfiguration.h"
 #include "ui/forms/frmDual.h"
 #include "ui/forms/frmFlySim.h"
 #include "ui/forms/frmStartup.h"
@@ -27,6 +28,7 @@ const BuiltinResource forms[] = {
     FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(683), FORM(688), FORM(689),
     FORM(609), FORM(647), FORM(611), FORM(614), FORM(615), FORM(639), FORM(686), FORM(687), FORM(690), FORM(691),
     FORM(634), FORM(635), FORM(644), FORM(661), FORM(662), FORM(623), FORM(654), FORM(645), FORM(646),
+    FORM(668), FORM(669), FORM(670), FORM(671), FORM(672), FORM(673), FORM(674), FORM(675),
 };
 
 #undef FORM

@@ -1,6 +1,8 @@
 #include "ui/Message.h"
 
+#include "core/Language.h"
 #include "core/RuntimeLog.h"
+#include "core/StatusMessage.h"
 
 // The dialog engine draws the queue; until it exists a message is written to
 // the run-time log, so that nothing the pilot would have read is lost.
@@ -14,7 +16,7 @@ bool Message::Acknowledge(int type) {
   return false;
 }
 
-void MSG_NotEnoughMemory() { Message::AddMessage(3000, MSG_UNKNOWN, "NOT ENOUGH MEMORY"); }
+void MSG_NotEnoughMemory() { DoStatusMessage(MsgToken(1663), MsgToken(1662)); }
 
 void Message::Initialize(const PixelRect&) {}
 void Message::Destroy() {}

@@ -20,6 +20,7 @@ struct RenderTest : zvtest::RenderFixture {
     GPS_INFO.Latitude = kLat;
     GPS_INFO.Longitude = kLon;
     GPS_INFO.TrackBearing = 90;
+    GPS_INFO.SatellitesUsed = 8;  // a good fix: no GPS message over the map
     CALCULATED_INFO = DERIVED_INFO{};
     CALCULATED_INFO.Heading = 90;  // no wind
     CALCULATED_INFO.TerrainValid = true;

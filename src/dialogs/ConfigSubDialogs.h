@@ -1,0 +1,29 @@
+// The dialogs the configuration pages open on top of themselves, and the
+// waypoint editor of the waypoint page.
+#pragma once
+
+#include "navdb/waypoints/Waypoint.h"
+#include "ui/DialogHooks.h"
+
+// Airspace classes, in colour mode when coloredit is set; true when any
+// class setting changed.
+// dlgAirspaceShowModal: ui/DialogHooks.h (the Setup event opens it too).
+void dlgAirspaceWarningParamsShowModal();
+void dlgTopologyShowModal();
+void dlgCustomKeysShowModal();
+void dlgCustomMenuShowModal();
+void dlgInfoPagesShowModal();
+void dlgBottomBarShowModal();
+void dlgMultimapsShowModal();
+void dlgOverlaysShowModal();
+// The task rules; true when any setting changed.
+bool dlgTaskRules();
+// Edits *wpt; nothing happens for a null record.
+void dlgWaypointEditShowModal(WAYPOINT* wpt);
+
+// Until the editor and the selection list exist, tests answer in their place
+// (null: the editor changes nothing, the list chooses nothing).
+using WaypointEditAnswerer = void (*)(WAYPOINT* wpt);
+void SetWaypointEditAnswerer(WaypointEditAnswerer answerer);
+using WayPointSelectAnswerer = int (*)(double lon, double lat, int type, int FilterNear);
+void SetWayPointSelectAnswerer(WayPointSelectAnswerer answerer);

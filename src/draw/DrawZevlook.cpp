@@ -1,0 +1,487 @@
+// MapWindow::DrawZevlook: the flight values written straight onto the moving
+// map, each at a fixed place, for the secondary target.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "calc/GlidePolar.h"
+#include "calc/Overtarget.h"
+#include "calc/TimeGates.h"
+#include "calc/ValidWayPoint.h"
+#include "calc/task/Task.h"
+#include "calc/task/TaskChecks.h"
+#include "core/DoInit.h"
+#include "core/GlobalsState.h"
+#include "core/Language.h"
+#include "core/Locks.h"
+#include "core/Settings.h"
+#include "core/TimeOfDay.h"
+#include "core/Units.h"
+#include "draw/DataOptions.h"
+#include "draw/InfoBoxes.h"
+#include "draw/MapSpaceMode.h"
+#include "draw/MapWindow.h"
+#include "draw/Multimap.h"
+#include "draw/PageSupport.h"
+#include "draw/Pens.h"
+#include "draw/Sideview.h"
+#include "draw/UiHooks.h"
+#include "draw/ValueFormatter.h"
+#include "lib/UTF8.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "platform/font/FontSet.h"
+
+namespace {
+
+constexpr size_t N = ZVFORMAT_BUFFER_SIZE;
+
+bool flipflop = true;
+short flipflopcount = 0;
+PixelSize SizeBigFont, SizeMediumFont, SizeSmallFont, SizeMcModeFont, SizeGatesFont, SizeUnitFont;
+short rightmargin, topmargin;
+int name_xmax, yrightoffset, yMcSafety, yMcValue, yMcMode, yDistUnit, yAltSafety, yLeftWind;
+RasterPoint compass, topbearing;
+unsigned short fixBigInterline, unitbigoffset, unitmediumoffset;
+char StartGateName[12] = "Start ";
+
+PixelSize SizeOfE(ZVSurface& surface, const ZVFont& font) {
+  surface.SelectObject(font);
+  PixelSize s{};
+  surface.GetTextSize("E", &s);
+  return s;
+}
+
+void Layout(ZVSurface& surface, const PixelRect& rc) {
+  SizeBigFont = SizeOfE(surface, ZVXOverlayBigFont);
+  SizeMediumFont = SizeOfE(surface, ZVXOverlayMediumFont);
+  SizeSmallFont = SizeOfE(surface, ZVXOverlaySmallFont);
+  SizeMcModeFont = SizeOfE(surface, ZVXOverlayMcModeFont);
+  SizeGatesFont = SizeOfE(surface, ZVXOverlayGatesFont);
+  SizeUnitFont = SizeOfE(surface, MapScaleFont);
+  const PixelSize &B = SizeBigFont, &M = SizeMediumFont, &S = SizeSmallFont, &C = SizeMcModeFont, &U = SizeUnitFont;
+  compass = {rc.right - IBLSCALE(25), rc.top + IBLSCALE(25)};
+  CopyTruncateString(StartGateName, ScreenLandscape ? "Start " : "ST ");
+  unitmediumoffset = static_cast<unsigned short>(std::max(0, (M.cy - U.cy) - (M.cy - U.cy) / 5));
+  unitbigoffset = static_cast<unsigned short>(std::max(0, (B.cy - U.cy) - (B.cy - U.cy) / 5));
+  yrightoffset = B.cy / 2 + (rc.bottom + IBLSCALE(2) + IBLSCALE(25) - BottomSize - IBLSCALE(46)) / 2;
+  topmargin = static_cast<short>(rc.top + IBLSCALE(1));
+  rightmargin = static_cast<short>(rc.right - C.cx - IBLSCALE(2));
+  fixBigInterline = static_cast<unsigned short>(B.cy / 8);
+  topbearing.y = topmargin + M.cy / 2;
+  topbearing.x = ScreenLandscape ? (rc.left + rc.right) / 2
+                                 : rc.right - M.cx / 2 - IBLSCALE(25) - IBLSCALE(2) - 2 * M.cx;
+  name_xmax = topbearing.x - M.cx / 2 - 2 * M.cx - IBLSCALE(3);
+  yLeftWind = rc.bottom - BottomSize - M.cy - IBLSCALE(2);
+  yMcValue = yrightoffset + B.cy / 8 - 2 * B.cy;
+  yMcMode = yMcValue + (B.cy - C.cy) / 2;
+  yMcSafety = yMcValue + B.cy / 8 - IBLSCALE(2) - S.cy - 2;
+  yDistUnit = M.cy + topmargin + unitmediumoffset;
+  yAltSafety = yrightoffset + B.cy - 2 * (B.cy / 8) - 1;
+  DoInit[MDI_DRAWZEVLOOK] = false;
+}
+
+ZVColor Over() { return Lum(OverColorRef); }
+
+void Text(ZVSurface& surface, const char* text, int x, int y, short align, const ZVColor& colour,
+          PixelRect* clip = nullptr) {
+  MapWindow::ZVWriteText(surface, text, x, y, true, align, colour, true, clip);
+}
+
+struct Value {
+  char v[N] = "";
+  char u[N] = "";
+  char t[N] = "";
+  bool ok = false;
+};
+
+Value Format(int id, bool own = true) {
+  Value out;
+  out.ok = MapWindow::ZVFormatValue(static_cast<short>(id), own, out.v, out.u, out.t);
+  return out;
+}
+
+Value Custom(int n) { return Format(static_cast<int>(GetInfoboxType(n)), true); }
+
+// A big value with its unit, left-aligned at (x, y).
+void LeftValue(ZVSurface& surface, const Value& val, const char* unit, int x, int y) {
+  surface.SelectObject(ZVXOverlayBigFont);
+  Text(surface, val.v, x, y, 0, Over());
+  if (HideUnits) return;
+  const int w = surface.GetTextWidth(val.v);
+  surface.SelectObject(MapScaleFont);
+  Text(surface, unit, x + w, y + unitbigoffset, 0, Over());
+}
+
+// The page shows the gauges (vario bar, glide bar) and the vario bar is on,
+// the map not panned: the left texts move right of the bar.
+bool Gauges() {
+  const int page = MapSpaceMode >= 0 && MapSpaceMode < MULTIMAP_COUNT ? MapSpaceMode : 1;
+  return Multimap_Flags_Overlays_Gauges[page] && ZVVarioBar && !MapWindow::mode.AnyPan();
+}
+
+}  // namespace
+
+void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
+  if (DoInit[MDI_DRAWZEVLOOK]) Layout(surface, rc);
+  surface.SetBackgroundTransparent();
+  const PixelSize &B = SizeBigFont, &M = SizeMediumFont, &G = SizeGatesFont;
+
+  surface.SelectObject(ZVXSmallFont);
+  surface.SelectObject(ZV_BLACK_BRUSH);
+  surface.SelectObject(ZVPen_Grey_N1);
+  if (++flipflopcount > 2) {
+    flipflop = !flipflop;
+    flipflopcount = 0;
+  }
+  ZVColor distanceColour = Over();
+  const bool paraglider = AircraftCategory == 1;
+  const int L = Gauges() ? rc.left + ZVVarioSize + IBLSCALE(3) : rc.left + IBLSCALE(2);
+  const int Nx = Gauges() && ThermalBarDrawn ? L + IBLSCALE(40) : L;
+
+  // What the overlay reads of the task and the waypoints, under their lock.
+  bool gatesBeforeStart = false, haveGates = false, warning = false, safetyAlt = false, safetyMc = false;
+  bool aatNext = false, optimize = false;
+  int i = -1, gate = -1, startIndex = -1;
+  double startETE = 0;
+  char name[N] = "";
+  LockTaskData();
+  gatesBeforeStart = UseGates() && ActiveTaskPoint == 0;
+  optimize = DoOptimizeRoute();
+  if (gatesBeforeStart) {
+    startIndex = optimize ? RESWP_OPTIMIZED : (ValidTaskPoint(0) ? Task[0].Index : -1);
+    i = startIndex;
+    haveGates = HaveGates();
+    if (ActiveGate >= 0 && ActiveGate < PGNumberOfGates) gate = ActiveGate;
+    if (startIndex >= 0 && startIndex < static_cast<int>(WayPointCalc.size())) startETE = WayPointCalc[startIndex].NextETE;
+  } else {
+    i = GetOvertargetIndex();
+  }
+  if (i >= 0 && i < static_cast<int>(WayPointList.size())) {
+    CopyTruncateString(name, sizeof(name), WayPointList[i].Name);
+    if (i >= NUMRESWP && i < static_cast<int>(WayPointCalc.size())) {
+      const int slot = AltArrivMode >= 0 && AltArrivMode < 4 ? AltArrivMode : 0;
+      warning = WayPointCalc[i].AltArriv[slot] > 0 && !WayPointList[i].Reachable;
+    }
+    safetyAlt = IsSafetyAltitudeInUse(i);
+    safetyMc = IsSafetyMacCreadyInUse(i);
+  } else {
+    i = -1;
+  }
+  aatNext = AATEnabled && ActiveTaskPoint > 0 && ValidTaskPoint(ActiveTaskPoint + 1);
+  UnlockTaskData();
+
+  // 5. Top left: the target's name, or the gate.
+  surface.SelectObject(ZVXOverlayMediumFont);
+  PixelRect nameClip{Nx, topmargin, std::max(Nx, name_xmax), topmargin + M.cy};
+  bool skipToGates = false;
+  if (i < 0) {
+    if (Overlay_TopLeft) {
+      char header[N];
+      DrawOvertargetName(header, sizeof(header));
+      for (char* c = header; *c != '\0'; ++c)
+        if (static_cast<unsigned char>(*c) < 128) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
+      Text(surface, header, Nx, topmargin, 0, Over(), &nameClip);
+    }
+    skipToGates = !paraglider;
+  } else if (gatesBeforeStart && flipflop) {
+    char text[N];
+    if (gate < 0 || !haveGates)
+      CopyTruncateString(text, sizeof(text), MsgToken(157));
+    else
+      snprintf(text, sizeof(text), "%s%d/%d", StartGateName, gate + 1, PGNumberOfGates);
+    Text(surface, text, Nx, topmargin, 0, Over(), &nameClip);
+  } else if (Overlay_TopLeft) {
+    Text(surface, name, Nx, topmargin, 0, Over(), &nameClip);
+  }
+
+  if (!skipToGates) {
+    // 6. Distance.
+    char value[N] = "", unit[N] = "";
+    bool showDistance = false;
+    if (gatesBeforeStart) {
+      const Value d = Format(157);
+      CopyTruncateString(value, sizeof(value), d.v);
+      CopyTruncateString(unit, sizeof(unit), d.u);
+      if (!CorrectSide()) distanceColour = Lum(190);
+      showDistance = true;
+    } else if (Overlay_TopRight) {
+      showDistance = true;
+      switch (OvertargetMode) {
+        case 0:
+          ZVFormatDist(aatNext || optimize ? RESWP_OPTIMIZED : i, aatNext || optimize, value, unit);
+          break;
+        case 1: ZVFormatDist(i, false, value, unit); break;
+        case 2: ZVFormatDist(BestAlternate, false, value, unit); break;
+        case 3: ZVFormatDist(Alternate1, false, value, unit); break;
+        case 4: ZVFormatDist(Alternate2, false, value, unit); break;
+        case 5: ZVFormatDist(HomeWaypoint, false, value, unit); break;
+        case 6:
+        case 7:
+        case 8: ZVFormatDist(OvertargetMode - 5, true, value, unit); break;
+        default: {
+          const Value d = Format(VID_NEXT_DISTANCE);
+          CopyTruncateString(value, sizeof(value), d.v);
+          CopyTruncateString(unit, sizeof(unit), d.u);
+        }
+      }
+    }
+    if (showDistance) {
+      surface.SelectObject(ZVXOverlayMediumFont);
+      if (OverlayClock || !ScreenLandscape || (paraglider && gatesBeforeStart)) {
+        Text(surface, value, Nx, topmargin + M.cy, 0, distanceColour);
+        if (!HideUnits) {
+          const int w = surface.GetTextWidth(value);
+          surface.SelectObject(MapScaleFont);
+          Text(surface, unit, Nx + w, yDistUnit, 0, Over());
+        }
+      } else {
+        char text[2 * N + 2];
+        snprintf(text, sizeof(text), "%s %s", value, HideUnits ? "" : unit);
+        Text(surface, text, compass.x, topmargin, 1, Over());
+      }
+    }
+
+    // 7. Bearing correction.
+    if (Overlay_TopMid && AircraftCategory != 3) {
+      char brg[N] = "", u[N] = "";
+      if (OvertargetMode > 8) {
+        CopyTruncateString(brg, sizeof(brg), Format(VID_NEXT_BEARING_DIFF).v);
+      } else {
+        switch (OvertargetMode) {
+          case 2: ZVFormatBrgDiff(BestAlternate, false, brg, u); break;
+          case 3: ZVFormatBrgDiff(Alternate1, false, brg, u); break;
+          case 4: ZVFormatBrgDiff(Alternate2, false, brg, u); break;
+          case 5: ZVFormatBrgDiff(HomeWaypoint, false, brg, u); break;
+          case 6:
+          case 7:
+          case 8: ZVFormatBrgDiff(OvertargetMode - 5, true, brg, u); break;
+          default: ZVFormatBrgDiff(i, false, brg, u); break;
+        }
+      }
+      surface.SelectObject(ZVXOverlayMediumFont);
+      Text(surface, brg, topbearing.x, topbearing.y, 2, Over());
+    }
+
+    // 8./9. The right side.
+    const auto arrival = [&](char* v, char* u) {
+      switch (OvertargetMode) {
+        case 1: {
+          const Value x = Format(166);
+          CopyTruncateString(v, N, x.v), CopyTruncateString(u, N, x.u);
+          return;
+        }
+        case 2: case 3: case 4: {
+          const Value x = Format(OvertargetMode == 2 ? VID_BEST_ALTERNATE_ARRIVAL
+                                 : OvertargetMode == 3 ? VID_ALTERNATE1_ARRIVAL : VID_ALTERNATE2_ARRIVAL);
+          CopyTruncateString(v, N, x.v), CopyTruncateString(u, N, x.u);
+          return;
+        }
+        case 5: ZVFormatAltDiff(HomeWaypoint, false, v, u); return;
+        case 6: case 7: case 8: ZVFormatAltDiff(OvertargetMode - 5, true, v, u); return;
+        default: {
+          const Value x = Format(VID_NEXT_ALTITUDE_DIFF);
+          CopyTruncateString(v, N, x.v), CopyTruncateString(u, N, x.u);
+        }
+      }
+    };
+    const auto bottomRight = [&]() {
+      char v[N] = "", u[N] = "";
+      const bool standard = Overlay_RightBottom != 2;
+      if (!standard) {
+        const Value x = Custom(3);
+        CopyTruncateString(v, N, x.v);
+      } else {
+        arrival(v, u);
+      }
+      surface.SelectObject(ZVXOverlayBigFont);
+      Text(surface, v, rightmargin, yrightoffset - fixBigInterline, 1, warning && standard ? Lum(190) : Over());
+      if (standard && safetyAlt) {
+        char box[N];
+        snprintf(box, sizeof(box), " + %.0f %s ", SAFETYALTITUDEARRIVAL / 10 * ALTITUDEMODIFY, Units::GetAltitudeName());
+        surface.SelectObject(ZVXOverlaySmallFont);
+        ZVWriteBoxedText(surface, rc, box, rightmargin, yAltSafety, 1, Lum(255), Lum(0));
+      }
+    };
+    if (AircraftCategory == 0) {
+      if (Overlay_RightMid) {
+        char v[N] = "", u[N] = "";
+        const bool standard = Overlay_RightMid != 2;
+        if (!standard) {
+          CopyTruncateString(v, N, Custom(2).v);
+        } else {
+          switch (OvertargetMode) {
+            case 1: CopyTruncateString(v, N, Format(167).v); break;
+            case 2: CopyTruncateString(v, N, Format(VID_BEST_ALTERNATE_GLIDE_RATIO).v); break;
+            case 3: CopyTruncateString(v, N, Format(VID_ALTERNATE1_GLIDE_RATIO).v); break;
+            case 4: CopyTruncateString(v, N, Format(VID_ALTERNATE2_GLIDE_RATIO).v); break;
+            case 5: ZVFormatGR(HomeWaypoint, false, v, u); break;
+            case 6: case 7: case 8: ZVFormatGR(OvertargetMode - 5, true, v, u); break;
+            default: CopyTruncateString(v, N, Format(VID_NEXT_GLIDE_RATIO).v); break;
+          }
+        }
+        surface.SelectObject(ZVXOverlayBigFont);
+        Text(surface, v, rightmargin, yrightoffset - B.cy, 1, warning && standard ? Lum(190) : Over());
+      }
+      if (Overlay_RightBottom) bottomRight();
+    } else if (paraglider) {
+      if (!gatesBeforeStart) {
+        if (Overlay_RightMid) {
+          const Value v = Overlay_RightMid == 2 ? Custom(2)
+                          : Format(mode.Is(Mode::MODE_CIRCLING) ? VID_AVERAGE_30S : VID_GLIDE_RATIO_AVERAGE);
+          surface.SelectObject(ZVXOverlayBigFont);
+          Text(surface, v.v, rightmargin, yrightoffset - B.cy, 1, Over());
+        }
+        if (Overlay_RightBottom) bottomRight();
+      } else if (haveGates && gate >= 0) {
+        const int g = GateTime(gate) - LocalTime();
+        char text[N];
+        Units::TimeToTextDown(text, g);
+        surface.SelectObject(ZVXOverlayBigFont);
+        const int y1 = yrightoffset - B.cy - IBLSCALE(6);
+        Text(surface, text, rc.right - IBLSCALE(2), y1, 1, Over());
+        const int y2 = y1 + B.cy - IBLSCALE(2);
+        const int ete = static_cast<int>(std::clamp(startETE, -1e8, 1e8)) - g;
+        Units::TimeToTextDown(text, ete);
+        Text(surface, text, rc.right - IBLSCALE(2), y2, 1, ete <= 0 ? Lum(190) : Over());
+        const Value speed = Format(168);
+        if (speed.ok) {
+          const int tw = surface.GetTextWidth(text);
+          surface.SelectObject(ZVXTargetFont);
+          PixelSize vs{}, us{};
+          surface.GetTextSize(speed.v, &vs);
+          surface.GetTextSize(speed.u, &us);
+          const int vx = rc.right - IBLSCALE(2) - tw - us.cx - IBLSCALE(2) - vs.cx;
+          const int vy = y2 + (vs.cy - IBLSCALE(2)) + vs.cy / 3;
+          Text(surface, speed.v, vx, vy, 0, Over());
+          Text(surface, speed.u, vx + vs.cx + IBLSCALE(2), vy, 0, Over());
+        }
+      }
+    }
+  }
+
+  // 10. Gates or MacCready.
+  if (gatesBeforeStart) {
+    char text[N];
+    surface.SelectObject(ZVXOverlayGatesFont);
+    if (haveGates && gate >= 0) {
+      char t[32];
+      Units::TimeToText(t, GateTime(gate));
+      snprintf(text, sizeof(text), "START %s", t);
+    } else {
+      CopyTruncateString(text, sizeof(text), MsgToken(316));
+    }
+    const int y = yrightoffset - B.cy - 2 * G.cy;
+    Text(surface, text, rc.right - IBLSCALE(2), y, 1, Over());
+    const bool inside = DerivedDrawInfo.IsInSector;
+    unsigned token = 314;
+    text[0] = '\0';
+    if (!haveGates || gate < 0) {
+      token = 925;
+    } else if (!DerivedDrawInfo.Flying) {
+      token = 922;
+    } else if (GateTime(gate) - LocalTime() >= 1) {
+      token = PGStartOut ? (inside ? 923 : 921) : (inside ? 921 : 924);
+    } else if (flipflopcount == 0) {
+      token = 314;
+    } else if (flipflopcount == 1 && (gate + 1 < PGNumberOfGates || GateCloseTime() <= 86339)) {
+      char t[32];
+      if (GateCloseTime() > 86339 && gate + 1 < PGNumberOfGates) {
+        Units::TimeToText(t, GateTime(gate + 1));
+        snprintf(text, sizeof(text), "NEXT %s", t);
+      } else {
+        Units::TimeToText(t, GateCloseTime());
+        snprintf(text, sizeof(text), "CLOSE %s", t);
+      }
+    } else if (PGStartOut && inside) {
+      token = 923;
+    } else if (!PGStartOut && !inside) {
+      token = 924;
+    }
+    if (text[0] == '\0') CopyTruncateString(text, sizeof(text), MsgToken(token));
+    Text(surface, text, rc.right - IBLSCALE(2), y + G.cy, 1, distanceColour);
+  } else if ((AircraftCategory == 0 || paraglider) && Overlay_RightTop) {
+    const bool standard = Overlay_RightTop != 2;
+    const Value mc = standard ? Format(VID_MACCREADY) : Custom(1);
+    surface.SelectObject(ZVXOverlayBigFont);
+    Text(surface, mc.v, rightmargin, yMcValue, 1, Over());
+    if (standard) {
+      if (safetyMc && GlidePolar::SafetyMacCready > 0) {
+        char box[N];
+        snprintf(box, sizeof(box), " %.1f %s ", GlidePolar::SafetyMacCready * LIFTMODIFY, Units::GetVerticalSpeedName());
+        surface.SelectObject(ZVXOverlaySmallFont);
+        ZVWriteBoxedText(surface, rc, box, rightmargin, yMcSafety, 1, Lum(255), Lum(0));
+      }
+      if (DerivedDrawInfo.AutoMacCready) {
+        const PixelRect box{rightmargin, yMcMode, rc.right, yMcMode + SizeMcModeFont.cy};
+        surface.FillRect(&box, &ZV_BLACK_BRUSH);
+        const char* modeText = "?";
+        switch (AutoMcMode) {
+          case 0: modeText = MsgToken(1676); break;
+          case 1: modeText = MsgToken(1678); break;
+          case 2: modeText = MsgToken(mode.Is(Mode::MODE_FINAL_GLIDE) ? 1676 : 1678); break;
+          case 3: modeText = MsgToken(1680); break;
+          default: break;
+        }
+        surface.SelectObject(ZVXOverlayMcModeFont);
+        surface.SetTextColor(Lum(255));
+        surface.DrawText(rightmargin + IBLSCALE(1), yMcMode, modeText);
+        surface.SetTextColor(Lum(0));
+      }
+    }
+  }
+
+  // 11. Left column.
+  const int E = Gauges() ? L + GlideBarOffset : L;
+  const int Y = OverlayClock && Overlay_TopRight && ScreenLandscape ? M.cy - fixBigInterline : 0;
+  const bool circling = mode.Is(Mode::MODE_CIRCLING);
+  if (Overlay_LeftTop && (AircraftCategory == 0 || paraglider)) {
+    const Value v = Overlay_LeftTop == 2 ? Custom(4)
+                    : Format(paraglider ? VID_ALTITUDE : circling ? VID_AVERAGE_30S : VID_GLIDE_RATIO_AVERAGE);
+    LeftValue(surface, v, v.u, E, yMcValue + Y);
+  }
+  if (Overlay_LeftMid) {
+    Value v;
+    const char* unit = nullptr;
+    if (Overlay_LeftMid == 2) {
+      v = Custom(5);
+    } else if (circling || ZVVarioVal == 0) {
+      v = Format(VID_VARIO);
+    } else if (ZVVarioVal == 1) {
+      v = Format(VID_NETTO_VARIO);
+      unit = "NT";
+    } else {
+      v = Format(VID_SPEED_TO_FLY);
+      unit = "SF";
+    }
+    LeftValue(surface, v, unit != nullptr ? unit : v.u, E, yrightoffset + Y - B.cy);
+  }
+  if (Overlay_LeftBottom) {
+    const Value v = Overlay_LeftBottom == 2 ? Custom(6)
+                    : Format(circling && !paraglider ? VID_ALTITUDE : VID_GROUND_SPEED);
+    LeftValue(surface, v, v.u, E, yrightoffset + Y - fixBigInterline);
+  }
+
+  // 12. Clock.
+  if ((OverlayClock && Overlay_TopRight) || (paraglider && gatesBeforeStart)) {
+    const Value clock = Format(VID_CLOCK, false);
+    surface.SelectObject(ZVXOverlayMediumFont);
+    if (ScreenLandscape)
+      Text(surface, clock.v, compass.x, topmargin, 1, Over());
+    else
+      Text(surface, clock.v, rightmargin, compass.y, 1, Over());
+  }
+
+  // 13. Wind.
+  if (Overlay_LeftDown && (MapSpaceMode == MSM_MAP || Current_Multimap_SizeY == 100)) {
+    const Value v = Overlay_LeftDown == 2 ? Custom(7)
+                    : Format(AircraftCategory == 2 || AircraftCategory == 3 ? VID_GROUND_SPEED : VID_WIND);
+    surface.SelectObject(ZVXOverlayMediumFont);
+    Text(surface, v.v, L, yLeftWind, 0, Over());
+    if (!HideUnits) {
+      const int w = surface.GetTextWidth(v.v);
+      surface.SelectObject(MapScaleFont);
+      Text(surface, v.u, L + w, yLeftWind + unitmediumoffset, 0, Over());
+    }
+  }
+}

@@ -1,0 +1,681 @@
+// MapWindow::ZVDrawFlarmRadar: the FLARM radar page, a top view of the
+// traffic with range rings over a side view by relative height, with the own
+// FLARM trace; and the diagram routines the side-view pages share.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "core/DoInit.h"
+#include "core/GlobalsState.h"
+#include "core/Settings.h"
+#include "core/Units.h"
+#include "draw/Bitmaps.h"
+#include "draw/FlarmRadar.h"
+#include "draw/MapSpaceMode.h"
+#include "draw/MapWindow.h"
+#include "draw/PageData.h"
+#include "draw/PageSupport.h"
+#include "draw/Pens.h"
+#include "draw/Sideview.h"
+#include "draw/UiHooks.h"
+#include "draw/ZVTraffic.h"
+#include "lib/Clock.h"
+#include "lib/UTF8.h"
+#include "lib/math/Geodesy.h"
+#include "lib/math/ScreenMath.h"
+#include "lib/math/SineTable.h"
+#include "navdb/flarm/FlarmIdFile.h"
+#include "platform/font/FontSet.h"
+#include "platform/screen/ScreenSizeClass.h"
+
+namespace {
+
+constexpr int SLOTS = FLARM_MAX_TRAFFIC + 1;
+
+struct sFlarmPositions {
+  double fx = 0, fy = 0;
+  double fAlt = 0;
+  double fFlarmBearing = 0;
+  int iColorIdx = 4;
+  char szGliderType[FLARMTYPE_SIZE] = {};
+};
+
+sFlarmPositions asFLARMPos[SLOTS];
+// The slots drawn, in drawing order, and the identity of each entry.
+int aiSortArray[SLOTS];
+long entryID[SLOTS];
+int nEntrys = 0;
+PixelRect PositionTopView[SLOTS];
+PixelRect PositionSideView[SLOTS];
+
+double SPLITSCREEN_FACTOR = 0.75;
+int RADAR_TURN = 90;
+double ASYMETRIC_FACTOR = 0.7;
+int bTrace = 1;
+double fScaleFact = 5;
+double fHeigtScaleFact = 1;
+bool bHeightScale = false;
+int iTraceDotSize = 5;
+int iCircleSize = 4;
+int iRectangleSize = 4;
+int tscaler = 11;
+
+// Unscaled symbols.
+const RasterPoint kOwn[17] = {{1, -6},  {2, -1},  {15, 0},  {15, 2},   {2, 2},    {1, 10},  {4, 11},  {4, 12}, {-4, 12},
+                              {-4, 11}, {-1, 10}, {-2, 2},  {-15, 2},  {-15, 0},  {-2, -1}, {-1, -6}, {1, -6}};
+const RasterPoint kArrow[5] = {{-6, 8}, {0, -10}, {6, 8}, {0, 3}, {-6, 8}};
+
+const ZVBrush* VarioBrush(int idx) {
+  static const ZVBrush* const brushes[9] = {&ZVBrush_Vario_neg4, &ZVBrush_Vario_neg3, &ZVBrush_Vario_neg2,
+                                            &ZVBrush_Vario_neg1, &ZVBrush_Vario_0,    &ZVBrush_Vario_pos1,
+                                            &ZVBrush_Vario_pos2, &ZVBrush_Vario_pos3, &ZVBrush_Vario_pos4};
+  return brushes[std::clamp(idx, 0, 8)];
+}
+
+bool Inverse() { return Appearance.InverseInfoBox; }
+
+double Wrap360(double a) {
+  if (!std::isfinite(a)) return 0;
+  a = std::fmod(a, 360.0);
+  return a < 0 ? a + 360 : a;
+}
+
+int XOf(double v, const DiagrammStruct& d) {
+  const double span = d.fXMax - d.fXMin;
+  if (!(span != 0)) return d.rc.left;
+  const double x = (v - d.fXMin) * (d.rc.right - d.rc.left) / span;
+  return d.rc.left + static_cast<int>(std::clamp(x, -1e6, 1e6));
+}
+
+double MetresPerPixel(const DiagrammStruct& d) {
+  const int w = std::max(1, d.rc.right - d.rc.left);
+  return (d.fXMax - d.fXMin) / w;
+}
+
+void ExchangeSort(int n, bool (*before)(const sFlarmPositions&, const sFlarmPositions&)) {
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (before(asFLARMPos[aiSortArray[j]], asFLARMPos[aiSortArray[i]])) {
+        std::swap(aiSortArray[i], aiSortArray[j]);
+        std::swap(entryID[i], entryID[j]);
+      }
+}
+
+void HitBox(PixelRect& box, int x, int y) {
+  const int r = 45;  // unscaled, as the touch rectangles are
+  box = {x - r, y - r, x + r, y + r};
+}
+
+bool Contains(const PixelRect& r, const RasterPoint& p) {
+  return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+void HandleEvent(const PixelRect& topView, const PixelRect& sideView) {
+  switch (ZVevent) {
+    case 2:
+      if (SPLITSCREEN_FACTOR == 1) SPLITSCREEN_FACTOR = 0.75;
+      else if (SPLITSCREEN_FACTOR == 0.75) SPLITSCREEN_FACTOR = 0.5;
+      else if (SPLITSCREEN_FACTOR == 0.5) SPLITSCREEN_FACTOR = 0;
+      break;
+    case 3:
+      if (SPLITSCREEN_FACTOR == 0) SPLITSCREEN_FACTOR = 0.5;
+      else if (SPLITSCREEN_FACTOR == 0.5) SPLITSCREEN_FACTOR = 0.75;
+      else if (SPLITSCREEN_FACTOR == 0.75) SPLITSCREEN_FACTOR = 1;
+      break;
+    case 4:
+      if (bHeightScale) fHeigtScaleFact /= 1.3;
+      else fScaleFact /= 1.3;
+      break;
+    case 5:
+      if (bHeightScale) fHeigtScaleFact *= 1.3;
+      else fScaleFact *= 1.3;
+      break;
+    case 6: bTrace = (bTrace + 1) % 3; break;
+    case 7: iFlarmDirection = (iFlarmDirection + 1) % 3; break;
+    case 9: bHeightScale = false; break;
+    case 11: {
+      const RasterPoint at = startScreen;
+      if (Contains(topView, at)) bHeightScale = false;
+      bool hit = false;
+      for (int e = 0; e < nEntrys; ++e) {
+        const int k = aiSortArray[e];
+        if (!Contains(PositionTopView[k], at) && !Contains(PositionSideView[k], at)) continue;
+        hit = true;
+        // The slot that holds the target now: a target gone opens nothing.
+        for (int s = 0; s < FLARM_MAX_TRAFFIC; ++s)
+          if (entryID[e] > 0 && MapWindow::DrawInfo.FLARM_Traffic[s].ID == entryID[e]) {
+            DrawPopupDetails(2, s);
+            break;
+          }
+      }
+      if (!hit && Contains(sideView, at)) bHeightScale = !bHeightScale;
+      break;
+    }
+    default: break;
+  }
+  ZVevent = 0;
+}
+
+void Square(ZVSurface& surface, int x, int y, int r, const PixelRect& clip) {
+  const RasterPoint p[5] = {{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}, {x - r, y - r}};
+  surface.Polygon(p, 5, clip);
+}
+
+void OwnSymbol(ZVSurface& surface, int x, int y, double angle, const PixelRect& clip) {
+  RasterPoint p[17];
+  std::copy(std::begin(kOwn), std::end(kOwn), p);
+  PolygonRotateShift(p, 17, x, y, angle, ScreenScale::screen_scale_int);
+  surface.SelectObject(ZVPen_Grey_N0);
+  surface.SelectObject(Inverse() ? ZV_WHITE_BRUSH : ZV_BLACK_BRUSH);
+  surface.Polygon(p, 17, clip);
+}
+
+}  // namespace
+
+double RadarScale() { return fScaleFact; }
+void SetRadarScale(double scale) { fScaleFact = scale; }
+double RadarSplit() { return SPLITSCREEN_FACTOR; }
+void SetRadarSplit(double split) { SPLITSCREEN_FACTOR = split; }
+int RadarTraceMode() { return bTrace; }
+void SetRadarTraceMode(int mode) { bTrace = mode; }
+bool RadarHeightScaleSelected() { return bHeightScale; }
+double RadarHeightScale() { return fHeigtScaleFact; }
+void SetRadarHeightScale(double scale) { fHeigtScaleFact = scale; }
+
+void FormatTicText(char* text, double value, double step) {
+  snprintf(text, 32, step < 1 ? "%.1f" : "%.0f", value);
+}
+
+int RadarClimbColour(double average30s) {
+  const double v = std::isfinite(average30s) ? std::clamp(average30s, -100.0, 100.0) : 0;
+  return std::clamp(static_cast<int>(2 * v - 0.5) + 4, 0, 8);
+}
+
+double RadarRangeTick(double width) {
+  if (width <= 50) return 0.001;
+  if (width <= 100) return 0.1;
+  if (width <= 1000) return 0.2;
+  if (width <= 2000) return 0.5;
+  if (width <= 10000) return 1;
+  if (width <= 50000) return 5;
+  if (width <= 100000) return 10;
+  if (width <= 200000) return 20;
+  if (width <= 250000) return 25;
+  if (width <= 500000) return 50;
+  return 100;
+}
+
+double RadarHeightTick(double span, bool feet) {
+  double t = 10;
+  if (span > 8000) t = 4000;
+  else if (span > 4000) t = 2000;
+  else if (span > 2000) t = 1000;
+  else if (span > 1000) t = 500;
+  else if (span > 500) t = 200;
+  else if (span > 100) t = 100;
+  else if (span > 50) t = 50;
+  return feet ? t * 4 : t;
+}
+
+int MapWindow::HeightToY(double h, DiagrammStruct* dia) {
+  const PixelRect& rc = dia->rc;
+  double span = dia->fYMax - dia->fYMin;
+  if (span == 0) span = 1;  // fYMax + 1, not stored
+  const double v = rc.bottom + (h - dia->fYMin) / span * (rc.top - rc.bottom);
+  int y = static_cast<int>(std::isfinite(v) ? std::clamp(v, -1e6, 1e6) : rc.bottom) - 1;
+  if (y < rc.top) y = rc.top - 1;
+  if (y > rc.bottom) y = rc.bottom + 1;
+  return y;
+}
+
+int MapWindow::DistanceToX(double d, DiagrammStruct* dia) {
+  if (dia->fXMax == dia->fXMin) dia->fXMax += 1;
+  const PixelRect& rc = dia->rc;
+  const double v = (rc.right - rc.left) / (dia->fXMax - dia->fXMin) * (d - dia->fXMin);
+  return rc.left + static_cast<int>(std::isfinite(v) ? std::clamp(v, -1e6, 1e6) : 0);
+}
+
+namespace {
+
+// Label offset of a grid line: x then y, by align code, walk and grid.
+RasterPoint LabelOffset(int align, bool upward, bool heightGrid, int w, int h) {
+  int dx = -w / 2, dy = 0;
+  switch (align) {
+    case 1: dx = -w, dy = -h - (upward && heightGrid ? 2 : 0); break;
+    case 2: dx = upward ? 1 : (heightGrid ? 0 : 1), dy = -h - (upward && heightGrid ? 2 : 0); break;
+    case 3: dx = -w / 2, dy = -h - (upward && heightGrid ? 2 : 0); break;
+    case 4: dx = upward ? -w : (heightGrid ? -w : -w - 1), dy = 0; break;
+    case 5: dx = upward ? 1 : (heightGrid ? 0 : 1), dy = 0; break;
+    case 7: dx = upward ? -w : (heightGrid ? -w : -w - 1), dy = -h / 2 - (upward && heightGrid ? 1 : 0); break;
+    case 8: dx = upward ? 1 : (heightGrid ? 0 : 1), dy = -h / 2 - (upward && heightGrid ? 1 : 0); break;
+    case 9: dx = -w / 2, dy = -h / 2 - (upward && heightGrid ? 1 : 0); break;
+    default: break;
+  }
+  return {dx, dy};
+}
+
+void GridLabel(ZVSurface& surface, const char* text, int x, int y, int align, bool upward, bool heightGrid,
+               const ZVColor& colour) {
+  PixelSize size{};
+  surface.GetTextSize(text, &size);
+  const RasterPoint o = LabelOffset(align, upward, heightGrid, size.cx, size.cy);
+  surface.SetTextColor(colour);
+  surface.DrawText(x + o.x, y + o.y, text);
+}
+
+// At most this many lines per walk: a grid of a tick far below the span is
+// no grid.
+constexpr int MAX_GRID_LINES = 200;
+
+}  // namespace
+
+void MapWindow::DrawXGrid(ZVSurface& surface, const PixelRect& rc, double ticstep, double unit_step, double zero,
+                          int align, const ZVColor& colour, DiagrammStruct* dia, const char* label) {
+  if (!(ticstep > 0) || !(dia->fXMax > dia->fXMin)) return;
+  if ((dia->fXMax - dia->fXMin) / ticstep > MAX_GRID_LINES) return;
+  const ZVPen pen(Pen::SOLID, 1, colour);
+  surface.SelectObject(pen);
+  surface.SetBackgroundTransparent();
+  const int top = Current_Multimap_TopRect.bottom;
+  char text[32];
+  for (double v = zero; v < dia->fXMax; v += ticstep) {
+    const int x = XOf(v, *dia);
+    const RasterPoint line[2] = {{x, top}, {x, rc.bottom}};
+    surface.Polyline(line, 2, rc);
+    if (align > 0) {
+      FormatTicText(text, unit_step * v / ticstep, unit_step);
+      GridLabel(surface, text, x, rc.bottom, align, true, false, colour);
+      if (v + ticstep >= dia->fXMax && label != nullptr) {
+        PixelSize size{};
+        surface.GetTextSize(text, &size);
+        GridLabel(surface, label, x, rc.bottom - size.cy, align, true, false, colour);
+      }
+    }
+  }
+  for (double v = zero - ticstep; v > dia->fXMin; v -= ticstep) {
+    const int x = XOf(v, *dia);
+    const RasterPoint line[2] = {{x, top}, {x, rc.bottom}};
+    surface.Polyline(line, 2, rc);
+    if (align > 0) {
+      FormatTicText(text, unit_step * v / ticstep, unit_step);
+      GridLabel(surface, text, x, rc.bottom, align, false, false, colour);
+    }
+  }
+}
+
+void MapWindow::DrawYGrid(ZVSurface& surface, const PixelRect& rc, double ticstep, double unit_step, double zero,
+                          int align, const ZVColor& colour, DiagrammStruct* dia, const char* unit) {
+  if (!(ticstep > 0) || !(dia->fYMax > dia->fYMin)) return;
+  if ((dia->fYMax - dia->fYMin) / ticstep > MAX_GRID_LINES) return;
+  if (Current_Multimap_SizeY >= 70) return;
+  const ZVPen pen(Pen::SOLID, 1, colour);
+  surface.SelectObject(pen);
+  surface.SetBackgroundTransparent();
+  const auto yOf = [&](double v) {
+    return rc.top + static_cast<int>((dia->fYMax - v) * (rc.bottom - rc.top) / (dia->fYMax - dia->fYMin));
+  };
+  const bool shared = MapSpaceMode >= PAGE_SIDEVIEW_TRACK && MapSpaceMode <= PAGE_VISUAL_GLIDE;
+  char text[48];
+  for (double v = zero; v <= dia->fYMax; v += ticstep) {
+    const int y = yOf(v);
+    const RasterPoint line[2] = {{rc.left, y}, {rc.right, y}};
+    surface.Polyline(line, 2, rc);
+    if (align > 0 && !(shared && v == zero)) {
+      FormatTicText(text, unit_step * v / ticstep, unit_step);
+      if (v + ticstep > dia->fYMax && unit != nullptr) {
+        const size_t n = strlen(text);
+        snprintf(text + n, sizeof(text) - n, " %s", unit);
+      }
+      GridLabel(surface, text, rc.left, y, align, true, true, colour);
+    }
+  }
+  for (double v = zero - ticstep; v >= dia->fYMin; v -= ticstep) {
+    const int y = yOf(v);
+    const RasterPoint line[2] = {{rc.left, y}, {rc.right, y}};
+    surface.Polyline(line, 2, rc);
+    if (align > 0) {
+      FormatTicText(text, unit_step * v / ticstep, unit_step);
+      GridLabel(surface, text, rc.left, y, align, false, true, colour);
+    }
+  }
+}
+
+void RenderFlarmPlaneSideview(ZVSurface& surface, const PixelRect& rc, double dist, double altitude, double bearing,
+                              DiagrammStruct* dia, double scale) {
+  const double B = Wrap360(bearing);
+  const double S = fastsine(B), C = fastcosine(B);
+  const double k = scale;
+  const int q = static_cast<int>(2 * k);
+  const int e = static_cast<int>((q + 1) * C * C);
+  const int L = static_cast<int>(14 * k);
+  const int H = 3 * L / 2;
+  const int L2 = L / 2;
+  const int Nn = static_cast<int>(3 * k) - H;
+  const int W = static_cast<int>(22 * k);
+  const int F = -static_cast<int>((q + 6) * k);
+  const int r = static_cast<int>(W * C), o = -static_cast<int>(W * C);
+  const int t = static_cast<int>(2 * e * C), w = -static_cast<int>(2 * e * C);
+  const int m = static_cast<int>(e * C), a = -static_cast<int>(e * C);
+  const auto I = [](double v) { return static_cast<int>(v); };
+  const int x = dia->rc.left + static_cast<int>(std::clamp(
+                                   (dia->rc.right - dia->rc.left) / (dia->fXMax - dia->fXMin) * (dist - dia->fXMin),
+                                   -1e6, 1e6));
+  const int y = MapWindow::HeightToY(altitude, dia);
+
+  RasterPoint body[8] = {{I(L2 * S), -q - 1},  {I((L2 + I(7 * k)) * S), 0}, {I(L2 * S), q + 1},
+                         {I(-H * S), q},       {I(-H * S), F},              {I(Nn * S), F},
+                         {I((Nn + 3) * S), 1 - q}, {I(L2 * S), -q - 1}};
+  const int D1 = I(-H * S) + I(I(6 * k) * C), D2 = I(-H * S) - I(I(6 * k) * C);
+  RasterPoint tail[5] = {{D1, F}, {D1, F + 1}, {D2, F + 1}, {D2, F}, {D1, F}};
+  RasterPoint leftWing[7] = {{0, e + 1}, {w, 1}, {o, 0}, {o, -1}, {w, -1}, {0, -e - 1}, {0, e + 1}};
+  RasterPoint rightWing[7] = {{0, -e - 1}, {t, -1}, {r, -1}, {r, 0}, {t, 1}, {0, e + 1}, {0, -e - 1}};
+  RasterPoint outline[13] = {{m, -e - 1}, {t, -1}, {r, -1}, {r, 0}, {t, 1},   {m, e + 1}, {a, e + 1},
+                             {w, 1},      {o, 0},  {o, -1}, {w, -1}, {a, -e - 1}, {m, -e - 1}};
+  const auto shift = [&](RasterPoint* p, int n) {
+    for (int i = 0; i < n; ++i) p[i] = {p[i].x + x, p[i].y + y};
+  };
+  shift(body, 8);
+  shift(tail, 5);
+  shift(leftWing, 7);
+  shift(rightWing, 7);
+  shift(outline, 13);
+  surface.SelectObject(ZVPen_Grey_N0);
+  if (B < 180) {
+    surface.Polygon(leftWing, 7, rc);
+    surface.Polygon(body, 8, rc);
+    surface.Polygon(rightWing, 7, rc);
+  } else {
+    surface.Polygon(rightWing, 7, rc);
+    surface.Polygon(body, 8, rc);
+    surface.Polygon(leftWing, 7, rc);
+    surface.Polygon(outline, 13, rc);
+  }
+  if (B < 90 || B > 270) surface.Polygon(tail, 5, rc);
+}
+
+void MapWindow::DrawFlarmObjectTrace(ZVSurface& surface, const DiagrammStruct* dia) {
+  if (fScaleFact < 0.05) return;
+  const NMEA_INFO& info = DrawInfo;
+  const int count = info.FLARMTRACE_bBuffFull ? MAX_FLARM_TRACES : std::clamp(info.FLARMTRACE_iLastPtr, 0, MAX_FLARM_TRACES);
+  if (count == 0) return;
+  const double r = iFlarmDirection == 2 ? 0 : info.TrackBearing;
+  const double turn = RADAR_TURN - r;
+  const double s = fastsine(turn), c = fastcosine(turn);
+  // A local plane around the aircraft: the radar spans at most 250 km.
+  constexpr double R = 6371000.0 * M_PI / 180;
+  const double kx = R * std::cos(info.Latitude * M_PI / 180), ky = R;
+  const double mpp = MetresPerPixel(*dia);
+  const double spanY = dia->fYMax - dia->fYMin;
+  const PixelRect& rc = dia->rc;
+  const int dot = iTraceDotSize;
+  const unsigned startMs = MonotonicClockMS();
+  int idx = std::clamp(info.FLARMTRACE_iLastPtr, 0, MAX_FLARM_TRACES);
+  for (int n = 0; n < count; ++n) {
+    idx = idx == 0 ? MAX_FLARM_TRACES - 1 : idx - 1;
+    if ((n & 63) == 63 && MonotonicClockMS() - startMs > 350) break;
+    const FLARM_TRACE& p = info.FLARM_RingBuf[idx];
+    if (bTrace == 2 && p.iColorIdx <= 3) continue;
+    const double east = (p.fLon - info.Longitude) * kx, north = (p.fLat - info.Latitude) * ky;
+    // Rotated like the targets: x = d sin(theta), y = d cos(theta).
+    const double fx = east * c + north * s;
+    const double fy = north * c - east * s;
+    if (!(fx > dia->fXMin && fx < dia->fXMax && fy > dia->fYMin && fy < dia->fYMax)) continue;
+    const int x = rc.left + static_cast<int>((fx - dia->fXMin) / mpp);
+    const int y = rc.bottom - static_cast<int>((fy - dia->fYMin) / spanY * (rc.bottom - rc.top)) - 1;
+    const PixelRect box{x - dot, y - dot, x + dot, y + dot};
+    surface.FillRect(&box, VarioBrush(p.iColorIdx));
+  }
+}
+
+void MapWindow::ZVDrawMultimap_Radar(ZVSurface& surface, const PixelRect& rc) {
+  DoInit[MDI_MAPRADAR] = false;
+  PixelRect area = rc;
+  area.bottom -= BottomSize + 2 * (ScreenScale::screen_scale_int >> 10);
+  ZVDrawFlarmRadar(surface, area);
+}
+
+void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
+  const bool landscape = rc.right - rc.left > rc.bottom - rc.top;
+  if (DoInit[MDI_FLARMRADAR]) {
+    fScaleFact = 5;
+    switch (ScreenSize) {
+      case ss240x320:
+      case ss272x480:
+      case ss320x240:
+      case ss400x240:
+      case ss480x234:
+      case ss480x272: tscaler = IBLSCALE(13) - 2; break;
+      case ss480x640:
+      case ss480x800:
+      case ss640x480:
+      case ss800x480: tscaler = IBLSCALE(7) - 2; break;
+      default: tscaler = IBLSCALE(7); break;
+    }
+    RADAR_TURN = landscape ? 90 : 0;
+    ASYMETRIC_FACTOR = landscape ? 0.7 : 0.5;
+    iCircleSize = IBLSCALE(4);
+    iRectangleSize = IBLSCALE(4);
+    iTraceDotSize = std::max(1, IBLSCALE(2));
+    DoInit[MDI_FLARMRADAR] = false;
+  } else {
+    RADAR_TURN = iFlarmDirection == 0 ? 90 : 0;
+    ASYMETRIC_FACTOR = iFlarmDirection == 0 ? 0.7 : 0.5;
+  }
+
+  const int split0 = rc.top + static_cast<int>((rc.bottom - rc.top) * SPLITSCREEN_FACTOR);
+  PixelRect topView{rc.left, rc.top, rc.right, split0};
+  PixelRect sideView{rc.left, split0, rc.right, rc.bottom};
+  HandleEvent(topView, sideView);
+  Current_Multimap_SizeY = static_cast<int>(SPLITSCREEN_FACTOR * 100 + 0.5);
+  const int splitY = rc.top + static_cast<int>((rc.bottom - rc.top) * SPLITSCREEN_FACTOR);
+  topView = {rc.left, rc.top, rc.right, splitY};
+  sideView = {rc.left, splitY, rc.right, rc.bottom};
+  const bool showSide = SPLITSCREEN_FACTOR <= 0.95;
+
+  // 1. Font, colours, scale.
+  surface.SelectObject(ZVXPanelUnitFont);
+  const ZVColor ink = Inverse() ? Lum(254) : Lum(0);
+  const ZVPen ringPen(Pen::SOLID, static_cast<unsigned>(std::max(1, ScreenThinSize)), Inverse() ? Lum(254) : Lum(0));
+  const ZVPen halfPen(Pen::SOLID, static_cast<unsigned>(std::max(1, IBLSCALE(1))), Inverse() ? Lum(172) : Lum(189));
+  const ZVBrush& background = Inverse() ? ZV_BLACK_BRUSH : ZV_WHITE_BRUSH;
+  const ZVPen lockPen(Pen::SOLID, 2, Inverse() ? Lum(184) : Lum(18));
+  if (!std::isfinite(fScaleFact)) fScaleFact = 5;
+  fScaleFact = std::clamp(fScaleFact, 0.1, 25.0);
+  if (!std::isfinite(fHeigtScaleFact) || fHeigtScaleFact <= 0) fHeigtScaleFact = 1;
+
+  // 2. The traffic, refreshed now.
+  LastDoTraffic = 0;
+  DoTraffic(&DrawInfo, &DerivedDrawInfo);
+  DerivedDrawInfo.NavAltitude =
+      DrawInfo.BaroAltitudeAvailable && EnableNavBaroAltitude ? DrawInfo.BaroAltitude : DrawInfo.Altitude;
+
+  // 3. Range tick.
+  const double W = fScaleFact * 10000;
+  const double m = RadarRangeTick(W);
+  const double dm = DISTANCEMODIFY > 0 ? DISTANCEMODIFY : 1;
+
+  DiagrammStruct top;
+  top.rc = topView;
+  top.fXMin = -fScaleFact * (1 - ASYMETRIC_FACTOR) * 10000;
+  top.fXMax = fScaleFact * ASYMETRIC_FACTOR * 10000;
+  const double mpp = MetresPerPixel(top);
+  const double halfY = mpp * (topView.bottom - topView.top) / 2;
+  top.fYMin = -halfY;
+  top.fYMax = halfY;
+  const int ownX = XOf(0, top);
+  const int ownY = topView.bottom - topView.top > 0 ? HeightToY(0, &top) : topView.top;
+
+  // 4. Distance grid.
+  const PixelRect gridRect{rc.left, splitY - (topView.bottom - topView.top) / 2, rc.right, rc.bottom};
+  DrawXGrid(surface, gridRect, m / dm, m, 0, 1, ink, &top, Units::GetDistanceName());
+
+  // 5. Range rings.
+  const double ringMetres = m / dm;
+  const double ringPixels = ringMetres / mpp;
+  if (topView.bottom > topView.top && ringPixels > 0) {
+    surface.SelectObject(ZV_HOLLOW_BRUSH);
+    const int rings = static_cast<int>(std::min(200.0, std::ceil(top.fXMax / (1000 * m))));
+    surface.SelectObject(ringPen);
+    for (int k = 0; k < rings; ++k) surface.DrawCircle(ownX, ownY, static_cast<int>(k * ringPixels), topView, false);
+    if (top.fXMax < 3 * 1000 * m) {
+      surface.SelectObject(halfPen);
+      for (int k = 0; k < rings; ++k)
+        surface.DrawCircle(ownX, ownY, static_cast<int>((k + 0.5) * ringPixels), topView, false);
+    }
+  }
+
+  // 6. Targets.
+  const double ownTrack = std::isfinite(DrawInfo.TrackBearing) ? DrawInfo.TrackBearing : 0;
+  const double r = iFlarmDirection == 2 ? 0 : ownTrack;
+  const FlarmIdFile* ids = GetFlarmIdFile();
+  nEntrys = 0;
+  for (int k = 0; k < FLARM_MAX_TRAFFIC; ++k) {
+    const FLARM_TRAFFIC& t = ZVTraffic[k];
+    PositionTopView[k] = PositionSideView[k] = PixelRect{0, 0, 0, 0};
+    if (t.Status == 0) continue;
+    double d = 0, b = 0;
+    DistanceBearing(DrawInfo.Latitude, DrawInfo.Longitude, t.Latitude, t.Longitude, &d, &b);
+    sFlarmPositions& p = asFLARMPos[k];
+    const double theta = Wrap360(b - r + RADAR_TURN);
+    p.fFlarmBearing = Wrap360(t.TrackBearing - r + RADAR_TURN);
+    p.fx = d * fastsine(theta);
+    p.fy = d * fastcosine(theta);
+    p.fAlt = t.RelativeAltitude;
+    p.iColorIdx = RadarClimbColour(t.Average30s);
+    p.szGliderType[0] = '\0';
+    if (ids != nullptr) {
+      if (const FlarmId* id = ids->GetFlarmIdItem(t.ID)) {
+        CopyTruncateString(p.szGliderType, sizeof(p.szGliderType), id->type);
+        // Cut at the first blank after the first character.
+        char* blank = p.szGliderType[0] != '\0' ? strchr(p.szGliderType + 1, ' ') : nullptr;
+        if (blank != nullptr) *blank = '\0';
+      }
+    }
+    aiSortArray[nEntrys] = k;
+    entryID[nEntrys] = t.ID;
+    ++nEntrys;
+  }
+  ExchangeSort(nEntrys, [](const sFlarmPositions& a, const sFlarmPositions& b) { return a.fAlt < b.fAlt; });
+
+  // 7. Trace.
+  if (bTrace != 0 && topView.bottom > topView.top) DrawFlarmObjectTrace(surface, &top);
+
+  // 8. Top view targets.
+  TextInBoxMode_t labelMode;
+  labelMode.Border = true;
+  labelMode.NoSetFont = true;
+  const int textH = surface.GetTextHeight("0");
+  const double ownAngle = RADAR_TURN + (iFlarmDirection == 2 ? ownTrack : 0);
+  if (topView.bottom > topView.top) {
+    bool ownDrawn = false;
+    for (int e = 0; e < nEntrys; ++e) {
+      const int k = aiSortArray[e];
+      const sFlarmPositions& p = asFLARMPos[k];
+      const FLARM_TRAFFIC& t = ZVTraffic[k];
+      const int x = XOf(p.fx, top), y = HeightToY(p.fy, &top);
+      HitBox(PositionTopView[k], x, y);
+      if (!(p.fx > top.fXMin && p.fx < top.fXMax && p.fy > top.fYMin && p.fy < top.fYMax)) continue;
+      if (!ownDrawn && p.fAlt > 0) {
+        OwnSymbol(surface, ownX, ownY, ownAngle, topView);
+        ownDrawn = true;
+      }
+      if (t.Locked) {
+        surface.SelectObject(lockPen);
+        const RasterPoint line[2] = {{ownX, ownY}, {x, y}};
+        surface.Polyline(line, 2, topView);
+      }
+      surface.SelectObject(ZVPen_Grey_N0);
+      surface.SelectObject(*VarioBrush(p.iColorIdx));
+      if (t.Status == PAGE_STATUS_GHOST) {
+        Square(surface, x, y, iRectangleSize, topView);
+      } else if (t.Status == PAGE_STATUS_ZOMBIE) {
+        surface.DrawCircle(x, y, iCircleSize, topView, true);
+      } else {
+        RasterPoint arrow[5];
+        std::copy(std::begin(kArrow), std::end(kArrow), arrow);
+        PolygonRotateShift(arrow, 5, x, y, p.fFlarmBearing, ScreenScale::screen_scale_int);
+        surface.Polygon(arrow, 5, topView);
+        char climb[32];
+        snprintf(climb, sizeof(climb), "%3.1f", std::clamp(t.Average30s * LIFTMODIFY, -99.9, 99.9));
+        TextInBox(surface, topView, climb, x + tscaler, y + textH / 4, &labelMode, false);
+      }
+    }
+    if (!ownDrawn) OwnSymbol(surface, ownX, ownY, ownAngle, topView);
+  }
+
+  // 9.-11. Side view.
+  if (showSide && sideView.bottom > sideView.top) {
+    surface.FillRect(&sideView, &background);
+    DrawXGrid(surface, gridRect, m / dm, m, 0, 1, ink, &top, Units::GetDistanceName());
+    surface.SelectObject(ZV_HOLLOW_BRUSH);
+
+    if (300 * fHeigtScaleFact > 4000) fHeigtScaleFact /= 1.3;
+    if (300 * fHeigtScaleFact < 100) fHeigtScaleFact *= 1.3;
+    DiagrammStruct side;
+    side.rc = sideView;
+    side.fXMin = top.fXMin;
+    side.fXMax = top.fXMax;
+    side.fYMax = 300 * fHeigtScaleFact;
+    // Sea level bounds the view from below while it lies below the aircraft.
+    double lower = std::max(-DerivedDrawInfo.NavAltitude, -side.fYMax);
+    if (!(lower < 0)) lower = -side.fYMax;
+    side.fYMin = lower;
+    const bool feet = AltitudeUnit_Config == 1;
+    const double tick = RadarHeightTick(side.fYMax - side.fYMin, feet);
+    const double am = ALTITUDEMODIFY > 0 ? ALTITUDEMODIFY : 1;
+    DrawYGrid(surface, sideView, tick / am, tick, 0, 5, ink, &side, Units::GetAltitudeName());
+
+    ExchangeSort(nEntrys, [](const sFlarmPositions& a, const sFlarmPositions& b) { return a.fy > b.fy; });
+    const int ownSideY = HeightToY(0, &side);
+    bool ownDrawn = false;
+    const double scale = ScreenScale::screen_scale_int / 1024.0;
+    for (int e = 0; e < nEntrys; ++e) {
+      const int k = aiSortArray[e];
+      const sFlarmPositions& p = asFLARMPos[k];
+      const FLARM_TRAFFIC& t = ZVTraffic[k];
+      const int x = XOf(p.fx, side), y = HeightToY(p.fAlt, &side);
+      HitBox(PositionSideView[k], x, y);
+      if (!(p.fx > side.fXMin && p.fx < side.fXMax && p.fAlt > side.fYMin && p.fAlt < side.fYMax)) continue;
+      if (!ownDrawn && p.fy < 0) {
+        surface.SelectObject(Inverse() ? ZV_WHITE_BRUSH : ZV_BLACK_BRUSH);
+        RenderFlarmPlaneSideview(surface, sideView, 0, 0, ownAngle, &side, scale);
+        ownDrawn = true;
+      }
+      if (t.Locked) {
+        surface.SelectObject(lockPen);
+        const RasterPoint line[2] = {{ownX, ownSideY}, {x, y}};
+        surface.Polyline(line, 2, sideView);
+      }
+      surface.SelectObject(ZVPen_Grey_N0);
+      surface.SelectObject(*VarioBrush(p.iColorIdx));
+      if (t.Status == PAGE_STATUS_GHOST) {
+        Square(surface, x, y, iRectangleSize, sideView);
+      } else if (t.Status == PAGE_STATUS_ZOMBIE) {
+        surface.DrawCircle(x, y, iCircleSize, sideView, true);
+      } else {
+        RenderFlarmPlaneSideview(surface, sideView, p.fx, p.fAlt, p.fFlarmBearing, &side, scale);
+      }
+      if (t.Cn[0] != '?') {
+        char label[64];
+        snprintf(label, sizeof(label), "%s: %s", p.szGliderType, t.Cn);
+        TextInBox(surface, sideView, label, x + tscaler, y + textH / 4, &labelMode, false);
+      }
+    }
+    if (!ownDrawn) {
+      surface.SelectObject(Inverse() ? ZV_WHITE_BRUSH : ZV_BLACK_BRUSH);
+      RenderFlarmPlaneSideview(surface, sideView, 0, 0, ownAngle, &side, scale);
+    }
+    surface.SelectObject(ringPen);
+    surface.SelectObject(ZV_HOLLOW_BRUSH);
+    surface.Rectangle(sideView.left, sideView.top, sideView.right - 1, sideView.bottom - 1);
+  }
+
+  // 12. Icons.
+  const int icon = IBLSCALE(22);
+  const ZVIcon& traceIcon = bTrace == 0 ? hNoTrace : bTrace == 1 ? hFullTrace : hClimbTrace;
+  traceIcon.Draw(surface, rc.left + IBLSCALE(5), rc.top + IBLSCALE(1), icon, icon);
+  const ZVIcon& dirIcon = iFlarmDirection == 0 ? hHeadUp : iFlarmDirection == 1 ? hNorthUp : hHeadRight;
+  dirIcon.Draw(surface, rc.right - IBLSCALE(27), rc.top + IBLSCALE(1), icon, icon);
+  if (bHeightScale && showSide) DrawSelectionFrame(surface, sideView);
+}

@@ -1,0 +1,91 @@
+// FLARM traffic on the moving map: up to ten targets as arrows along their
+// track (a square for one not heard for a while), shaded by their climb,
+// with a label and a warning icon on those raising an alarm.
+#include <cstdio>
+#include <cstring>
+
+#include "core/DoInit.h"
+#include "core/Globals.h"
+#include "draw/Bitmaps.h"
+#include "draw/FlarmTrafficLayer.h"
+#include "draw/MapWindow.h"
+#include "draw/Pens.h"
+#include "draw/ScreenProjection.h"
+#include "lib/math/ScreenMath.h"
+#include "platform/font/FontSet.h"
+#include "platform/screen/ScreenScale.h"
+#include "platform/screen/ScreenSizeClass.h"
+
+FlarmSymbolSizes FlarmTrafficSizes(int screenSize, int scale) {
+  switch (screenSize) {
+    case ss240x320:
+    case ss272x480:
+    case ss320x240:
+    case ss400x240:
+    case ss480x234:
+    case ss480x272: return {4, short((13 * scale >> 10) - 2)};
+    case ss480x640:
+    case ss480x800:
+    case ss640x480:
+    case ss800x480: return {5, short((7 * scale >> 10) - 2)};
+    default: return {4, short(7 * scale >> 10)};
+  }
+}
+
+void FlarmTrafficLabel(const FLARM_TRAFFIC& traffic, double liftModify, char* label, size_t size) {
+  label[0] = '\0';
+  if (traffic.Cn[0] != '?') snprintf(label, size, "%s", traffic.Cn);
+  if (traffic.Average30s >= 0.1) {
+    const size_t used = strlen(label);
+    snprintf(label + used, size - used, used > 0 ? ":%.1f" : "%.1f", traffic.Average30s * liftModify);
+  }
+}
+
+int FlarmClimbShade(double average30s) {
+  const int i = int(2 * average30s - 0.5) + 4;
+  return i < 0 ? 0 : (i > 8 ? 8 : i);
+}
+
+void MapWindow::ZVDrawFLARMTraffic(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
+                                   const RasterPoint&) {
+  if (EnableFLARMMap == 0 || !DrawInfo.FLARM_Available) return;
+  static FlarmSymbolSizes sizes;
+  if (DoInit[MDI_DRAWFLARMTRAFFIC]) {
+    sizes = FlarmTrafficSizes(ScreenSize, ScreenScale::screen_scale_int);
+    DoInit[MDI_DRAWFLARMTRAFFIC] = false;
+  }
+  static const ZVBrush* const variobrush[9] = {&ZVBrush_Vario_neg4, &ZVBrush_Vario_neg3, &ZVBrush_Vario_neg2,
+                                               &ZVBrush_Vario_neg1, &ZVBrush_Vario_0,    &ZVBrush_Vario_pos1,
+                                               &ZVBrush_Vario_pos2, &ZVBrush_Vario_pos3, &ZVBrush_Vario_pos4};
+  surface.SelectObject(ZVPen_Black_N1);
+  if (ZVXMapFont.IsDefined()) surface.SelectObject(ZVXMapFont);
+  TextInBoxMode_t mode;
+  mode.NoSetFont = true;
+  mode.Border = true;
+
+  int drawn = 0;
+  for (const FLARM_TRAFFIC& traffic : DrawInfo.FLARM_Traffic) {
+    // A lost target (not heard for long) stays in the table but not on the map.
+    if (traffic.ID <= 0 || traffic.Status == FLARM_STATUS_GHOST ||
+        !PointVisible(traffic.Longitude, traffic.Latitude))
+      continue;
+    ++drawn;
+    const RasterPoint p = projection.ToRasterPoint(traffic.Latitude, traffic.Longitude);
+    char label[24];
+    FlarmTrafficLabel(traffic, LIFTMODIFY, label, sizeof(label));
+    if (label[0] != '\0') TextInBox(surface, rc, label, p.x + sizes.tscaler, p.y + sizes.tscaler, &mode, false);
+    if (traffic.AlarmLevel >= 1 && traffic.AlarmLevel <= 3) DrawBitmapIn(surface, p, hFLARMTraffic);
+    surface.SelectObject(ZVPen_Black_N1);
+    surface.SelectObject(*variobrush[FlarmClimbShade(traffic.Average30s)]);
+    if (traffic.Status == FLARM_STATUS_ZOMBIE) {
+      // Not heard for a while: a square, where it was last heard.
+      const int r = sizes.iRectangleSize;
+      surface.Rectangle(p.x - r, p.y - r, p.x + r, p.y + r);
+    } else {
+      RasterPoint arrow[5] = {{-6, 8}, {0, -10}, {6, 8}, {0, 3}, {-6, 8}};
+      PolygonRotateShift(arrow, 5, p.x, p.y, traffic.TrackBearing - DisplayAngle, ScreenScale::screen_scale_int);
+      surface.Polygon(arrow, 5);
+    }
+    if (drawn > 9) break;
+  }
+}

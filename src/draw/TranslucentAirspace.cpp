@@ -1,0 +1,63 @@
+// The translucent airspace fill: the filled airspaces drawn on a copy of the
+// map (whole, or as a band along their borders through a mask) and blended
+// back onto it.
+#include "core/GlobalsState.h"
+#include "core/Locks.h"
+#include "draw/MapWindow.h"
+#include "draw/Pens.h"
+#include "navdb/airspace/AirspaceManager.h"
+
+void MapWindow::ClearTptAirSpace(ZVSurface& surface, const PixelRect& rc) {
+  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+  TempSurface.Copy(rc.left, rc.top, w, h, surface, rc.left, rc.top);
+  if (AirspaceFillType == asp_fill_ablend_borders) {
+    hdcbuffer.SelectObject(ZV_NULL_PEN);
+    hdcbuffer.FillRect(&rc, &ZV_WHITE_BRUSH);
+    hdcMask.FillRect(&rc, &ZV_BLACK_BRUSH);
+    hdcMask.SelectObject(hAirspaceBorderPen);
+    hdcMask.SelectObject(ZV_HOLLOW_BRUSH);
+  }
+}
+
+void MapWindow::DrawTptAirSpace(ZVSurface& surface, const PixelRect& rc) {
+  static bool flash = false;
+  flash = !flash;
+  if (!TempSurface.IsDefined() || !hdcbuffer.IsDefined() || !hdcMask.IsDefined()) return;
+  DrawAirSpaceBorders(surface, rc);
+
+  bool found = false;
+  {
+    CAirspaceManager& manager = CAirspaceManager::Instance();
+    ScopeLock lock(manager.MutexRef());
+    const CAirspaceList& list = manager.GetNearAirspacesRef();
+    auto prepare = [&]() {
+      if (!found) ClearTptAirSpace(surface, rc);
+      found = true;
+    };
+    if (AirspaceFillType == asp_fill_ablend_borders) {
+      for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        const CAirspace* a = *it;
+        if (a->DrawStyle() != adsFilled) continue;
+        prepare();
+        hdcbuffer.SelectObject(a->TypeBrush());
+        a->Draw(hdcbuffer, true);
+        a->Draw(hdcMask, false);
+      }
+    } else {
+      TempSurface.SelectObject(ZV_NULL_PEN);
+      for (const CAirspace* a : list) {
+        if (a->DrawStyle() != adsFilled) continue;
+        prepare();
+        TempSurface.SelectObject(a->TypeBrush());
+        a->Draw(TempSurface, true);
+      }
+    }
+  }
+  if (found) {
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    if (AirspaceFillType == asp_fill_ablend_borders)
+      TempSurface.CopyWithMask(rc.left, rc.top, w, h, hdcbuffer, rc.left, rc.top, hdcMask, rc.left, rc.top);
+    surface.AlphaBlendNotWhite(rc, TempSurface, rc, uint8_t(AirspaceOpacity * 255 / 100));
+  }
+  surface.SelectObject(ZV_WHITE_PEN);
+}

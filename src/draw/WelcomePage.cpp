@@ -1,0 +1,68 @@
+// The welcome page of the start: version, processor, run mode, waypoints,
+// free memory and a warning of a GPS altitude offset.
+#include <cmath>
+#include <cstdio>
+
+#include "core/GlobalsState.h"
+#include "core/Language.h"
+#include "core/Settings.h"
+#include "core/Units.h"
+#include "core/Version.h"
+#include "draw/Gauges.h"
+#include "draw/MapSpaceMode.h"
+#include "draw/MapWindow.h"
+#include "draw/UiHooks.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "platform/font/FontSet.h"
+#include "platform/os/SystemInfo.h"
+#include "platform/screen/ScreenScale.h"
+
+unsigned WelcomeWaypointCount(size_t slots) { return slots > NUMRESWP ? unsigned(slots - NUMRESWP) : 0; }
+
+void MapWindow::DrawWelcomeZeva(ZVSurface& surface, const PixelRect& rc) {
+  if (ZVevent == 1) DrawSetModeType(0, 1);  // a tap: on to the map
+  ZVevent = 0;
+  static double freeRam = -1;
+  if (freeRam < 0) freeRam = CheckFreeRam() / (1024.0 * 1024.0);
+
+  const int s = ScreenScale::screen_scale_int;
+  auto S = [s](int n) { return n * s >> 10; };
+  surface.SelectObject(MapWindowBoldFont);
+  surface.SetBackgroundTransparent();
+  surface.SetTextColor(ZVColor::Grey(254));
+  PixelSize size{};
+  surface.GetTextSize("Z", &size);
+  const int x = rc.left + S(4);
+  int y = rc.top + S(2);
+  char line[200];
+  auto write = [&](const char* text) {
+    surface.DrawText(x, y, text);
+    y += size.cy;
+  };
+  snprintf(line, sizeof(line), "%s v%s.%s %s", "ZEVARO", ZEVARO_VERSION_MAJOR, ZEVARO_VERSION_MINOR, __DATE__);
+  write(line);
+  if (HaveSystemInfo) {
+    snprintf(line, sizeof(line), "CPUs: #%d running at %d Mhz, %d bogoMips", SystemInfo.ncpus,
+             atoi(SystemInfo.mhz.c_str()), atoi(SystemInfo.bogomips.c_str()));
+    write(line);
+  }
+  write(RUN_MODE == RUN_SIM ? "SIMU" : "FLY");
+  y += size.cy / 2;
+  size_t slots;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    slots = WayPointList.size();
+  }
+  snprintf(line, sizeof(line), "Waypoints loaded: %u", WelcomeWaypointCount(slots));
+  write(line);
+  snprintf(line, sizeof(line), "Free RAM: %0.1fM", freeRam);
+  write(line);
+  if (GPSAltitudeOffset != 0) {
+    snprintf(line, sizeof(line), "WARNING: HGPS offset: %+.0f)", GPSAltitudeOffset / 1000 * ALTITUDEMODIFY);
+    write(line);
+  }
+  const char* wait = MsgToken(874);
+  const int w = surface.GetTextWidth(wait);
+  surface.DrawText(rc.left + (rc.right - rc.left - w) / 2, rc.bottom - BottomSize - S(2) - size.cy, wait);
+  surface.SetTextColor(ZVColor::Grey(0));
+}

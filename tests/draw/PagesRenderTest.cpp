@@ -1,0 +1,487 @@
+// The full-screen pages, the bottom bar and the overlay drawn on the emulated
+// screen at three sizes and compared with reference images; and the inputs
+// that must not make any of them fail.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "calc/task/Task.h"
+#include "comm/NMEAParser.h"
+#include "core/DoInit.h"
+#include "core/GlobalsState.h"
+#include "core/Language.h"
+#include "core/Locks.h"
+#include "core/Settings.h"
+#include "draw/Bitmaps.h"
+#include "draw/DrawTestSupport.h"
+#include "draw/FlarmRadar.h"
+#include "draw/InfoBoxes.h"
+#include "draw/MapSpaceMode.h"
+#include "draw/PageData.h"
+#include "draw/Pens.h"
+#include "draw/Sideview.h"
+#include "draw/ZVTraffic.h"
+#include "lib/math/Geodesy.h"
+#include "navdb/flarm/FlarmIdFile.h"
+#include "navdb/airspace/NearestAirspaces.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "platform/ZVFonts.h"
+#include "platform/font/FontSet.h"
+#include "platform/font/FreeType.h"
+#include "platform/screen/Font.h"
+#include "platform/screen/TextCache.h"
+#include "ui/ScreenSetup.h"
+#include "ui/ScreenSetupTestSupport.h"
+#include "ui/SetModeType.h"
+
+namespace {
+
+using MW = MapWindow;
+
+struct Size {
+  int w, h;
+};
+constexpr Size kSizes[] = {{240, 320}, {480, 272}, {600, 800}};
+
+std::string Name(const char* page, const Size& s, bool inverse = false) {
+  return std::string("page-") + page + "-" + std::to_string(s.w) + "x" + std::to_string(s.h) +
+         (inverse ? "-inv" : "") + ".png";
+}
+
+struct PagesRender : zvtest::MapFixture {
+  zvtest::ScreenValuesKept kept;
+  Appearance_t savedAppearance = Appearance;
+  short savedBottomMode = BottomMode;
+  void SetUp() override {
+    MapFixture::SetUp();
+    FreeType::Initialise();
+    Font::Initialise();
+    ZVUnloadMessage();
+    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
+    ZVReadLanguageFile("ENGLISH.LNG");
+    for (short& m : SortedMode) m = 1;
+    SortedMode[PAGE_NEAREST_AIRSPACES] = 2;
+    for (short& p : SelectedPage) p = 0;
+    for (short& r : SelectedRaw) r = 0;
+    HideUnits = false;
+    DistanceUnit_Config = 2;
+    AltitudeUnit_Config = 0;
+    Units::NotifyUnitChanged();
+    ZVTextBlack = false;
+    OverColorRef = 255;
+    MW::DrawInfo.Latitude = 46.0;
+    MW::DrawInfo.Longitude = 8.0;
+    MW::DrawInfo.Time = 36000;
+    MW::DrawInfo.Altitude = 1500;
+    MW::DrawInfo.Speed = 25;
+    MW::DrawInfo.TrackBearing = 30;
+    MW::DerivedDrawInfo.NavAltitude = 1500;
+    // The radar's view as a fresh start leaves it.
+    SetRadarScale(5);
+    SetRadarSplit(0.75);
+    SetRadarTraceMode(1);
+    SetRadarHeightScale(1);
+    iFlarmDirection = 0;
+    ZVevent = 9;  // clears the height-scale selection
+    Page({240, 320}, PAGE_RADAR);
+    Current_Multimap_SizeY = 100;
+  }
+  void TearDown() override {
+    DeInitZVFonts();
+    Appearance = savedAppearance;
+    BottomMode = savedBottomMode;
+    MapSpaceMode = MSM_MAP;
+    ZVTargetIndex = -1;
+    LastDoTraffic = 0;
+    ZVevent = 0;
+    InitModeTable();
+    LockTaskData();
+    ClearTask();
+    UnlockTaskData();
+    MapFixture::TearDown();
+  }
+  // The screen of a size with its fonts and pens, the pages set up anew.
+  void Screen(const Size& s, bool inverse = false) {
+    InitZVScreen(s.w, s.h, 0);
+    HideUnits = false;  // the set-up may hide them on a small screen
+    TextCache::Flush();
+    InitZVFonts();
+    ZVObjects_Create();
+    Appearance.InverseInfoBox = inverse;
+    Reset_All_DoInits();
+    DoInit[MDI_DOTRAFFIC] = false;
+  }
+  std::unique_ptr<zvtest::Pixels> Page(const Size& s, short page, short group = -1, short type = -1) {
+    MapSpaceMode = page;
+    if (group >= 0) SetModeType(group, type);
+    auto p = std::make_unique<zvtest::Pixels>(unsigned(s.w), unsigned(s.h), 100);
+    MW::DrawMapSpace(p->surface, PixelRect{0, 0, s.w, s.h});
+    return p;
+  }
+};
+
+// Traffic from a real capture through the parser, and three more of our own:
+// a ghost, a zombie and a climbing target with a competition sign.
+void Traffic(NMEA_INFO& info) {
+  NMEAParser parser;
+  NMEA_INFO parsed = info;
+  std::ifstream in(std::string(ZV_SHARED_DATA_DIR) + "/flarm/PowerMouse_Simulation_S1.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("$PFLAA", 0) == 0 || line.rfind("$PFLAU", 0) == 0) parser.ParseNMEAString_Internal(line.c_str(), &parsed);
+  }
+  std::copy(parsed.FLARM_Traffic, parsed.FLARM_Traffic + FLARM_MAX_TRAFFIC, info.FLARM_Traffic);
+  const struct {
+    int slot;
+    long id;
+    double bearing, distance, relAlt, climb;
+    unsigned short status;
+    const char* cn;
+  } extra[] = {{10, 0x000001, 60, 2500, 150, 1.2, PAGE_STATUS_LIVE, "ZV"},
+               {11, 0x00000f, 200, 4000, -120, -2.0, PAGE_STATUS_GHOST, "AB"},
+               {12, 0xDD3456, 320, 1500, 40, 0, PAGE_STATUS_ZOMBIE, "?"}};
+  for (const auto& e : extra) {
+    FLARM_TRAFFIC& t = info.FLARM_Traffic[e.slot];
+    t = FLARM_TRAFFIC{};
+    FindLatitudeLongitude(info.Latitude, info.Longitude, e.bearing, e.distance, &t.Latitude, &t.Longitude);
+    t.ID = e.id;
+    t.Status = e.status;
+    t.RelativeAltitude = e.relAlt;
+    t.Altitude = info.Altitude + e.relAlt;
+    t.Average30s = e.climb;
+    t.TrackBearing = e.bearing + 90;
+    t.Speed = 30;
+    t.Time_Fix = info.Time - (e.status == PAGE_STATUS_LIVE ? 1 : 40);
+    snprintf(t.Name, sizeof(t.Name), "GLIDER%d", e.slot);
+    snprintf(t.Cn, sizeof(t.Cn), "%s", e.cn);
+  }
+  // A trace of climbing and sinking dots behind the aircraft.
+  for (int i = 0; i < 400; ++i) {
+    FLARM_TRACE& p = info.FLARM_RingBuf[i];
+    FindLatitudeLongitude(info.Latitude, info.Longitude, 210 + 0.05 * i, 200 + 8.0 * i, &p.fLat, &p.fLon);
+    p.iColorIdx = (i / 40) % 9;
+  }
+  info.FLARMTRACE_iLastPtr = 400;
+  info.FLARMTRACE_bBuffFull = false;
+}
+
+TEST_F(PagesRender, FlarmRadar) {
+  const std::string data = std::string(ZV_SHARED_DATA_DIR) + "/flarmnet/flarmnetrs__data.fln";
+  if (!std::ifstream(data)) GTEST_SKIP() << "no shared data";
+  // The aircraft types from a real FlarmNet file, the page's icons.
+  SetFlarmIdFile(new FlarmIdFile(data.c_str()));
+  ZVLoadFixedBitmaps();
+  for (const Size& s : kSizes)
+    for (bool inverse : {false, true}) {
+      if (inverse && s.w != 480) continue;
+      Screen(s, inverse);
+      Traffic(MW::DrawInfo);
+      auto p = Page(s, PAGE_RADAR);
+      zvtest::ExpectMatchesReference(*p, Name("radar", s, inverse));
+    }
+  ZVUnloadFixedBitmaps();
+  SetFlarmIdFile(nullptr);
+}
+
+// A one-point task to an airfield 4 or 6 NM ahead, with a runway of 270.
+void FinalApproach(double nm) {
+  LockTaskData();
+  WayPointList.assign(NUMRESWP + 1, WAYPOINT{});
+  WayPointCalc.assign(NUMRESWP + 1, WAYPOINT_CALCULATED{});
+  WAYPOINT& w = WayPointList[NUMRESWP];
+  snprintf(w.Name, sizeof(w.Name), "FIELD");
+  w.Style = 2;
+  w.RunwayDir = 270;
+  w.RunwayLen = 800;
+  w.Altitude = 400;
+  ClearTask();
+  Task[0].Index = NUMRESWP;
+  ActiveTaskPoint = 0;
+  UnlockTaskData();
+  MW::DerivedDrawInfo.WaypointDistance = nm * 1852;
+  MW::DerivedDrawInfo.WaypointBearing = 260;
+  MW::DerivedDrawInfo.LegActualTrueCourse = 255;
+  MW::DerivedDrawInfo.LegCrossTrackError = 400;
+  MW::DerivedDrawInfo.Vario = -1.2;
+  MW::DrawInfo.TrackBearing = 265;
+  MW::DrawInfo.Altitude = 400 + nm * 1852 * std::tan(3 * M_PI / 180);
+}
+
+TEST_F(PagesRender, HSIOnFinal) {
+  for (const Size& s : kSizes)
+    for (double nm : {4.0, 6.0}) {
+      Screen(s);
+      FinalApproach(nm);
+      auto p = Page(s, PAGE_HSI, 1, 6);
+      zvtest::ExpectMatchesReference(*p, Name(nm == 4 ? "hsi-4nm" : "hsi-6nm", s));
+    }
+}
+
+TEST_F(PagesRender, TurnRateAndAttitude) {
+  for (const Size& s : kSizes) {
+    Screen(s);
+    MW::DerivedDrawInfo.BankAngle = -25;
+    MW::DrawInfo.AccelerationAvailable = true;
+    MW::DrawInfo.AccelZ = 1.3;
+    auto tri = Page(s, PAGE_TRI, 1, 5);
+    zvtest::ExpectMatchesReference(*tri, Name("tri", s));
+    MW::DrawInfo.GyroscopeAvailable = true;
+    MW::DrawInfo.Roll = 20;
+    MW::DrawInfo.Pitch = 8;
+    MW::DrawInfo.MagneticHeading = 40;
+    auto ahrs = Page(s, PAGE_TRI, 1, 5);
+    zvtest::ExpectMatchesReference(*ahrs, Name("ahrs", s));
+    MW::DrawInfo.GyroscopeAvailable = false;
+    MW::DrawInfo.AccelerationAvailable = false;
+  }
+}
+
+TEST_F(PagesRender, InfoPages) {
+  struct Case {
+    const char* name;
+    short page, type;
+  } const cases[] = {{"info1", PAGE_INFO_1, 0}, {"info2", PAGE_INFO_2, 1}, {"info3", PAGE_INFO_3, 2},
+                     {"info4", PAGE_INFO_4, 3}, {"info5", PAGE_INFO_5, 4}, {"target", PAGE_TARGET_INFO, 0},
+                     {"target-traffic", PAGE_TARGET_TRAFFIC, 0}};
+  for (const Size& s : kSizes) {
+    Screen(s);
+    Traffic(MW::DrawInfo);
+    ZVTargetIndex = 11;
+    for (const Case& c : cases) {
+      auto p = Page(s, c.page, c.page >= PAGE_TARGET_INFO ? 4 : 1, c.type);
+      zvtest::ExpectMatchesReference(*p, Name(c.name, s));
+    }
+  }
+}
+
+// The traffic list with n targets spread around, one or two lines a row.
+void ListTraffic(int n) {
+  NMEA_INFO& info = MW::DrawInfo;
+  for (FLARM_TRAFFIC& t : info.FLARM_Traffic) t = FLARM_TRAFFIC{};
+  for (int k = 0; k < n; ++k) {
+    FLARM_TRAFFIC& t = info.FLARM_Traffic[k];
+    FindLatitudeLongitude(info.Latitude, info.Longitude, 7.0 * k, 300 + 170.0 * k, &t.Latitude, &t.Longitude);
+    t.ID = 0xDE0000 + k;
+    t.Status = k % 7 == 3 ? PAGE_STATUS_GHOST : k % 7 == 5 ? PAGE_STATUS_ZOMBIE : PAGE_STATUS_LIVE;
+    t.Altitude = 900 + 13.0 * k;
+    t.Average30s = -2 + 0.1 * k;
+    t.Locked = k == 2;
+    if (k % 4 != 1) snprintf(t.Name, sizeof(t.Name), "D-%04u", static_cast<unsigned short>(1000 + k));
+    else snprintf(t.Name, sizeof(t.Name), "X");
+    if (k % 3 == 0) snprintf(t.Cn, sizeof(t.Cn), "%c%c", 'A' + k % 26, 'K');
+  }
+}
+
+TEST_F(PagesRender, ListPages) {
+  for (const Size& s : kSizes)
+    for (bool twoLines : {false, true}) {
+      if (twoLines && s.w > s.h) continue;  // landscape rows are one line
+      for (int n : {0, 8, 50}) {
+        UseTwoLines = twoLines;
+        Screen(s, n == 8 && s.w == 480);
+        ListTraffic(n);
+        LastDoTraffic = 0;
+        ZVevent = 9;  // the page entered
+        Page(s, PAGE_TRAFFIC);
+        auto p = Page(s, PAGE_TRAFFIC);
+        const std::string name = std::string("traffic") + std::to_string(n) + (twoLines ? "-2l" : "");
+        zvtest::ExpectMatchesReference(*p, Name(name.c_str(), s, n == 8 && s.w == 480));
+      }
+    }
+  UseTwoLines = false;
+}
+
+TEST_F(PagesRender, ListPageCounts) {
+  // A page rectangle of eight lines: 50 items need 7 pages, and two-line
+  // rows (4 items a page) would need 13, held at 9.
+  for (bool twoLines : {false, true}) {
+    UseTwoLines = twoLines;
+    Screen({240, 320});
+    ListTraffic(50);
+    int eight = 0;
+    for (int h = 60; h < 320 && eight == 0; ++h) {
+      Reset_Single_DoInits(MDI_DRAWNEAREST);
+      LastDoTraffic = 0;
+      zvtest::Pixels p(240, 320, 100);
+      MapSpaceMode = PAGE_TRAFFIC;
+      MW::DrawMapSpace(p.surface, PixelRect{0, 0, 240, h});
+      // Up from the first row selects the last row of the page.
+      ZVevent = 4;
+      MW::DrawMapSpace(p.surface, PixelRect{0, 0, 240, h});
+      if (SelectedRaw[PAGE_TRAFFIC] + 1 == (twoLines ? 4 : 8)) eight = h;
+    }
+    ASSERT_NE(eight, 0) << twoLines;
+    EXPECT_EQ(Numpages, twoLines ? 9 : 7) << twoLines;
+  }
+  UseTwoLines = false;
+}
+
+TEST_F(PagesRender, BottomBarStripes) {
+  for (const Size& s : kSizes)
+    for (short stripe = 0; stripe <= 9; ++stripe) {
+      if (s.w != 600 && stripe > 1) continue;
+      Screen(s);
+      BottomMode = stripe;
+      for (bool& c : ConfBB) c = true;
+      MapSpaceMode = PAGE_INFO_1;
+      zvtest::Pixels p(unsigned(s.w), unsigned(s.h), 100);
+      MW::DrawBottomBar(p.surface, PixelRect{0, 0, s.w, s.h});
+      // Stripe 6 shows the machine's own CPU load: drawn, not compared.
+      if (stripe != 6) zvtest::ExpectMatchesReference(p, Name(("bottombar" + std::to_string(stripe)).c_str(), s));
+    }
+}
+
+TEST_F(PagesRender, Overlay) {
+  for (const Size& s : kSizes)
+    for (bool gates : {false, true}) {
+      Screen(s);
+      FinalApproach(6);
+      Overlay_TopLeft = Overlay_TopMid = Overlay_TopRight = 1;
+      Overlay_LeftTop = Overlay_LeftMid = Overlay_LeftBottom = Overlay_LeftDown = 1;
+      Overlay_RightTop = Overlay_RightMid = Overlay_RightBottom = 1;
+      OvertargetMode = 1;
+      AircraftCategory = gates ? 1 : 0;
+      PGNumberOfGates = gates ? 5 : 0;
+      ActiveGate = gates ? 1 : -1;
+      if (gates) {
+        // Gates need a start and a second point.
+        LockTaskData();
+        WayPointList.push_back(WayPointList[NUMRESWP]);
+        WayPointCalc.push_back(WAYPOINT_CALCULATED{});
+        Task[1].Index = NUMRESWP + 1;
+        UnlockTaskData();
+      }
+      MapSpaceMode = MSM_MAP;
+      zvtest::Pixels p(unsigned(s.w), unsigned(s.h), 100);
+      MW::DrawZevlook(p.surface, PixelRect{0, 0, s.w, s.h});
+      zvtest::ExpectMatchesReference(p, Name(gates ? "overlay-gates" : "overlay", s));
+    }
+  AircraftCategory = 0;
+  PGNumberOfGates = 0;
+  ActiveGate = -1;
+}
+
+TEST_F(PagesRender, OutOfRangePage) {
+  const Size s{240, 320};
+  Screen(s);
+  auto p = Page(s, 25);
+  zvtest::ExpectMatchesReference(*p, "page-mapspacemode25-240x320.png");
+}
+
+// Inputs no page may fail on.
+TEST_F(PagesRender, BadInputsCauseNoFault) {
+  const Size s{240, 320};
+  Screen(s);
+  Traffic(MW::DrawInfo);
+  {
+    SCOPED_TRACE("radar below sea level");
+    MW::DerivedDrawInfo.NavAltitude = -500;
+    MW::DrawInfo.Altitude = -500;
+    MW::DrawInfo.BaroAltitudeAvailable = false;
+    Page(s, PAGE_RADAR);
+  }
+  {
+    SCOPED_TRACE("radar scales clamp");
+    SetRadarScale(0.12);
+    ZVevent = 4;
+    Page(s, PAGE_RADAR);
+    EXPECT_DOUBLE_EQ(RadarScale(), 0.1);
+    SetRadarScale(24);
+    ZVevent = 5;
+    Page(s, PAGE_RADAR);
+    EXPECT_DOUBLE_EQ(RadarScale(), 25);
+    SetRadarScale(5);
+  }
+  {
+    SCOPED_TRACE("a tapped target gone");
+    Page(s, PAGE_RADAR);
+    for (FLARM_TRAFFIC& t : MW::DrawInfo.FLARM_Traffic) t = FLARM_TRAFFIC{};
+    startScreen = {120, 100};
+    ZVevent = 11;
+    Page(s, PAGE_RADAR);
+    Traffic(MW::DrawInfo);
+  }
+  {
+    SCOPED_TRACE("split steps");
+    SetRadarSplit(0.75);
+    ZVevent = 3;
+    Page(s, PAGE_RADAR);
+    EXPECT_EQ(RadarSplit(), 1);
+    EXPECT_EQ(Current_Multimap_SizeY, 100);
+    ZVevent = 2;
+    Page(s, PAGE_RADAR);
+    ZVevent = 2;
+    Page(s, PAGE_RADAR);
+    ZVevent = 2;
+    Page(s, PAGE_RADAR);
+    EXPECT_EQ(RadarSplit(), 0);
+    Page(s, PAGE_RADAR);
+    SetRadarSplit(0.75);
+    Current_Multimap_SizeY = 100;
+  }
+  {
+    SCOPED_TRACE("attitude out of range");
+    MW::DrawInfo.GyroscopeAvailable = true;
+    MW::DrawInfo.AccelerationAvailable = true;
+    for (double pitch : {200.0, -200.0, double(NAN), 1e300}) {
+      MW::DrawInfo.Pitch = pitch;
+      MW::DrawInfo.Roll = pitch;
+      MW::DrawInfo.AccelX = 3;
+      Page(s, PAGE_TRI, 1, 5);
+    }
+    MW::DrawInfo.GyroscopeAvailable = false;
+    MW::DrawInfo.AccelerationAvailable = false;
+    MW::DrawInfo.Pitch = MW::DrawInfo.Roll = MW::DrawInfo.AccelX = 0;
+  }
+  {
+    SCOPED_TRACE("bottom bar stripe 12");
+    BottomMode = 12;
+    zvtest::Pixels p(240, 320, 100);
+    MW::DrawBottomBar(p.surface, PixelRect{0, 0, 240, 320});
+    EXPECT_EQ(BottomMode, 12);
+  }
+  {
+    SCOPED_TRACE("no room for a row");
+    Reset_Single_DoInits(MDI_DRAWNEAREST);
+    Reset_Single_DoInits(MDI_DRAWINFOPAGE);
+    Reset_Single_DoInits(MDI_DRAWBOTTOMBAR);
+    for (short page : {PAGE_TRAFFIC, PAGE_NEAREST_LANDABLES, PAGE_NEAREST_AIRSPACES, PAGE_THERMALS, PAGE_INFO_1,
+                       PAGE_RADAR, PAGE_HSI}) {
+      MapSpaceMode = page;
+      zvtest::Pixels p(40, 20, 100);
+      MW::DrawMapSpace(p.surface, PixelRect{0, 0, 40, 20});
+      MW::DrawBottomBar(p.surface, PixelRect{0, 0, 40, 20});
+    }
+  }
+  {
+    SCOPED_TRACE("open beyond the list and sub-pages out of range");
+    SelectedPage[PAGE_TRAFFIC] = 8;
+    SelectedRaw[PAGE_TRAFFIC] = 49;
+    ZVevent = 1;
+    Page(s, PAGE_TRAFFIC);
+    SelectedPage[PAGE_TRAFFIC] = 12;
+    Page(s, PAGE_TRAFFIC);
+    EXPECT_EQ(SelectedPage[PAGE_TRAFFIC], 0);
+    ZVSortedTraffic[0] = -1;
+    ZVevent = 1;
+    Page(s, PAGE_TRAFFIC);
+    SelectedPage[PAGE_NEAREST_AIRSPACES] = 0;
+    ZVevent = 1;
+    Page(s, PAGE_NEAREST_AIRSPACES);
+  }
+  {
+    SCOPED_TRACE("info page of a group outside the table");
+    MapSpaceMode = PAGE_INFO_1;
+    ModeIndex = 7;
+    zvtest::Pixels p(240, 320, 100);
+    MW::DrawMapSpace(p.surface, PixelRect{0, 0, 240, 320});
+    ModeIndex = 0;
+  }
+}
+
+}  // namespace

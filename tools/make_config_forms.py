@@ -1,0 +1,305 @@
+#!/usr/bin/env python3
+"""Writes src/ui/forms/frmConfiguration.h, the system configuration's two
+forms (668 portrait, 669 landscape), from the page tables below: one frame
+per page, one row per control, the navigation buttons beside the frames."""
+import os
+
+# kind: file, enum, bool, num (fmt, min, max, step), text (read-only), btn
+def P(name, caption, help_, kind, *args, kb=False, cb=None, **orient):
+    return dict(name=name, caption=caption, help=help_, kind=kind, args=args, kb=kb, cb=cb, orient=orient)
+
+def B(name, caption, cb):
+    return dict(name=name, caption=caption, help=None, kind="btn", args=(), kb=False, cb=cb, orient={})
+
+ALT = ("%.0f %s", 0, 20000, 1)
+RADIUS = ("%.2f %s", 0, 100, 0.01)
+FONTS = [("prpOverlayTarget", "_@M1886_"), ("prpOverlayValues", "_@M1887_"),
+         ("prpFontMapWaypoint", "_@M1880_"), ("prpFontMapTopology", "_@M1881_"),
+         ("prpFontInfopage1L", "_@M1882_"), ("prpFontBottomBar", "_@M1883_"),
+         ("prpFontVisualGlide", "_@M1888_")]
+
+PAGES = [
+    ("frmSite", [
+        P("prpMapFile", "_@M420_", "_@H101_", "file"),
+        P("prpTerrainFile", "_@M706_", "_@H102_", "file"),
+        P("prpWaypointFile", "_@M806_", "_@H103_", "file"),
+        P("prpAdditionalWaypointFile", "_@M807_", "_@H104_", "file"),
+        P("prpAirspaceFile", "_@M63_", "_@H105_", "file"),
+        P("prpAdditionalAirspaceFile", "_@M64_", "_@H106_", "file"),
+        P("prpAirfieldFile", "_@M799_", "_@H107_", "file"),
+        P("prpWaypointsOutOfRange", "_@M824_", "_@H236_", "enum"),
+        P("prpLanguageFile", "_@M387_", "_@H223_", "file"),
+        B("cmdZVMapOpen", "_@M2328_", "OnZVMapOpenClicked"),
+    ]),
+    ("frmAirspace", [
+        P("prpAirspaceDisplay", "_@M67_", "_@H1250_", "enum", cb="OnAirspaceDisplay"),
+        P("prpClipAltitude", "_@M183_", "_@H109_", "num", *ALT, kb=True),
+        P("prpAltWarningMargin", "_@M1630_", "_@H1251_", "num", *ALT, kb=True),
+        P("prpAirspaceFillType", "_@M940_", "_@H1200_", "enum", cb="OnAirspaceFillType"),
+        P("prpAirspaceOpacity", "_@M944_", "_@H1201_", "enum"),
+        P("prpAspPermDisable", "_@M967_", "_@H1265_", "enum", cb="OnAspPermModified"),
+        B("cmdAirspaceWarningParams", "_@M1274_", "OnAirspaceWarningParamsClicked"),
+        B("cmdAirspaceColours", "_@M189_", "OnAirspaceColoursClicked"),
+        B("cmdAirspaceMode", "_@M286_", "OnAirspaceModeClicked"),
+    ]),
+    ("frmDisplay", [
+        P("prpWaypointLabels", "_@M379_", "_@H123_", "enum"),
+        P("prpTrail", "_@M740_", "_@H124_", "enum"),
+        P("prpOrientation", "_@M506_", "_@H125_", "enum"),
+        P("prpAutoOrientScale", "_@M485_", "_@H126_", "num", "%.1f", 1, 100, 0.5),
+        P("prpAutoZoom", "_@M115_", "_@H127_", "bool"),
+        P("prpTrailDrift", "_@M739_", "_@H128_", "bool"),
+        P("prpSnailScale", "_@M741_", "_@H129_", "enum"),
+        P("prpCirclingZoom", "_@M174_", "_@H130_", "bool"),
+        P("prpDeclutterMode", "_@M225_", "_@H131_", "enum"),
+        P("prpNewMapDeclutter", "_@M224_", "_@H132_", "enum"),
+    ]),
+    ("frmTerrain", [
+        P("prpTerrainRamp", "_@M703_", "_@H119_", "enum"),
+        P("prpAutoContrast", "_@M981_", "_@H1296_", "bool", cb="OnAutoContrastChange"),
+        P("prpTerrainContrast", "_@M704_", "_@H117_", "num", "%.0f", 0, 100, 5),
+        P("prpTerrainBrightness", "_@M702_", "_@H118_", "num", "%.0f", 0, 100, 5),
+        P("prpShading", "_@M610_", "_@H120_", "bool"),
+        P("prpBgMapcolor", "_@M257_", "_@H121_", "enum"),
+        P("prpZVMaxLabels", "_@M430_", "_@H122_", "num", "%.0f", 0, 100, 1),
+        B("cmdSetTopology", "_@M197_", "OnSetTopologyClicked"),
+    ]),
+    ("frmFinalGlide", [
+        P("prpAutoWind", "_@M114_", "_@H139_", "enum"),
+        P("prpWindCalcSpeed", "_@M744_", "_@H140_", "num", "%.0f %s", 5, 200, 1, kb=True),
+        P("prpWindCalcTime", "_@M745_", "_@H141_", "num", "%.0f s", 5, 20, 1),
+        P("prpAutoMcStatus", "_@M109_", "_@H1255_", "bool"),
+        P("prpAutoMcMode", "_@M109_", "_@H142_", "enum"),
+        P("prpAverEffTime", "_@M371_", "_@H143_", "enum"),
+        P("prpThermalLocator", "_@M715_", "_@H144_", "enum"),
+        P("prpOrbiter", "_@M713_", "_@H145_", "bool"),
+        P("prpAutoForceFinalGlide", "_@M108_", "_@H146_", "bool", L=dict(caption="_@M107_")),
+        P("prpEnableNavBaroAltitude", "_@M770_", "_@H147_", "bool"),
+    ]),
+    ("frmSafety", [
+        P("prpSafetyAltitudeArrival", "_@M576_", "_@H133_", "num", "%.0f %s", 0, 10000, 1, kb=True),
+        P("prpSafetyAltitudeMode", "_@M575_", "_@H134_", "enum"),
+        P("prpSafetyAltitudeTerrain", "_@M707_", "_@H135_", "num", "%.0f %s", 0, 10000, 1, kb=True),
+        P("prpSafetyMacCready", "_@M574_", "_@H136_", "num", "%.1f %s", 0, 10, 0.1, kb=True,
+          L=dict(args=("%.1f %s", 0, 100, 0.1))),
+        P("prpBugs", "_@M253_", "_@H1257_", "num", "%.0f%%", 50, 100, 1, kb=True),
+        P("prpUseTotalEnergy", "_@M1669_", "_@H1256_", "bool"),
+        P("prpBestWarning", "_@M141_", "_@H137_", "bool"),
+        P("prpLockSettingsInFlight", "_@M577_", "_@H138_", "bool"),
+    ]),
+    ("frmUnits", [
+        P("prpUnitsSpeed", "_@M61_", "_@H170_", "enum"),
+        P("prpUnitsDistance", "_@M244_", "_@H171_", "enum"),
+        P("prpUnitsLift", "_@M390_", "_@H172_", "enum"),
+        P("prpUnitsAltitude", "_@M88_", "_@H173_", "enum"),
+        P("prpUnitsTaskSpeed", "_@M691_", "_@H174_", "enum"),
+        P("prpUnitsLatLon", "_@M917_", "_@H175_", "enum"),
+        P("prpPressureHg", "_@M531_", "_@H176_", "enum"),
+        P("prpUTCOffset", "_@M758_", "_@H1177_", "num", "%.2f", -13, 13, 0.25, cb="OnUTCData",
+          L=dict(help="_@H177_", args=("%.1f", -13, 13, 0.5))),
+        P("prpLocalTime", "_@M402_", None, "text", L=dict(caption="_@M401_")),
+        P("prpEarthModel", "Earth Model", None, "enum"),
+    ]),
+    ("frmInterface", [
+        B("cmdSetCustomKeys", "_@M196_", "OnSetCustomKeysClicked"),
+        B("cmdSetCustomMenu", "_@M1788_", "OnSetCustomMenuClicked"),
+        B("cmdSetInfoPages", "_@M1603_", "OnSetInfoPagesClicked"),
+        B("cmdSetBottomBar", "_@M1602_", "OnSetBottomBarClicked"),
+        B("cmdSetMultimaps", "_@M1822_", "OnMultimapsClicked"),
+        P("prpMenuTimeout", "_@M434_", "_@H182_", "num", "%.0f s", 1, 120, 1),
+    ]),
+    ("frmAppearance", [
+        P("prpGliderScreenPosition", "_@M327_", "_@H183_", "num", "%.0f %%", 10, 70, 1),
+        P("prpAppIndLandable", "_@M381_", "_@H184_", "enum"),
+        P("prpMapBox", "_@M383_", "_@H185_", "enum"),
+        P("prpArrivalValue", "_@M384_", "_@H186_", "enum"),
+        P("prpAppInverseInfoBox", "_@M362_", "_@H187_", "enum", L=dict(caption="_@M361_")),
+        P("prpOutlinedTp", "_@M808_", "_@H188_", "enum"),
+        P("prpOverColor", "_@M508_", "_@H189_", "enum"),
+        P("prpTpFilter", "_@M750_", "_@H190_", "enum"),
+        P("prpHideUnits", "_@M337_", "_@H191_", "bool"),
+        P("prpBarOpacity", "_@M950_", "_@H1202_", "enum"),
+    ]),
+    ("frmFonts", [P(n, c, None, "enum") for n, c in FONTS] + [
+        P("prpUseTwoLines", "_@M1885_", "_@H1292_", "bool"),
+    ]),
+    ("frmVarioAppearance", [
+        P("prpOverlayClock", "_@M615_", "_@H237_", "enum"),
+        P("prpFinalGlideTerrain", "_@M326_", "_@H194_", "enum"),
+        P("prpGlideBarMode", "_@M324_", "_@H1254_", "enum"),
+        P("prpZVVarioBar", "_@M785_", "_@H196_", "enum"),
+        P("prpZVVarioVal", "_@M1424_", "_@H1204_", "enum"),
+        P("prpThermalBar", "_@M712_", "_@H197_", "enum"),
+        P("prpTrackBar", "_@M736_", "_@H198_", "bool"),
+        P("prpEnableFLARMMap", "_@M983_", "_@H199_", "enum"),
+        B("cmdSetOverlays", "_@M195_", "OnSetOverlaysClicked"),
+    ]),
+    ("frmTask", [
+        P("prpAutoAdvance", "_@M111_", "_@H200_", "enum"),
+        P("prpTaskStartLine", "_@M655_", "_@H201_", "enum"),
+        P("prpTaskStartRadius", "_@M649_", "_@H202_", "num", *RADIUS, kb=True),
+        P("prpTaskFAISector", "_@M588_", "_@H203_", "enum"),
+        P("prpTaskSectorRadius", "_@M586_", "_@H204_", "num", *RADIUS, kb=True),
+        P("prpTaskFinishLine", "_@M297_", "_@H205_", "enum"),
+        P("prpTaskFinishRadius", "_@M295_", "_@H206_", "num", *RADIUS, kb=True),
+        B("cmdTaskRules", "_@M690_", "OnTaskRulesClicked"),
+    ]),
+    ("frmAlarms", [
+        P("prpAlarmMaxAltitude1", "_@M1647_", "_@H1253_", "num", "%.0f %s", 0, 30000, 1, kb=True),
+        P("prpAlarmMaxAltitude2", "_@M1648_", "_@H1253_", "num", "%.0f %s", 0, 30000, 1, kb=True),
+        P("prpAlarmMaxAltitude3", "_@M1649_", "_@H1253_", "num", "%.0f %s", 0, 30000, 1, kb=True),
+        P("prpAlarmTakeoffSafety", "_@M1794_", "_@H1261_", "num", "%.0f %s", 0, 500, 1, kb=True),
+        P("prpAlarmGearWarning", "_@M1829_", "_@H1269_", "enum", cb="OnGearWarningModeChange"),
+        P("prpAlarmGearAltitude", "_@M1830_", "_@H1270_", "num", "%.0f %s", 0, 5000, 1),
+        P("prpSonarWarning", "_@M1870_", "_@H1290_", "bool"),
+    ]),
+]
+for frame, mode in (("frmInfoBoxCruise", "Cruise"), ("frmInfoBoxCircling", "Circling"),
+                    ("frmInfoBoxFinalGlide", "FinalGlide"), ("frmInfoBoxAuxiliary", "Aux")):
+    PAGES.append((frame, [dict(name="prpInfoBox%s%d" % (mode, i), caption=str(i + 1), help=None,
+                               kind="enum", args=(), kb=False, cb=None, onhelp="OnInfoBoxHelp", cw=24, orient={})
+                          for i in range(8)]))
+PAGES += [
+    ("frmLogger", [
+        P("prpLoggerShortName", "_@M611_", "_@H207_", "bool"),
+        P("prpDisableAutoLogger", "_@M113_", "_@H208_", "bool"),
+    ]),
+    ("frmWaypointEdit", [
+        B("cmdWaypointNew", "_@M459_", "OnWaypointNewClicked"),
+        B("cmdWaypointEdit", "_@M252_", "OnWaypointEditClicked"),
+        B("cmdWaypointSave", "_@M583_", "OnWaypointSaveClicked"),
+        B("cmdWaypointDelete", "_@M230_", "OnWaypointDeleteClicked"),
+    ]),
+    ("frmSpecials1", [
+        P("prpSaveRuntime", "_@M2305_", "_@H239_", "bool"),
+        P("prpSetSystemTimeFromGPS", "_@M766_", "_@H210_", "bool"),
+        P("prpAutoBacklight", "_@M106_", "_@H211_", "bool"),
+        P("prpAutoSoundVolume", "_@M110_", "_@H212_", "bool"),
+        P("prpAndroidScreenOrientation", "_@M2330_", "_@H1297_", "enum"),
+        P("prpFontRenderer", "_@M954_", "_@H1203_", "enum"),
+        P("prpEngineeringMenu", "_@M260_", "_@H213_", "bool"),
+    ]),
+    ("frmSpecials2", [
+        P("prpPGClimbZoom", "_@M170_", "_@H214_", "enum"),
+        P("prpPGCruiseZoom", "_@M202_", "_@H215_", "enum"),
+        P("prpPGAutoZoomThreshold", "_@M1697_", "_@H1213_", "num", "%.1f %s", 1, 20, 0.5),
+        P("prpUseUngestures", "_@M1792_", "_@H1260_", "bool"),
+        P("prpPGOptimizeRoute", "_@M1686_", "_@H9999_", "bool"),
+    ]),
+    ("frmEngineering1", [
+        P("prpDebounceTimeout", "_@M220_", "_@H221_", "num", "%.0f ms", 0, 1000, 25),
+        P("prpInputFile", "_@M268_", "_@H222_", "file"),
+        P("prpCheckSum", "_@M449_", "_@H161_", "enum"),
+        P("prpIphoneGestures", "_@M346_", "_@H180_", "enum"),
+        P("prpGPSAltitudeOffset", "_@M318_", "_@H159_", "num", "%.0f %s", -1000, 1000, 1, L=dict(kb=True)),
+    ]),
+]
+
+# Geometry of the 240 x 320 reference screen: frames and rows, then the
+# navigation buttons (a row below the frames in portrait, a column beside
+# them in landscape), each at least 26 high for a finger.
+GEOMETRY = {
+    "P": dict(w=240, h=320, fx=2, fy=0, fw=236, fh=262, row=26, cw=118,
+              buttons=[(2 + i * 47, 264, 45, 28) for i in range(5)]),
+    "L": dict(w=320, h=240, fx=66, fy=0, fw=252, fh=212, row=20, cw=136,
+              buttons=[(2, 2 + i * 42, 62, 40) for i in range(5)]),
+}
+# A button inside a page gets a row of its own, as high as a finger needs.
+BUTTON_ROW = 28
+NAV = [("cmdPrev", "_@M6_", "OnPrevClicked"), ("cmdNext", "_@M460_", "OnNextClicked"),
+       ("cmdCopy", "_@M200_", None), ("cmdPaste", "_@M521_", None), ("cmdClose", "_@M186_", None)]
+
+
+def esc(text):
+    return text.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;")
+
+
+def form(o):
+    g = GEOMETRY[o]
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', "<PMML>",
+           '  <WndForm Name="frmConfiguration" Type="Dialog" Caption="_@M195_" X="0" Y="0" Width="%d" Height="%d" '
+           'Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">' % (g["w"], g["h"])]
+    for (name, caption, cb), (x, y, w, h) in zip(NAV, g["buttons"]):
+        click = ' OnClickNotify="%s"' % cb if cb else ""
+        out.append('    <WndButton Name="%s" Caption="%s" X="%d" Y="%d" Width="%d" Height="%d" Font="2"%s/>'
+                   % (name, caption, x, y, w, h, click))
+    for frame, controls in PAGES:
+        out.append('    <WndFrame Name="%s" X="%d" Y="%d" Width="%d" Height="%d">' % (frame, g["fx"], g["fy"], g["fw"], g["fh"]))
+        y = 0
+        for c in controls:
+            c = dict(c, **c["orient"].get(o, {}))
+            if c["kind"] == "btn":
+                out.append('      <WndButton Name="%s" Caption="%s" X="%d" Y="%d" Width="%d" Height="%d" Font="2" OnClickNotify="%s"/>'
+                           % (c["name"], esc(c["caption"]), 4, y + 1, g["fw"] - 8, BUTTON_ROW - 2, c["cb"]))
+                y += BUTTON_ROW
+                continue
+            attrs = ' Caption="%s" X="0" Y="%d" Width="%d" Height="%d" CaptionWidth="%d" Font="1"' % (
+                esc(c["caption"]), y, g["fw"], g["row"] - 1, c.get("cw", g["cw"]))
+            if c["help"]:
+                attrs += ' Help="%s"' % c["help"]
+            if c.get("onhelp"):
+                attrs += ' OnHelp="%s"' % c["onhelp"]
+            if c["kb"]:
+                attrs += ' Keyboard="1"'
+            if c["kind"] == "text":
+                out.append('      <WndProperty Name="%s"%s ReadOnly="1"/>' % (c["name"], attrs))
+                y += g["row"]
+                continue
+            kind = c["kind"]
+            access = ' OnDataAccess="%s"' % c["cb"] if c["cb"] else ""
+            if kind == "num":
+                fmt, lo, hi, step = c["args"]
+                edit = fmt.split(" ")[0].replace("%%", "")
+                field = '<DataField DataType="double" DisplayFormat="%s" EditFormat="%s" Min="%d" Max="%d" Step="%s"%s/>' % (
+                    esc(fmt), edit, lo, hi, step, access)
+            else:
+                dtype = {"file": "filereader", "enum": "enum", "bool": "boolean"}[kind]
+                field = '<DataField DataType="%s" DisplayFormat="%%s" EditFormat="%%s"%s/>' % (dtype, access)
+            out.append('      <WndProperty Name="%s"%s>' % (c["name"], attrs))
+            out.append("        " + field)
+            out.append("      </WndProperty>")
+            y += g["row"]
+        assert y <= g["fh"], (frame, y)
+        out.append("    </WndFrame>")
+    out += ["  </WndForm>", "</PMML>"]
+    return "\n".join(out) + "\n"
+
+
+# The pilot, aircraft and device forms: their page frame and the close
+# button, so that the dialog opens in every mode; their controls come with
+# their pages.
+SMALL = [(672, 673, "frmPilot", None), (670, 671, "frmPolar", None), (674, 675, "frmComm", "frmCommName")]
+
+
+def small_form(o, frame, inner):
+    g = GEOMETRY[o]
+    x, y, w, h = g["buttons"][4]
+    out = ['<?xml version="1.0" encoding="UTF-8"?>', "<PMML>",
+           '  <WndForm Name="frmConfiguration" Type="Dialog" Caption="_@M195_" X="0" Y="0" Width="%d" Height="%d" '
+           'Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">' % (g["w"], g["h"]),
+           '    <WndButton Name="cmdClose" Caption="_@M186_" X="%d" Y="%d" Width="%d" Height="%d" Font="2"/>' % (x, y, w, h),
+           '    <WndFrame Name="%s" X="%d" Y="%d" Width="%d" Height="%d">' % (frame, g["fx"], g["fy"], g["fw"], g["fh"])]
+    if inner:
+        out.append('      <WndFrame Name="%s" X="0" Y="0" Width="%d" Height="%d"/>' % (inner, g["fw"], g["row"]))
+    out += ["    </WndFrame>", "  </WndForm>", "</PMML>"]
+    return "\n".join(out) + "\n"
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    path = os.path.join(here, "..", "src", "ui", "forms", "frmConfiguration.h")
+    with open(path, "w") as f:
+        f.write("// The configuration forms. The system's: 22 pages, one frame each, and the\n"
+                "// buttons that turn them, copy and paste the info-box pages and close the\n"
+                "// dialog; the pilot's, aircraft's and device's: one page each.\n"
+                "// Written by tools/make_config_forms.py: change the tables there.\n"
+                "#pragma once\n\n")
+        f.write("// Portrait, 240 x 320.\ninline constexpr char form_668[] = R\"(" + form("P") + ")\";\n\n")
+        f.write("// Landscape, 320 x 240.\ninline constexpr char form_669[] = R\"(" + form("L") + ")\";\n")
+        for portrait, landscape, frame, inner in SMALL:
+            f.write("\ninline constexpr char form_%d[] = R\"(" % portrait + small_form("P", frame, inner) + ")\";\n")
+            f.write("\ninline constexpr char form_%d[] = R\"(" % landscape + small_form("L", frame, inner) + ")\";\n")
+
+
+if __name__ == "__main__":
+    main()
