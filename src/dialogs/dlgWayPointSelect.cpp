@@ -237,7 +237,7 @@ void SetNameCaption() {
 void OnFilterNameButton(WndButton*) {
   char name[kNameFilterSize];
   CopyTruncateString(name, filters.name);
-  if (!dlgTextEntryShowModal(name, sizeof name, true)) return;
+  const int found = dlgTextEntryShowModal(name, int(sizeof name), true);
   StripRight(name);
   CopyTruncateString(filters.name, name);
   SetNameCaption();
@@ -245,6 +245,16 @@ void OnFilterNameButton(WndButton*) {
   Show(wpDistance, DistanceText);
   Show(wpDirection, DirectionText);
   UpdateList();
+  // The waypoint the keyboard's name search found: its row is chosen.
+  if (found >= 0 && wWayPointList != nullptr) {
+    for (int row = 0; row < UpLimit - LowLimit; ++row) {
+      if (Row(row)->Index != found) continue;
+      if (auto* entry = wf->FindByName("frmWayPointListEntry")) entry->SetFocus();
+      wWayPointList->SetItemIndexPos(row);
+      break;
+    }
+    wWayPointList->Redraw();
+  }
 }
 
 void OnWpListInfo(WindowControl*, ListInfo_t* info) {

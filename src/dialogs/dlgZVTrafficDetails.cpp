@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/DerivedInfo.h"
 #include "core/GlobalsState.h"
@@ -94,32 +96,14 @@ void OnRenameClicked(WndButton*) {
     return;
   }
   char name[40] = "";
-  if (!dlgTextEntryShowModal(name, 8, false) || name[0] == '\0') return;
+  dlgTextEntryShowModal(name, 8, false);
+  if (name[0] == '\0') return;
   {
     ScopeLock lock(CritSec_FlightData);
     // Only while the slot still holds the traffic the pilot named.
     if (GPS_INFO.FLARM_Traffic[index].ID == id) {
       char cn[FLARM_CN_SIZE];
-      const size_t chars = LengthUTF8(name);
-      if (chars < 4) {
-        CopyTruncateString(cn, name);
-      } else {
-        // The first character and the last two.
-        std::string sign;
-        const char* p = name;
-        const char* second_last = nullptr;
-        const char* last = nullptr;
-        for (const char* q = name; *q;) {
-          const unsigned n = SequenceLengthUTF8(q);
-          const char* next = q + (n ? n : 1);
-          second_last = last;
-          last = q;
-          q = next;
-        }
-        sign.append(p, p + SequenceLengthUTF8(p));
-        sign.append(second_last != nullptr ? second_last : last);
-        CopyTruncateString(cn, sign.c_str());
-      }
+      TrafficSignOfName(name, cn, sizeof cn);
       for (FLARM_TRAFFIC* t : {&GPS_INFO.FLARM_Traffic[index], &ZVTraffic[index]}) {
         CopyTruncateString(t->Name, name);
         CopyTruncateString(t->Cn, cn);
@@ -194,6 +178,25 @@ const CallBackTableEntry_t CallBackTable[] = {ClickNotifyCallbackEntry(OnRenameC
                                               ClickNotifyCallbackEntry(OnTargetClicked), EndCallBackEntry()};
 
 }  // namespace
+
+void TrafficSignOfName(const char* name, char* cn, size_t size) {
+  if (LengthUTF8(name) < 4) {
+    CopyTruncateString(cn, size, name);
+    return;
+  }
+  // The first character and the last two, whole characters each.
+  const char* first_end = name + std::max(1u, SequenceLengthUTF8(name));
+  const char* last = nullptr;
+  const char* second_last = nullptr;
+  for (const char* q = name; *q;) {
+    second_last = last;
+    last = q;
+    q += std::max(1u, SequenceLengthUTF8(q));
+  }
+  std::string sign(name, first_end);
+  sign += second_last;
+  CopyTruncateString(cn, size, sign.c_str());
+}
 
 void dlgZVTrafficDetails(int indexid) {
   wf = dlgLoadFromXML(CallBackTable, IDR_XML_TRAFFICDETAILS);
