@@ -309,15 +309,15 @@ COMM = [
     P("prpAppInfoBoxModel", "_@M234_", "_@H209_", "enum"),
 ]
 SMALL = [(672, 673, "frmPilot", PILOT), (670, 671, "frmPolar", POLAR)]
-# The small forms' page: the whole height beside (landscape) or above
-# (portrait) the close button; rows a little lower in portrait.
-SMALL_GEOMETRY = {"P": dict(fy=0, fh=262, row=24), "L": dict(fy=0, fh=238, row=20)}
+# The small forms' page: the system forms' page place, rows a little lower
+# in portrait; in landscape two buttons share a row.
+SMALL_GEOMETRY = {"P": dict(fy=0, fh=262, row=24, pair=False), "L": dict(fy=0, fh=212, row=20, pair=True)}
 # The device forms: the slot buttons across the top (the dialog lays them
 # out), the page below them, terminal, Bluetooth and close as in the system
 # forms' places of copy, paste and close.
 DEVICE_GEOMETRY = {
     "P": dict(top=28, fy=30, fh=232, row=25, buttons=[(2 + i * 79, 264, 77, 28) for i in range(3)]),
-    "L": dict(top=28, fy=30, fh=208, row=20, buttons=[(2, 2 + i * 42, 62, 40) for i in (2, 3, 4)]),
+    "L": dict(top=28, fy=30, fh=182, row=20, buttons=[(2, 2 + i * 42, 62, 40) for i in (2, 3, 4)]),
 }
 
 
@@ -365,10 +365,27 @@ def small_form(o, frame, controls):
     out.append('    <WndButton Name="cmdClose" Caption="_@M186_" X="%d" Y="%d" Width="%d" Height="%d" Font="2"/>' % (x, y, w, h))
     out.append('    <WndFrame Name="%s" X="%d" Y="%d" Width="%d" Height="%d">' % (frame, g["fx"], g["fy"], g["fw"], g["fh"]))
     y = 0
+    half = None  # the left button of a shared row
     for c in controls:
+        if g["pair"] and c["kind"] == "btn":
+            if half is None:
+                lines, used = control(c, o, y, g["fw"] // 2, g["row"], 6)
+                half = used
+            else:
+                lines, used = control(c, o, y, g["fw"] - g["fw"] // 2, g["row"], 6)
+                lines = [l.replace(' X="4"', ' X="%d"' % (g["fw"] // 2 + 4), 1) for l in lines]
+                y += used
+                half = None
+            out += lines
+            continue
+        if half is not None:
+            y += half
+            half = None
         lines, used = control(c, o, y, g["fw"], g["row"], 6)
         out += lines
         y += used
+    if half is not None:
+        y += half
     assert y <= g["fh"], (frame, o, y)
     out += ["    </WndFrame>", "  </WndForm>", "</PMML>"]
     return "\n".join(out) + "\n"

@@ -849,11 +849,15 @@ void UpdateComPortSetting(WndForm* form, int slot, const char* port) {
     char caption[100];
     CopyTruncateStringUTF8(caption, sizeof caption, MsgToken(232), 24);
     if (caption[0] != '\0') {
-      // The last whole character gives way to the slot letter.
+      // The last whole character gives way to the slot letter; a text that
+      // ends in a space ("Device ") keeps it and takes the letter after it.
       char* last = caption;
       for (char* p = caption; *p; p += std::max(1u, SequenceLengthUTF8(p))) last = p;
-      last[0] = static_cast<char>('A' + slot);
-      last[1] = '\0';
+      if (*last == ' ') last += 1;
+      if (last < caption + sizeof caption - 1) {
+        last[0] = static_cast<char>('A' + slot);
+        last[1] = '\0';
+      }
     }
     frame->SetCaption(caption);
   }
@@ -1182,6 +1186,8 @@ void UpdateAircraftConfig() {
     const int v = static_cast<int>(std::lround(Value("prpBallastSecsToEmpty")));
     if (v != BallastSecsToEmpty) BallastSecsToEmpty = v;
   }
+  // The symbol is stored too, else the pilot's choice would be lost.
+  ReadChoice("prpGliderSymbol", GliderSymbol);
 }
 
 const CallBackTableEntry_t CallBackTable[] = {

@@ -1086,8 +1086,8 @@ inline constexpr char form_673[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <PMML>
   <WndForm Name="frmConfiguration" Type="Dialog" Caption="_@M195_" X="0" Y="0" Width="320" Height="240" Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">
     <WndButton Name="cmdClose" Caption="_@M186_" X="2" Y="170" Width="62" Height="40" Font="2"/>
-    <WndFrame Name="frmPilot" X="66" Y="0" Width="252" Height="238">
-      <WndButton Name="cmdPilotName" Caption="_@M525_" X="4" Y="1" Width="244" Height="26" Font="2"/>
+    <WndFrame Name="frmPilot" X="66" Y="0" Width="252" Height="212">
+      <WndButton Name="cmdPilotName" Caption="_@M525_" X="4" Y="1" Width="118" Height="26" Font="2"/>
       <WndProperty Name="prpLiveTrackerInterval" Caption="_@M1779_" X="0" Y="28" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1258_">
         <DataField DataType="double" DisplayFormat="%.0f %s" EditFormat="%.0f" Min="0" Max="60" Step="1"/>
       </WndProperty>
@@ -1097,10 +1097,10 @@ inline constexpr char form_673[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <WndProperty Name="prpLiveTrackerStart_config" Caption="_@M2333_" X="0" Y="68" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1298_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnLiveTrackerStartConfig"/>
       </WndProperty>
-      <WndButton Name="cmdLiveTrackersrv" Caption="_@M1782_" X="4" Y="89" Width="244" Height="26" Font="2"/>
-      <WndButton Name="cmdLiveTrackerport" Caption="Port" X="4" Y="117" Width="244" Height="26" Font="2"/>
-      <WndButton Name="cmdLiveTrackerusr" Caption="_@M1780_" X="4" Y="145" Width="244" Height="26" Font="2"/>
-      <WndButton Name="cmdLiveTrackerpwd" Caption="_@M1781_" X="4" Y="173" Width="244" Height="26" Font="2"/>
+      <WndButton Name="cmdLiveTrackersrv" Caption="_@M1782_" X="4" Y="89" Width="118" Height="26" Font="2"/>
+      <WndButton Name="cmdLiveTrackerport" Caption="Port" X="130" Y="89" Width="118" Height="26" Font="2"/>
+      <WndButton Name="cmdLiveTrackerusr" Caption="_@M1780_" X="4" Y="117" Width="118" Height="26" Font="2"/>
+      <WndButton Name="cmdLiveTrackerpwd" Caption="_@M1781_" X="130" Y="117" Width="118" Height="26" Font="2"/>
     </WndFrame>
   </WndForm>
 </PMML>
@@ -1142,7 +1142,7 @@ inline constexpr char form_671[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <PMML>
   <WndForm Name="frmConfiguration" Type="Dialog" Caption="_@M195_" X="0" Y="0" Width="320" Height="240" Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">
     <WndButton Name="cmdClose" Caption="_@M186_" X="2" Y="170" Width="62" Height="40" Font="2"/>
-    <WndFrame Name="frmPolar" X="66" Y="0" Width="252" Height="238">
+    <WndFrame Name="frmPolar" X="66" Y="0" Width="252" Height="212">
       <WndProperty Name="prpAircraftCategory" Caption="_@M164_" X="0" Y="0" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1205_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
@@ -1161,10 +1161,10 @@ inline constexpr char form_671[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <WndProperty Name="prpGliderSymbol" Caption="_@M2316_" X="0" Y="100" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1294_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndButton Name="cmdAircraftType" Caption="_@M60_" X="4" Y="121" Width="244" Height="26" Font="2"/>
-      <WndButton Name="cmdAircraftRego" Caption="_@M56_" X="4" Y="149" Width="244" Height="26" Font="2"/>
-      <WndButton Name="cmdCompetitionClass" Caption="_@M937_" X="4" Y="177" Width="244" Height="26" Font="2"/>
-      <WndButton Name="cmdCompetitionID" Caption="_@M939_" X="4" Y="205" Width="244" Height="26" Font="2"/>
+      <WndButton Name="cmdAircraftType" Caption="_@M60_" X="4" Y="121" Width="118" Height="26" Font="2"/>
+      <WndButton Name="cmdAircraftRego" Caption="_@M56_" X="130" Y="121" Width="118" Height="26" Font="2"/>
+      <WndButton Name="cmdCompetitionClass" Caption="_@M937_" X="4" Y="149" Width="118" Height="26" Font="2"/>
+      <WndButton Name="cmdCompetitionID" Caption="_@M939_" X="130" Y="149" Width="118" Height="26" Font="2"/>
     </WndFrame>
   </WndForm>
 </PMML>
@@ -1233,7 +1233,7 @@ inline constexpr char form_675[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <WndButton Name="cmdTerminal" Caption="_@M1871_" X="2" Y="86" Width="62" Height="40" Font="2" OnClickNotify="OnTerminalClicked"/>
     <WndButton Name="cmdBth" Caption="Bluetooth" X="2" Y="128" Width="62" Height="40" Font="2" OnClickNotify="OnBthDevice"/>
     <WndButton Name="cmdClose" Caption="_@M186_" X="2" Y="170" Width="62" Height="40" Font="2"/>
-    <WndFrame Name="frmComm" X="66" Y="30" Width="252" Height="208">
+    <WndFrame Name="frmComm" X="66" Y="30" Width="252" Height="182">
       <WndFrame Name="frmCommName" Caption="_@M232_" X="0" Y="0" Width="252" Height="120">
         <WndProperty Name="prpComDevice1" Caption="_@M450_" X="0" Y="0" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H153_">
           <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnDeviceAData"/>
