@@ -181,7 +181,8 @@ protected:
     EXPECT_TRUE(main->dialogs.empty());
   }
 
-  WndForm* Form() { return main->dialogs.empty() ? nullptr : main->dialogs.back(); }
+  // The top dialog: the newest is first.
+  WndForm* Form() { return main->dialogs.empty() ? nullptr : main->dialogs.front(); }
   DataField* FieldOf(const char* name) {
     auto* p = dynamic_cast<WndProperty*>(Form()->FindByName(name));
     return p != nullptr ? p->GetDataField() : nullptr;
@@ -833,4 +834,58 @@ TEST_F(ConfigPages, ATcpClientSlotReachesALoopbackListener) {
   devCloseAll();
   if (peer >= 0) ::close(peer);
   ::close(listener);
+}
+
+TEST_F(ConfigPages, DriversAreMatchedAnewAtEachOpening) {
+  std::snprintf(dwDeviceName[3], sizeof dwDeviceName[3], "Generic");
+  SetUpScreen(240, 320);
+  Click("cmdD");
+  Then([this] { EXPECT_STREQ(FieldOf("prpComDevice1")->GetAsString(), "Generic"); });
+  Run(3);
+  // Another profile was loaded meanwhile.
+  std::snprintf(dwDeviceName[3], sizeof dwDeviceName[3], "No Such Driver");
+  Click("cmdD");
+  Then([this] { EXPECT_STREQ(FieldOf("prpComDevice1")->GetAsString(), "DISABLED"); });
+  Run(3);
+  EXPECT_STREQ(dwDeviceName[3], "No Such Driver");
+  EXPECT_FALSE(COMPORTCHANGED);
+}
+
+TEST_F(ConfigPages, TheSlotCaptionIsCutInWholeCharacters) {
+  std::string text;
+  for (int i = 0; i < 26; ++i) text += "\xC3\x84";  // 26 times A with diaeresis
+  WriteFile("_Language/GER.LNG", "L=GER\n");
+  WriteFile("_Language/GER_MSG.TXT", "_@M232 \"" + text + "\"\r\n");
+  ZVUnloadMessage();
+  Reset_Single_DoInits(MDI_READLANGUAGEFILE);
+  ZVReadLanguageFile("GER.LNG");
+  ASSERT_EQ(std::string(MsgToken(232)), text);
+  SetUpScreen(240, 320);
+  std::string expected;
+  for (int i = 0; i < 23; ++i) expected += "\xC3\x84";
+  Click("cmdB");
+  Then([this, expected] { EXPECT_EQ(std::string(Form()->FindByName("frmCommName")->GetCaption()), expected + "B"); });
+  Run(3);
+}
+
+TEST_F(ConfigPages, TheTerminalOpensOnTheSlotAndKeepsWhatWasChanged) {
+  std::snprintf(dwDeviceName[1], sizeof dwDeviceName[1], "Generic");
+  std::snprintf(szPort[1], sizeof szPort[1], "/dev/ttyS0");
+  SetUpScreen(240, 320);
+  Click("cmdB");
+  Then([this] { Choose("prpComPort1", "UDPServer"); });
+  Click("cmdTerminal");
+  Then([this] {
+    ASSERT_EQ(main->dialogs.size(), 2u) << "the terminal is open";
+    auto* close = dynamic_cast<WndButton*>(Form()->FindByName("cmdClose"));
+    ASSERT_NE(close, nullptr);
+    close->GetOnClickNotify()(close);
+  });
+  Then([this] {
+    ASSERT_EQ(main->dialogs.size(), 1u);
+    EXPECT_STREQ(FieldOf("prpComPort1")->GetAsString(), "UDPServer") << "refilled from the slot as written back";
+  });
+  Run(3);
+  EXPECT_EQ(SelectedDevice, 1);
+  EXPECT_STREQ(szPort[1], "UDPServer");
 }
