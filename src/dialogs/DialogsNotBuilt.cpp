@@ -10,22 +10,14 @@ void NotBuilt(const char* call) { StartupStore("... dialog not built: %s\n", cal
 
 }  // namespace
 
-void dlgBasicSettingsShowModal() { NotBuilt("dlgBasicSettingsShowModal()"); }
-void dlgWindSettingsShowModal() { NotBuilt("dlgWindSettingsShowModal()"); }
-void dlgRadioSettingsShowModal() { NotBuilt("dlgRadioSettingsShowModal()"); }
 void dlgTaskOverviewShowModal(int Idx) { StartupStore("... dialog not built: dlgTaskOverviewShowModal(%d)\n", Idx); }
 bool dlgAirspaceShowModal(bool coloredit) {
   StartupStore("... dialog not built: dlgAirspaceShowModal(%s)\n", coloredit ? "true" : "false");
   return false;
 }
-void dlgAnalysisShowModal(int inPage) { StartupStore("... dialog not built: dlgAnalysisShowModal(%d)\n", inPage); }
 void dlgTarget(int TaskPoint) { StartupStore("... dialog not built: dlgTarget(%d)\n", TaskPoint); }
-void dlgStatusShowModal(int start_page) {
-  StartupStore("... dialog not built: dlgStatusShowModal(%d)\n", start_page);
-}
 void dlgTaskCalculatorShowModal() { NotBuilt("dlgTaskCalculatorShowModal()"); }
 void dlgTimeGatesShowModal() { NotBuilt("dlgTimeGatesShowModal()"); }
-void dlgMultiSelectListShowModal() { NotBuilt("dlgMultiSelectListShowModal()"); }
 // As a form that cannot be loaded: no start.
 void dlgStartTaskShowModal(bool* validStart, double, double, double) {
   NotBuilt("dlgStartTaskShowModal()");

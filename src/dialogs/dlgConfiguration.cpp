@@ -656,13 +656,16 @@ WndButton* buttonCompetitionID = nullptr;
 // What the keyboard hands back: at most 39 characters, upper case.
 constexpr size_t kEntryChars = 39;
 
-// Opens the keyboard on text; false when the pilot cancelled it.
+// Opens the keyboard on text; false when a test's answerer cancelled it.
 bool TextEntry(char* text, size_t size, bool upper) {
   char entry[PROFILE_TEXT_LONG];
   CopyTruncateString(entry, sizeof entry, text);
-  const bool done = textEntry != nullptr ? textEntry(entry, sizeof entry, false)
-                                         : dlgTextEntryShowModal(entry, sizeof entry, false);
-  if (!done) return false;
+  // The keyboard keeps what was typed however its form ends.
+  if (textEntry != nullptr) {
+    if (!textEntry(entry, sizeof entry, false)) return false;
+  } else {
+    dlgTextEntryShowModal(entry, static_cast<int>(kEntryChars + 1), false);
+  }
   CopyTruncateStringUTF8(text, size, entry, kEntryChars);
   if (upper) {
     for (char* p = text; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
@@ -737,7 +740,9 @@ void OnLiveTrackerpwdClicked(WndButton*) {
 void OnLiveTrackerportClicked(WndButton*) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", LiveTrackerport_Config);
-  const bool done = numEntry != nullptr ? numEntry(text, sizeof text) : dlgNumEntryShowModal(text, sizeof text);
+  bool done = true;
+  if (numEntry != nullptr) done = numEntry(text, sizeof text);
+  else dlgNumEntryShowModal(text, static_cast<int>(sizeof text), false);
   if (done) {
     char* end = nullptr;
     errno = 0;

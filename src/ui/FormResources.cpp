@@ -2,11 +2,15 @@
 #include <cstring>
 
 #include "platform/resources/NamedResources.h"
+#include "ui/forms/frmAnalysis.h"
+#include "ui/forms/frmBasicSettings.h"
 #include "ui/forms/frmBlueFly.h"
+#include "ui/forms/frmComboPopup.h"
 #include "ui/forms/frmCProbe.h"
 #include "ui/forms/frmConfiguration.h"
 #include "ui/forms/frmDual.h"
 #include "ui/forms/frmFlySim.h"
+#include "ui/forms/frmRadio.h"
 #include "ui/forms/frmStartup.h"
 #include "ui/forms/frmAirspace.h"
 #include "ui/forms/frmAirspaceSelect.h"
@@ -17,6 +21,11 @@
 #include "ui/forms/frmOracle.h"
 #include "ui/forms/frmTeamCode.h"
 #include "ui/forms/frmTerminal.h"
+#include "ui/forms/frmStatus.h"
+#include "ui/forms/frmWindSettings.h"
+#include "ui/forms/frmHelp.h"
+#include "ui/forms/frmProgress.h"
+#include "ui/forms/frmTextEntry_Keyboard.h"
 
 namespace {
 
@@ -27,6 +36,9 @@ const BuiltinResource forms[] = {
     FORM(609), FORM(647), FORM(611), FORM(614), FORM(615), FORM(639), FORM(686), FORM(687), FORM(690), FORM(691),
     FORM(634), FORM(635), FORM(644), FORM(661), FORM(662),
     FORM(668), FORM(669), FORM(670), FORM(671), FORM(672), FORM(673), FORM(674), FORM(675),
+    FORM(606), FORM(607), FORM(608), FORM(618), FORM(626), FORM(649), FORM(694),
+    FORM(636), FORM(637), FORM(638), FORM(650), FORM(664), FORM(665), FORM(676), FORM(677), FORM(692),
+    FORM(693),
 };
 
 #undef FORM
