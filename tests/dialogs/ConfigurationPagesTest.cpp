@@ -889,3 +889,23 @@ TEST_F(ConfigPages, TheTerminalOpensOnTheSlotAndKeepsWhatWasChanged) {
   EXPECT_EQ(SelectedDevice, 1);
   EXPECT_STREQ(szPort[1], "UDPServer");
 }
+
+TEST_F(ConfigPages, TheBuiltKeyboardTypesThePilotName) {
+  SetConfigKeyboards(nullptr, nullptr);
+  PilotName_Config[0] = '\0';
+  SetUpScreen(600, 800);
+  Click("cmdPilotName");
+  Then([this] {
+    ASSERT_EQ(main->dialogs.size(), 2u) << "the keyboard is open";
+    for (const char* key : {"prpJ", "prpO"}) {
+      WindowControl* k = Form()->FindByName(key);
+      ASSERT_NE(k, nullptr) << key;
+      const RasterPoint p = Centre(k);
+      queue->Push(Event(Event::MOUSE_DOWN, p));
+      queue->Push(Event(Event::MOUSE_UP, p));
+    }
+    queue->PushKeyPress(dlgkey::Escape);
+  });
+  Run(1);
+  EXPECT_STREQ(PilotName_Config, "JO");
+}
