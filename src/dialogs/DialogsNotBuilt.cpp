@@ -25,7 +25,9 @@ void dlgStatusShowModal(int start_page) {
 }
 void dlgTaskCalculatorShowModal() { NotBuilt("dlgTaskCalculatorShowModal()"); }
 void dlgTimeGatesShowModal() { NotBuilt("dlgTimeGatesShowModal()"); }
-void dlgMultiSelectListShowModal() { NotBuilt("dlgMultiSelectListShowModal()"); }
+void dlgTaskWaypointShowModal(int itemindex, int tasktype, bool, bool) {
+  StartupStore("... dialog not built: dlgTaskWaypointShowModal(%d, %d)\n", itemindex, tasktype);
+}
 // As a form that cannot be loaded: no start.
 void dlgStartTaskShowModal(bool* validStart, double, double, double) {
   NotBuilt("dlgStartTaskShowModal()");

@@ -71,3 +71,5 @@ void ToggleMultimapTerrain() {
   bool& flag = Multimap_Flags_Terrain[CurrentMultimap()];
   flag = !flag;
 }
+
+bool IsMultiMapNoMain() { return MapSpaceMode >= 18 && MapSpaceMode <= 23; }

@@ -38,3 +38,5 @@ void ToggleMultimapWaypoints();
 void ToggleMultimapOverlays();
 void EnableMultimapWaypoints();
 void DisableMultimapWaypoints();
+// True on the multimap pages without the moving map (18 to 23).
+bool IsMultiMapNoMain();

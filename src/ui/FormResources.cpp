@@ -17,7 +17,11 @@
 #include "ui/forms/frmOracle.h"
 #include "ui/forms/frmTeamCode.h"
 #include "ui/forms/frmTerminal.h"
+#include "ui/forms/frmMultiSelectList.h"
+#include "ui/forms/frmWayPointInfo.h"
+#include "ui/forms/frmWayQuick.h"
 #include "ui/forms/frmWaypointEdit.h"
+#include "ui/forms/frmWaypointOutOfTerrain.h"
 
 namespace {
 
@@ -27,7 +31,7 @@ const BuiltinResource forms[] = {
     FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(683), FORM(688), FORM(689),
     FORM(609), FORM(647), FORM(611), FORM(614), FORM(615), FORM(639), FORM(686), FORM(687), FORM(690), FORM(691),
     FORM(634), FORM(635), FORM(644), FORM(661), FORM(662),
-    FORM(641), FORM(660), FORM(678), FORM(679),
+    FORM(641), FORM(660), FORM(678), FORM(679), FORM(622), FORM(648), FORM(624), FORM(625), FORM(633), FORM(602), FORM(603),
     FORM(668), FORM(669), FORM(670), FORM(671), FORM(672), FORM(673), FORM(674), FORM(675),
 };
 

@@ -97,7 +97,7 @@ const Entry Text2Event[] = {
     {"InfoStripe", &InputEvents::eventInfoStripe, true, "BottomBarChange"},
     {"InfoPage", &InputEvents::eventInfoPage, true, "NextModeIndex"},
     {"ModeType", &InputEvents::eventModeType, true, "NextModeType"},
-    {"ShowMultiselect", &InputEvents::eventShowMultiselect, true, "dlgMultiSelectListShowModal"},
+    {"ShowMultiselect", &InputEvents::eventShowMultiselect, true},
     {"ChangeNettoVario", &InputEvents::eventChangeNettoVario, true},
     {"Wifi", &InputEvents::eventWifi, true},
 };
