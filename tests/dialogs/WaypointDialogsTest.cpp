@@ -46,6 +46,13 @@ protected:
     AltitudeUnit_Config = 1;  // metres
     Units::NotifyUnitChanged();
     savedFormat = Units::CoordinateFormat;
+    RUN_MODE = RUN_FLY;
+    ScopeLock lock(CritSec_FlightData);
+    GPS_INFO = NMEA_INFO{};
+    CALCULATED_INFO = DERIVED_INFO{};
+    GPS_INFO.Latitude = 47.9;
+    GPS_INFO.Longitude = 7.9;
+    CALCULATED_INFO.NavAltitude = 1500;
   }
   void TearDown() override {
     Units::CoordinateFormat = savedFormat;
@@ -531,7 +538,15 @@ TEST_F(ObjectList, TaskPointsAndAirspaces) {
   dlgAddMultiSelectListItem(zone, 0, 1, 0);
   dlgAddMultiSelectListItem(nullptr, fields[0], 2, 100);
   EXPECT_EQ(dlgGetNoElements(), 2);
-  // The rows are painted (airspace and airport), then the list closes.
+  // The airspace's row is painted (its distance is the manager's), then the list closes.
+  Click("cmdClose");
+  dlgMultiSelectListShowModal();
+  EXPECT_EQ(dlgGetNoElements(), 0);
+
+  // An airport, an outlanding field and a turnpoint.
+  dlgAddMultiSelectListItem(nullptr, fields[0], 2, 100);
+  dlgAddMultiSelectListItem(nullptr, outlands[0], 2, 200);
+  dlgAddMultiSelectListItem(nullptr, points[0], 2, 300);
   bool painted = false;
   Then([&] {
     painted = true;
@@ -540,7 +555,6 @@ TEST_F(ObjectList, TaskPointsAndAirspaces) {
   Click("cmdClose");
   dlgMultiSelectListShowModal();
   EXPECT_TRUE(painted);
-  EXPECT_EQ(dlgGetNoElements(), 0);
   {
     CScopeLock lock(LockTaskData, UnlockTaskData);
     EXPECT_STREQ(WayPointList[size_t(fields[0])].Freq, "123.500 x") << "the record keeps its frequency";
