@@ -10,5 +10,4 @@ void dlgInfoPagesShowModal() {}
 void dlgBottomBarShowModal() {}
 void dlgMultimapsShowModal() {}
 void dlgOverlaysShowModal() {}
-bool dlgTaskRules() { return false; }
 

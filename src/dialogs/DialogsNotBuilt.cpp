@@ -4,33 +4,8 @@
 #include "core/RuntimeLog.h"
 #include "ui/DialogHooks.h"
 
-namespace {
-
-void NotBuilt(const char* call) { StartupStore("... dialog not built: %s\n", call); }
-
-}  // namespace
-
-void dlgBasicSettingsShowModal() { NotBuilt("dlgBasicSettingsShowModal()"); }
-void dlgWindSettingsShowModal() { NotBuilt("dlgWindSettingsShowModal()"); }
-void dlgRadioSettingsShowModal() { NotBuilt("dlgRadioSettingsShowModal()"); }
-void dlgTaskOverviewShowModal(int Idx) { StartupStore("... dialog not built: dlgTaskOverviewShowModal(%d)\n", Idx); }
 bool dlgAirspaceShowModal(bool coloredit) {
   StartupStore("... dialog not built: dlgAirspaceShowModal(%s)\n", coloredit ? "true" : "false");
   return false;
-}
-void dlgAnalysisShowModal(int inPage) { StartupStore("... dialog not built: dlgAnalysisShowModal(%d)\n", inPage); }
-void dlgTarget(int TaskPoint) { StartupStore("... dialog not built: dlgTarget(%d)\n", TaskPoint); }
-void dlgStatusShowModal(int start_page) {
-  StartupStore("... dialog not built: dlgStatusShowModal(%d)\n", start_page);
-}
-void dlgTaskCalculatorShowModal() { NotBuilt("dlgTaskCalculatorShowModal()"); }
-void dlgTimeGatesShowModal() { NotBuilt("dlgTimeGatesShowModal()"); }
-void dlgTaskWaypointShowModal(int itemindex, int tasktype, bool, bool) {
-  StartupStore("... dialog not built: dlgTaskWaypointShowModal(%d, %d)\n", itemindex, tasktype);
-}
-// As a form that cannot be loaded: no start.
-void dlgStartTaskShowModal(bool* validStart, double, double, double) {
-  NotBuilt("dlgStartTaskShowModal()");
-  if (validStart) *validStart = false;
 }
 void dlgProfilesShowModal(short mode) { StartupStore("... dialog not built: dlgProfilesShowModal(%d)\n", mode); }

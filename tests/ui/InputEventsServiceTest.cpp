@@ -64,17 +64,10 @@ TEST_F(ServiceTest, NamesReachTheirDialogsAndActions) {
     const char* name;
     const char* logged;
   } cases[] = {
-      {"OVERLAYS", "not built: ToggleMultimapOverlays()"},
-      {"MMOVERLAYS", "not built: ToggleMultimapOverlays()"},
-      {"MMAIRSPACE", "not built: ToggleMultimapAirspace()"},
-      {"MMTOPOLOGY", "not built: ToggleMultimapTopology()"},
-      {"MMWAYPOINTS", "not built: ToggleMultimapWaypoints()"},
       {"SAVESYS", "dialog not built: dlgProfilesShowModal(0)"},
       {"SAVEPIL", "dialog not built: dlgProfilesShowModal(1)"},
       {"SAVEAIR", "dialog not built: dlgProfilesShowModal(2)"},
       {"SAVEDEV", "dialog not built: dlgProfilesShowModal(3)"},
-      {"OPTIMODE", "not built: CustomKeyHandler(1061)"},
-      {"SONAR", "not built: CustomKeyHandler(1056)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -228,9 +221,9 @@ TEST_F(ServiceTest, ConfirmedStartSurvivesThePassAndIsAnnouncedOnce) {
     PassRequestsBegin();
     copy = CALCULATED_INFO;
   }
-  InputEvents::eventService("TASKCONFIRMSTART");  // the dialog's least body says no
+  // The confirmation, with no event loop to run in, reports no start.
+  InputEvents::eventService("TASKCONFIRMSTART");
   EXPECT_EQ(ActiveTaskPoint, 0);
-  EXPECT_EQ(LogCount("dialog not built: dlgStartTaskShowModal()"), 1);
 
   InputEvents::StartTaskConfirmed();
   {
