@@ -43,11 +43,15 @@ protected:
     ScriptedDialogTest::SetUp();
     Globals_Init();
     ZVSetFactorySettings();
+    savedAltitudeUnit = AltitudeUnit_Config;
     AltitudeUnit_Config = 1;  // metres
     Units::NotifyUnitChanged();
     savedFormat = Units::CoordinateFormat;
+    savedRunMode = RUN_MODE;
     RUN_MODE = RUN_FLY;
     ScopeLock lock(CritSec_FlightData);
+    savedBasic = GPS_INFO;
+    savedCalc = CALCULATED_INFO;
     GPS_INFO = NMEA_INFO{};
     CALCULATED_INFO = DERIVED_INFO{};
     GPS_INFO.Latitude = 47.9;
@@ -62,6 +66,14 @@ protected:
       CloseWayPoints();
     }
     SetRadioEnabled(false);
+    RUN_MODE = savedRunMode;
+    AltitudeUnit_Config = savedAltitudeUnit;
+    Units::NotifyUnitChanged();
+    {
+      ScopeLock lock(CritSec_FlightData);
+      GPS_INFO = savedBasic;
+      CALCULATED_INFO = savedCalc;
+    }
     SelectedWaypoint = TeamCodeRefWaypoint = HomeWaypoint = Alternate1 = Alternate2 = -1;
     ScriptedDialogTest::TearDown();
   }
@@ -104,6 +116,10 @@ protected:
   std::string Log() { return zvtest::ReadWholeFile(dir.file("RUNTIME.log")); }
 
   CoordinateFormats_t savedFormat = cfDDMMmmm;
+  unsigned char savedRunMode = RUN_FLY;
+  unsigned savedAltitudeUnit = 1;
+  NMEA_INFO savedBasic;
+  DERIVED_INFO savedCalc;
 };
 
 WAYPOINT Blank(double lat, double lon) {
