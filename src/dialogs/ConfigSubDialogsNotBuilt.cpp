@@ -2,10 +2,6 @@
 // each returns at once and changes nothing.
 #include "dialogs/ConfigSubDialogs.h"
 
-namespace {
-WaypointEditAnswerer edit_answerer = nullptr;
-}  // namespace
-
 void dlgAirspaceWarningParamsShowModal() {}
 void dlgTopologyShowModal() {}
 void dlgCustomKeysShowModal() {}
@@ -15,8 +11,3 @@ void dlgBottomBarShowModal() {}
 void dlgMultimapsShowModal() {}
 void dlgOverlaysShowModal() {}
 
-void dlgWaypointEditShowModal(WAYPOINT* wpt) {
-  if (wpt != nullptr && edit_answerer != nullptr) edit_answerer(wpt);
-}
-
-void SetWaypointEditAnswerer(WaypointEditAnswerer answerer) { edit_answerer = answerer; }
