@@ -97,7 +97,7 @@ const Entry Text2Event[] = {
     {"InfoStripe", &InputEvents::eventInfoStripe, true},
     {"InfoPage", &InputEvents::eventInfoPage, true},
     {"ModeType", &InputEvents::eventModeType, true},
-    {"ShowMultiselect", &InputEvents::eventShowMultiselect, true, "dlgMultiSelectListShowModal"},
+    {"ShowMultiselect", &InputEvents::eventShowMultiselect, true},
     {"ChangeNettoVario", &InputEvents::eventChangeNettoVario, true},
     {"Wifi", &InputEvents::eventWifi, true},
 };
