@@ -42,6 +42,7 @@
 #include "navdb/waypoints/WaypointStore.h"
 #include "platform/font/FontSet.h"
 #include "platform/text/TextTestSupport.h"
+#include "dialogs/ConfigSubDialogs.h"
 #include "dialogs/DialogScript.h"
 #include "ui/DialogHooks.h"
 #include "ui/dialog/DialogTestSupport.h"
@@ -56,6 +57,8 @@ class TaskDialogs : public zvtest::DialogSteps<zvtest::MainWindowTest> {
 protected:
   void SetUp() override {
     DialogSteps::SetUp();
+    // These tests choose no waypoint: the selection answers none at once.
+    SetWayPointSelectAnswerer([](double, double, int, int) { return -1; });
     InitSineTable();
     SetMessageBoxAnswerer(zvtest::RecordBox);
     installed = std::make_unique<zvtest::ClockInstalled>(clock);
@@ -146,6 +149,7 @@ protected:
     ZVUnloadMessage();
     Reset_Single_DoInits(MDI_READLANGUAGEFILE);
     installed.reset();
+    SetWayPointSelectAnswerer(nullptr);
     DialogSteps::TearDown();
   }
 

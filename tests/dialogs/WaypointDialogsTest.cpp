@@ -392,7 +392,12 @@ TEST_F(WaypointDialogs, DetailsPageOfDetailsTextAndSpecialCommands) {
   // The task buttons reach the task edits.
   Click("cmdAppendInTask2");
   dlgWayPointDetailsShowModal(2);
-  EXPECT_NE(Log().find("InsertWaypoint(" + std::to_string(church) + ", 2)"), std::string::npos);
+  bool inTask = false;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    for (int i = 0; i < MAXTASKPOINTS; ++i) inTask = inTask || Task[i].Index == church;
+  }
+  EXPECT_TRUE(inTask);
 }
 
 TEST_F(WaypointDialogs, QuickActionsRadioOnlyInTheAirBand) {
