@@ -8,6 +8,8 @@
 // Airspace classes, in colour mode when coloredit is set; true when any
 // class setting changed.
 // dlgAirspaceShowModal: ui/DialogHooks.h (the Setup event opens it too).
+// The colour list: the colour entered (0 to 16), or -1 for any other ending.
+int dlgAirspaceColoursShowModal();
 void dlgAirspaceWarningParamsShowModal();
 void dlgTopologyShowModal();
 void dlgCustomKeysShowModal();

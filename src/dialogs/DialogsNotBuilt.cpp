@@ -14,10 +14,6 @@ void dlgBasicSettingsShowModal() { NotBuilt("dlgBasicSettingsShowModal()"); }
 void dlgWindSettingsShowModal() { NotBuilt("dlgWindSettingsShowModal()"); }
 void dlgRadioSettingsShowModal() { NotBuilt("dlgRadioSettingsShowModal()"); }
 void dlgTaskOverviewShowModal(int Idx) { StartupStore("... dialog not built: dlgTaskOverviewShowModal(%d)\n", Idx); }
-bool dlgAirspaceShowModal(bool coloredit) {
-  StartupStore("... dialog not built: dlgAirspaceShowModal(%s)\n", coloredit ? "true" : "false");
-  return false;
-}
 void dlgAnalysisShowModal(int inPage) { StartupStore("... dialog not built: dlgAnalysisShowModal(%d)\n", inPage); }
 void dlgTarget(int TaskPoint) { StartupStore("... dialog not built: dlgTarget(%d)\n", TaskPoint); }
 void dlgStatusShowModal(int start_page) {
@@ -31,4 +27,3 @@ void dlgStartTaskShowModal(bool* validStart, double, double, double) {
   NotBuilt("dlgStartTaskShowModal()");
   if (validStart) *validStart = false;
 }
-void dlgProfilesShowModal(short mode) { StartupStore("... dialog not built: dlgProfilesShowModal(%d)\n", mode); }

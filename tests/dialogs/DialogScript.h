@@ -88,7 +88,8 @@ protected:
     step();
     if (!test->steps.empty()) test->queue->Push(Event(RunNext, test));
   }
-  WndForm* Form() { return main->dialogs.empty() ? nullptr : main->dialogs.back(); }
+  // The dialog in front (the newest is first in the list).
+  WndForm* Form() { return main->dialogs.empty() ? nullptr : main->dialogs.front(); }
   WndProperty* Property(const char* name) { return dynamic_cast<WndProperty*>(Form()->FindByName(name)); }
 
   // The screen as it is now against its reference image (rewritten with

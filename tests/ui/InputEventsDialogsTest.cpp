@@ -62,7 +62,6 @@ TEST_F(Events, DialogsOpenWithTheirArguments) {
       {IE::eventSetup, "Wind", "dialog not built: dlgWindSettingsShowModal()"},
       {IE::eventSetup, "Radio", ""},  // the radio is off
       {IE::eventSetup, "Task", "dialog not built: dlgTaskOverviewShowModal(-1)"},
-      {IE::eventSetup, "Airspace", "dialog not built: dlgAirspaceShowModal(false)"},
       {IE::eventSetup, "OlcAnalysis", "dialog not built: dlgAnalysisShowModal(7)"},
       {IE::eventSetup, "Target", "dialog not built: dlgTarget(-1)"},
       {IE::eventSetup, "basic", ""},

@@ -69,10 +69,6 @@ TEST_F(ServiceTest, NamesReachTheirDialogsAndActions) {
       {"MMAIRSPACE", "not built: ToggleMultimapAirspace()"},
       {"MMTOPOLOGY", "not built: ToggleMultimapTopology()"},
       {"MMWAYPOINTS", "not built: ToggleMultimapWaypoints()"},
-      {"SAVESYS", "dialog not built: dlgProfilesShowModal(0)"},
-      {"SAVEPIL", "dialog not built: dlgProfilesShowModal(1)"},
-      {"SAVEAIR", "dialog not built: dlgProfilesShowModal(2)"},
-      {"SAVEDEV", "dialog not built: dlgProfilesShowModal(3)"},
       {"OPTIMODE", "not built: CustomKeyHandler(1061)"},
       {"SONAR", "not built: CustomKeyHandler(1056)"},
   };

@@ -1,0 +1,328 @@
+// The configuration's sub-dialogs on the emulated screen: airspace classes
+// and colours, warning parameters, bottom bar and info pages, custom keys and
+// menu, multimaps and overlays, profiles and topology.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/GlobalsState.h"
+#include "core/Profile.h"
+#include "ui/DialogHooks.h"
+#include "core/ProfileDefaults.h"
+#include "core/Settings.h"
+#include "core/Units.h"
+#include "dialogs/ConfigSubDialogs.h"
+#include "dialogs/DialogScript.h"
+#include "dialogs/dlgProfiles.h"
+#include "draw/MapWindow.h"
+
+namespace {
+
+class SubDialog : public zvtest::ScriptedDialogTest {
+protected:
+  void SetUp() override {
+    ScriptedDialogTest::SetUp();
+    Globals_Init();
+    ZVSetFactorySettings();
+    Units::NotifyUnitChanged();
+    if (Landscape()) OpenScreen(320, 240);
+    else OpenScreen(240, 320);
+  }
+  virtual bool Landscape() const { return false; }
+  // Keys pressed inside the dialog, each step's own.
+  void Press(std::initializer_list<unsigned> keys) {
+    Then([this, k = std::vector<unsigned>(keys)] {
+      for (unsigned key : k) queue->PushKeyPress(key);
+    });
+  }
+  std::string Caption() { return Form() != nullptr ? Form()->GetCaption() : ""; }
+};
+
+using namespace dlgkey;
+
+// ---- airspace classes and colours
+
+TEST_F(SubDialog, FourEntriesRestoreAClassAndStillReportAChange) {
+  const int first = MapWindow::iAirspaceMode[0];
+  Then([&] { ExpectScreen("airspace_classes_600.png"); });
+  Press({Return, Return, Return});
+  Then([&] { EXPECT_EQ(MapWindow::iAirspaceMode[0], (first + 3) % 4); });
+  Press({Return});
+  Press({Escape});
+  EXPECT_TRUE(dlgAirspaceShowModal(false));
+  EXPECT_EQ(MapWindow::iAirspaceMode[0], first);
+  // Opened and closed untouched: no change.
+  Press({Escape});
+  EXPECT_FALSE(dlgAirspaceShowModal(false));
+}
+
+TEST_F(SubDialog, AColourEnteredInTheListBecomesTheClassColour) {
+  for (int& c : MapWindow::iAirspaceColour) c = 0;
+  Then([&] { ExpectScreen("airspace_classes_colours_600.png"); });
+  Press({Down, Return});  // class 1 opens the colour list
+  Then([&] {
+    EXPECT_EQ(Caption(), MsgToken(593));
+    ExpectScreen("airspace_colours_601.png");
+  });
+  Press({Down, Down, Down, Return});
+  Then([&] { EXPECT_EQ(MapWindow::iAirspaceColour[1], 3); });
+  Click("cmdClose");
+  EXPECT_TRUE(dlgAirspaceShowModal(true));
+  EXPECT_EQ(MapWindow::iAirspaceColour[0], 0);
+}
+
+TEST_F(SubDialog, EveryOtherEndingOfTheColourListChoosesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  };
+  const std::vector<Case> cases = {
+      {"Escape", [this] { Press({Escape}); }},
+      {"key 116", [this] { Press({Power}); }},
+      {"scrolled, then closed",
+       [this] {
+         Press({Down, Down, Down, Down, Down});
+         Click("cmdClose");
+       }},
+      {"scrolled a page, then Escape",
+       [this] {
+         for (int i = 0; i < 14; ++i) Press({Down});
+         Press({Escape});
+       }},
+  };
+  for (const Case& c : cases) {
+    c.end();
+    EXPECT_EQ(dlgAirspaceColoursShowModal(), -1) << c.what;
+    EXPECT_TRUE(main->dialogs.empty()) << c.what;
+  }
+  // Over the classes list, the class keeps its colour.
+  MapWindow::iAirspaceColour[0] = 5;
+  Press({Return});
+  Press({Down, Down, Escape});
+  Press({Escape});
+  EXPECT_FALSE(dlgAirspaceShowModal(true));
+  EXPECT_EQ(MapWindow::iAirspaceColour[0], 5);
+}
+
+class SubDialogLandscape : public SubDialog {
+protected:
+  bool Landscape() const override { return true; }
+};
+
+TEST_F(SubDialogLandscape, TheClassesAndColourListsInLandscape) {
+  Then([&] { ExpectScreen("airspace_classes_651.png"); });
+  Press({Return});
+  Then([&] { ExpectScreen("airspace_colours_652.png"); });
+  Press({Escape});
+  Press({Escape});
+  EXPECT_FALSE(dlgAirspaceShowModal(true));
+}
+
+// ---- warning parameters
+
+TEST_F(SubDialog, WarningTimesShowMinutesAndStoreSeconds) {
+  AIRSPACEWARNINGS = 1;
+  AcknowledgementTime = 90;
+  AirspaceWarningRepeatTime = 300;
+  AirspaceWarningVerticalMargin = 1000;  // 100 m
+  Then([&] {
+    EXPECT_STREQ(Property("prpAcknowledgementTime")->GetDataField()->GetAsDisplayString(), "1 min");
+    EXPECT_DOUBLE_EQ(Property("prpWarningMessageRepeatTime")->GetDataField()->GetAsFloat(), 5);
+    EXPECT_DOUBLE_EQ(Property("prpWarningVerticalMargin")->GetDataField()->GetAsFloat(), 100);
+  });
+  Click("cmdClose");
+  dlgAirspaceWarningParamsShowModal();
+  EXPECT_EQ(AcknowledgementTime, 60);
+  EXPECT_EQ(AirspaceWarningRepeatTime, 300);
+  EXPECT_EQ(AirspaceWarningVerticalMargin, 1000);
+  EXPECT_EQ(AIRSPACEWARNINGS, 1);
+}
+
+TEST_F(SubDialog, WarningsOffMakeTheirOptionsReadOnlyAtOnce) {
+  AIRSPACEWARNINGS = 1;
+  AirspaceWarningMapLabels = 1;
+  const char* const off[] = {"prpAcknowledgementTime", "prpWarningMessageRepeatTime", "prpAckAllSame",
+                             "prpWarningDlgTimeout"};
+  Then([&] {
+    for (const char* name : off) EXPECT_FALSE(Property(name)->GetReadOnly()) << name;
+    WndProperty* warnings = Property("prpAirspaceWarnings");
+    warnings->GetDataField()->Set(false);
+    warnings->GetDataField()->SetData();
+    for (const char* name : off) EXPECT_TRUE(Property(name)->GetReadOnly()) << name;
+    // Map labels on keep the look-ahead and margin editable.
+    EXPECT_FALSE(Property("prpWarningTime")->GetReadOnly());
+    EXPECT_FALSE(Property("prpWarningVerticalMargin")->GetReadOnly());
+  });
+  Click("cmdClose");
+  dlgAirspaceWarningParamsShowModal();
+  EXPECT_EQ(AIRSPACEWARNINGS, 0);
+  // Opened with both off: the look-ahead and margin too.
+  AirspaceWarningMapLabels = 0;
+  Then([&] {
+    EXPECT_TRUE(Property("prpWarningTime")->GetReadOnly());
+    EXPECT_TRUE(Property("prpWarningVerticalMargin")->GetReadOnly());
+  });
+  Click("cmdClose");
+  dlgAirspaceWarningParamsShowModal();
+}
+
+// ---- profiles
+
+// Yes to every question; every box recorded.
+int AnswerYes(const char* text, const char* caption, MsgType_t type) {
+  zvtest::RecordBox(text, caption, type);
+  return type == mbYesNo ? IdYes : IdOk;
+}
+int AnswerNo(const char* text, const char* caption, MsgType_t type) {
+  zvtest::RecordBox(text, caption, type);
+  return type == mbYesNo ? IdNo : IdOk;
+}
+
+const char* typed = "";
+// The keyboard gives capitals.
+bool Type(char* text, size_t size) {
+  snprintf(text, size, "%s", typed);
+  return true;
+}
+
+class Profiles : public SubDialog {
+protected:
+  void SetUp() override {
+    SubDialog::SetUp();
+    std::filesystem::create_directories(Folder());
+    SetMessageBoxAnswerer(AnswerYes);
+    SetProfileNameEntry(Type);
+  }
+  void TearDown() override {
+    SetProfileNameEntry(nullptr);
+    SubDialog::TearDown();
+  }
+  std::string Folder() { return dir.path() + "/_Configuration"; }
+  std::string File(const std::string& name) { return Folder() + "/" + name; }
+  bool Exists(const std::string& name) { return std::filesystem::exists(File(name)); }
+  std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (const zvtest::ShownBox& b : zvtest::ShownBoxes()) texts.push_back(b.text);
+    return texts;
+  }
+  static std::string Saved() { return MsgToken(535); }
+  // Saves a new name typed on the keyboard.
+  void SaveNew(short kind, const char* name) {
+    typed = name;
+    Click("cmdSaveNew");
+    Click("cmdClose");
+    dlgProfilesShowModal(kind);
+    EXPECT_TRUE(main->dialogs.empty());
+  }
+};
+
+TEST_F(Profiles, ANewPilotProfileIsWrittenAndGivesTheSettingsBack) {
+  snprintf(PilotName_Config, sizeof PilotName_Config, "%s", "Jo Pilot");
+  Then([&] { EXPECT_EQ(Caption(), MsgToken(1784)); });
+  SaveNew(1, "ABC");
+  ASSERT_TRUE(Exists("ABC.plt"));
+  EXPECT_EQ(Texts(), (std::vector<std::string>{std::string(MsgToken(458)) + ": ABC.plt", Saved()}));
+  EXPECT_EQ(zvtest::ShownBoxes()[0].caption, MsgToken(579));
+  ZVSetFactorySettings();
+  EXPECT_STRNE(PilotName_Config, "Jo Pilot");
+  ASSERT_TRUE(ZVProfileLoad(File("ABC.plt").c_str()));
+  EXPECT_STREQ(PilotName_Config, "Jo Pilot");
+}
+
+TEST_F(Profiles, AnExistingNameInOtherCaseOverwritesThatFile) {
+  zvtest::WriteWholeFile(File("Abc.plt"), "old\n");
+  SaveNew(1, "ABC");
+  EXPECT_NE(zvtest::ReadWholeFile(File("Abc.plt")).find("PILOT PROFILE"), std::string::npos);
+  EXPECT_FALSE(Exists("ABC.plt"));
+  ASSERT_EQ(zvtest::ShownBoxes().size(), 2u);
+  EXPECT_EQ(zvtest::ShownBoxes()[0].text, std::string(MsgToken(533)) + ": ABC.plt");
+  EXPECT_EQ(zvtest::ShownBoxes()[0].caption, MsgToken(510));
+  // Said no: nothing written, nothing confirmed.
+  zvtest::WriteWholeFile(File("Abc.plt"), "old\n");
+  zvtest::ShownBoxes().clear();
+  SetMessageBoxAnswerer(AnswerNo);
+  SaveNew(1, "abc");
+  EXPECT_EQ(zvtest::ReadWholeFile(File("Abc.plt")), "old\n");
+  EXPECT_EQ(zvtest::ShownBoxes().size(), 1u);
+}
+
+TEST_F(Profiles, SaveExistingWritesThePickedFile) {
+  zvtest::WriteWholeFile(File("GLIDER.acf"), "old\n");
+  zvtest::WriteWholeFile(File("OTHER.plt"), "old\n");
+  Then([&] {
+    auto* files = dynamic_cast<DataFieldFileReader*>(Property("prpFile")->GetDataField());
+    ASSERT_NE(files, nullptr);
+    EXPECT_FALSE(Property("prpFile")->IsVisible());
+    EXPECT_EQ(files->GetNumFiles(), 2u) << "the empty entry and the aircraft file";
+    files->Set(1);  // as picked from the list
+  });
+  Click("cmdSaveExisting");
+  Click("cmdClose");
+  dlgProfilesShowModal(2);
+  EXPECT_NE(zvtest::ReadWholeFile(File("GLIDER.acf")).find("AICRAFT PROFILE"), std::string::npos);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"GLIDER.acf", Saved()}));
+  EXPECT_EQ(zvtest::ShownBoxes()[0].caption, MsgToken(509));
+  // Nothing picked: nothing asked.
+  zvtest::ShownBoxes().clear();
+  Click("cmdSaveExisting");
+  Click("cmdClose");
+  dlgProfilesShowModal(2);
+  EXPECT_TRUE(zvtest::ShownBoxes().empty());
+}
+
+TEST_F(Profiles, AClubDeviceRefusesOverwritingButSavesNewNames) {
+  zvtest::WriteWholeFile(dir.path() + "/CLUB", "");
+  zvtest::WriteWholeFile(File("CLUBSYS.prf"), "old\n");
+  Then([&] { dynamic_cast<DataFieldFileReader*>(Property("prpFile")->GetDataField())->Set(1); });
+  Click("cmdSaveExisting");
+  Click("cmdClose");
+  dlgProfilesShowModal(0);
+  ASSERT_EQ(zvtest::ShownBoxes().size(), 1u);
+  EXPECT_EQ(zvtest::ShownBoxes()[0].text, MsgToken(503));
+  EXPECT_EQ(zvtest::ShownBoxes()[0].caption, "CLUB DEVICE");
+  zvtest::ShownBoxes().clear();
+  SaveNew(0, "clubsys");
+  EXPECT_EQ(zvtest::ReadWholeFile(File("CLUBSYS.prf")), "old\n");
+  ASSERT_EQ(zvtest::ShownBoxes().size(), 1u);
+  EXPECT_EQ(zvtest::ShownBoxes()[0].caption, MsgToken(162));
+  zvtest::ShownBoxes().clear();
+  SaveNew(0, "NEW");
+  EXPECT_TRUE(Exists("NEW.prf"));
+  EXPECT_EQ(Texts().back(), Saved());
+}
+
+TEST_F(Profiles, AFailedSaveIsToldAndNotConfirmed) {
+  struct Case {
+    const char* what;
+    const char* name;
+    bool folder;
+  } cases[] = {
+      {"no configuration folder to write into", "ABC", false},
+      {"a name that climbs out of the folder", "../ABC", true},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(Folder());
+    if (c.folder) std::filesystem::create_directories(Folder());
+    else zvtest::WriteWholeFile(Folder(), "not a folder\n");  // root writes anywhere: no mode bits
+    zvtest::ShownBoxes().clear();
+    SaveNew(3, c.name);
+    const std::vector<std::string> texts = Texts();
+    ASSERT_EQ(texts.size(), 2u) << c.what;
+    EXPECT_NE(texts[1], Saved()) << c.what;
+    EXPECT_EQ(texts[1].rfind(MsgToken(266), 0), 0u) << c.what << ": " << texts[1];
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/ABC.dvc")) << c.what;
+  }
+  std::filesystem::remove_all(Folder());
+}
+
+TEST_F(Profiles, AKindAboveThreeShowsNothing) {
+  dlgProfilesShowModal(4);
+  EXPECT_TRUE(main->dialogs.empty());
+  EXPECT_TRUE(zvtest::ShownBoxes().empty());
+}
+
+}  // namespace
