@@ -6,7 +6,6 @@ namespace {
 WaypointEditAnswerer edit_answerer = nullptr;
 }  // namespace
 
-void dlgTopologyShowModal() {}
 void dlgCustomKeysShowModal() {}
 void dlgCustomMenuShowModal() {}
 void dlgInfoPagesShowModal() {}

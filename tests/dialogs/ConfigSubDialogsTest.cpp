@@ -19,6 +19,9 @@
 #include "dialogs/DialogScript.h"
 #include "dialogs/dlgProfiles.h"
 #include "draw/MapWindow.h"
+#include "draw/TopologyDraw.h"
+#include "navdb/topology/Topology.h"
+#include "navdb/topology/TopologyOpen.h"
 
 namespace {
 
@@ -323,6 +326,105 @@ TEST_F(Profiles, AKindAboveThreeShowsNothing) {
   dlgProfilesShowModal(4);
   EXPECT_TRUE(main->dialogs.empty());
   EXPECT_TRUE(zvtest::ShownBoxes().empty());
+}
+
+// ---- topology
+
+TEST_F(SubDialog, WithoutTopologyOnlyTheMessage) {
+  ZVTopo = 0;
+  dlgTopologyShowModal();
+  EXPECT_TRUE(main->dialogs.empty());
+  ASSERT_EQ(zvtest::ShownBoxes().size(), 1u);
+  EXPECT_EQ(zvtest::ShownBoxes()[0].text, MsgToken(502));
+}
+
+unsigned PlentyOfRam() { return 0xFFFFFFFEu; }
+
+class TopologyDialog : public SubDialog {
+protected:
+  void SetUp() override {
+    SubDialog::SetUp();
+    if (zvtest::SharedDataPath("shapefiles/nc.shp").empty()) GTEST_SKIP() << "shared data absent: shapefiles";
+    const std::string set = dir.path() + "/_Maps/World";
+    std::filesystem::create_directories(set);
+    for (const char* layer : {"naturalearth_lowres", "nc"}) {
+      for (const char* ext : {".shp", ".shx", ".dbf"}) {
+        const std::string from = zvtest::SharedDataPath(std::string("shapefiles/") + layer + ext);
+        if (!from.empty()) std::filesystem::copy_file(from, set + "/" + layer + ext);
+      }
+    }
+    // Countries as category 10, counties as 30; nothing of 5 or 40.
+    zvtest::WriteWholeFile(set + "/topology.tpl",
+                           "naturalearth_lowres,5010,0,3,170,170,170\n"
+                           "nc,5030,0,5,215,215,215\n");
+    snprintf(szMapFile, sizeof szMapFile, "%s", "World");
+    ZVTopoZoomCat05 = 1;
+    ZVTopoZoomCat10 = 4;
+    ZVTopoZoomCat30 = 6;
+    ZVTopoZoomCat40 = 7;
+    saved_ram = TopologyFreeRam;
+    TopologyFreeRam = PlentyOfRam;
+    OpenTopology();
+    ASSERT_GT(ZVTopo, 0);
+  }
+  void TearDown() override {
+    CloseTopology();
+    ZVTopo = 0;
+    szMapFile[0] = '\0';
+    if (saved_ram != nullptr) TopologyFreeRam = saved_ram;
+    DistanceUnit_Config = 2;
+    Units::NotifyUnitChanged();
+    SubDialog::TearDown();
+  }
+  double Shown(const char* name) { return Property(name)->GetDataField()->GetAsFloat(); }
+  unsigned (*saved_ram)() = nullptr;
+};
+
+TEST_F(TopologyDialog, ThresholdsInTheDistanceUnitGoToLayersAndSettings) {
+  struct Unit {
+    unsigned config;
+    double factor;  // km to the unit
+  } units[] = {{2, 1.0}, {1, 0.53996}};
+  for (const Unit& u : units) {
+    DistanceUnit_Config = u.config;
+    Units::NotifyUnitChanged();
+    ZVTopoZoomCat10 = 4;
+    ChangeZoomTopology(10, 4, 0);
+    Then([&] {
+      EXPECT_NEAR(Shown("prpCat10"), 4 * u.factor, 1e-9);
+      EXPECT_NEAR(Shown("prpCat30"), 6 * u.factor, 1e-9);
+      EXPECT_TRUE(Property("prpCat40")->GetReadOnly());
+      EXPECT_EQ(Shown("prpCat40"), 0);
+      EXPECT_FALSE(Property("prpCat10")->GetReadOnly());
+      Property("prpCat10")->GetDataField()->Set(8 * u.factor);
+    });
+    Click("cmdClose");
+    dlgTopologyShowModal();
+    EXPECT_NEAR(ZVTopoZoomCat10, 8, 1e-9) << u.config;
+    EXPECT_NEAR(ReadZoomTopology(10), 8, 1e-9) << u.config;
+    EXPECT_EQ(ZVTopoZoomCat05, 1) << "no layer of category 5";
+    EXPECT_EQ(ZVTopoZoomCat30, 6) << "untouched";
+    EXPECT_EQ(ZVTopoZoomCat40, 7) << "no layer of category 40";
+  }
+}
+
+TEST_F(TopologyDialog, AResetIsStoredAtClosing) {
+  Then([&] { EXPECT_DOUBLE_EQ(Shown("prpCat30"), 6); });
+  Click("cmdResetTopology");
+  double defaults30 = 0;
+  Then([&] {
+    ASSERT_EQ(zvtest::ShownBoxes().size(), 1u);
+    EXPECT_EQ(zvtest::ShownBoxes()[0].text, MsgToken(1223));
+    EXPECT_DOUBLE_EQ(Shown("prpCat10"), 10);
+    defaults30 = Shown("prpCat30");
+    EXPECT_EQ(ZVTopoZoomCat10, 4) << "the settings follow at closing";
+  });
+  Click("cmdClose");
+  dlgTopologyShowModal();
+  EXPECT_DOUBLE_EQ(ZVTopoZoomCat10, 10);
+  EXPECT_NE(defaults30, 6);
+  EXPECT_DOUBLE_EQ(ZVTopoZoomCat30, defaults30);
+  EXPECT_DOUBLE_EQ(ReadZoomTopology(10), 10);
 }
 
 }  // namespace
