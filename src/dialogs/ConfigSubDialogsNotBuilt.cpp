@@ -8,8 +8,6 @@ WaypointEditAnswerer edit_answerer = nullptr;
 
 void dlgCustomKeysShowModal() {}
 void dlgCustomMenuShowModal() {}
-void dlgInfoPagesShowModal() {}
-void dlgBottomBarShowModal() {}
 void dlgMultimapsShowModal() {}
 void dlgOverlaysShowModal() {}
 bool dlgTaskRules() { return false; }

@@ -427,4 +427,78 @@ TEST_F(TopologyDialog, AResetIsStoredAtClosing) {
   EXPECT_DOUBLE_EQ(ReadZoomTopology(10), 10);
 }
 
+// ---- bottom bar and info pages
+
+class Stripes : public SubDialog {
+protected:
+  void SetUp() override {
+    SubDialog::SetUp();
+    for (bool& b : ConfBB) b = true;
+    BottomMode = 2;
+  }
+  void Set(const char* name, bool value) {
+    Then([this, name, value] { Property(name)->GetDataField()->Set(value); });
+  }
+  int Moves() {
+    const std::string log = zvtest::ReadWholeFile(dir.file("RUNTIME.log"));
+    int n = 0;
+    for (size_t at = 0; (at = log.find("not built: BottomBarChange(true)", at)) != std::string::npos; ++at) ++n;
+    return n;
+  }
+  void Run(void (*dialog)()) {
+    Click("cmdClose");
+    dialog();
+    EXPECT_TRUE(main->dialogs.empty());
+  }
+  std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (const zvtest::ShownBox& b : zvtest::ShownBoxes()) texts.push_back(b.text);
+    return texts;
+  }
+};
+
+TEST_F(Stripes, EveryStripeButZeroOffWarnsAndKeepsStripeOne) {
+  for (int i = 1; i < 10; ++i) {
+    static char names[10][16];
+    snprintf(names[i], sizeof names[i], "prpConfBB%d", i);
+    Set(names[i], false);
+  }
+  Run(dlgBottomBarShowModal);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{MsgToken(16), MsgToken(1607)}));
+  EXPECT_TRUE(ConfBB[0]);
+  EXPECT_TRUE(ConfBB[1]);
+  for (int i = 2; i < 10; ++i) EXPECT_FALSE(ConfBB[i]) << i;
+  EXPECT_EQ(Moves(), 1) << "stripe 2 was shown";
+}
+
+TEST_F(Stripes, SwitchingOffTheShownStripeMovesTheBar) {
+  Set("prpConfBB5", false);
+  Run(dlgBottomBarShowModal);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{MsgToken(1607)}));
+  EXPECT_FALSE(ConfBB[5]);
+  EXPECT_EQ(Moves(), 0) << "another stripe is shown";
+  zvtest::ShownBoxes().clear();
+  Set("prpConfBB2", false);
+  Run(dlgBottomBarShowModal);
+  EXPECT_EQ(Moves(), 1);
+}
+
+TEST_F(Stripes, NoChangeNoBox) {
+  Run(dlgBottomBarShowModal);
+  Run(dlgInfoPagesShowModal);
+  EXPECT_TRUE(zvtest::ShownBoxes().empty());
+  EXPECT_EQ(Moves(), 0);
+}
+
+TEST_F(Stripes, InfoPagesStoreTheirPageAndTellThePilot) {
+  ConfIP[2][3] = true;
+  ConfIP[1][7] = false;
+  Set("prpIP23", false);
+  Set("prpIP17", true);
+  Run(dlgInfoPagesShowModal);
+  EXPECT_FALSE(ConfIP[2][3]);
+  EXPECT_TRUE(ConfIP[1][7]);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{MsgToken(1608)}));
+}
+
 }  // namespace
