@@ -12,6 +12,11 @@
 int dlgAirspaceColoursShowModal();
 void dlgAirspaceWarningParamsShowModal();
 void dlgTopologyShowModal();
+// The custom key actions, numbers 0 to kCustomKeyActions - 1, into a choice
+// field (each entry's id is its number), shown sorted by text.
+class DataField;
+inline constexpr int kCustomKeyActions = 62;
+void AddCustomKeyList(DataField* field);
 void dlgCustomKeysShowModal();
 void dlgCustomMenuShowModal();
 void dlgInfoPagesShowModal();

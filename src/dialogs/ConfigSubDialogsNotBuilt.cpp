@@ -6,10 +6,6 @@ namespace {
 WaypointEditAnswerer edit_answerer = nullptr;
 }  // namespace
 
-void dlgCustomKeysShowModal() {}
-void dlgCustomMenuShowModal() {}
-void dlgMultimapsShowModal() {}
-void dlgOverlaysShowModal() {}
 bool dlgTaskRules() { return false; }
 
 void dlgWaypointEditShowModal(WAYPOINT* wpt) {

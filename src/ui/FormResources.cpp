@@ -19,6 +19,8 @@
 #include "ui/forms/frmOracle.h"
 #include "ui/forms/frmProfiles.h"
 #include "ui/forms/frmSetBottomBar.h"
+#include "ui/forms/frmSetCustomKeys.h"
+#include "ui/forms/frmSetMultimaps.h"
 #include "ui/forms/frmSetTopology.h"
 #include "ui/forms/frmTeamCode.h"
 #include "ui/forms/frmTerminal.h"
@@ -32,6 +34,7 @@ const BuiltinResource forms[] = {
     FORM(609), FORM(647), FORM(611), FORM(614), FORM(615), FORM(639), FORM(686), FORM(687), FORM(690), FORM(691),
     FORM(634), FORM(635), FORM(644), FORM(661), FORM(662),
     FORM(600), FORM(651), FORM(601), FORM(652), FORM(667), FORM(666), FORM(629), FORM(631), FORM(632),
+    FORM(630), FORM(680), FORM(681), FORM(682),
     FORM(668), FORM(669), FORM(670), FORM(671), FORM(672), FORM(673), FORM(674), FORM(675),
 };
 

@@ -19,6 +19,7 @@
 #include "dialogs/DialogScript.h"
 #include "dialogs/dlgProfiles.h"
 #include "draw/MapWindow.h"
+#include "draw/Multimap.h"
 #include "draw/TopologyDraw.h"
 #include "navdb/topology/Topology.h"
 #include "navdb/topology/TopologyOpen.h"
@@ -499,6 +500,135 @@ TEST_F(Stripes, InfoPagesStoreTheirPageAndTellThePilot) {
   EXPECT_FALSE(ConfIP[2][3]);
   EXPECT_TRUE(ConfIP[1][7]);
   EXPECT_EQ(Texts(), (std::vector<std::string>{MsgToken(1608)}));
+}
+
+// ---- custom keys and menu
+
+// The texts of some tokens replaced while a test runs.
+class TokenTexts {
+public:
+  void Set(int token, const char* text) {
+    saved.push_back({token, ZVMessages[token]});
+    ZVMessages[token] = text;
+  }
+  ~TokenTexts() {
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) ZVMessages[it->first] = it->second;
+  }
+
+private:
+  std::vector<std::pair<int, const char*>> saved;
+};
+
+TEST_F(SubDialog, StoredKeyNumbersDoNotDependOnTheSortedPlace) {
+  TokenTexts texts;
+  // Lock screen (33) sorts first, disabled (0) right after it, and the
+  // message repeat (46) comes in two lines.
+  texts.Set(1688, "0 lock");
+  texts.Set(239, "1 off");
+  texts.Set(2064, "2 message\nrepeat");
+  CustomKeyModeLeft = 33;
+  CustomKeyModeRight = 46;
+  CustomKeyModeCenter = 5;
+  CustomKeyTime = 700;
+  Then([&] {
+    DataField* left = Property("prpCustomKeyModeLeft")->GetDataField();
+    EXPECT_EQ(left->GetAsInteger(), 33);
+    EXPECT_STREQ(left->GetAsString(), "0 lock");
+    left->Inc();
+    EXPECT_STREQ(left->GetAsString(), "1 off");
+    EXPECT_STREQ(Property("prpCustomKeyModeRight")->GetDataField()->GetAsString(), "2 message repeat");
+    DataField* time = Property("prpCustomKeyTime")->GetDataField();
+    EXPECT_STREQ(time->GetAsDisplayString(), "700 ms");
+    time->Inc();
+  });
+  Click("cmdClose");
+  dlgCustomKeysShowModal();
+  EXPECT_EQ(CustomKeyModeLeft, 0);
+  EXPECT_EQ(CustomKeyModeRight, 46);
+  EXPECT_EQ(CustomKeyModeCenter, 5);
+  EXPECT_EQ(CustomKeyTime, 750);
+}
+
+TEST_F(SubDialog, TheActionListHoldsEveryActionOnceInOneLineEntries) {
+  DataFieldEnum field("%s", "%s", nullptr);
+  AddCustomKeyList(&field);
+  ASSERT_EQ(field.Count(), unsigned(kCustomKeyActions));
+  std::vector<bool> seen(kCustomKeyActions, false);
+  std::string previous;
+  for (unsigned i = 0; i < field.Count(); ++i) field.Dec();  // to the first place
+  for (unsigned i = 0; i < field.Count(); ++i) {
+    if (i > 0) field.Inc();
+    const int id = field.GetAsInteger();
+    ASSERT_GE(id, 0);
+    ASSERT_LT(id, kCustomKeyActions);
+    EXPECT_FALSE(seen[size_t(id)]) << id;
+    seen[size_t(id)] = true;
+    const std::string text = field.GetAsString();
+    EXPECT_GE(text, previous) << "sorted";
+    previous = text;
+  }
+}
+
+TEST_F(SubDialog, MenuResetActsAtOnceAndClosingKeepsTheDefaults) {
+  CustomMenu1 = 7;
+  CustomMenu9 = 12;
+  Click("cmdReset");
+  Then([&] {
+    EXPECT_EQ(CustomMenu1, 54);
+    EXPECT_EQ(CustomMenu9, 0);
+    EXPECT_EQ(Property("prpCustomMenu1")->GetDataField()->GetAsInteger(), 54);
+    EXPECT_EQ(Property("prpCustomMenu8")->GetDataField()->GetAsInteger(), 33);
+  });
+  Click("cmdClose");
+  dlgCustomMenuShowModal();
+  const unsigned short defaults[] = {54, 41, 55, 53, 11, 49, 35, 33, 0, 0};
+  const unsigned short* menu[] = {&CustomMenu1, &CustomMenu2, &CustomMenu3, &CustomMenu4, &CustomMenu5,
+                                  &CustomMenu6, &CustomMenu7, &CustomMenu8, &CustomMenu9, &CustomMenu10};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(*menu[i], defaults[i]) << i + 1;
+}
+
+// ---- multimaps and overlays
+
+TEST_F(SubDialog, MultimapsResetActsAtOnce) {
+  Multimap1 = 0;
+  Multimap3 = 0;
+  Then([&] {
+    EXPECT_STREQ(Property("prpMultimap1")->GetDataField()->GetAsString(), MsgToken(239));
+    Property("prpMultimap2")->GetDataField()->Set(0);
+  });
+  Click("cmdReset");
+  Then([&] {
+    EXPECT_EQ(Multimap1, 1);
+    EXPECT_STREQ(Property("prpMultimap2")->GetDataField()->GetAsString(), MsgToken(259));
+  });
+  Click("cmdClose");
+  dlgMultimapsShowModal();
+  for (unsigned short m : {Multimap1, Multimap2, Multimap3, Multimap4}) EXPECT_EQ(m, 1);
+  // Stored as shown.
+  Then([&] { Property("prpMultimap4")->GetDataField()->Set(0); });
+  Click("cmdClose");
+  dlgMultimapsShowModal();
+  EXPECT_EQ(Multimap4, 0);
+}
+
+TEST_F(SubDialog, OverlaysResetChangesThePlacesAtClosing) {
+  Overlay_TopLeft = 0;
+  Overlay_RightTop = 2;
+  Overlay_LeftDown = 2;
+  Overlay_TopDown = 0;  // no place of the form
+  Then([&] { EXPECT_STREQ(Property("prpRightTop")->GetDataField()->GetAsString(), "AUX 1"); });
+  Click("cmdReset");
+  Then([&] {
+    EXPECT_EQ(Overlay_TopLeft, 0) << "not before closing";
+    EXPECT_EQ(Overlay_RightTop, 2);
+    EXPECT_STREQ(Property("prpLeftDown")->GetDataField()->GetAsString(), MsgToken(894));
+  });
+  Click("cmdClose");
+  dlgOverlaysShowModal();
+  for (short o : {Overlay_TopLeft, Overlay_TopMid, Overlay_TopRight, Overlay_RightTop, Overlay_RightMid,
+                  Overlay_RightBottom, Overlay_LeftTop, Overlay_LeftMid, Overlay_LeftBottom, Overlay_LeftDown})
+    EXPECT_EQ(o, 1);
+  EXPECT_EQ(Overlay_TopDown, 0);
 }
 
 }  // namespace
