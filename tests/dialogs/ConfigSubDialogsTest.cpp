@@ -631,4 +631,92 @@ TEST_F(SubDialog, OverlaysResetChangesThePlacesAtClosing) {
   EXPECT_EQ(Overlay_TopDown, 0);
 }
 
+// ---- layout of every form
+
+void NoList(WindowControl*, ListInfo_t*) {}
+void NoPaint(WindowControl*, ZVSurface&) {}
+void NoClick(WndButton*) {}
+void NoAccess(DataField*, DataField::DataAccessKind_t) {}
+
+const CallBackTableEntry_t kAnyCallBacks[] = {
+    {"OnAirspaceListInfo", reinterpret_cast<CallBackPtr_t>(static_cast<OnListCallback_t>(NoList))},
+    {"OnAirspaceColoursListInfo", reinterpret_cast<CallBackPtr_t>(static_cast<OnListCallback_t>(NoList))},
+    {"OnAirspacePaintListItem", reinterpret_cast<CallBackPtr_t>(static_cast<OnPaintCallback_t>(NoPaint))},
+    {"OnAirspaceColoursPaintListItem", reinterpret_cast<CallBackPtr_t>(static_cast<OnPaintCallback_t>(NoPaint))},
+    {"OnWarningsClicked", reinterpret_cast<CallBackPtr_t>(static_cast<DataField::DataAccessCallback_t>(NoAccess))},
+    {"OnCloseClicked", reinterpret_cast<CallBackPtr_t>(static_cast<ClickNotifyCallback_t>(NoClick))},
+    {"OnLookupClicked", reinterpret_cast<CallBackPtr_t>(static_cast<ClickNotifyCallback_t>(NoClick))},
+    {"OnResetClicked", reinterpret_cast<CallBackPtr_t>(static_cast<ClickNotifyCallback_t>(NoClick))},
+    {"OnResetTopologyClicked", reinterpret_cast<CallBackPtr_t>(static_cast<ClickNotifyCallback_t>(NoClick))},
+    EndCallBackEntry()};
+
+struct SubForms : zvtest::DialogTest {
+  void SetUp() override {
+    DialogTest::SetUp();
+    SetMessageBoxAnswerer(zvtest::RecordBox);
+  }
+};
+
+// Every visible control inside its parent; siblings do not overlap.
+void ExpectInside(WindowControl* parent, const std::string& path) {
+  const int w = parent->GetWidth(), h = parent->GetHeight();
+  std::vector<WindowControl*> shown;
+  for (WindowControl* c : parent->Clients()) {
+    const PixelRect r = c->GetPositionRect();
+    const std::string name = path + "/" + (c->GetWndName()[0] != '\0' ? c->GetWndName() : "(frame)");
+    EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= w && r.bottom <= h && r.right > r.left && r.bottom > r.top)
+        << name << " " << r.left << "," << r.top << "," << r.right << "," << r.bottom << " in " << w << "x" << h;
+    if (!c->IsVisible()) continue;
+    for (WindowControl* o : shown) {
+      const PixelRect a = o->GetPositionRect();
+      EXPECT_TRUE(a.right <= r.left || r.right <= a.left || a.bottom <= r.top || r.bottom <= a.top)
+          << name << " overlaps " << o->GetWndName();
+    }
+    shown.push_back(c);
+    ExpectInside(c, name);
+  }
+}
+
+TEST_F(SubForms, EveryFormHoldsItsControlsInsideInBothSizes) {
+  struct Form {
+    unsigned id;
+    bool landscape;
+    const char* name;
+  } forms[] = {{600, false, "frmAirspace"},       {651, true, "frmAirspace"},
+               {601, false, "frmAirspaceColours"}, {652, true, "frmAirspaceColours"},
+               {667, false, "frmAirspaceWarningParams"}, {666, false, "frmProfiles"},
+               {629, false, "frmSetTopology"},     {630, false, "frmSetCustomkeys"},
+               {631, false, "frmSetBottomBar"},    {632, false, "frmSetInfoPages"},
+               {680, false, "frmSetCustommenu"},   {681, false, "frmSetOverlays"},
+               {682, false, "frmSetMultimaps"}};
+  struct ScreenCase {
+    unsigned w, h;
+    int scale;
+  } screens[] = {{240, 320, 1024}, {600, 800, 2560}};
+  for (const Form& f : forms) {
+    // One form serves both orientations unless it has a pair.
+    const bool both = f.id != 600 && f.id != 651 && f.id != 601 && f.id != 652;
+    for (const bool landscape : {false, true}) {
+      if (!both && landscape != f.landscape) continue;
+      for (const ScreenCase& s : screens) {
+        SCOPED_TRACE(testing::Message() << f.id << (landscape ? " landscape " : " portrait ") << s.w << "x" << s.h);
+        const unsigned w = landscape ? s.h : s.w, h = landscape ? s.w : s.h;
+        ScreenScale::screen_scale_int = s.scale;
+        SingleWindow main;
+        main.Create(Screen(w, h));
+        SetFormsMainWindow(&main);
+        std::unique_ptr<WndForm> form(dlgLoadFromXML(kAnyCallBacks, f.id));
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(zvtest::ShownBoxes().empty());
+        EXPECT_STREQ(form->GetWndName(), f.name);
+        const PixelRect r = form->GetPositionRect();
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= int(w) && r.bottom <= int(h));
+        ExpectInside(form->GetClientArea(), f.name);
+        form.reset();
+        SetFormsMainWindow(nullptr);
+      }
+    }
+  }
+}
+
 }  // namespace

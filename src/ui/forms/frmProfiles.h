@@ -9,7 +9,7 @@ inline constexpr char form_666[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <WndButton Name="cmdSaveExisting" Caption="_@M580_" X="4" Y="6" Width="-4" Height="40" Font="2" Tag="0"/>
     <WndButton Name="cmdSaveNew" Caption="_@M582_" X="4" Y="52" Width="-4" Height="40" Font="2" Tag="0"/>
     <WndButton Name="cmdClose" Caption="_@M185_" X="4" Y="98" Width="-4" Height="40" Font="2" Tag="0"/>
-    <WndProperty Name="prpFile" Caption="" X="4" Y="98" Width="-4" Height="22" CaptionWidth="0" Font="2">
+    <WndProperty Name="prpFile" Caption="" X="4" Y="142" Width="-4" Height="6" CaptionWidth="0" Font="2">
       <DataField DataType="filereader" DisplayFormat="%s" EditFormat="%s"/>
     </WndProperty>
   </WndForm>
