@@ -323,6 +323,31 @@ TEST_F(Profiles, AFailedSaveIsToldAndNotConfirmed) {
   std::filesystem::remove_all(Folder());
 }
 
+TEST_F(Profiles, ChangesOfTheSubDialogsReachTheSavedSystemProfile) {
+  for (int& c : MapWindow::iAirspaceColour) c = 0;
+  Press({Down, Return});
+  Press({Down, Down, Return});
+  Press({Escape});
+  EXPECT_TRUE(dlgAirspaceShowModal(true));
+  AcknowledgementTime = 90;
+  Click("cmdClose");
+  dlgAirspaceWarningParamsShowModal();
+  Click("cmdReset");
+  Click("cmdClose");
+  CustomMenu1 = 3;
+  dlgCustomMenuShowModal();
+  SaveNew(0, "SYS");
+  const std::string text = zvtest::ReadWholeFile(File("SYS.prf"));
+  ZVSetFactorySettings();
+  MapWindow::iAirspaceColour[1] = 0;
+  AcknowledgementTime = 0;
+  CustomMenu1 = 3;
+  ASSERT_TRUE(ZVProfileLoad(File("SYS.prf").c_str())) << text;
+  EXPECT_EQ(MapWindow::iAirspaceColour[1], 2);
+  EXPECT_EQ(AcknowledgementTime, 60);
+  EXPECT_EQ(CustomMenu1, 54);
+}
+
 TEST_F(Profiles, AKindAboveThreeShowsNothing) {
   dlgProfilesShowModal(4);
   EXPECT_TRUE(main->dialogs.empty());
