@@ -21,6 +21,7 @@
 #include "platform/os/SystemInfo.h"
 #include "ui/FullScreen.h"
 #include "ui/InputEvents.h"
+#include "ui/Message.h"
 #include "core/MessageBox.h"
 #include "core/ProgressDialog.h"
 
@@ -54,7 +55,7 @@ PixelSize MainWindowSize() {
 WndMain::~WndMain() { Timer::Cancel(); }
 
 void WndMain::OnCreate() {
-  MapWindow::CreateSurfaces(unsigned(GetWidth()), unsigned(GetHeight()));
+  MapWindow::_OnCreate(*this, GetWidth(), GetHeight());
   WndMainBase::OnCreate();
   Timer::Schedule(500);
   _isRunning = true;
@@ -64,34 +65,46 @@ void WndMain::OnDestroy() {
   StartupStore(". WndMain::OnDestroy");
   _isRunning = false;
   Timer::Cancel();
-  MapWindow::ReleaseSurfaces();
+  MapWindow::_OnDestroy();
   WndMainBase::OnDestroy();
 }
 
-bool WndMain::OnSize(int, int) {
+bool WndMain::OnSize(int cx, int cy) {
+  MapWindow::_OnSize(cx, cy);
   if (ScreenHasChanged()) ReinitScreen();
   return true;
 }
 
-bool WndMain::OnMouseMove(const RasterPoint&) {
-  if (_MouseButtonDown) SetCapture();
+bool WndMain::OnMouseMove(const RasterPoint& pos) {
+  if (_MouseButtonDown) {
+    SetCapture();
+    MapWindow::_OnDragMove(pos);
+  }
   return true;
 }
 
-bool WndMain::OnLButtonDown(const RasterPoint&) {
+bool WndMain::OnLButtonDown(const RasterPoint& pos) {
   _MouseButtonDown = true;
+  MapWindow::_OnLButtonDown(pos);
   return true;
 }
 
-bool WndMain::OnLButtonUp(const RasterPoint&) {
+bool WndMain::OnLButtonUp(const RasterPoint& pos) {
   ReleaseCapture();
   _MouseButtonDown = false;
+  MapWindow::_OnLButtonUp(pos);
   return true;
 }
 
-bool WndMain::OnLButtonDblClick(const RasterPoint&) { return true; }
+bool WndMain::OnLButtonDblClick(const RasterPoint& pos) {
+  MapWindow::_OnLButtonDblClick(pos);
+  return true;
+}
 
-bool WndMain::OnKeyDown(unsigned) { return true; }
+bool WndMain::OnKeyDown(unsigned key_code) {
+  MapWindow::_OnKeyDown(key_code);
+  return true;
+}
 
 void WndMain::OnKillFocus() {
   _MouseButtonDown = false;
@@ -161,7 +174,7 @@ void CommonProcessTimer() {
   if ((cp_twohzcounter % 4) == 0) {
     UpdateBatteryInfos();
   }
-  // The on-screen messages render here once the message area exists.
+  Message::Render();
   if (cp_twohzcounter >= 120) {
     MyCompactHeaps();
     cp_twohzcounter = 0;

@@ -111,9 +111,9 @@ void ZVSetFactorySettings() {
   ConfBB[0] = false;
   for (int i = 1; i <= 9; ++i) ConfBB[i] = true;
   ConfBB0Auto = true;
-  for (int p = 1; p <= 7; ++p) ConfIP[1][p] = true;
-  for (int p = 1; p <= 4; ++p) ConfIP[2][p] = true;
-  for (int p = 1; p <= 3; ++p) ConfIP[3][p] = true;
+  for (bool* page : {&ConfIP11, &ConfIP12, &ConfIP13, &ConfIP14, &ConfIP15, &ConfIP16, &ConfIP17, &ConfIP21,
+                     &ConfIP22, &ConfIP23, &ConfIP24, &ConfIP31, &ConfIP32, &ConfIP33})
+    *page = true;
   BottomMode = 1;
 
   for (short* f : {&FontMapTopology, &FontMapWaypoint, &FontInfopage1L, &FontInfopage2L,

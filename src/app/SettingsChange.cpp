@@ -24,6 +24,7 @@
 #include "navdb/waypoints/WaypointStore.h"
 #include "platform/ZVFonts.h"
 #include "platform/ZVObjects.h"
+#include "platform/font/FontSet.h"
 #include "ui/ButtonLabel.h"
 #include "ui/ScreenSetup.h"
 #include "ui/InputEvents.h"
@@ -186,6 +187,7 @@ void ReinitScreen() {
   ButtonLabel::Destroy();
   ButtonLabel::CreateButtonLabels(screen);
   InitZVFonts();
+  ButtonLabel::SetFont(&MapWindowBoldFont);
   Message::Destroy();
   Message::Initialize(screen);
 

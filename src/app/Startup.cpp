@@ -57,6 +57,7 @@
 #include "platform/os/Rotate.h"
 #include "platform/os/SystemInfo.h"
 #include "lib/Clock.h"
+#include "platform/font/FontSet.h"
 #include "ui/ButtonLabel.h"
 #include "ui/FullScreen.h"
 #include "ui/InputEvents.h"
@@ -183,6 +184,8 @@ void PreloadInitialisation(bool ask) {
   }
   ZVProfileInitRuntime();
   InitZVFonts();
+  ButtonLabel::SetFont(&MapWindowBoldFont);
+  Message::InitFont();
   Progress(1206);
   ZVReadLanguageFile(szLanguageFile);
   InputEvents::readFile();

@@ -3,6 +3,8 @@
 // includes nothing of the layers above it.
 #pragma once
 
+#include <atomic>
+
 // MapWindow::IsDisplayRunning: the draw thread runs, the program runs and is
 // started.
 bool CalcDisplayIsRunning();
@@ -27,7 +29,11 @@ int CalcDisplayMultimapSizeY();
 struct NMEA_INFO;
 struct DERIVED_INFO;
 void CalcDisplayInitPageLists(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
-// TargetDialogOpen: while the target dialog is open the task statistics wait.
+// TargetDialogOpen: while the target dialog is open the task statistics wait
+// and the map shows the task. Not a hook: the flag is the flight computer's
+// (calc/task/AssignedAreas.cpp), set by the target dialog and the task
+// calculator's search.
+extern std::atomic<bool> TargetDialogOpen;
 bool CalcTargetDialogOpen();
 // The sort column of the thermals page (SortedMode of its list) and whether
 // the map is in its circling mode, for the thermal list.

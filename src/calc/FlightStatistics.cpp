@@ -19,3 +19,8 @@ void ResetFlightStatistics() {
   ScopeLock lock(CritSec_FlightStats);
   flightstats.Reset();
 }
+
+void CopyFlightStatistics(Statistics& copy) {
+  ScopeLock lock(CritSec_FlightStats);
+  copy = flightstats;
+}

@@ -7,3 +7,7 @@
 // change the text.
 void CreateProgressDialog(const char* text);
 void CloseProgressDialog();
+
+class WndForm;
+// The progress form while it is open (tests); null otherwise.
+WndForm* ProgressDialogForm();

@@ -81,10 +81,15 @@ extern short Overlay_RightTop;
 extern short Overlay_RightMid;
 extern short Overlay_RightBottom;
 
-// Bottom bar stripes and information pages (ConfIP[group][page], ConfIP11 is [1][1]).
+// Bottom bar stripes (the settings ConfBB0 to ConfBB9) and the pages enabled
+// for stepping, ConfIP[group][page] (UpdateConfIP builds it from the page
+// settings ConfIP11 to ConfIP33: group 1 pages 0 to 6 ...).
 extern bool ConfBB[10];
 extern bool ConfBB0Auto;
 extern bool ConfIP[10][10];
+extern bool ConfIP11, ConfIP12, ConfIP13, ConfIP14, ConfIP15, ConfIP16, ConfIP17;
+extern bool ConfIP21, ConfIP22, ConfIP23, ConfIP24;
+extern bool ConfIP31, ConfIP32, ConfIP33;
 extern short BottomMode;  // the current stripe
 
 // Font size choices.

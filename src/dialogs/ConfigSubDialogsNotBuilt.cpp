@@ -1,12 +1,10 @@
-// Least bodies of the configuration's sub-dialogs, until their forms exist:
-// each returns at once and changes nothing.
+// The waypoint editor's least body, until its form exists: it changes
+// nothing unless a test answers.
 #include "dialogs/ConfigSubDialogs.h"
 
 namespace {
 WaypointEditAnswerer edit_answerer = nullptr;
 }  // namespace
-
-bool dlgTaskRules() { return false; }
 
 void dlgWaypointEditShowModal(WAYPOINT* wpt) {
   if (wpt != nullptr && edit_answerer != nullptr) edit_answerer(wpt);

@@ -22,12 +22,19 @@ void OnCloseClicked(WndButton*) {
 
 const CallBackTableEntry_t CallBackTable[] = {ClickNotifyCallbackEntry(OnCloseClicked), EndCallBackEntry()};
 
-// The info pages the dialog offers: group and page.
-const int kInfoPages[][2] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7},
-                             {2, 1}, {2, 2}, {2, 3}, {2, 4}, {3, 1}, {3, 2}, {3, 3}};
+// The info page settings the dialog offers, by property.
+struct InfoPage {
+  const char* name;
+  bool* setting;
+};
+const InfoPage kInfoPages[] = {
+    {"prpIP11", &ConfIP11}, {"prpIP12", &ConfIP12}, {"prpIP13", &ConfIP13}, {"prpIP14", &ConfIP14},
+    {"prpIP15", &ConfIP15}, {"prpIP16", &ConfIP16}, {"prpIP17", &ConfIP17}, {"prpIP21", &ConfIP21},
+    {"prpIP22", &ConfIP22}, {"prpIP23", &ConfIP23}, {"prpIP24", &ConfIP24}, {"prpIP31", &ConfIP31},
+    {"prpIP32", &ConfIP32}, {"prpIP33", &ConfIP33},
+};
 
 void BottomBarName(char* name, size_t size, int stripe) { snprintf(name, size, "prpConfBB%d", stripe); }
-void InfoPageName(char* name, size_t size, int group, int page) { snprintf(name, size, "prpIP%d%d", group, page); }
 
 }  // namespace
 
@@ -63,17 +70,10 @@ void dlgBottomBarShowModal() {
 void dlgInfoPagesShowModal() {
   wf = dlgLoadFromXML(CallBackTable, IDR_XML_INFOPAGES);
   if (wf == nullptr) return;
-  char name[24];
-  for (const auto& p : kInfoPages) {
-    InfoPageName(name, sizeof name, p[0], p[1]);
-    Fill(wf, name, ConfIP[p[0]][p[1]]);
-  }
+  for (const InfoPage& p : kInfoPages) Fill(wf, p.name, *p.setting);
   bool changed = false;
   wf->ShowModal();
-  for (const auto& p : kInfoPages) {
-    InfoPageName(name, sizeof name, p[0], p[1]);
-    changed |= ReadBool(wf, name, ConfIP[p[0]][p[1]]);
-  }
+  for (const InfoPage& p : kInfoPages) changed |= ReadBool(wf, p.name, *p.setting);
   subdlg::Close(wf);
   if (!changed) return;
   UpdateConfIP();

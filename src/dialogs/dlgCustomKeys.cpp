@@ -2,10 +2,12 @@
 // list is added in action-number order, so a stored value is the action's
 // number whatever order the language's texts sort in.
 #include <cmath>
+#include <cstdio>
 
 #include "core/Settings.h"
 #include "dialogs/ConfigSubDialogs.h"
 #include "dialogs/SubDialogFields.h"
+#include "ui/CustomKeys.h"
 
 using subdlg::Field;
 using subdlg::Prop;
@@ -38,7 +40,7 @@ const ActionText kActions[] = {
     {2237, nullptr, true},  {2246, nullptr, true},  {2038, nullptr, true},  {928, nullptr, true},
     {2249, nullptr, true},  {2251, nullptr, true},
 };
-static_assert(sizeof kActions / sizeof kActions[0] == kCustomKeyActions);
+static_assert(sizeof kActions / sizeof kActions[0] == kCustomKeyActions && kCustomKeyActions == ckTOP);
 
 WndForm* wf = nullptr;
 

@@ -1,5 +1,7 @@
 // The multimap pages switched on or off, and what each value place over the
 // map shows. Both store every place at closing, changed or not.
+#include <cstdio>
+
 #include "core/Settings.h"
 #include "dialogs/ConfigSubDialogs.h"
 #include "dialogs/SubDialogFields.h"

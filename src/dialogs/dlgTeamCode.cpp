@@ -75,7 +75,8 @@ void OnCodeClicked(WndButton*) {
     CScopeLock lock(LockTaskData, UnlockTaskData);
     CopyTruncateString(code, sizeof code, TeammateCode, 7);
   }
-  if (dlgTextEntryShowModal(code, 8, false)) SetTeammateCode(code);
+  dlgTextEntryShowModal(code, 8, false);
+  SetTeammateCode(code);
   Update();
 }
 

@@ -7,7 +7,9 @@
 #include <set>
 #include <string>
 
+#include "lib/PixelTypes.h"
 #include "platform/surface/ZVBitmap.h"
+#include "platform/surface/ZVSurface.h"
 
 extern ZVIcon hTurnPoint, hInvTurnPoint, hSmall, hInvSmall;
 extern ZVIcon hKB_BatteryFull, hKB_BatteryFullC, hKB_Battery96, hKB_Battery84, hKB_Battery72,
@@ -50,3 +52,8 @@ void ZVLoadFixedBitmaps();
 void ZVLoadProfileBitmaps();
 void ZVUnloadFixedBitmaps();
 void ZVUnloadProfileBitmaps();
+
+// The splash picture of that name for this screen (empty when none is
+// found); drawn over a rectangle, blackened first, scaled to its width.
+ZVBitmap LoadSplash(const char* name);
+void DrawSplash(ZVSurface& surface, const PixelRect& rc, const ZVBitmap& bitmap);

@@ -29,7 +29,6 @@ void CalcDisplayInitPageLists(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   DoTraffic(Basic, Calculated);
   DoAirspaces(Basic, Calculated);
 }
-bool CalcTargetDialogOpen() { return false; }
 // The list pages' sort columns come with the list pages: until then the
 // thermals are listed newest first.
 short CalcDisplayThermalSortMode() { return 0; }

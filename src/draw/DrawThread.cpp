@@ -1,5 +1,7 @@
 // The draw thread: renders the map into the draw surface under the surface
 // lock, copies finished frames into the back buffer and wakes the main thread.
+#include <algorithm>
+
 #include <Poco/Runnable.h>
 #include <Poco/Thread.h>
 
@@ -101,6 +103,30 @@ void MapWindow::ReleaseSurfaces() {
   hdcMask.Release();
   ScopeLock back(BackBuffer_Mutex);
   BackBufferSurface.Release();
+}
+
+void MapWindow::_OnCreate(Window& window, int width, int height) {
+  WindowSurface.Create(window);
+  CreateSurfaces(unsigned(std::max(width, 1)), unsigned(std::max(height, 1)));
+}
+
+void MapWindow::_OnSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  ScopeLock lock(Surface_Mutex);
+  {
+    ScopeLock back(BackBuffer_Mutex);
+    BackBufferSurface.Resize(unsigned(width), unsigned(height));
+  }
+  DrawSurface.Resize(unsigned(width), unsigned(height));
+  TempSurface.Resize(unsigned(width), unsigned(height));
+  hdcbuffer.Resize(unsigned(width), unsigned(height));
+  hdcMask.Resize(unsigned(width), unsigned(height));
+  MapDirty = true;
+}
+
+void MapWindow::_OnDestroy() {
+  ReleaseSurfaces();
+  WindowSurface.Release();
 }
 
 bool MapWindow::ChangeDrawRect(const PixelRect& rc) {

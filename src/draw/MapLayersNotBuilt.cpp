@@ -3,5 +3,4 @@
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
 
-void MapWindow::UpdateActiveScreenZone(const PixelRect&) {}
 void MapWindow::ZVDrawMultimap_Asp(ZVSurface&, const PixelRect&) {}

@@ -4,6 +4,7 @@
 #pragma once
 
 constexpr short MSM_MAP = 1;  // the moving map
+constexpr int MSM_TOP = 25;   // one past the highest page value
 
 // Values of MapSpaceMode.
 enum : short {

@@ -22,6 +22,7 @@ class TopWindow;
 struct _WAYPOINT_INFO;
 using WAYPOINT = _WAYPOINT_INFO;
 struct DiagrammStruct;
+class Window;
 
 // Label style of MapWindow::TextInBox.
 struct TextInBoxMode_t {
@@ -252,6 +253,20 @@ public:
   // Creates the map surfaces at the screen size (the map window's creation).
   static void CreateSurfaces(unsigned width, unsigned height);
   static void ReleaseSurfaces();
+  // The map window's own handlers, called by the main window: the surfaces
+  // at the window's size, resized under Surface_Mutex, released.
+  static void _OnCreate(Window& window, int width, int height);
+  static void _OnSize(int width, int height);
+  static void _OnDestroy();
+  // Touch and keys (ui/MapInput.cpp: they run the menu, the pages and the
+  // custom keys of the dialog engine).
+  static void _OnLButtonDown(const RasterPoint& point);
+  static void _OnDragMove(const RasterPoint& point);
+  static void _OnLButtonUp(const RasterPoint& point);
+  static void _OnLButtonDblClick(const RasterPoint& point);
+  static void _OnKeyDown(unsigned key_code);
+  static void Event_NearestWaypointDetails(double lon, double lat);
+  static void Event_InteriorAirspaceDetails(double lon, double lat);
 
   // ---- render pass (RenderMapWindow.cpp)
   static void UpdateInfo(const NMEA_INFO& gps, const DERIVED_INFO& derived);
@@ -291,6 +306,14 @@ public:
   static void SetAirspaceFarVisible(const rectObj& box);
   static bool WaypointInTask(int index);
   static bool TargetMoved(double& longitude, double& latitude);
+  // Target pan of the target dialog: on (do_pan) centred on task point
+  // point, or off again; a dlgsize above 0 is the dialog's size beside the
+  // map (MapWindowTargetPan.cpp).
+  static void SetTargetPan(bool do_pan, int point, unsigned dlgsize);
+  // Starts moving task point task_point on the map: pan on, centred on it,
+  // the point turned to reserved waypoint 7, a copy of its waypoint; its
+  // own waypoint is put back when the pan ends (Event_Pan).
+  static void SetPanTaskEdit(unsigned task_point);
 
   // ---- zoom, scales and pan (MapWindowZoom.cpp)
   static int GetMapResolutionFactor();
@@ -302,7 +325,6 @@ public:
   // Moves the pan centre by quarter screens.
   static void Event_PanCursor(int dx, int dy);
   // The list of objects near a point (map input).
-  static void Event_NearestWaypointDetails(double lon, double lat);
 
   // ---- aircraft, heading, compass, cross-hair (DrawAircraft.cpp)
   static void DrawAircraft(ZVSurface& surface, const RasterPoint& orig);
@@ -368,11 +390,11 @@ public:
   static int nVLabelBlocks[LABEL_BANDS + 1];
   static PixelRect LabelBlockCoords[LABEL_BANDS + 1][16];
 
-  // ---- layers and pages of the render pass: each built one in its own file
-  // (DrawWaypoints, DrawTrail, DrawAirspaces, DrawNavigationLines, DrawTask,
-  // WaypointReachable), the rest least bodies (MapLayersNotBuilt.cpp)
-  // Recomputes the map's touch zones for a new screen rectangle.
+  // Recomputes the map's touch zones for a new screen rectangle
+  // (MapWindowZones.cpp).
   static void UpdateActiveScreenZone(const PixelRect& rect);
+
+  // ---- layers of later work, least bodies (MapLayersNotBuilt.cpp)
   static void ZVUpdateOlc();
   // The value, unit and title texts of a value identifier (draw/ValueFormatter.h
   // gives the buffer size); true when the value is valid and its unit shown.

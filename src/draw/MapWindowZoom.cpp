@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "calc/ValidWayPoint.h"
+#include "calc/task/RefreshTask.h"
 #include "calc/task/Task.h"
 #include "core/Globals.h"
 #include "core/Language.h"
@@ -329,13 +331,16 @@ void MapWindow::FillScaleListForEngineeringUnits() {
 void MapWindow::Event_Pan(int vswitch) {
   const bool wasPan = mode.AnyPan();
   if (vswitch != 1 && ValidTaskPoint(PanTaskEdit)) {
-    // Leaving a task-point move frees the movable copy.
+    // Leaving a task-point move puts the point's own waypoint back and frees
+    // the movable copy.
     LockTaskData();
+    if (ValidWayPoint(RealActiveWaypoint)) Task[PanTaskEdit].Index = RealActiveWaypoint;
+    RefreshTask();
     RealActiveWaypoint = -1;
     PanTaskEdit = -1;
-    if (WayPointList.size() > 7) {
-      WayPointList[7].Latitude = 1.23;
-      WayPointList[7].Longitude = 1.23;
+    if (WayPointList.size() > RESWP_PANPOS) {
+      WayPointList[RESWP_PANPOS].Latitude = RESWP_INVALIDNUMBER;
+      WayPointList[RESWP_PANPOS].Longitude = RESWP_INVALIDNUMBER;
     }
     UnlockTaskData();
   }

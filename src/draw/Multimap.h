@@ -1,6 +1,8 @@
 // Per-page layer choices of the multimaps (index 1 is the moving map).
 #pragma once
 
+#include <atomic>
+
 constexpr int MULTIMAP_COUNT = 8;
 
 extern bool Multimap_Flags_Terrain[MULTIMAP_COUNT];
@@ -24,6 +26,52 @@ void Reset_Multimap_Flags();
 void Reset_Multimap_Mode();
 // Nothing to do on this platform.
 void UpdateMultimapOrient();
+// The multimap index of the page shown: 18 -> 6, 19 to 22 -> 2 to 5,
+// 23 -> 7, any other page the moving map's 1.
+int Get_Current_Multimap_Type();
+
+// Page tests on MapSpaceMode.
+bool IsMultiMap();              // 1 or 18 to 23
+bool IsMultiMapNoMain();        // 18 to 23
+bool IsMultiMapCustom();        // 18 or 23
+bool IsMultiMapShared();        // 1 or 19 to 22
+bool IsMultiMapSharedNoMain();  // 19 to 22
+
+// The layout has gauges (a paraglider, or a glide bar, vario bar or thermal
+// bar configured); the last frame drew some.
+bool HaveGauges();
+extern std::atomic<bool> HaveGaugesDrawn;
+
+// The flags of the current page.
+bool IsMultimapTerrain();
+bool IsMultimapTopology();
+bool IsMultimapAirspace();
+bool IsMultimapWaypoints();
+bool IsMultimapOverlaysText();
+// False whenever the layout has no gauges.
+bool IsMultimapOverlaysGauges();
+bool IsMultimapOverlaysAll();
+void ToggleMultimapTerrain();
+void ToggleMultimapTopology();
+void ToggleMultimapAirspace();
+void ToggleMultimapWaypoints();
+void ToggleMultimapOverlaysText();
+void ToggleMultimapOverlaysGauges();
+void EnableMultimapTerrain();
+void EnableMultimapTopology();
+void EnableMultimapAirspace();
+void EnableMultimapWaypoints();
+void EnableMultimapOverlaysText();
+void EnableMultimapOverlaysGauges();
+void DisableMultimapTerrain();
+void DisableMultimapTopology();
+void DisableMultimapAirspace();
+void DisableMultimapWaypoints();
+void DisableMultimapOverlaysText();
+void DisableMultimapOverlaysGauges();
+// Steps text and gauges: both -> text -> gauges -> none -> both; only the
+// text when the last frame drew no gauges.
+void ToggleMultimapOverlays();
 // The label mode of the current page: 0 all labels, 1 waypoint labels only,
 // 2 topology labels only, 3 none.
 short GetMultimap_Labels();

@@ -23,17 +23,6 @@ namespace {
 PeriodClock fastZoomDebounce;
 unsigned nextOneHertz = 0;
 
-// The moving map is multimap 1; other pages have their own flags.
-int CurrentMultimap() { return MapSpaceMode >= 0 && MapSpaceMode < MULTIMAP_COUNT ? MapSpaceMode : 1; }
-bool IsMultimapTerrain() { return Multimap_Flags_Terrain[CurrentMultimap()]; }
-bool IsMultimapTopology() { return Multimap_Flags_Topology[CurrentMultimap()]; }
-bool IsMultimapAirspace() { return Multimap_Flags_Airspace[CurrentMultimap()]; }
-bool IsMultimapWaypoints() { return Multimap_Flags_Waypoints[CurrentMultimap()]; }
-bool IsMultimapOverlaysText() { return Multimap_Flags_Overlays_Text[CurrentMultimap()]; }
-
-bool HaveGauges() { return AircraftCategory == 3 || GlideBarMode != 0 || ZVVarioBar != 0 || ThermalBar != 0; }
-bool IsMultimapOverlaysGauges() { return HaveGauges() && Multimap_Flags_Overlays_Gauges[CurrentMultimap()]; }
-
 bool AnyPan() { return MapWindow::mode.AnyPan(); }
 bool Pan() { return MapWindow::mode.Is(MapWindow::Mode::MODE_PAN); }
 bool TargetPan() { return MapWindow::mode.Is(MapWindow::Mode::MODE_TARGET_PAN); }
@@ -57,7 +46,8 @@ void DrawPage(ZVSurface& surface, const PixelRect& rc) {
   const bool shared = CalcDisplaySharesMap();
   MapWindow::DrawMapSpace(surface, rc);
   if (shared) {
-    if (IsMultimapOverlaysGauges()) MapWindow::RenderOverlayGauges(surface, rc);
+    HaveGaugesDrawn = IsMultimapOverlaysGauges();
+    if (HaveGaugesDrawn) MapWindow::RenderOverlayGauges(surface, rc);
     if (IsMultimapOverlaysText()) MapWindow::DrawZevlook(surface, rc);
   }
   MapWindow::DrawBottomBar(surface, rc);
@@ -276,7 +266,8 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
   }
 
   if (!AnyPan()) {
-    if (IsMultimapOverlaysGauges()) RenderOverlayGauges(surface, rc);
+    HaveGaugesDrawn = IsMultimapOverlaysGauges();
+    if (HaveGaugesDrawn) RenderOverlayGauges(surface, rc);
     if (TrackBar) {
       DrawHeading(surface, origin, DrawRect);
       if (AircraftCategory == 3) DrawFuturePos(surface, origin, DrawRect, false);

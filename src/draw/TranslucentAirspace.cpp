@@ -22,8 +22,9 @@ void MapWindow::ClearTptAirSpace(ZVSurface& surface, const PixelRect& rc) {
 void MapWindow::DrawTptAirSpace(ZVSurface& surface, const PixelRect& rc) {
   static bool flash = false;
   flash = !flash;
-  if (!TempSurface.IsDefined() || !hdcbuffer.IsDefined() || !hdcMask.IsDefined()) return;
+  // The outlines need none of the fill's surfaces.
   DrawAirSpaceBorders(surface, rc);
+  if (!TempSurface.IsDefined() || !hdcbuffer.IsDefined() || !hdcMask.IsDefined()) return;
 
   bool found = false;
   {

@@ -263,6 +263,7 @@ const char* DataFieldString::SetAsString(const char* value) {
 bool DataFieldString::CreateKeyboard() {
   char text[sizeof(mValue)];
   CopyTruncateString(text, sizeof(text), mValue);
-  if (dlgTextEntryShowModal(text, sizeof(text), false)) Set(text);
+  dlgTextEntryShowModal(text, int(sizeof(text)), false);
+  Set(text);
   return true;
 }

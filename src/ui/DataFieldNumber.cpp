@@ -36,7 +36,7 @@ const char* FormatFloat(char* out, size_t size, const char* format, double value
 bool PadEntry(const char* edit_text, double step, double& result) {
   char text[20];
   CopyTruncateString(text, sizeof(text), edit_text != nullptr ? edit_text : "");
-  if (!dlgNumEntryShowModal(text, sizeof(text))) return false;
+  dlgNumEntryShowModal(text, int(sizeof(text)), false);
   char* end = nullptr;
   const double x = std::strtod(text, &end);
   if (end == text || !std::isfinite(x) || step == 0.0) return false;

@@ -36,8 +36,6 @@ void dlgStatusShowModal(int start_page);
 void dlgChecklistShowModal(short mode);
 void dlgTaskCalculatorShowModal();
 void dlgTimeGatesShowModal();
-// The list of objects offered under the finger; always left empty.
-void dlgMultiSelectListShowModal();
 // Writes into *validStart whether the pilot chose to start.
 void dlgStartTaskShowModal(bool* validStart, double Time, double Speed, double Altitude);
 void dlgOracleShowModal();
@@ -46,3 +44,16 @@ void dlgIgcFileShowModal();
 void dlgProfilesShowModal(short mode);
 // The terminal of the device slot SelectedDevice; the argument is not read.
 void dlgTerminal(int);
+// The list of objects near a tapped point (dialogs/dlgMultiSelectList.cpp):
+// offer one (type 1 airspace with its object, 2 waypoint, 6 task point);
+// the rows offered so far; show the list, which leaves it empty.
+int dlgAddMultiSelectListItem(long* pNew, int Idx, char type, double Distance);
+int dlgGetNoElements();
+void dlgMultiSelectListShowModal();
+// The task point dialog shows slot itemindex as start (tasktype 0),
+// turnpoint (1) or finish (2); addonly hides the order edits, Moveallowed
+// keeps the move on the map.
+void dlgTaskWaypointShowModal(int itemindex, int tasktype, bool addonly, bool Moveallowed);
+void dlgStartPointShowModal();
+// True when a rule changed.
+bool dlgTaskRules();

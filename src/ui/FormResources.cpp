@@ -2,12 +2,22 @@
 #include <cstring>
 
 #include "platform/resources/NamedResources.h"
+#include "ui/forms/frmAnalysis.h"
+#include "ui/forms/frmBasicSettings.h"
 #include "ui/forms/frmBlueFly.h"
+#include "ui/forms/frmComboPopup.h"
 #include "ui/forms/frmCProbe.h"
 #include "ui/forms/frmConfiguration.h"
 #include "ui/forms/frmDual.h"
 #include "ui/forms/frmFlySim.h"
+#include "ui/forms/frmRadio.h"
+#include "ui/forms/frmStartPoint.h"
 #include "ui/forms/frmStartup.h"
+#include "ui/forms/frmTarget.h"
+#include "ui/forms/frmTaskCalculator.h"
+#include "ui/forms/frmTaskOverview.h"
+#include "ui/forms/frmTaskSettings.h"
+#include "ui/forms/frmTaskWaypoint.h"
 #include "ui/forms/frmAirspace.h"
 #include "ui/forms/frmAirspaceClasses.h"
 #include "ui/forms/frmAirspaceWarningParams.h"
@@ -24,6 +34,11 @@
 #include "ui/forms/frmSetTopology.h"
 #include "ui/forms/frmTeamCode.h"
 #include "ui/forms/frmTerminal.h"
+#include "ui/forms/frmStatus.h"
+#include "ui/forms/frmWindSettings.h"
+#include "ui/forms/frmHelp.h"
+#include "ui/forms/frmProgress.h"
+#include "ui/forms/frmTextEntry_Keyboard.h"
 
 namespace {
 
@@ -31,11 +46,16 @@ namespace {
 
 const BuiltinResource forms[] = {
     FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(683), FORM(688), FORM(689),
+    FORM(627), FORM(628), FORM(643), FORM(642), FORM(663), FORM(619), FORM(640), FORM(653), FORM(621), FORM(657),
+    FORM(620), FORM(655),
     FORM(609), FORM(647), FORM(611), FORM(614), FORM(615), FORM(639), FORM(686), FORM(687), FORM(690), FORM(691),
     FORM(634), FORM(635), FORM(644), FORM(661), FORM(662),
     FORM(600), FORM(651), FORM(601), FORM(652), FORM(667), FORM(666), FORM(629), FORM(631), FORM(632),
     FORM(630), FORM(680), FORM(681), FORM(682),
     FORM(668), FORM(669), FORM(670), FORM(671), FORM(672), FORM(673), FORM(674), FORM(675),
+    FORM(606), FORM(607), FORM(608), FORM(618), FORM(626), FORM(649), FORM(694),
+    FORM(636), FORM(637), FORM(638), FORM(650), FORM(664), FORM(665), FORM(676), FORM(677), FORM(692),
+    FORM(693),
 };
 
 #undef FORM

@@ -24,9 +24,10 @@ inline unsigned char RGBToGrey(unsigned r, unsigned g, unsigned b) {
   return static_cast<unsigned char>((g * 3576 + r * 1063 + b * 361 + 2500) / 5000);
 }
 
-// The key codes the controls act on (Linux input codes).
+// The key codes the controls act on (Linux input codes, the space bar as
+// the key table gives it).
 namespace dlgkey {
-constexpr unsigned Escape = 1, Return = 28, Space = 57, Up = 103, Left = 105, Right = 106,
+constexpr unsigned Escape = 1, Return = 28, Space = ' ', Up = 103, Left = 105, Right = 106,
                    Down = 108, Power = 116;
 }
 
@@ -98,6 +99,8 @@ public:
   void SetHelpText(const char* text);
   const char* GetHelpText() const { return mHelpText.empty() ? nullptr : mHelpText.c_str(); }
   void SetOnHelpCallback(OnHelpCallback_t cb) { mOnHelpCallback = cb; }
+  // A help text or a help callback: the help button has something to show.
+  bool HasHelp() const { return !mHelpText.empty() || mOnHelpCallback != nullptr; }
   int GetTag() const { return mTag; }
   void SetTag(int tag) { mTag = tag; }
   void SetDontPaintSelector(bool value) { mDontPaintSelector = value; }

@@ -7,6 +7,7 @@
 #include "platform/event/EventQueue.h"
 #include "platform/screen/TopCanvas.h"
 #include "platform/window/TopWindow.h"
+#include "ui/Message.h"
 
 namespace {
 
@@ -200,6 +201,8 @@ bool WndForm::OnKeyDownNotify(Window*, unsigned key) {
 }
 
 int WndForm::ShowModal() {
+  // Messages wait until the dialog closes; their time starts then.
+  Message::ScopeBlockRender blockMessages;
   enterTime.Update();
   ++modal_depth;
   SingleWindow* main = FormsMainWindow();

@@ -90,9 +90,8 @@ TEST(FactoryDefaults, ValuesOfTheReset) {
   EXPECT_STREQ(szInputFile, "");
   EXPECT_FALSE(ConfBB[0]);
   EXPECT_TRUE(ConfBB[9]);
-  EXPECT_TRUE(ConfIP[1][7]);
-  EXPECT_TRUE(ConfIP[3][3]);
-  EXPECT_FALSE(ConfIP[3][4]);
+  EXPECT_TRUE(ConfIP17);
+  EXPECT_TRUE(ConfIP33);
   EXPECT_EQ(debounceTimeout, 180u);
   EXPECT_EQ(dwIpPort[5], 23u);
   EXPECT_TRUE(CheckSum);

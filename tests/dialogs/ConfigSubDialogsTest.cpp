@@ -118,6 +118,7 @@ protected:
 };
 
 TEST_F(SubDialogLandscape, TheClassesAndColourListsInLandscape) {
+  for (int i = 0; i < MapWindow::AIRSPACECLASSCOUNT; ++i) MapWindow::iAirspaceColour[i] = i % MapWindow::NUMAIRSPACECOLORS;
   Then([&] { ExpectScreen("airspace_classes_651.png"); });
   Press({Return});
   Then([&] { ExpectScreen("airspace_colours_652.png"); });
@@ -262,9 +263,10 @@ TEST_F(Profiles, SaveExistingWritesThePickedFile) {
     ASSERT_NE(files, nullptr);
     EXPECT_FALSE(Property("prpFile")->IsVisible());
     EXPECT_EQ(files->GetNumFiles(), 2u) << "the empty entry and the aircraft file";
-    files->Set(1);  // as picked from the list
+    files->Set(1);
   });
   Click("cmdSaveExisting");
+  Press({Return});  // the picker takes the entry it opens on
   Click("cmdClose");
   dlgProfilesShowModal(2);
   EXPECT_NE(zvtest::ReadWholeFile(File("GLIDER.acf")).find("AICRAFT PROFILE"), std::string::npos);
@@ -273,6 +275,7 @@ TEST_F(Profiles, SaveExistingWritesThePickedFile) {
   // Nothing picked: nothing asked.
   zvtest::ShownBoxes().clear();
   Click("cmdSaveExisting");
+  Press({Escape});
   Click("cmdClose");
   dlgProfilesShowModal(2);
   EXPECT_TRUE(zvtest::ShownBoxes().empty());
@@ -465,12 +468,6 @@ protected:
   void Set(const char* name, bool value) {
     Then([this, name, value] { Property(name)->GetDataField()->Set(value); });
   }
-  int Moves() {
-    const std::string log = zvtest::ReadWholeFile(dir.file("RUNTIME.log"));
-    int n = 0;
-    for (size_t at = 0; (at = log.find("not built: BottomBarChange(true)", at)) != std::string::npos; ++at) ++n;
-    return n;
-  }
   void Run(void (*dialog)()) {
     Click("cmdClose");
     dialog();
@@ -494,7 +491,8 @@ TEST_F(Stripes, EveryStripeButZeroOffWarnsAndKeepsStripeOne) {
   EXPECT_TRUE(ConfBB[0]);
   EXPECT_TRUE(ConfBB[1]);
   for (int i = 2; i < 10; ++i) EXPECT_FALSE(ConfBB[i]) << i;
-  EXPECT_EQ(Moves(), 1) << "stripe 2 was shown";
+  EXPECT_NE(BottomMode, 2) << "stripe 2 was shown";
+  EXPECT_TRUE(ConfBB[BottomMode]);
 }
 
 TEST_F(Stripes, SwitchingOffTheShownStripeMovesTheBar) {
@@ -502,28 +500,29 @@ TEST_F(Stripes, SwitchingOffTheShownStripeMovesTheBar) {
   Run(dlgBottomBarShowModal);
   EXPECT_EQ(Texts(), (std::vector<std::string>{MsgToken(1607)}));
   EXPECT_FALSE(ConfBB[5]);
-  EXPECT_EQ(Moves(), 0) << "another stripe is shown";
+  EXPECT_EQ(BottomMode, 2) << "another stripe is shown";
   zvtest::ShownBoxes().clear();
   Set("prpConfBB2", false);
   Run(dlgBottomBarShowModal);
-  EXPECT_EQ(Moves(), 1);
+  EXPECT_EQ(BottomMode, 3) << "the next stripe that is on";
 }
 
 TEST_F(Stripes, NoChangeNoBox) {
   Run(dlgBottomBarShowModal);
   Run(dlgInfoPagesShowModal);
   EXPECT_TRUE(zvtest::ShownBoxes().empty());
-  EXPECT_EQ(Moves(), 0);
+  EXPECT_EQ(BottomMode, 2);
 }
 
 TEST_F(Stripes, InfoPagesStoreTheirPageAndTellThePilot) {
-  ConfIP[2][3] = true;
-  ConfIP[1][7] = false;
+  ConfIP23 = true;
+  ConfIP17 = false;
   Set("prpIP23", false);
   Set("prpIP17", true);
   Run(dlgInfoPagesShowModal);
-  EXPECT_FALSE(ConfIP[2][3]);
-  EXPECT_TRUE(ConfIP[1][7]);
+  EXPECT_FALSE(ConfIP23);
+  EXPECT_TRUE(ConfIP17);
+  EXPECT_FALSE(ConfIP[2][2]) << "the run-time table rebuilt";
   EXPECT_EQ(Texts(), (std::vector<std::string>{MsgToken(1608)}));
 }
 

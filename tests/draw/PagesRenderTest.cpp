@@ -114,10 +114,11 @@ struct PagesRender : zvtest::MapFixture {
     Appearance.InverseInfoBox = inverse;
     Reset_All_DoInits();
     DoInit[MDI_DOTRAFFIC] = false;
+    InitModeTable();  // SetModeType shows the table's page
   }
   std::unique_ptr<zvtest::Pixels> Page(const Size& s, short page, short group = -1, short type = -1) {
-    MapSpaceMode = page;
     if (group >= 0) SetModeType(group, type);
+    MapSpaceMode = page;
     auto p = std::make_unique<zvtest::Pixels>(unsigned(s.w), unsigned(s.h), 100);
     MW::DrawMapSpace(p->surface, PixelRect{0, 0, s.w, s.h});
     return p;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,10 @@ protected:
     // Held open for writing so the program never reads an end.
     fifo_ = open(touch_.c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(fifo_, 0);
+    keys_path_ = tmp_.file("keys");
+    ASSERT_EQ(mkfifo(keys_path_.c_str(), 0600), 0);
+    keys_ = open(keys_path_.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(keys_, 0);
   }
   void TearDown() override {
     if (pid_ > 0) {
@@ -58,6 +63,7 @@ protected:
       waitpid(pid_, nullptr, 0);
     }
     if (fifo_ >= 0) close(fifo_);
+    if (keys_ >= 0) close(keys_);
   }
 
   void Start(const std::vector<std::string>& args) {
@@ -68,7 +74,7 @@ protected:
       setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR, 1);
       setenv("ZEVARO_SCREEN", "emulated", 1);
       setenv("ZEVARO_SCREEN_DIR", tmp_.file("screen").c_str(), 1);
-      setenv("ZEVARO_KEY_DEVICE", "", 1);
+      setenv("ZEVARO_KEY_DEVICE", use_keys_ ? keys_path_.c_str() : "", 1);
       setenv("ZEVARO_TOUCH_DEVICE", touch_.c_str(), 1);
       setenv("ZEVARO_SIM_SPEED", "40", 1);
       setenv("ZEVARO_SIM_TURN", "3", 1);
@@ -128,6 +134,42 @@ protected:
     Record(EV_SYN, SYN_REPORT, 0);
   }
 
+  // A touch held at (x, y) for ms milliseconds.
+  void Hold(int x, int y, int ms) {
+    Record(EV_ABS, ABS_X, y);
+    Record(EV_ABS, ABS_Y, 600 - x);
+    Record(EV_SYN, SYN_REPORT, 0);
+    Record(EV_KEY, BTN_TOUCH, 1);
+    Record(EV_SYN, SYN_REPORT, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    Record(EV_KEY, BTN_TOUCH, 0);
+    Record(EV_SYN, SYN_REPORT, 0);
+  }
+
+  // A key of the key FIFO, pressed and released (Linux key code).
+  void Key(unsigned short code) {
+    for (int value : {1, 0}) {
+      input_event e{};
+      e.type = EV_KEY;
+      e.code = code;
+      e.value = value;
+      ASSERT_EQ(write(keys_, &e, sizeof e), ssize_t(sizeof e));
+      input_event syn{};
+      syn.type = EV_SYN;
+      ASSERT_EQ(write(keys_, &syn, sizeof syn), ssize_t(sizeof syn));
+    }
+  }
+
+  // Start-up screen, then the simulator until the map runs.
+  void StartSimulator() {
+    Start({});
+    ASSERT_TRUE(WaitForLog("Language load file"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Tap(450, 775);  // Simulator
+    ASSERT_TRUE(WaitForLog("GCE_STARTUP_SIMULATOR"));
+    ASSERT_TRUE(WaitForLog("ProgramStarted=NormalOp"));
+  }
+
   size_t Frames() {
     size_t n = 0;
     std::error_code ec;
@@ -138,6 +180,9 @@ protected:
 
   zvtest::TempDir tmp_;
   std::string touch_;
+  std::string keys_path_;
+  bool use_keys_ = false;
+  int keys_ = -1;
   int fifo_ = -1;
   pid_t pid_ = -1;
 };
@@ -371,6 +416,48 @@ TEST_F(ProgramRun, LargeWaypointAndAirspaceFilesReachTheMapWithoutAQuestion) {
     map = WhiteShare(tmp_.file(name)) > 0.5;
   }
   EXPECT_TRUE(map);
+  ASSERT_EQ(kill(pid_, SIGTERM), 0);
+  EXPECT_EQ(Wait(), 111);
+}
+
+// The menu by touch: the menu corner opens it, its Exit asks, Yes ends the
+// program and powers the device off (Exit clears the hand-back).
+TEST_F(ProgramRun, MenuCornerExitAndYesEndTheProgram) {
+  StartSimulator();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  size_t frames = Frames();
+  Tap(595, 795);  // the menu corner at the bottom right
+  for (int i = 0; i < 100 && Frames() == frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  frames = Frames();
+  Tap(75, 399);  // button 16 of the portrait grid: Exit
+  for (int i = 0; i < 100 && Frames() == frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Tap(155, 428);  // Yes, in the question box
+  EXPECT_EQ(Wait(), 111);
+  const std::string log = Log();
+  EXPECT_NE(log.find(". Finished shutdown"), std::string::npos) << log;
+  EXPECT_NE(log.find("command not run: /sbin/poweroff"), std::string::npos);
+}
+
+// Keyboard A: a digit runs its custom menu, and the space bar is no digit 9.
+TEST_F(ProgramRun, KeyboardADigitRunsItsCustomMenuAndSpaceIsNotNine) {
+  fs::create_directories(tmp_.file("data/_Configuration"));
+  zvtest::WriteWholeFile(tmp_.file("data/_Configuration/DEFAULT_DEVICE.dvc"), "AppInfoBoxModel=10011\r\n");
+  zvtest::WriteWholeFile(tmp_.file("data/_Configuration/DEFAULT_PROFILE.prf"),
+                         "CustomMenu6a=17\r\nCustomMenu9a=56\r\n");
+  use_keys_ = true;
+  StartSimulator();
+  Key(57);  // space
+  Key(7);   // digit 6
+  ASSERT_TRUE(WaitForLog("FEEL THE THERMAL"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const std::string log = Log();
+  // Custom menu 9 would have toggled the sonar and said so first.
+  const size_t thermal = log.find("FEEL THE THERMAL");
+  const size_t before = log.rfind(". Message (", thermal);
+  ASSERT_NE(before, std::string::npos);
+  EXPECT_EQ(log.find(". Message (", log.find("ProgramStarted=NormalOp")), before) << log;
   ASSERT_EQ(kill(pid_, SIGTERM), 0);
   EXPECT_EQ(Wait(), 111);
 }

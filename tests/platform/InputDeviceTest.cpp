@@ -278,7 +278,8 @@ TEST(InputEventQueue, MissingDevicesStayClosed) {
 
 TEST(KeyTable, HomeDigitsAndLettersTranslateOtherCodesPass) {
   const std::pair<unsigned, unsigned> cases[] = {{102, 139}, {11, '0'}, {2, '1'}, {10, '9'}, {30, 'A'},
-                                                 {44, 'Z'},  {16, 'Q'}, {28, 28},  {1, 1},    {116, 116}};
+                                                 {44, 'Z'},  {16, 'Q'}, {28, 28},  {1, 1},    {116, 116},
+                                                 {57, ' '},  {51, ','}, {52, '.'}, {53, '/'}, {54, 42}};
   for (const auto& [linux_code, key] : cases) EXPECT_EQ(TranslateKeyCode(linux_code), key) << linux_code;
 }
 

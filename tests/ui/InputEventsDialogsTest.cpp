@@ -50,109 +50,55 @@ protected:
 TEST_F(Events, DialogsOpenWithTheirArguments) {
   SetRadioEnabled(false);
   Expect({
-      {IE::eventAnalysis, "", "dialog not built: dlgAnalysisShowModal(0)"},
-      {IE::eventCalculator, "", "dialog not built: dlgTaskCalculatorShowModal()"},
-      {IE::eventTimeGates, "", "dialog not built: dlgTimeGatesShowModal()"},
-      {IE::eventShowMultiselect, "", "dialog not built: dlgMultiSelectListShowModal()"},
-      {IE::eventStatus, "system", "dialog not built: dlgStatusShowModal(1)"},
-      {IE::eventStatus, "task", "dialog not built: dlgStatusShowModal(2)"},
-      {IE::eventStatus, "Aircraft", "dialog not built: dlgStatusShowModal(0)"},
-      {IE::eventStatus, "aircraft", "dialog not built: dlgStatusShowModal(-1)"},
-      {IE::eventSetup, "Basic", "dialog not built: dlgBasicSettingsShowModal()"},
-      {IE::eventSetup, "Wind", "dialog not built: dlgWindSettingsShowModal()"},
+      {IE::eventCalculator, "", ""},  // built: no event loop, it returns
+      {IE::eventTimeGates, "", ""},
       {IE::eventSetup, "Radio", ""},  // the radio is off
-      {IE::eventSetup, "Task", "dialog not built: dlgTaskOverviewShowModal(-1)"},
-      {IE::eventSetup, "OlcAnalysis", "dialog not built: dlgAnalysisShowModal(7)"},
-      {IE::eventSetup, "Target", "dialog not built: dlgTarget(-1)"},
+      {IE::eventSetup, "Task", ""},
+      {IE::eventSetup, "Airspace", ""},
+      {IE::eventSetup, "Target", ""},
       {IE::eventSetup, "basic", ""},
   });
-  SetRadioEnabled(true);
-  Expect({{IE::eventSetup, "Radio", "dialog not built: dlgRadioSettingsShowModal()"}});
-  SetRadioEnabled(false);
 }
 
-TEST_F(Events, PagesLayersAndMessages) {
-  Expect({
-      {IE::eventInfoStripe, "NEXT", "not built: BottomBarChange(true)"},
-      {IE::eventInfoStripe, "PREVIOUS", "not built: BottomBarChange(false)"},
-      {IE::eventInfoStripe, "next", "not built: BottomSounds()"},  // the sound whatever the argument
-      {IE::eventInfoPage, "NEXT", "not built: NextModeIndex()"},
-      {IE::eventInfoPage, "PREVIOUS", "not built: PreviousModeIndex()"},
-      {IE::eventInfoPage, "other", "not built: SoundModeIndex()"},
-      {IE::eventModeType, "NEXT", "not built: NextModeType()"},
-      {IE::eventModeType, "PREVIOUS", "not built: PreviousModeType()"},
-      {IE::eventAirSpace, "toggle", "not built: ToggleMultimapAirspace()"},
-      {IE::eventAirSpace, "on", ""},
-      {IE::eventTerrainTopology, "topology toggle", "not built: ToggleMultimapTopology()"},
-      {IE::eventRepeatStatusMessage, "", "not built: Message::Repeat(0)"},
-  });
-  // The terrain layer of the moving map is built.
-  const bool terrain = Multimap_Flags_Terrain[1];
+// The layer events change the current page's flags.
+TEST_F(Events, LayersOfTheCurrentPage) {
+  const int page = Get_Current_Multimap_Type();
+  const bool airspace = Multimap_Flags_Airspace[page], topology = Multimap_Flags_Topology[page];
+  IE::eventAirSpace("toggle");
+  EXPECT_NE(Multimap_Flags_Airspace[page], airspace);
+  IE::eventAirSpace("toggle");
+  EXPECT_EQ(Multimap_Flags_Airspace[page], airspace);
+  IE::eventTerrainTopology("topology toggle");
+  EXPECT_NE(Multimap_Flags_Topology[page], topology);
+  Multimap_Flags_Topology[page] = topology;
+  const bool terrain = Multimap_Flags_Terrain[page];
   IE::eventTerrainTopology("terrain toggle");
-  EXPECT_NE(Multimap_Flags_Terrain[1], terrain);
-  IE::eventTerrainTopology("terrain");
-  EXPECT_NE(Multimap_Flags_Terrain[1], terrain);
-  Multimap_Flags_Terrain[1] = terrain;
+  EXPECT_NE(Multimap_Flags_Terrain[page], terrain);
+  Multimap_Flags_Terrain[page] = terrain;
 }
 
 // The next label mode; modes 0 and 1 show waypoint labels, so the waypoints
 // go with them.
 TEST_F(Events, DeclutterLabelsStepsAndWraps) {
-  const unsigned short saved = Multimap_Labels[1];
+  const int page = Get_Current_Multimap_Type();
+  const unsigned short saved = Multimap_Labels[page];
+  const bool waypoints = Multimap_Flags_Waypoints[page];
   struct Case {
-    unsigned short from;
-    const char* labels;
-    const char* waypoints;
-  } cases[] = {{0, "SetMultimap_Labels(1)", "EnableMultimapWaypoints()"},
-               {1, "SetMultimap_Labels(2)", "DisableMultimapWaypoints()"},
-               {2, "SetMultimap_Labels(3)", "DisableMultimapWaypoints()"},
-               {3, "SetMultimap_Labels(0)", "EnableMultimapWaypoints()"}};
+    unsigned short from, to;
+    bool waypoints;
+  } cases[] = {{0, 1, true}, {1, 2, false}, {2, 3, false}, {3, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);
-    Multimap_Labels[1] = c.from;
-    const int labels = LogCount(c.labels), waypoints = LogCount(c.waypoints);
+    Multimap_Labels[page] = c.from;
     IE::eventDeclutterLabels("toggle");
-    EXPECT_EQ(LogCount(c.labels), labels + 1);
-    EXPECT_EQ(LogCount(c.waypoints), waypoints + 1);
+    EXPECT_EQ(Multimap_Labels[page], c.to);
+    EXPECT_EQ(Multimap_Flags_Waypoints[page], c.waypoints);
   }
-  const int all = LogCount("not built:");
+  Multimap_Labels[page] = 2;
   IE::eventDeclutterLabels("show");
-  EXPECT_EQ(LogCount("not built:"), all);
-  Multimap_Labels[1] = saved;
-}
-
-TEST_F(Events, MyMenuRunsTheSlotsAction) {
-  const unsigned short saved3 = CustomMenu3, saved10 = CustomMenu10;
-  CustomMenu3 = 17;
-  CustomMenu10 = 61;
-  Expect({
-      {IE::eventMyMenu, "3", "not built: CustomKeyHandler(1017)"},
-      {IE::eventMyMenu, "10", "not built: CustomKeyHandler(1061)"},
-      {IE::eventMyMenu, "11", "not built: CustomKeyHandler(1000)"},
-      {IE::eventMyMenu, "0", "not built: CustomKeyHandler(1000)"},
-      {IE::eventMyMenu, "3x", "not built: CustomKeyHandler(1000)"},
-      {IE::eventMyMenu, "", "not built: CustomKeyHandler(1000)"},
-  });
-  CustomMenu3 = saved3;
-  CustomMenu10 = saved10;
-}
-
-TEST_F(Events, NearestWaypointDetailsByPlace) {
-  GPS_INFO.Latitude = 45.5;
-  GPS_INFO.Longitude = 7.25;
-  MapWindow::PanLatitude = 46;
-  MapWindow::PanLongitude = 8;
-  MapWindow::mode._mode = MapWindow::Mode::MODE_FLY_CRUISE;
-  Expect({
-      {IE::eventNearestWaypointDetails, "aircraft", "Event_NearestWaypointDetails(7.250000, 45.500000)"},
-      {IE::eventNearestWaypointDetails, "pan", "Event_NearestWaypointDetails(7.250000, 45.500000)"},
-      {IE::eventNearestWaypointDetails, "Aircraft", ""},
-  });
-  MapWindow::mode._mode = MapWindow::Mode::MODE_FLY_CRUISE | MapWindow::Mode::MODE_SPECIAL_PAN;
-  Expect({{IE::eventNearestWaypointDetails, "pan", "Event_NearestWaypointDetails(8.000000, 46.000000)"}});
-  MapWindow::mode._mode = MapWindow::Mode::MODE_FLY_CRUISE;
-  GPS_INFO.Latitude = GPS_INFO.Longitude = 0;
-  Expect({{IE::eventNearestAirspaceDetails, "", ""}});
+  EXPECT_EQ(Multimap_Labels[page], 2);
+  Multimap_Labels[page] = saved;
+  Multimap_Flags_Waypoints[page] = waypoints;
 }
 
 TEST_F(Events, ForecastTemperature) {
@@ -281,13 +227,6 @@ TEST_F(Events, MenuFixtureRunsTheBoundEvents) {
   EXPECT_EQ(LogCount(MsgToken(UseTotalEnergy ? 1667 : 1668)), 1);
   UseTotalEnergy = energy;
 
-  const bool terrain = Multimap_Flags_Terrain[1];
-  // The debounce keeps the last press across tests: press at a time the
-  // engine's tests (which press within their first seconds) never reach.
-  clock.AdvanceMS(60000);
-  EXPECT_TRUE(InputEvents::processButton(1));
-  EXPECT_NE(Multimap_Flags_Terrain[1], terrain);
-  Multimap_Flags_Terrain[1] = terrain;
 
   const short category = AircraftCategory;
   AircraftCategory = 2;

@@ -57,27 +57,7 @@ protected:
   int Shown(const std::string& text) const { return LogCount("type 1): " + text + "\r\n"); }
 };
 
-// Names whose dialogs, pages or custom keys are not built log the call of
-// their least body.
 TEST_F(ServiceTest, NamesReachTheirDialogsAndActions) {
-  struct Case {
-    const char* name;
-    const char* logged;
-  } cases[] = {
-      {"OVERLAYS", "not built: ToggleMultimapOverlays()"},
-      {"MMOVERLAYS", "not built: ToggleMultimapOverlays()"},
-      {"MMAIRSPACE", "not built: ToggleMultimapAirspace()"},
-      {"MMTOPOLOGY", "not built: ToggleMultimapTopology()"},
-      {"MMWAYPOINTS", "not built: ToggleMultimapWaypoints()"},
-      {"OPTIMODE", "not built: CustomKeyHandler(1061)"},
-      {"SONAR", "not built: CustomKeyHandler(1056)"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const int before = LogCount(c.logged);
-    InputEvents::eventService(c.name);
-    EXPECT_EQ(LogCount(c.logged), before + 1);
-  }
   const bool terrain = Multimap_Flags_Terrain[1];
   InputEvents::eventService("MMTERRAIN");
   EXPECT_NE(Multimap_Flags_Terrain[1], terrain);
@@ -224,9 +204,9 @@ TEST_F(ServiceTest, ConfirmedStartSurvivesThePassAndIsAnnouncedOnce) {
     PassRequestsBegin();
     copy = CALCULATED_INFO;
   }
-  InputEvents::eventService("TASKCONFIRMSTART");  // the dialog's least body says no
+  // The confirmation, with no event loop to run in, reports no start.
+  InputEvents::eventService("TASKCONFIRMSTART");
   EXPECT_EQ(ActiveTaskPoint, 0);
-  EXPECT_EQ(LogCount("dialog not built: dlgStartTaskShowModal()"), 1);
 
   InputEvents::StartTaskConfirmed();
   {

@@ -14,6 +14,10 @@
 #include "lib/math/Geodesy.h"
 #include "navdb/waypoints/Waypoint.h"
 
+std::atomic<bool> TargetDialogOpen{false};
+
+bool CalcTargetDialogOpen() { return TargetDialogOpen.load(); }
+
 AATDistance aatdistance;
 
 namespace {

@@ -191,9 +191,10 @@ CAirspaceList CAirspaceManager::GetNearAirspacesAtPoint(double lon, double lat, 
   CAirspaceList list;
   for (CAirspace* a : _airspaces) {
     if (a->DrawStyle() == adsHidden) continue;
-    int hdist = 0;
-    a->CalculateDistance(&hdist, nullptr, nullptr, lon, lat, CAirspace::_lastknownalt);
-    if (hdist < searchrange) list.push_back(a);
+    // Range keeps nothing: the distances the airspace stores are the
+    // aircraft's, which sonar and warnings read.
+    double bearing = 0;
+    if (a->Range(lon, lat, bearing) < double(searchrange)) list.push_back(a);
   }
   return list;
 }

@@ -82,6 +82,18 @@ void CloseWayPoints() {
 
 namespace {
 
+// A program ended by a signal skips the shutdown that closes the list: the
+// texts go with the list at exit (this object is destroyed before it).
+struct WaypointTextsAtExit {
+  ~WaypointTextsAtExit() {
+    for (WAYPOINT& wp : WayPointList) FreeWaypointTexts(wp);
+  }
+} waypointTextsAtExit;
+
+}  // namespace
+
+namespace {
+
 struct ReservedSlot {
   int token;          // name from this token, 0 for a literal name
   const char* name;   // literal name

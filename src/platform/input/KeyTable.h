@@ -1,5 +1,5 @@
-// Linux key codes to the program's key codes: HOME, digits and letters; any
-// other code passes unchanged.
+// Linux key codes to the program's key codes: HOME, digits, letters, space,
+// comma, dot, slash and the right shift; any other code passes unchanged.
 #pragma once
 
 unsigned TranslateKeyCode(unsigned linux_code);

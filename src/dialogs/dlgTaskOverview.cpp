@@ -1,0 +1,447 @@
+// The task overview: the list of the task's points with their legs, a row
+// to add a point, the totals, and the task files (load, save, delete),
+// declaration, clearing and the dialogs of the task.
+#include "dialogs/dlgTaskOverview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <unistd.h>
+
+#include "calc/task/CupTask.h"
+#include "calc/task/GpxTask.h"
+#include "calc/task/RefreshTask.h"
+#include "calc/task/Task.h"
+#include "calc/task/TaskFile.h"
+#include "calc/task/TaskStatistics.h"
+#include "core/DataPath.h"
+#include "core/GlobalsState.h"
+#include "core/Language.h"
+#include "core/Locks.h"
+#include "core/MessageBox.h"
+#include "core/Settings.h"
+#include "core/TaskUtils.h"
+#include "core/Units.h"
+#include "dialogs/TaskDialogTools.h"
+#include "draw/MapWindow.h"
+#include "lib/UTF8.h"
+#include "logger/Logger.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "ui/DialogHooks.h"
+#include "ui/dlgComboPicker.h"
+#include "ui/dlgTextEntry.h"
+
+namespace {
+
+constexpr const char* kTasks = "_Tasks";
+
+WndForm* wf = nullptr;
+WndListFrame* wTaskList = nullptr;
+WndOwnerDrawFrame* wTaskListEntry = nullptr;
+WindowControl* wfAdvanced = nullptr;
+bool showAdvanced = false;
+int UpLimit = 0;
+int LowLimit = 0;
+int ItemIndex = -1;
+int DrawListIndex = 0;
+double lengthtotal = 0;
+bool fai_ok = false;
+
+DataFieldFileReader* Files() {
+  return dynamic_cast<DataFieldFileReader*>(taskdlg::Field(wf, "prpFile"));
+}
+
+void UpdateCaption() {
+  if (wf == nullptr) return;
+  char name[MAX_PATH] = "";
+  TaskFileName(sizeof name, name);
+  char caption[MAX_PATH + 64];
+  std::snprintf(caption, sizeof caption, "%s%s%s%s", MsgToken(688), name[0] != '\0' ? ": " : "", name,
+                TaskModified ? " *" : "");
+  wf->SetCaption(caption);
+}
+
+// The file list points at the task file loaded or saved last.
+void UpdateFilePointer() {
+  DataFieldFileReader* files = Files();
+  if (files == nullptr) return;
+  files->Set(0);
+  if (LastTaskFileName[0] != '\0') {
+    char folder[MAX_PATH];
+    LocalPath(folder, kTasks, "");
+    const size_t n = std::strlen(folder);
+    const char* file = std::strncmp(LastTaskFileName, folder, n) == 0 ? LastTaskFileName + n : LastTaskFileName;
+    if (!files->Lookup(file)) files->Lookup(LastTaskFileName);
+  }
+  if (WndProperty* p = taskdlg::Property(wf, "prpFile")) p->RefreshDisplay();
+}
+
+// Under LockTaskData: the leg-share mark. Only the legs after the start
+// count: the start's leg is always 0.
+bool FaiShares() {
+  if (lengthtotal <= 0) return false;
+  for (int i = 1; i < UpLimit; ++i) {
+    if (!ValidTaskPoint(i)) continue;
+    const double share = Task[i].Leg / lengthtotal;
+    if (share > 0.45 || share < 0.1) return false;
+  }
+  return true;
+}
+
+void OverviewRefreshTask() {
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    RefreshTask();
+    UpLimit = 0;
+    lengthtotal = 0;
+    for (int i = 0; i < MAXTASKPOINTS; ++i) {
+      if (!ValidTaskPoint(i)) continue;
+      UpLimit = i + 1;
+      lengthtotal += Task[i].Leg;
+    }
+    fai_ok = FaiShares();
+  }
+  // Takes the flight data lock, then the task lock.
+  RefreshTaskStatistics();
+  taskdlg::SetNumber(wf, "prpAATEst", taskdlg::CurrentTaskFigures().estimateMin);
+  LowLimit = 0;
+  if (wTaskList != nullptr) {
+    const ListInfo_t& info = wTaskList->GetListInfo();
+    const int selected = info.ItemIndex + info.ScrollIndex;
+    wTaskList->ResetList();
+    wTaskList->SetItemIndexPos(selected);
+    wTaskList->Redraw();
+  }
+  UpdateCaption();
+}
+
+int TextWidth(ZVSurface& surface, const char* text) {
+  PixelSize size{0, 0};
+  surface.GetTextSize(text, &size);
+  return size.cx;
+}
+
+void DrawRight(ZVSurface& surface, int right, int y, const char* text) {
+  surface.DrawText(right - TextWidth(surface, text), y, text);
+}
+
+void OnTaskPaintListItem(WindowControl* sender, ZVSurface& surface) {
+  const int H = sender->GetHeight(), W = sender->GetWidth(), s = DLGSCALE(1);
+  char cb[32];
+  std::snprintf(cb, sizeof cb, "  000%s", MsgToken(2179));
+  const int cd = TextWidth(surface, " 000km"), cbw = TextWidth(surface, cb);
+  const int nameColumn = W - s - cd - cbw - H - 2 * s;
+  PixelSize a{0, 0};
+  surface.GetTextSize("A", &a);
+  const int y = (H - a.cy) / 2;
+  surface.SetTextColor(ZVColor::Grey(0));
+  surface.SetBackgroundTransparent();
+
+  const int row = DrawListIndex;
+  char text[160];
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  if (row < UpLimit - LowLimit) {
+    const int i = row + LowLimit;
+    MapWindow::DrawTaskPicto(surface, i, PixelRect{0, 0, H, H}, 2500);
+    if (!ValidTaskPoint(i)) return;
+    const WAYPOINT& wp = WayPointList[Task[i].Index];
+    const TASK_POINT& p = Task[i];
+    char label[120];
+    CopyTruncateString(label, sizeof label, wp.Name);
+    if (wp.Flags & LANDPOINT) {
+      const size_t n = std::strlen(label);
+      std::snprintf(label + n, sizeof label - n, " [%c]", MsgToken(1238)[0]);
+    }
+    if (AATEnabled && i > 0 && ValidTaskPoint(i + 1)) {
+      char sized[160];
+      if (p.AATType == 2 && DoOptimizeRoute()) {
+        std::snprintf(sized, sizeof sized, "%s %.1f/1", label, p.PGConeSlope);
+      } else {
+        const double radius = p.AATType == 1 || p.AATType == 2 ? p.AATSectorRadius : p.AATCircleRadius;
+        std::snprintf(sized, sizeof sized, "%s %.1f", label, radius * DISTANCEMODIFY);
+      }
+      CopyTruncateString(label, sizeof label, sized);
+    }
+    PixelRect clip{H + 2 * s, 0, H + 2 * s + std::max(0, nameColumn - 4 * s), H};
+    surface.DrawText(H + 2 * s, y, label, &clip);
+    std::snprintf(text, sizeof text, "%.0f %s", p.Leg * DISTANCEMODIFY, Units::GetDistanceName());
+    DrawRight(surface, H + nameColumn + cd, y, text);
+    std::snprintf(text, sizeof text, "%d%s", static_cast<int>(std::lround(p.InBound)), MsgToken(2179));
+    DrawRight(surface, W - s - 2 * s, y, text);
+  } else if (row == UpLimit - LowLimit && UpLimit < MAXTASKPOINTS) {
+    std::snprintf(text, sizeof text, "  (%s)", MsgToken(832));
+    surface.DrawText(H + 2 * s, y, text);
+  } else if (row == UpLimit - LowLimit + 1 && ValidTaskPoint(0)) {
+    if (AATEnabled && AircraftCategory != umParaglider) {
+      const taskdlg::TaskFigures f = taskdlg::CurrentTaskFigures();
+      double distance = f.distanceToGo;
+      if (f.estimateMin > 0 && ActiveTaskPoint > 0) distance = f.distance;
+      if (distance == 0) distance = f.aatTargetDistance;
+      std::snprintf(text, sizeof text, "%s %.0f min %.0f (%.0f) %s", MsgToken(735), AATTaskLength,
+                    lengthtotal * DISTANCEMODIFY, distance * DISTANCEMODIFY, Units::GetDistanceName());
+      surface.DrawText(H + 2 * s, y, text);
+    } else {
+      surface.DrawText(H + 2 * s, y, MsgToken(735));
+      std::snprintf(text, sizeof text, "%.0f %s%s", lengthtotal * DISTANCEMODIFY, Units::GetDistanceName(),
+                    fai_ok ? " FAI" : "");
+      DrawRight(surface, H + nameColumn + cd, y, text);
+    }
+  }
+}
+
+void OnTaskListInfo(WindowControl*, ListInfo_t* info) {
+  if (info->DrawIndex == -1) {
+    info->ItemCount = UpLimit - LowLimit + 2;
+  } else {
+    DrawListIndex = info->DrawIndex + info->ScrollIndex;
+    ItemIndex = info->ItemIndex + info->ScrollIndex;
+  }
+}
+
+void AddPoint() {
+  if (!CheckDeclaration()) return;
+  const int slot = ItemIndex;
+  bool finish = false;
+  if (slot > 0 && MessageBoxX(MsgToken(817), MsgToken(54), mbYesNo) == IdYes) {
+    // The task closes on its start.
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    Task[slot].Index = Task[0].Index;
+    TaskModified = true;
+    finish = true;
+  }
+  const int chosen = dlgWayPointSelect(0, 90, -1, 0);
+  bool valid;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    if (chosen >= 0 && chosen < static_cast<int>(WayPointList.size())) {
+      ResetTaskWaypoint(slot);
+      Task[slot].Index = chosen;
+      Task[slot].PGConeBase = WayPointList[chosen].Altitude;
+      TaskModified = true;
+    }
+    valid = ValidTaskPoint(slot);
+  }
+  if (valid) {
+    if (slot == 0) {
+      dlgTaskWaypointShowModal(slot, 0, true, false);
+    } else if (finish) {
+      dlgTaskWaypointShowModal(slot, 2, true, false);
+    } else if (AATEnabled || DoOptimizeRoute()) {
+      dlgTaskWaypointShowModal(slot, 1, true, false);
+    }
+  }
+  OverviewRefreshTask();
+}
+
+void OnTaskListEnter(WindowControl*, ListInfo_t* info) {
+  ItemIndex = info->ItemIndex + info->ScrollIndex;
+  if (ItemIndex == UpLimit && UpLimit < MAXTASKPOINTS) {
+    AddPoint();
+    return;
+  }
+  if (ItemIndex < 0 || ItemIndex >= UpLimit) return;
+  const int type = ItemIndex == 0 ? 0 : ItemIndex == UpLimit - 1 ? 2 : 1;
+  dlgTaskWaypointShowModal(ItemIndex, type, false, false);
+  OverviewRefreshTask();
+}
+
+void OnCloseClicked(WndButton*) {
+  ItemIndex = -1;
+  wf->SetModalResult(mrOK);
+}
+
+void OnClearClicked(WndButton*) {
+  if (MessageBoxX(MsgToken(179), MsgToken(178), mbYesNo) != IdYes) return;
+  if (!CheckDeclaration()) return;
+  ClearTask();
+  UpdateFilePointer();
+  OverviewRefreshTask();
+}
+
+void OnCalcClicked(WndButton*) {
+  wf->Hide();
+  dlgTaskCalculatorShowModal();
+  OverviewRefreshTask();
+  wf->Show();
+}
+
+void OnAnalysisClicked(WndButton*) {
+  wf->Hide();
+  dlgAnalysisShowModal(6);
+  wf->Show();
+}
+
+void OnTimegatesClicked(WndButton*) {
+  wf->Hide();
+  dlgTimeGatesShowModal();
+  wf->Show();
+}
+
+void OnDeclareClicked(WndButton*) {
+  RefreshTask();
+  LoggerDeviceDeclare();
+}
+
+// The file chooser as if tapped; null when nothing was chosen.
+DataFieldFileReader* ChooseFile(unsigned noneToken) {
+  WndProperty* property = taskdlg::Property(wf, "prpFile");
+  DataFieldFileReader* files = Files();
+  if (property == nullptr || files == nullptr) return nullptr;
+  dlgComboPicker(property);
+  if (files->GetAsInteger() < 1) {
+    MessageBoxX(MsgToken(noneToken), " ", mbOk);
+    return nullptr;
+  }
+  return files;
+}
+
+void OnLoadClicked(WndButton*) {
+  DataFieldFileReader* files = ChooseFile(467);
+  if (files == nullptr) return;
+  bool flying;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    flying = ValidTaskPoint(ActiveTaskPoint) && ValidTaskPoint(1);
+  }
+  if (flying) {
+    char text[MAX_PATH + 64];
+    std::snprintf(text, sizeof text, "%s '%s' ?", MsgToken(891), files->GetAsString());
+    if (MessageBoxX(text, " ", mbYesNo) == IdNo) return;
+  }
+  if (TaskOverviewLoad(files->GetPathFile())) {
+    OverviewRefreshTask();
+    UpdateFilePointer();
+    UpdateCaption();
+  }
+}
+
+void OnSaveClicked(WndButton*) {
+  char name[11] = "NEW";
+  if (!dlgTextEntryShowModal(name, sizeof name, false) || name[0] == '\0') return;
+  if (TaskOverviewSaveAs(name, Files())) UpdateCaption();
+  if (WndProperty* p = taskdlg::Property(wf, "prpFile")) p->RefreshDisplay();
+}
+
+void OnDeleteClicked(WndButton*) {
+  DataFieldFileReader* files = ChooseFile(1790);
+  if (files == nullptr) return;
+  char text[MAX_PATH + 64];
+  std::snprintf(text, sizeof text, "%s '%s' ?", MsgToken(1789), files->GetAsString());
+  if (MessageBoxX(text, " ", mbYesNo) == IdNo) return;
+  char path[MAX_PATH];
+  if (SafeLocalPath(path, kTasks, files->GetPathFile())) unlink(path);
+  ItemIndex = -1;
+  wf->SetModalResult(mrOK);
+}
+
+void OnAdvancedClicked(WndButton*) {
+  showAdvanced = !showAdvanced;
+  if (wfAdvanced != nullptr) showAdvanced ? wfAdvanced->Show() : wfAdvanced->Hide();
+}
+
+const CallBackTableEntry_t CallBackTable[] = {
+    OnPaintCallbackEntry(OnTaskPaintListItem), OnListCallbackEntry(OnTaskListInfo),
+    ClickNotifyCallbackEntry(OnDeclareClicked), ClickNotifyCallbackEntry(OnCalcClicked),
+    ClickNotifyCallbackEntry(OnClearClicked),   ClickNotifyCallbackEntry(OnCloseClicked),
+    ClickNotifyCallbackEntry(OnSaveClicked),    ClickNotifyCallbackEntry(OnLoadClicked),
+    ClickNotifyCallbackEntry(OnDeleteClicked),  ClickNotifyCallbackEntry(OnAnalysisClicked),
+    ClickNotifyCallbackEntry(OnTimegatesClicked), ClickNotifyCallbackEntry(OnAdvancedClicked),
+    EndCallBackEntry(),
+};
+
+}  // namespace
+
+bool TaskOverviewSaveAs(const char* name, DataFieldFileReader* files) {
+  // A plain file name only: no folder, no way out of the task folder.
+  if (name == nullptr || name[0] == '\0' || std::strpbrk(name, "/\\:") != nullptr ||
+      !IsSafeDataFileName(name)) {
+    MessageBoxX(MsgToken(263), " ", mbOk);
+    return false;
+  }
+  char file[MAX_PATH];
+  std::snprintf(file, sizeof file, "%s.zvt", name);
+  char path[MAX_PATH];
+  if (!SafeLocalPath(path, kTasks, file)) {
+    MessageBoxX(MsgToken(263), " ", mbOk);
+    return false;
+  }
+  // Taken when the list knows it or the folder holds it (the list may be
+  // older than the folder): overwritten only when the pilot agrees.
+  const int known = files != nullptr ? files->GetLabelIndex(file) : -1;
+  if (known >= 0 || access(path, F_OK) == 0) {
+    char text[MAX_PATH + 64];
+    std::snprintf(text, sizeof text, "%s: '%s'", MsgToken(696), file);
+    if (MessageBoxX(text, MsgToken(510), mbYesNo) != IdYes) return false;
+  }
+  if (files != nullptr) {
+    if (known < 0) files->addFile(file, file);
+    files->Lookup(file);
+  }
+  return SaveTask(path);
+}
+
+bool TaskOverviewLoad(const char* file) {
+  const char* ext = file != nullptr ? std::strrchr(file, '.') : nullptr;
+  if (ext == nullptr) return false;
+  char path[MAX_PATH];
+  bool ok = false;
+  if (!SafeLocalPath(path, kTasks, file)) {
+    ok = false;
+  } else if (strcasecmp(ext, ".zvt") == 0) {
+    CTaskFileHelper helper;
+    ok = helper.Load(path);
+  } else if (strcasecmp(ext, ".cup") == 0) {
+    ok = LoadCupTask(path);
+  } else if (strcasecmp(ext, ".gpx") == 0) {
+    ok = LoadGpxTask(path);
+  }
+  if (!ok) {
+    MessageBoxX(MsgToken(467), " ", mbOk);
+    return false;
+  }
+  RefreshTask();
+  return true;
+}
+
+void dlgTaskOverviewShowModal(int Idx) {
+  ItemIndex = Idx;
+  UpLimit = LowLimit = 0;
+  showAdvanced = false;
+  wf = dlgLoadFromXML(CallBackTable, ScreenLandscape ? IDR_XML_TASKOVERVIEW_L : IDR_XML_TASKOVERVIEW_P);
+  if (wf == nullptr) return;
+  taskdlg::ShowIf(wf, "cmdTimegates", false);
+  if (AircraftCategory == umParaglider) {
+    if (PGOptimizeRoute) AATEnabled = true;
+    EnableMultipleStartPoints = false;
+    taskdlg::ShowIf(wf, "cmdTimegates", true);
+    taskdlg::ShowIf(wf, "cmdDelete", false);
+  }
+  UpdateCaption();
+  wfAdvanced = wf->FindByName("frmAdvanced");
+  wTaskList = dynamic_cast<WndListFrame*>(wf->FindByName("frmTaskList"));
+  wTaskListEntry = dynamic_cast<WndOwnerDrawFrame*>(wf->FindByName("frmTaskListEntry"));
+  if (wTaskList != nullptr) {
+    wTaskList->SetBorderKind(16);
+    wTaskList->SetEnterCallback(OnTaskListEnter);
+  }
+  if (wTaskListEntry != nullptr) wTaskListEntry->SetCanFocus(true);
+  taskdlg::ShowIf(wf, "prpFile", false);
+  if (DataFieldFileReader* files = Files()) {
+    for (const char* filter : {"*.zvt", "*.cup", "*.gpx"}) files->ScanDirectoryTop(kTasks, filter);
+  }
+  UpdateFilePointer();
+  OverviewRefreshTask();
+  if (wTaskList != nullptr) {
+    wTaskList->SetItemIndexPos(std::max(Idx, 0));
+    wTaskList->Redraw();
+  }
+  if (wTaskListEntry != nullptr) wTaskListEntry->SetFocus();
+  wf->ShowModal();
+  RefreshTask();
+  wTaskList = nullptr;
+  wTaskListEntry = nullptr;
+  wfAdvanced = nullptr;
+  taskdlg::DestroyForm(wf);
+}

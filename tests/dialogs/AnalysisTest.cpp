@@ -1,0 +1,317 @@
+// The analysis dialog and its charts: a real flight read by igc-parser into
+// the statistics and its barograph, the climb chart, the polar of a real
+// glider, "no data", the page cycle and the contest cycle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "FlightDialogsSupport.h"
+#include "calc/FlightStatistics.h"
+#include "calc/GlidePolar.h"
+#include "calc/Polar.h"
+#include "calc/task/Task.h"
+#include "core/DerivedInfo.h"
+#include "core/GlobalsState.h"
+#include "core/Language.h"
+#include "core/NMEAInfo.h"
+#include "core/Settings.h"
+#include "core/Units.h"
+#include "dialogs/dlgAnalysis.h"
+#include "lib/FileSystem.h"
+#include "lib/math/SineTable.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointStore.h"
+
+namespace {
+
+int RunCommand(const std::string& command, std::string& output) {
+  output.clear();
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return -1;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) output.append(buf, n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Where the npm package igc-parser was installed ("npm install --prefix build/npm igc-parser").
+std::string IgcParserModules() {
+  std::vector<std::string> candidates;
+  if (const char* env = getenv("ZV_NODE_MODULES")) candidates.push_back(env);
+  candidates.push_back(std::string(ZV_BUILD_DIR) + "/npm/node_modules");
+  candidates.push_back(std::string(ZV_BUILD_DIR) + "/../npm/node_modules");
+  for (const auto& c : candidates)
+    if (zv::filesystem::exist((c + "/igc-parser/package.json").c_str())) return c;
+  return {};
+}
+
+struct Analysis : zvtest::FlightDialogTest {
+  char polarFile[MAX_PATH] = {};
+  double mc = 0;
+  bool landscape = false;
+  void SetUp() override {
+    FlightDialogTest::SetUp();
+    std::strcpy(polarFile, szPolarFile);
+    mc = MACCREADY;
+    MACCREADY = 1;
+    // The built-in polar (a file that exists nowhere), whatever ran before.
+    std::strcpy(szPolarFile, "no-such-polar.plr");
+    CalculateNewPolarCoef();
+    GlidePolar::SetBallast();
+    if (landscape)
+      SetUpScreen(320, 240);
+    else
+      SetUpScreen(240, 320);
+    InitSineTable();
+    ResetFlightStatistics();
+    CContestMgr::Instance().Reset(100);
+    analysis_page = 0;
+    contestType = CContestMgr::TYPE_OLC_CLASSIC;
+    FAI_OptimizerMode = 0;
+    {
+      ScopeLock lock(CritSec_FlightData);
+      GPS_INFO = NMEA_INFO{};
+      CALCULATED_INFO = DERIVED_INFO{};
+    }
+    ScopeLock lock(CritSec_TaskData);
+    ClearTask();
+  }
+  void TearDown() override {
+    MACCREADY = mc;
+    ResetFlightStatistics();
+    std::strcpy(szPolarFile, polarFile);
+    ReadWinPilotPolar();
+    GlidePolar::SetBallast();
+    FlightDialogTest::TearDown();
+  }
+  void Open(int page) { dlgAnalysisShowModal(page); }
+};
+
+// The fixes of a flight, one a minute, as igc-parser reads them: hours
+// since the first and GPS altitude.
+std::vector<std::pair<double, double>> MinuteFixes(const std::string& path, const std::string& script) {
+  std::vector<std::pair<double, double>> fixes;
+  {
+    std::ofstream js(script);
+    js << "const IGCParser = require('igc-parser');\n"
+          "const fs = require('fs');\n"
+          "const r = IGCParser.parse(fs.readFileSync(process.argv[2], 'utf8'), {lenient: true});\n"
+          "for (const f of r.fixes) if (f.gpsAltitude !== null) console.log(f.timestamp / 1000 + ' ' + f.gpsAltitude);\n";
+  }
+  std::string out;
+  if (RunCommand("NODE_PATH='" + IgcParserModules() + "' node '" + script + "' '" + path + "'", out) != 0) return {};
+  std::istringstream in(out);
+  double t = 0, alt = 0, first = -1, next = 0;
+  while (in >> t >> alt) {
+    if (first < 0) first = next = t;
+    if (t < next) continue;
+    fixes.emplace_back((t - first) / 3600, alt);
+    next = t + 60;
+  }
+  return fixes;
+}
+
+TEST_F(Analysis, RealFlightGivesTheBarographOfItsAltitudes) {
+  ZV_REQUIRE_SHARED_DATA(path, "igc/igcparser__20180427.igc");
+  if (IgcParserModules().empty()) GTEST_SKIP() << "npm package igc-parser absent";
+  const auto fixes = MinuteFixes(path, dir.file("fixes.js"));
+  ASSERT_GT(fixes.size(), 30u);
+  {
+    ScopeLock lock(CritSec_FlightStats);
+    for (const auto& [hours, alt] : fixes) flightstats.Altitude.least_squares_update(hours, alt, 1);
+  }
+  double low = 1e9, high = -1e9;
+  for (const auto& f : fixes) {
+    low = std::min(low, f.second);
+    high = std::max(high, f.second);
+  }
+  EXPECT_DOUBLE_EQ(flightstats.Altitude.y_min, low);
+  EXPECT_DOUBLE_EQ(flightstats.Altitude.y_max, high);
+  EXPECT_NEAR(flightstats.Altitude.x_max, fixes.back().first, 1e-6);
+
+  Then([this, high] {
+    ExpectScreen("analysis_barograph.png");
+    // The chart spans from 0 to at least the highest altitude, and at
+    // least to (first hour + 1) x 1.2.
+    EXPECT_EQ(Statistics::y_min, 0);
+    EXPECT_GE(Statistics::y_max, high);
+    EXPECT_GE(Statistics::x_max, 1.2);
+    EXPECT_STREQ(Form()->GetCaption(), "Analysis: Barograph");
+  });
+  Click("cmdClose");
+  Open(0);
+}
+
+TEST_F(Analysis, ClimbChartAndItsTexts) {
+  MACCREADY = 1.5;
+  {
+    ScopeLock lock(CritSec_FlightStats);
+    for (double climb : {1.2, 2.4, 0.8, 3.1, 1.9}) flightstats.ThermalAverage.least_squares_update(climb);
+  }
+  Then([this] {
+    EXPECT_STREQ(Form()->GetCaption(), "Analysis: Climb");
+    const std::string info = Caption("frmInfo");
+    EXPECT_NE(info.find("1.9 ms"), std::string::npos) << info;
+    ExpectScreen("analysis_climb.png");
+  });
+  Click("cmdClose");
+  Open(1);
+}
+
+TEST_F(Analysis, PolarOfARealGlider) {
+  std::strcpy(szPolarFile, zvtest::FixturePath("calc/ask21.plr").c_str());
+  ASSERT_TRUE(ReadWinPilotPolar());
+  BALLAST = 0;
+  BUGS = 1;
+  GlidePolar::SetBallast();
+  // The published figures of the type: 34 at 90 km/h, 0.65 m/s at 67 km/h.
+  ASSERT_NEAR(GlidePolar::bestld, 34, 2);
+  Then([this] {
+    char title[80];
+    snprintf(title, sizeof title, "Analysis: ask21 (%3.0f kg)", GlidePolar::GetAUW());
+    EXPECT_STREQ(Form()->GetCaption(), title);
+    ExpectScreen("analysis_polar.png");
+  });
+  Click("cmdClose");
+  Open(4);
+}
+
+struct AnalysisLandscape : Analysis {
+  AnalysisLandscape() { landscape = true; }
+};
+
+// Landscape: the chart on the right, the polar's title names the weight.
+TEST_F(AnalysisLandscape, Polar) {
+  std::strcpy(szPolarFile, zvtest::FixturePath("calc/ask21.plr").c_str());
+  ASSERT_TRUE(ReadWinPilotPolar());
+  GlidePolar::SetBallast();
+  Then([this] {
+    char title[120];
+    snprintf(title, sizeof title, "Analysis: ask21 %s (%s %3.0f kg)", MsgToken(325), MsgToken(889),
+             GlidePolar::GetAUW());
+    EXPECT_STREQ(Form()->GetCaption(), title);
+    ExpectScreen("analysis_polar_landscape.png");
+  });
+  Click("cmdClose");
+  Open(4);
+  EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(Analysis, TaskSpeedWithoutTaskShowsNoData) {
+  Then([this] { ExpectScreen("analysis_nodata.png"); });
+  Click("cmdClose");
+  Open(2);
+}
+
+TEST_F(Analysis, PagesSkipTheTemperatureWithoutASensorAndKeysTurnThem) {
+  std::vector<int> seen;
+  auto record = [&] { Then([&] { seen.push_back(analysis_page); }); };
+  Click("cmdNext");
+  record();  // 4 -> 6
+  Click("cmdPrev");
+  record();  // 6 -> 4
+  Then([] {
+    ScopeLock lock(CritSec_FlightData);
+    GPS_INFO.TemperatureAvailable = true;
+  });
+  Key(55);
+  record();  // 4 -> 5
+  Key(105);
+  record();  // 5 -> 4
+  Click("cmdPrev");
+  Click("cmdPrev");
+  Click("cmdPrev");
+  Click("cmdPrev");
+  Click("cmdPrev");
+  record();  // 4 -> 3 -> 2 -> 1 -> 0 -> 7
+  // A request to open the dialog again while it is open does nothing.
+  Then([&] {
+    dlgAnalysisShowModal(1);
+    EXPECT_EQ(main->dialogs.size(), 1u);
+    EXPECT_EQ(analysis_page, 7);
+  });
+  Click("cmdClose");
+  Open(4);
+  EXPECT_EQ(seen, (std::vector<int>{6, 4, 5, 4, 7}));
+  // The page shown last is kept; a page outside the eight keeps it too.
+  Then([&] { seen.push_back(analysis_page); });
+  Click("cmdClose");
+  Open(0);
+  Then([&] { seen.push_back(analysis_page); });
+  Click("cmdClose");
+  Open(12);
+  EXPECT_EQ(seen, (std::vector<int>{6, 4, 5, 4, 7, 7, 7}));
+}
+
+TEST_F(Analysis, ContestButtonCyclesBackToClassicAndRestoresTheOptimizerMode) {
+  for (int i = 0; i < 9; ++i) Click("cmdCalc");
+  Then([this] {
+    EXPECT_EQ(contestType, CContestMgr::TYPE_OLC_CLASSIC);
+    // Only token 477 while no result exists.
+    EXPECT_EQ(Caption("frmInfo"), std::string(MsgToken(477)) + "\r\n");
+  });
+  Click("cmdCalc");
+  Then([this] {
+    EXPECT_EQ(contestType, CContestMgr::TYPE_FAI_TRIANGLE);
+    EXPECT_EQ(FAI_OptimizerMode, 3u);
+  });
+  Click("cmdClose");
+  Open(7);
+  EXPECT_EQ(FAI_OptimizerMode, 0u);
+  EXPECT_EQ(NextContestType(CContestMgr::TYPE_OLC_PLUS), CContestMgr::TYPE_OLC_CLASSIC);
+}
+
+WAYPOINT Point(const char* name, double lat, double lon) {
+  WAYPOINT wp{};
+  snprintf(wp.Name, sizeof wp.Name, "%s", name);
+  wp.Latitude = lat;
+  wp.Longitude = lon;
+  return wp;
+}
+
+// An assigned-area task of a start, two areas and a finish: the areas are
+// drawn around the points that have a next one; the finish has none.
+TEST_F(Analysis, TaskMapOfAnAreaTask) {
+  const bool aat = AATEnabled;
+  {
+    ScopeLock lock(CritSec_TaskData);
+    CloseWayPoints();
+    AddReservedWaypoints();
+    const double lats[4] = {47.6, 48.0, 47.8, 47.6}, lons[4] = {7.9, 8.3, 8.9, 7.9};
+    for (int i = 0; i < 4; ++i) {
+      WAYPOINT wp = Point("tp", lats[i], lons[i]);
+      ASSERT_TRUE(AddWaypoint(wp));
+      Task[i].Index = int(WayPointList.size()) - 1;
+      Task[i].AATType = i == 2 ? 1 : 0;
+      Task[i].AATCircleRadius = 8000;
+      Task[i].AATSectorRadius = 10000;
+      Task[i].AATStartRadial = 0;
+      Task[i].AATFinishRadial = 90;
+      Task[i].AATTargetLat = lats[i];
+      Task[i].AATTargetLon = lons[i];
+    }
+    InitWayPointCalc();
+    AATEnabled = true;
+    ActiveTaskPoint = 1;
+  }
+  {
+    ScopeLock lock(CritSec_FlightData);
+    GPS_INFO.Latitude = 47.8;
+    GPS_INFO.Longitude = 8.1;
+  }
+  Then([this] {
+    ExpectScreen("analysis_task_area.png");
+  });
+  Click("cmdClose");
+  Open(6);
+  ScopeLock lock(CritSec_TaskData);
+  ClearTask();
+  AATEnabled = aat;
+  CloseWayPoints();
+}
+
+}  // namespace
