@@ -25,10 +25,11 @@ release: ; +@cmake --build "$release"
 .PHONY: all sanitized release
 EOF
 
-# An independent IGC reader from the npm registry for the logger tests of both
-# builds (they look in build/npm); they skip when it cannot be had.
-if command -v npm >/dev/null 2>&1 && [ ! -d build/npm/node_modules/igc-parser ]; then
-  timeout 120 npm install --silent --no-audit --no-fund --prefix build/npm igc-parser >/dev/null 2>&1 || true
+# Independent IGC and NMEA readers from the npm registry for the logger and
+# configuration tests of both builds (they look in build/npm); they skip when
+# they cannot be had.
+if command -v npm >/dev/null 2>&1 && { [ ! -d build/npm/node_modules/igc-parser ] || [ ! -d build/npm/node_modules/nmea-simple ]; }; then
+  timeout 120 npm install --silent --no-audit --no-fund --prefix build/npm igc-parser nmea-simple >/dev/null 2>&1 || true
 fi
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1

@@ -265,22 +265,158 @@ def form(o):
     return "\n".join(out) + "\n"
 
 
-# The pilot, aircraft and device forms: their page frame and the close
-# button, so that the dialog opens in every mode; their controls come with
-# their pages.
-SMALL = [(672, 673, "frmPilot", None), (670, 671, "frmPolar", None), (674, 675, "frmComm", "frmCommName")]
+# The pilot, aircraft and device forms: one page each and the close button.
+# Their buttons get their operations from the dialog, not from the form.
+PILOT = [
+    B("cmdPilotName", "_@M525_", None),
+    P("prpLiveTrackerInterval", "_@M1779_", "_@H1258_", "num", "%.0f %s", 0, 60, 1),
+    P("prpLiveTrackerRadar_config", "_@M2322_", "_@H1295_", "bool"),
+    P("prpLiveTrackerStart_config", "_@M2333_", "_@H1298_", "enum", cb="OnLiveTrackerStartConfig"),
+    B("cmdLiveTrackersrv", "_@M1782_", None),
+    B("cmdLiveTrackerport", "Port", None),
+    B("cmdLiveTrackerusr", "_@M1780_", None),
+    B("cmdLiveTrackerpwd", "_@M1781_", None),
+]
+POLAR = [
+    P("prpAircraftCategory", "_@M164_", "_@H1205_", "enum"),
+    # The form names a data access the dialog does not offer: the field has none.
+    P("prpPolarFile", "_@M751_", "_@H1208_", "file", cb="OnPolarFileData"),
+    P("prpMaxManoeuveringSpeed", "_@M1744_", "_@H150_", "num", "%.0f %s", 30, 300, 1, kb=True),
+    P("prpHandicap", "_@M334_", "_@H151_", "num", "%.0f ", 50, 150, 1, kb=True),
+    P("prpBallastSecsToEmpty", "_@M246_", "_@H152_", "num", "%.0f s", 10, 900, 1, kb=True,
+      L=dict(caption="_@M126_")),
+    P("prpGliderSymbol", "_@M2316_", "_@H1294_", "enum"),
+    B("cmdAircraftType", "_@M60_", None),
+    B("cmdAircraftRego", "_@M56_", None),
+    B("cmdCompetitionClass", "_@M937_", None),
+    B("cmdCompetitionID", "_@M939_", None),
+]
+# The slot's fields; the network address and port share the rows of speed
+# and character size, which are never shown with them.
+COMM_NAME = [
+    (P("prpComDevice1", "_@M450_", "_@H153_", "enum", cb="OnDeviceAData"), 0),
+    (P("prpComPort1", "_@M530_", "_@H154_", "enum", cb="OnComPort1Data"), 1),
+    (P("prpExtSound1", "_@M2250_", "_@H240_", "bool"), 2),
+    (P("prpComSpeed1", "_@M135_", "_@H155_", "enum"), 3),
+    (P("prpComBit1", " ", "_@H156_", "enum"), 4),
+    (P("prpComIpAddr1", "IP", None, "string", kb=True), 3),
+    (P("prpComIpPort1", "Port", None, "int", "%d", 1, 65535, 1, kb=True), 4),
+    (P("prpStatus", "_@M660_", None, "text"), 5),
+]
+COMM = [
+    P("prpUseGeoidSeparation", "_@M322_", "_@H158_", "bool"),
+    P("prpPollingMode", "_@M596_", "_@H160_", "enum"),
+    P("prpAppInfoBoxModel", "_@M234_", "_@H209_", "enum"),
+]
+SMALL = [(672, 673, "frmPilot", PILOT), (670, 671, "frmPolar", POLAR)]
+# The small forms' page: the system forms' page place, rows a little lower
+# in portrait; in landscape two buttons share a row.
+SMALL_GEOMETRY = {"P": dict(fy=0, fh=262, row=24, pair=False), "L": dict(fy=0, fh=212, row=20, pair=True)}
+# The device forms: the slot buttons across the top (the dialog lays them
+# out), the page below them, terminal, Bluetooth and close as in the system
+# forms' places of copy, paste and close.
+DEVICE_GEOMETRY = {
+    "P": dict(top=28, fy=30, fh=232, row=25, buttons=[(2 + i * 79, 264, 77, 28) for i in range(3)]),
+    "L": dict(top=28, fy=30, fh=182, row=20, buttons=[(2, 2 + i * 42, 62, 40) for i in (2, 3, 4)]),
+}
 
 
-def small_form(o, frame, inner):
-    g = GEOMETRY[o]
+def header(g):
+    return ['<?xml version="1.0" encoding="UTF-8"?>', "<PMML>",
+            '  <WndForm Name="frmConfiguration" Type="Dialog" Caption="_@M195_" X="0" Y="0" Width="%d" Height="%d" '
+            'Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">' % (g["w"], g["h"])]
+
+
+def control(c, o, y, width, row, indent):
+    """The lines of one control at y, and the height it takes."""
+    c = dict(c, **c["orient"].get(o, {}))
+    pad = " " * indent
+    if c["kind"] == "btn":
+        click = ' OnClickNotify="%s"' % c["cb"] if c["cb"] else ""
+        return ['%s<WndButton Name="%s" Caption="%s" X="%d" Y="%d" Width="%d" Height="%d" Font="2"%s/>'
+                % (pad, c["name"], esc(c["caption"]), 4, y + 1, width - 8, BUTTON_ROW - 2, click)], BUTTON_ROW
+    attrs = ' Caption="%s" X="0" Y="%d" Width="%d" Height="%d" CaptionWidth="%d" Font="1"' % (
+        esc(c["caption"]), y, width, row - 1, c.get("cw", GEOMETRY[o]["cw"]))
+    if c["help"]:
+        attrs += ' Help="%s"' % c["help"]
+    if c.get("onhelp"):
+        attrs += ' OnHelp="%s"' % c["onhelp"]
+    if c["kb"]:
+        attrs += ' Keyboard="1"'
+    if c["kind"] == "text":
+        return ['%s<WndProperty Name="%s"%s ReadOnly="1"/>' % (pad, c["name"], attrs)], row
+    kind = c["kind"]
+    access = ' OnDataAccess="%s"' % c["cb"] if c["cb"] else ""
+    if kind in ("num", "int"):
+        fmt, lo, hi, step = c["args"]
+        edit = fmt.split(" ")[0].replace("%%", "")
+        field = '<DataField DataType="%s" DisplayFormat="%s" EditFormat="%s" Min="%d" Max="%d" Step="%s"%s/>' % (
+            "double" if kind == "num" else "integer", esc(fmt), edit, lo, hi, step, access)
+    else:
+        dtype = {"file": "filereader", "enum": "enum", "bool": "boolean", "string": "string"}[kind]
+        field = '<DataField DataType="%s" DisplayFormat="%%s" EditFormat="%%s"%s/>' % (dtype, access)
+    return ['%s<WndProperty Name="%s"%s>' % (pad, c["name"], attrs), pad + "  " + field, pad + "</WndProperty>"], row
+
+
+def small_form(o, frame, controls):
+    g = dict(GEOMETRY[o], **SMALL_GEOMETRY[o])
     x, y, w, h = g["buttons"][4]
-    out = ['<?xml version="1.0" encoding="UTF-8"?>', "<PMML>",
-           '  <WndForm Name="frmConfiguration" Type="Dialog" Caption="_@M195_" X="0" Y="0" Width="%d" Height="%d" '
-           'Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">' % (g["w"], g["h"]),
-           '    <WndButton Name="cmdClose" Caption="_@M186_" X="%d" Y="%d" Width="%d" Height="%d" Font="2"/>' % (x, y, w, h),
-           '    <WndFrame Name="%s" X="%d" Y="%d" Width="%d" Height="%d">' % (frame, g["fx"], g["fy"], g["fw"], g["fh"])]
-    if inner:
-        out.append('      <WndFrame Name="%s" X="0" Y="0" Width="%d" Height="%d"/>' % (inner, g["fw"], g["row"]))
+    out = header(g)
+    out.append('    <WndButton Name="cmdClose" Caption="_@M186_" X="%d" Y="%d" Width="%d" Height="%d" Font="2"/>' % (x, y, w, h))
+    out.append('    <WndFrame Name="%s" X="%d" Y="%d" Width="%d" Height="%d">' % (frame, g["fx"], g["fy"], g["fw"], g["fh"]))
+    y = 0
+    half = None  # the left button of a shared row
+    for c in controls:
+        if g["pair"] and c["kind"] == "btn":
+            if half is None:
+                lines, used = control(c, o, y, g["fw"] // 2, g["row"], 6)
+                half = used
+            else:
+                lines, used = control(c, o, y, g["fw"] - g["fw"] // 2, g["row"], 6)
+                lines = [l.replace(' X="4"', ' X="%d"' % (g["fw"] // 2 + 4), 1) for l in lines]
+                y += used
+                half = None
+            out += lines
+            continue
+        if half is not None:
+            y += half
+            half = None
+        lines, used = control(c, o, y, g["fw"], g["row"], 6)
+        out += lines
+        y += used
+    if half is not None:
+        y += half
+    assert y <= g["fh"], (frame, o, y)
+    out += ["    </WndFrame>", "  </WndForm>", "</PMML>"]
+    return "\n".join(out) + "\n"
+
+
+def device_form(o):
+    g = dict(GEOMETRY[o], **DEVICE_GEOMETRY[o])
+    out = header(g)
+    slot_w = (g["w"] - 7 * 2) // 6
+    for k, letter in enumerate("ABCDEF"):
+        out.append('    <WndButton Name="cmd%s" Caption="%s" X="%d" Y="0" Width="%d" Height="%d" Font="2" OnClickNotify="On%s"/>'
+                   % (letter, letter, 2 + k * (slot_w + 2), slot_w, g["top"], letter))
+    for (name, caption, cb), (x, y, w, h) in zip((("cmdTerminal", "_@M1871_", "OnTerminalClicked"),
+                                                  ("cmdBth", "Bluetooth", "OnBthDevice"),
+                                                  ("cmdClose", "_@M186_", None)), g["buttons"]):
+        click = ' OnClickNotify="%s"' % cb if cb else ""
+        out.append('    <WndButton Name="%s" Caption="%s" X="%d" Y="%d" Width="%d" Height="%d" Font="2"%s/>'
+                   % (name, caption, x, y, w, h, click))
+    out.append('    <WndFrame Name="frmComm" X="%d" Y="%d" Width="%d" Height="%d">' % (g["fx"], g["fy"], g["fw"], g["fh"]))
+    rows = max(r for _, r in COMM_NAME) + 1
+    out.append('      <WndFrame Name="frmCommName" Caption="_@M232_" X="0" Y="0" Width="%d" Height="%d">' % (g["fw"], rows * g["row"]))
+    for c, r in COMM_NAME:
+        lines, _ = control(c, o, r * g["row"], g["fw"], g["row"], 8)
+        out += lines
+    out.append("      </WndFrame>")
+    y = rows * g["row"]
+    for c in COMM:
+        lines, used = control(c, o, y, g["fw"], g["row"], 6)
+        out += lines
+        y += used
+    assert y <= g["fh"], ("frmComm", o, y)
     out += ["    </WndFrame>", "  </WndForm>", "</PMML>"]
     return "\n".join(out) + "\n"
 
@@ -296,9 +432,11 @@ def main():
                 "#pragma once\n\n")
         f.write("// Portrait, 240 x 320.\ninline constexpr char form_668[] = R\"(" + form("P") + ")\";\n\n")
         f.write("// Landscape, 320 x 240.\ninline constexpr char form_669[] = R\"(" + form("L") + ")\";\n")
-        for portrait, landscape, frame, inner in SMALL:
-            f.write("\ninline constexpr char form_%d[] = R\"(" % portrait + small_form("P", frame, inner) + ")\";\n")
-            f.write("\ninline constexpr char form_%d[] = R\"(" % landscape + small_form("L", frame, inner) + ")\";\n")
+        for portrait, landscape, frame, controls in SMALL:
+            f.write("\ninline constexpr char form_%d[] = R\"(" % portrait + small_form("P", frame, controls) + ")\";\n")
+            f.write("\ninline constexpr char form_%d[] = R\"(" % landscape + small_form("L", frame, controls) + ")\";\n")
+        f.write("\ninline constexpr char form_674[] = R\"(" + device_form("P") + ")\";\n")
+        f.write("\ninline constexpr char form_675[] = R\"(" + device_form("L") + ")\";\n")
 
 
 if __name__ == "__main__":

@@ -6,11 +6,14 @@
 #include "dialogs/dlgConfiguration.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "calc/AltitudeAlarms.h"
 #include "calc/FlightState.h"
@@ -21,6 +24,8 @@
 #include "calc/task/PGTask.h"
 #include "calc/task/RefreshTask.h"
 #include "comm/ComPortList.h"
+#include "comm/Device.h"
+#include "comm/Sound.h"
 #include "core/CheckSet.h"
 #include "core/DerivedInfo.h"
 #include "core/DoInit.h"
@@ -30,10 +35,12 @@
 #include "core/MessageBox.h"
 #include "core/NMEAInfo.h"
 #include "core/RuntimeLog.h"
+#include "core/Profile.h"
 #include "core/Settings.h"
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
 #include "dialogs/ConfigSubDialogs.h"
+#include "dialogs/dlgTerminal.h"
 #include "draw/DataOptions.h"
 #include "draw/InfoBoxes.h"
 #include "draw/MapWindow.h"
@@ -45,7 +52,9 @@
 #include "ui/Club.h"
 #include "ui/DialogHooks.h"
 #include "ui/Message.h"
+#include "ui/SysOpMode.h"
 #include "ui/dlgHelp.h"
+#include "ui/dlgTextEntry.h"
 #include "ui/dlgTools.h"
 
 namespace {
@@ -629,7 +638,563 @@ void OnWaypointDeleteClicked(WndButton*) {
   WAYPOINTFILECHANGED = true;
 }
 
-// The pilot's and device pages' operations join the table with their pages.
+// ---- the pilot and aircraft pages' text buttons
+
+ConfigTextEntry_t textEntry = nullptr;
+ConfigNumEntry_t numEntry = nullptr;
+
+WndButton* buttonPilotName = nullptr;
+WndButton* buttonLiveTrackersrv = nullptr;
+WndButton* buttonLiveTrackerport = nullptr;
+WndButton* buttonLiveTrackerusr = nullptr;
+WndButton* buttonLiveTrackerpwd = nullptr;
+WndButton* buttonAircraftType = nullptr;
+WndButton* buttonAircraftRego = nullptr;
+WndButton* buttonCompetitionClass = nullptr;
+WndButton* buttonCompetitionID = nullptr;
+
+// What the keyboard hands back: at most 39 characters, upper case.
+constexpr size_t kEntryChars = 39;
+
+// Opens the keyboard on text; false when a test's answerer cancelled it.
+bool TextEntry(char* text, size_t size, bool upper) {
+  char entry[PROFILE_TEXT_LONG];
+  CopyTruncateString(entry, sizeof entry, text);
+  // The keyboard keeps what was typed however its form ends.
+  if (textEntry != nullptr) {
+    if (!textEntry(entry, sizeof entry, false)) return false;
+  } else {
+    dlgTextEntryShowModal(entry, static_cast<int>(kEntryChars + 1), false);
+  }
+  CopyTruncateStringUTF8(text, size, entry, kEntryChars);
+  if (upper) {
+    for (char* p = text; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  }
+  return true;
+}
+
+void ButtonCaption(WndButton* button, unsigned token, const char* value) {
+  if (button == nullptr) return;
+  char caption[120];
+  std::snprintf(caption, sizeof caption, "%s: %s", MsgToken(token), *value ? value : MsgToken(7));
+  CropIncompleteUTF8(caption);
+  button->SetCaption(caption);
+}
+
+void UpdateButtons(WndForm* form) {
+  ButtonCaption(buttonPilotName, 524, PilotName_Config);
+  ButtonCaption(buttonAircraftType, 59, AircraftType_Config);
+  ButtonCaption(buttonAircraftRego, 57, AircraftRego_Config);
+  ButtonCaption(buttonCompetitionClass, 936, CompetitionClass_Config);
+  ButtonCaption(buttonCompetitionID, 938, CompetitionID_Config);
+  ShowWindowControl(form, "cmdBth", false);
+}
+
+// The maintenance mode's code, typed as the pilot's name.
+constexpr const char* kSysopCode = "TAVEN";
+
+void CloseConfiguration() {
+  if (wf != nullptr) wf->SetModalResult(mrOK);
+}
+
+void OnPilotNameClicked(WndButton*) {
+  char text[PROFILE_TEXT_LONG];
+  CopyTruncateString(text, sizeof text, PilotName_Config);
+  if (TextEntry(text, sizeof text, true)) {
+    if (!SysOpMode) {
+      if (std::strcmp(text, kSysopCode) == 0) {
+        Sysop("SYSOP");
+        CloseConfiguration();
+        return;
+      }
+      CopyTruncateString(PilotName_Config, text);
+    } else if (std::strlen(text) >= 2) {
+      // A maintenance command, never a name.
+      if (Sysop(text)) {
+        CloseConfiguration();
+        return;
+      }
+    }
+  }
+  UpdateButtons(wf);
+}
+
+template <size_t N>
+void EditText(char (&setting)[N], bool upper = true) {
+  TextEntry(setting, N, upper);
+  UpdateButtons(wf);
+}
+
+void OnLiveTrackersrvClicked(WndButton*) { EditText(LiveTrackersrv_Config, false); }
+void OnLiveTrackerusrClicked(WndButton*) { EditText(LiveTrackerusr_Config, false); }
+
+// The keyboard opens empty: the stored password is never shown. Only a
+// non-empty entry replaces it; the profile writer keeps it in the store.
+void OnLiveTrackerpwdClicked(WndButton*) {
+  char text[PROFILE_TEXT_LONG] = "";
+  if (TextEntry(text, sizeof text, false) && text[0] != '\0') CopyTruncateString(LiveTrackerpwd_Config, text);
+  UpdateButtons(wf);
+}
+
+// A number that is no port leaves the setting; a text without digits is 0.
+void OnLiveTrackerportClicked(WndButton*) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", LiveTrackerport_Config);
+  bool done = true;
+  if (numEntry != nullptr) done = numEntry(text, sizeof text);
+  else dlgNumEntryShowModal(text, static_cast<int>(sizeof text), false);
+  if (done) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text) LiveTrackerport_Config = 0;
+    else if (errno == 0 && value >= 1 && value <= 65535) LiveTrackerport_Config = static_cast<int>(value);
+  }
+  UpdateButtons(wf);
+}
+
+void OnAircraftTypeClicked(WndButton*) { EditText(AircraftType_Config); }
+void OnAircraftRegoClicked(WndButton*) { EditText(AircraftRego_Config); }
+void OnCompetitionClassClicked(WndButton*) { EditText(CompetitionClass_Config); }
+void OnCompetitionIDClicked(WndButton*) { EditText(CompetitionID_Config); }
+
+WndButton* TextButton(const char* name, ClickNotifyCallback_t click) {
+  auto* b = wf != nullptr ? dynamic_cast<WndButton*>(wf->FindByName(name)) : nullptr;
+  if (b != nullptr) b->SetOnClickNotify(click);
+  return b;
+}
+
+void FindTextButtons() {
+  buttonPilotName = TextButton("cmdPilotName", OnPilotNameClicked);
+  buttonLiveTrackersrv = TextButton("cmdLiveTrackersrv", OnLiveTrackersrvClicked);
+  buttonLiveTrackerport = TextButton("cmdLiveTrackerport", OnLiveTrackerportClicked);
+  buttonLiveTrackerusr = TextButton("cmdLiveTrackerusr", OnLiveTrackerusrClicked);
+  buttonLiveTrackerpwd = TextButton("cmdLiveTrackerpwd", OnLiveTrackerpwdClicked);
+  buttonAircraftType = TextButton("cmdAircraftType", OnAircraftTypeClicked);
+  buttonAircraftRego = TextButton("cmdAircraftRego", OnAircraftRegoClicked);
+  buttonCompetitionClass = TextButton("cmdCompetitionClass", OnCompetitionClassClicked);
+  buttonCompetitionID = TextButton("cmdCompetitionID", OnCompetitionIDClicked);
+}
+
+void ForgetTextButtons() {
+  buttonPilotName = buttonLiveTrackersrv = buttonLiveTrackerport = buttonLiveTrackerusr = buttonLiveTrackerpwd =
+      nullptr;
+  buttonAircraftType = buttonAircraftRego = buttonCompetitionClass = buttonCompetitionID = nullptr;
+}
+
+// Only the pilot's own choice stores: the loader's read at the field's
+// creation sees an empty list and must not overwrite the setting.
+void OnLiveTrackerStartConfig(DataField* sender, DataField::DataAccessKind_t mode) {
+  if (sender == nullptr || !PutOrChange(mode)) return;
+  const int value = sender->GetAsInteger();
+  if (value == LiveTrackerStart_config) return;
+  LiveTrackerStart_config = value;
+  requirerestart = true;
+}
+
+// ---- the device page
+
+const char* const kSpeeds[] = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
+
+struct DeviceModel {
+  const char* text;
+  int code;
+};
+const DeviceModel kModels[] = {
+    {"Generic", 10000},
+    {"HP31x", 10201},
+    {"MedionP5", 11401},
+    {"MIO", 10600},
+    {"Nokia500", 12001},
+    {"PN6000", 10401},
+    {"Navigon", 10700},
+    {"Holux FunTrek GM-130 / GM-132", 14001},
+    {"Medion S3747 / Royaltek BV-3200", 14101},
+    {"LX MiniMap", 15000},
+    {"Keyboard A", 10011},
+    {"KeyBoard B", 10012},
+    {"KeyBoard C", 10013},
+    {"KeyBoard 1", 10021},
+    {"KeyBoard 2", 10022},
+    {"KeyBoard 3", 10023},
+};
+
+int GlobalToBoxType(int code) {
+  for (int i = 0; i < static_cast<int>(std::size(kModels)); ++i)
+    if (kModels[i].code == code) return i;
+  return 0;
+}
+
+int dwDeviceIndex[NUMDEV];
+// While the slot's fields are being filled their callbacks only show:
+// a half-filled slot is never written back.
+bool deviceFilling = false;
+
+const char* const kSlotButtons[NUMDEV] = {"cmdA", "cmdB", "cmdC", "cmdD", "cmdE", "cmdF"};
+
+int Slot() { return SelectedDevice >= 0 && SelectedDevice < NUMDEV ? SelectedDevice : 0; }
+
+bool IsBluetoothPort(const char* port) {
+  return std::strlen(port) > 3 && (std::strncmp(port, "BT:", 3) == 0 || std::strncmp(port, "Bluetooth Server", 3) == 0);
+}
+
+bool IsNetworkPort(const char* port) {
+  return std::strcmp(port, "TCPClient") == 0 || std::strcmp(port, "TCPServer") == 0 ||
+         std::strcmp(port, "UDPServer") == 0;
+}
+
+void SetDisabled(int slot, bool disabled) {
+  CScopeLock guard(LockComm, UnlockComm);
+  DeviceList[slot].Disabled = disabled;
+}
+
+void UpdateComPortSetting(WndForm* form, int slot, const char* port) {
+  if (form == nullptr || wf == nullptr) return;
+  if (WindowControl* frame = form->FindByName("frmCommName")) {
+    char caption[100];
+    CopyTruncateStringUTF8(caption, sizeof caption, MsgToken(232), 24);
+    if (caption[0] != '\0') {
+      // The last whole character gives way to the slot letter; a text that
+      // ends in a space ("Device ") keeps it and takes the letter after it.
+      char* last = caption;
+      for (char* p = caption; *p; p += std::max(1u, SequenceLengthUTF8(p))) last = p;
+      if (*last == ' ') last += 1;
+      if (last < caption + sizeof caption - 1) {
+        last[0] = static_cast<char>('A' + slot);
+        last[1] = '\0';
+      }
+    }
+    frame->SetCaption(caption);
+  }
+
+  const DataField* driver = Field("prpComDevice1");
+  const char* name = driver != nullptr && driver->GetAsString() != nullptr ? driver->GetAsString() : "";
+  const bool disabled = std::strcmp(name, "DISABLED") == 0;
+  const bool hide = disabled || std::strcmp(name, "Internal") == 0;
+  if (driver != nullptr) SetDisabled(slot, disabled);
+  for (const char* field : {"prpComPort1", "prpComSpeed1", "prpComBit1", "prpComIpAddr1", "prpComIpPort1",
+                            "prpExtSound1"})
+    if (hide) ShowWindowControl(form, field, false);
+
+  for (int i = 0; i < NUMDEV; ++i) {
+    if (auto* b = dynamic_cast<WndButton*>(form->FindByName(kSlotButtons[i]))) {
+      b->LedSetOnOff(!DeviceList[i].Disabled);
+      b->Redraw();
+    }
+  }
+
+  if (!hide) {
+    const bool serial = !IsBluetoothPort(port) && !IsNetworkPort(port) && DeviceList[slot].iSharedPort < 0;
+    const bool client = std::strcmp(port, "TCPClient") == 0;
+    ShowWindowControl(form, "prpComPort1", true);
+    ShowWindowControl(form, "prpComSpeed1", serial);
+    ShowWindowControl(form, "prpComBit1", serial);
+    ShowWindowControl(form, "prpComIpAddr1", !serial && client);
+    ShowWindowControl(form, "prpComIpPort1", !serial && IsNetworkPort(port));
+    ShowWindowControl(form, "prpExtSound1", IsSoundInit());
+  }
+
+  if (WndProperty* status = Prop("prpStatus")) {
+    char text[64] = "";
+    {
+      CScopeLock guard(LockComm, UnlockComm);
+      const DeviceDescriptor_t& d = DeviceList[slot];
+      if (d.nmeaParser.gpsValid) std::strcat(text, "GPSFix ");
+      if (d.nmeaParser.isFlarm) std::strcat(text, "Flarm ");
+      if (d.nmeaParser.RMZAvailable || d.nmeaParser.TASAvailable) std::strcat(text, "Baro ");
+      if (d.iSharedPort >= 0) std::strcat(text, "Shared ");
+    }
+    status->SetText(text);
+    if (DeviceList[slot].Disabled) status->Hide();
+    else status->Show();
+  }
+}
+
+// Stores each field of the slot that differs from its setting.
+void UpdateDeviceSetupButton(int slot) {
+  if (wf == nullptr || slot < 0 || slot >= NUMDEV) return;
+  if (const DataField* f = Field("prpComPort1"); f != nullptr && f->GetAsString() != nullptr) {
+    if (std::strcmp(f->GetAsString(), szPort[slot]) != 0) {
+      CopyTruncateString(szPort[slot], f->GetAsString());
+      COMPORTCHANGED = true;
+    }
+  }
+  if (const DataField* f = Field("prpExtSound1")) {
+    if (f->GetAsBoolean() != UseExtSound[slot]) UseExtSound[slot] = f->GetAsBoolean();
+  }
+  if (const DataField* f = Field("prpComSpeed1")) {
+    const unsigned v = static_cast<unsigned>(f->GetAsInteger());
+    if (v != dwSpeedIndex[slot]) {
+      dwSpeedIndex[slot] = v;
+      COMPORTCHANGED = true;
+    }
+  }
+  if (const DataField* f = Field("prpComBit1")) {
+    const unsigned v = static_cast<unsigned>(f->GetAsInteger());
+    if (v != dwBitIndex[slot]) {
+      dwBitIndex[slot] = v;
+      COMPORTCHANGED = true;
+    }
+  }
+  if (const DataField* f = Field("prpComIpAddr1"); f != nullptr && f->GetAsString() != nullptr) {
+    char address[IPADDRESS_SIZE];
+    CopyTruncateString(address, sizeof address, f->GetAsString(), IPADDRESS_SIZE - 1);
+    if (std::strcmp(address, szIpAddress[slot]) != 0) {
+      CopyTruncateString(szIpAddress[slot], address);
+      COMPORTCHANGED = true;
+    }
+  }
+  if (const DataField* f = Field("prpComIpPort1")) {
+    const unsigned v = static_cast<unsigned>(f->GetAsInteger());
+    if (v != dwIpPort[slot]) {
+      dwIpPort[slot] = v;
+      COMPORTCHANGED = true;
+    }
+  }
+  if (const DataField* f = Field("prpComDevice1")) {
+    const int position = f->GetAsInteger();
+    if (position != dwDeviceIndex[slot]) {
+      dwDeviceIndex[slot] = position;
+      COMPORTCHANGED = true;
+      WriteDeviceSettings(slot, devRegisterGetName(position));
+    }
+  }
+  UpdateComPortSetting(wf, slot, szPort[slot]);
+}
+
+void FillPortList(int slot) {
+  WndProperty* p = Prop("prpComPort1");
+  DataField* f = p != nullptr ? p->GetDataField() : nullptr;
+  if (f == nullptr) return;
+  f->Clear();
+  int selected = -1, count = 0;
+  for (const COMMPortItem_t& item : COMMPort) {
+    f->addEnumText(item._sName.c_str(), item._sLabel.empty() ? nullptr : item._sLabel.c_str());
+    if (item.IsSamePort(szPort[slot])) selected = count;
+    ++count;
+  }
+  // A port that is gone is kept, so that an untouched slot stays as it was.
+  if (selected < 0) {
+    f->addEnumText(szPort[slot]);
+    selected = count;
+  }
+  f->Set(selected);
+  p->RefreshDisplay();
+}
+
+// Fills the slot's fields from its settings.
+void UpdateDeviceEntries(int slot) {
+  if (wf == nullptr) return;
+  deviceFilling = true;
+  FillPortList(slot);
+  if (WndProperty* p = Prop("prpComSpeed1"); p != nullptr && p->GetDataField() != nullptr) {
+    p->SetReadOnly(false);
+    p->GetDataField()->Set(static_cast<int>(dwSpeedIndex[slot]));
+    p->RefreshDisplay();
+  }
+  if (DataField* f = Field("prpComBit1")) {
+    f->Set(static_cast<int>(dwBitIndex[slot]));
+    Prop("prpComBit1")->RefreshDisplay();
+  }
+  FillBool("prpExtSound1", UseExtSound[slot]);
+  if (WndProperty* p = Prop("prpComIpAddr1"); p != nullptr && p->GetDataField() != nullptr) {
+    p->GetDataField()->Set(szIpAddress[slot]);
+    p->RefreshDisplay();
+  }
+  if (WndProperty* p = Prop("prpComIpPort1"); p != nullptr && p->GetDataField() != nullptr) {
+    p->GetDataField()->Set(static_cast<int>(dwIpPort[slot]));
+    p->RefreshDisplay();
+  }
+  if (WndProperty* p = Prop("prpComDevice1"); p != nullptr && p->GetDataField() != nullptr) {
+    p->GetDataField()->Set(dwDeviceIndex[slot]);
+    p->RefreshDisplay();
+  }
+  deviceFilling = false;
+  UpdateButtons(wf);
+  UpdateComPortSetting(wf, slot, szPort[slot]);
+}
+
+void SelectSlot(int slot) {
+  UpdateDeviceSetupButton(Slot());
+  SelectedDevice = slot;
+  UpdateDeviceEntries(slot);
+}
+
+void OnA(WndButton*) { SelectSlot(0); }
+void OnB(WndButton*) { SelectSlot(1); }
+void OnC(WndButton*) { SelectSlot(2); }
+void OnD(WndButton*) { SelectSlot(3); }
+void OnE(WndButton*) { SelectSlot(4); }
+void OnF(WndButton*) { SelectSlot(5); }
+void OnNextDevice(WndButton*) { SelectSlot((Slot() + 1) % NUMDEV); }
+
+// The terminal shows the slot as stored: what the pilot changed is
+// written back first, so that refilling the fields afterwards loses nothing.
+void OnTerminalClicked(WndButton*) {
+  UpdateDeviceSetupButton(Slot());
+  dlgTerminal(Slot());
+  UpdateDeviceEntries(Slot());
+}
+
+void OnDeviceAData(DataField*, DataField::DataAccessKind_t mode) {
+  if (PutOrChange(mode)) {
+    if (!deviceFilling) UpdateDeviceSetupButton(Slot());
+  } else if (mode == DataField::daInc || mode == DataField::daDec || mode == DataField::daSpecial) {
+    StartupStore("........... DBG-902\r\n");
+  }
+}
+
+void OnComPort1Data(DataField* sender, DataField::DataAccessKind_t mode) {
+  if (sender == nullptr || !PutOrChange(mode) || wf == nullptr) return;
+  const char* port = sender->GetAsString();
+  UpdateComPortSetting(wf, Slot(), port != nullptr ? port : "");
+}
+
+void InitDlgDevice(WndForm* form) {
+  const int border = DLGSCALE(2);
+  const int width = (form->GetWidth() - 7 * border) / 6;
+  for (int k = 0; k < NUMDEV; ++k) {
+    auto* b = dynamic_cast<WndButton*>(form->FindByName(kSlotButtons[k]));
+    if (b == nullptr) continue;
+    b->SetWidth(width);
+    b->SetLeft(border + k * (width + border));
+    b->LedSetMode(2);
+    b->LedSetOnOff(!DeviceList[k].Disabled);
+    if (k == 0) OnA(b);
+  }
+}
+
+void FillDevicePage() {
+  if (!Has("prpComDevice1")) return;
+  const int slot = Slot();
+  deviceFilling = true;
+  if (DataField* f = Field("prpComSpeed1")) {
+    for (const char* s : kSpeeds) f->addEnumText(s);
+  }
+  if (DataField* f = Field("prpComBit1")) {
+    f->addEnumText("8bit");
+    f->addEnumText("7bit");
+  }
+  deviceFilling = false;
+
+  // Each opening matches the slots' names anew; a name no driver has shows
+  // "DISABLED" and is kept while the slot is left alone.
+  int disabledPosition = 0;
+  for (int i = 0; i < DeviceRegisterCount; ++i)
+    if (std::strcmp(devRegisterGetName(i), "DISABLED") == 0) disabledPosition = i;
+  for (int& index : dwDeviceIndex) index = disabledPosition;
+  DataField* drivers = Field("prpComDevice1");
+  for (int i = 0; i < DeviceRegisterCount; ++i) {
+    const char* name = devRegisterGetName(i);
+    drivers->addEnumText(name);
+    for (int s = 0; s < NUMDEV; ++s) {
+      char stored[DEVNAMESIZE + 1];
+      ReadDeviceSettings(s, stored);
+      if (std::strcmp(stored, name) == 0) dwDeviceIndex[s] = i;
+    }
+  }
+  drivers->Sort(3);
+  UpdateDeviceEntries(slot);
+
+  UpdateDeviceSetupButton(slot);
+  if (!IsSoundInit()) ShowWindowControl(wf, "prpExtSound1", false);
+  InitDlgDevice(wf);
+}
+
+void FillDeviceOptions() {
+  FillBool("prpUseGeoidSeparation", UseGeoidSeparation);
+  FillChoice("prpPollingMode", {"_@M480_", "_@M529_"}, PollingMode ? 1 : 0);
+  if (WndProperty* p = Prop("prpAppInfoBoxModel"); p != nullptr && p->GetDataField() != nullptr) {
+    for (const DeviceModel& m : kModels) p->GetDataField()->addEnumText(m.text);
+    p->GetDataField()->Set(GlobalToBoxType(GlobalModelType));
+    p->RefreshDisplay();
+  }
+}
+
+void ReadDeviceOptions() {
+  ReadBool("prpUseGeoidSeparation", UseGeoidSeparation);
+  ReadChoiceBool("prpPollingMode", PollingMode);
+  if (DataField* f = Field("prpAppInfoBoxModel")) {
+    const int position = f->GetAsInteger();
+    if (position != GlobalToBoxType(Appearance.InfoBoxModel)) {
+      const int code = position >= 0 && position < static_cast<int>(std::size(kModels)) ? kModels[position].code
+                                                                                         : kModels[0].code;
+      Appearance.InfoBoxModel = code;
+      GlobalModelType = code;
+      requirerestart = true;
+    }
+  }
+}
+
+// ---- the pilot page
+
+void FillPilotPage() {
+  FillNumber("prpLiveTrackerInterval", LiveTrackerInterval, "sec");
+  FillBool("prpLiveTrackerRadar_config", LiveTrackerRadar_config);
+  FillChoice("prpLiveTrackerStart_config", {"_@M2334_", "_@M2335_"}, LiveTrackerStart_config);
+}
+
+void ReadPilotPage() {
+  if (Has("prpLiveTrackerInterval")) {
+    const int v = static_cast<int>(std::lround(Value("prpLiveTrackerInterval")));
+    if (v != LiveTrackerInterval) {
+      LiveTrackerInterval = v;
+      requirerestart = true;
+    }
+  }
+  if (ReadBool("prpLiveTrackerRadar_config", LiveTrackerRadar_config)) requirerestart = true;
+}
+
+// ---- the aircraft page
+
+void FillAircraftPage() {
+  FillChoice("prpAircraftCategory", {"_@M328_", "_@M520_", "_@M2148_", "_@M313_"}, AircraftCategory);
+  FillFile("prpPolarFile", "_Polars", {"*.plr"}, szPolarFile[0] != '\0' ? szPolarFile : "Default.plr");
+  if (Has("prpMaxManoeuveringSpeed"))
+    FillNumber("prpMaxManoeuveringSpeed", std::lround(SPEEDMODIFY * SAFTEYSPEED), Units::GetHorizontalSpeedName());
+  FillNumber("prpHandicap", Handicap);
+  FillNumber("prpBallastSecsToEmpty", BallastSecsToEmpty);
+  FillChoice("prpGliderSymbol",
+             {"_@M227_", "_@M2317_", "_@M2318_", "_@M2319_", "_@M2320_", "_@M2321_", "_@M2325_", "_@M2326_",
+              "_@M2331_", "_@M2332_"},
+             GliderSymbol);
+}
+
+void UpdateAircraftConfig() {
+  if (ReadChoice("prpAircraftCategory", AircraftCategory)) {
+    requirerestart = true;
+    AIRCRAFTTYPECHANGED = true;
+    if (AircraftCategory == umParaglider) AATEnabled = true;
+  }
+  if (auto* f = dynamic_cast<DataFieldFileReader*>(Field("prpPolarFile"))) {
+    const char* path = f->GetPathFile();
+    if (*path == '\0') path = "Default.plr";
+    if (std::strcmp(path, szPolarFile) != 0) {
+      CopyTruncateString(szPolarFile, path);
+      POLARFILECHANGED = true;
+      GlidePolar::SetBallast();
+    }
+  }
+  if (Has("prpMaxManoeuveringSpeed")) {
+    // A real division: the shown whole unit comes back as it was shown.
+    const long millis = std::lround(Value("prpMaxManoeuveringSpeed") / SPEEDMODIFY * 1000);
+    if (millis != std::lround(SAFTEYSPEED * 1000)) {
+      SAFTEYSPEED = millis / 1000.0;
+      GlidePolar::SetBallast();
+    }
+  }
+  if (Has("prpHandicap")) {
+    const int v = static_cast<int>(std::lround(Value("prpHandicap")));
+    if (v != Handicap) Handicap = v;
+  }
+  if (Has("prpBallastSecsToEmpty")) {
+    const int v = static_cast<int>(std::lround(Value("prpBallastSecsToEmpty")));
+    if (v != BallastSecsToEmpty) BallastSecsToEmpty = v;
+  }
+  // The symbol is stored too, else the pilot's choice would be lost.
+  ReadChoice("prpGliderSymbol", GliderSymbol);
+}
+
 const CallBackTableEntry_t CallBackTable[] = {
     ClickNotifyCallbackEntry(OnAirspaceColoursClicked),
     ClickNotifyCallbackEntry(OnAirspaceModeClicked),
@@ -656,6 +1221,17 @@ const CallBackTableEntry_t CallBackTable[] = {
     DataAccessCallbackEntry(OnAspPermModified),
     DataAccessCallbackEntry(OnGearWarningModeChange),
     DataAccessCallbackEntry(OnAutoContrastChange),
+    DataAccessCallbackEntry(OnDeviceAData),
+    DataAccessCallbackEntry(OnComPort1Data),
+    DataAccessCallbackEntry(OnLiveTrackerStartConfig),
+    ClickNotifyCallbackEntry(OnNextDevice),
+    ClickNotifyCallbackEntry(OnA),
+    ClickNotifyCallbackEntry(OnB),
+    ClickNotifyCallbackEntry(OnC),
+    ClickNotifyCallbackEntry(OnD),
+    ClickNotifyCallbackEntry(OnE),
+    ClickNotifyCallbackEntry(OnF),
+    ClickNotifyCallbackEntry(OnTerminalClicked),
     EndCallBackEntry(),
 };
 
@@ -1160,8 +1736,6 @@ void ReadSystemPages(bool& unitschanged) {
   }
 }
 
-void UpdateButtons(WndForm* form) { ShowWindowControl(form, "cmdBth", false); }
-
 }  // namespace
 
 void dlgConfigurationShowModal(short mode) {
@@ -1191,9 +1765,14 @@ void dlgConfigurationShowModal(short mode) {
   buttonPaste = dynamic_cast<WndButton*>(wf->FindByName("cmdPaste"));
   if (buttonCopy != nullptr) buttonCopy->SetOnClickNotify(OnCopy);
   if (buttonPaste != nullptr) buttonPaste->SetOnClickNotify(OnPaste);
+  FindTextButtons();
   UpdateButtons(wf);
 
   FillSystemPages();
+  FillPilotPage();
+  FillAircraftPage();
+  FillDeviceOptions();
+  FillDevicePage();
 
   NextPage(0);
   taskchanged = false;
@@ -1205,11 +1784,16 @@ void dlgConfigurationShowModal(short mode) {
 
   bool unitschanged = false;
   ReadSystemPages(unitschanged);
+  ReadPilotPage();
+  ReadDeviceOptions();
   // Every value above went back with the factors it was shown with.
   if (unitschanged) Units::NotifyUnitChanged();
 
+  UpdateDeviceSetupButton(Slot());
+
   if (DataField* f = Field("prpEngineeringMenu")) EngineeringMenu = f->GetAsBoolean();
 
+  UpdateAircraftConfig();
   ReadInfoBoxes();
 
   if (waypointneedsave && MessageBoxX(MsgToken(581), MsgToken(809), mbYesNo) == IdYes) AskWaypointSave();
@@ -1228,6 +1812,12 @@ void dlgConfigurationShowModal(short mode) {
   delete wf;
   wf = nullptr;
   buttonCopy = buttonPaste = nullptr;
+  ForgetTextButtons();
   for (WindowControl*& w : wConfig) w = nullptr;
   numPages = 0;
+}
+
+void SetConfigKeyboards(ConfigTextEntry_t text, ConfigNumEntry_t number) {
+  textEntry = text;
+  numEntry = number;
 }

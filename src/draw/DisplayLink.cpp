@@ -5,6 +5,7 @@
 #include "draw/MapWindow.h"
 #include "draw/MapSpaceMode.h"
 #include "draw/PageData.h"
+#include "draw/Sideview.h"
 
 bool CalcDisplayIsRunning() { return MapWindow::IsDisplayRunning(); }
 bool CalcDisplayClosing() { return MapWindow::CLOSETHREAD; }
@@ -21,10 +22,10 @@ void CalcDisplaySetFlightMode(bool circling, bool finalGlide) {
                                    : MapWindow::Mode::MODE_FLY_CRUISE);
 }
 bool CalcDisplayPanning() { return MapWindow::mode.AnyPan(); }
-// The multimaps join when the side-view pages exist.
-bool CalcDisplaySharesMap() { return MapSpaceMode == MSM_MAP; }
+// The moving map and the side-view pages share the map window.
+bool CalcDisplaySharesMap() { return MapSpaceMode == MSM_MAP || (MapSpaceMode >= 19 && MapSpaceMode <= 22); }
 short CalcDisplayPage() { return MapSpaceMode; }
-int CalcDisplayMultimapSizeY() { return 100; }
+int CalcDisplayMultimapSizeY() { return Current_Multimap_SizeY; }
 void CalcDisplayInitPageLists(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   DoTraffic(Basic, Calculated);
   DoAirspaces(Basic, Calculated);

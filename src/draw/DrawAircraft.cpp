@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/RuntimeLog.h"
 #include "draw/MapWindow.h"
+#include "draw/Sideview.h"
 #include "draw/Pens.h"
 #include "lib/math/ScreenMath.h"
 #include "lib/math/SineTable.h"
@@ -126,7 +127,7 @@ void MapWindow::DrawHeading(ZVSurface& surface, const RasterPoint& orig, const P
   const double dw = clip.right - clip.left, dh = clip.bottom - clip.top;
   const int d = int(std::sqrt(dw * dw + dh * dh));
   RasterPoint end;
-  if (DisplayOrientation == 0 || DisplayOrientation == 2 || DisplayOrientation == 3) {
+  if (const int o = FrameDisplayOrientation(); o == 0 || o == 2 || o == 3) {
     end = RasterPoint{orig.x, orig.y - d};
   } else {
     const double t = DrawInfo.TrackBearing;

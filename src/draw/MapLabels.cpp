@@ -8,6 +8,7 @@
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
 #include "draw/MapWindow.h"
+#include "draw/Sideview.h"
 #include "lib/ColorRect.h"
 #include "platform/font/FontSet.h"
 #include "platform/screen/Canvas.h"
@@ -299,7 +300,7 @@ bool MapWindow::TextInBox(ZVSurface& surface, const PixelRect& clipRect, const c
   }
 
   PixelRect box;
-  switch (DeclutterMode) {
+  switch (FrameDeclutterMode()) {
     case 2:
       box = {x - ScaleK(2), y + (h + ScaleK(3)) / 8 - ScaleK(3), x - ScaleK(2) + w + ScaleK(3), y + h};
       break;
@@ -340,7 +341,7 @@ bool MapWindow::checkLabelBlock(PixelRect* rc) {
     BuildSlot();
     DoInit[MDI_CHECKLABELBLOCK] = false;
   }
-  if (DeclutterMode == 0) return true;
+  if (FrameDeclutterMode() == 0) return true;
   if (nLabelBlocks > ZVMaxLabels) return false;
 
   const int bottomRow = std::max(rc->bottom, rc->top);

@@ -18,6 +18,7 @@
 #include "platform/surface/ZVWindowSurface.h"
 
 class ScreenProjection;
+struct DiagrammStruct;
 class TopWindow;
 struct _WAYPOINT_INFO;
 using WAYPOINT = _WAYPOINT_INFO;
@@ -438,8 +439,6 @@ public:
   static void DrawTarget(ZVSurface& surface, const PixelRect& rc, int top, int bottom, int left, int right);
   // The welcome page's text over the splash.
   static void DrawWelcomeZeva(ZVSurface& surface, const PixelRect& rc);
-  // The side-view multimap of the current side-view page.
-  static void ZVDrawMultimap_Asp(ZVSurface& surface, const PixelRect& rc);
 
   // ---- full-screen pages, bottom bar and overlay
   // The page MapSpaceMode names, when the moving map is not shown (DrawMapSpace.cpp).
@@ -507,6 +506,20 @@ public:
   static void ZVFormatBrgDiff(int index, bool wpvirtual, char* value, char* unit);
   static void ZVFormatGR(int index, bool wpvirtual, char* value, char* unit);
   static void ZVFormatAltDiff(int index, bool wpvirtual, char* value, char* unit);
+  // ---- side-view pages (Sideview*.cpp, VisualGlide.cpp)
+  // The page entries of the multimaps: side views 19 to 22, radar, test.
+  static void ZVDrawMultimap_Asp(ZVSurface& surface, const PixelRect& rc);
+  static void RenderAirspace(ZVSurface& surface, const PixelRect& rc);
+  static void RenderNearAirspace(ZVSurface& surface, const PixelRect& rc);
+  static void SharedTopView(ZVSurface& surface, DiagrammStruct* dia, double viewBearing, double aircraftAngle);
+  static void DrawHeadUpLine(ZVSurface& surface, const RasterPoint& origin, const PixelRect& rc, double fMin,
+                             double fMax);
+  static void DrawMultimap_SideTopSeparator(ZVSurface& surface, const PixelRect& rc);
+  static int GetVisualGlidePoints(unsigned short numslots);
+  static void DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia);
+  static void VGTextInBox(ZVSurface& surface, unsigned short slot, short rows, const char* line1,
+                          const char* line2, const char* line3, int x, int y, const ZVColor& textColour,
+                          const ZVBrush& brush);
 };
 
 

@@ -6,6 +6,7 @@
 #include "core/Locks.h"
 #include "core/Settings.h"
 #include "draw/MapWindow.h"
+#include "draw/Sideview.h"
 #include "draw/Multimap.h"
 #include "draw/ScreenProjection.h"
 #include "draw/ShapeSpecialRenderer.h"
@@ -64,7 +65,7 @@ bool XShapeLabel::renderSpecial(ShapeSpecialRenderer& renderer, ZVSurface& Surfa
   x += Iblscale(2);
   y += Iblscale(2);
   PixelRect box{x - Iblscale(3), y - Iblscale(3), x + size.cx, y + size.cy};
-  if (DeclutterMode != 0 && !MapWindow::checkLabelBlock(&box)) return false;
+  if (FrameDeclutterMode() != 0 && !MapWindow::checkLabelBlock(&box)) return false;
   if (!(box.bottom < ClipRect.bottom && box.top > ClipRect.top && box.left > ClipRect.left &&
         box.right < ClipRect.right))
     return false;

@@ -25,3 +25,12 @@ void DrawPostModeType(short modeindex, short modetype);
 void DrawPopupDetails(int kind, int index);
 // The secondary target's header and name (GetOvertargetName).
 void DrawOvertargetName(char* buffer, size_t size);
+// Queues a glide-computer event (InputEvents::processGlideComputer; the
+// queue has its own lock, the event runs on the main thread).
+void DrawQueueGlideComputerEvent(int gce);
+// Shows the multimap configuration: IsMultimapConfigShown and the input
+// mode "MMCONF", posted to the main thread (setMode is the main thread's).
+void DrawShowMultimapConfig();
+// Offers an object to the map object list (dlgAddMultiSelectListItem, under
+// the list's own lock); returns the row count.
+int DrawAddMultiSelectItem(void* object, int index, char type, double distance);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/event/EventQueue.h"
+#include "ui/DialogHooks.h"
 #include "ui/InputEvents.h"
 #include "ui/Message.h"
 #include "ui/Overtarget.h"
@@ -41,6 +42,8 @@ void DrawPostModeType(short modeindex, short modetype) {
   event_queue->Push(Event(RunModeType, packed));
 }
 
+void DrawQueueGlideComputerEvent(int gce) { InputEvents::processGlideComputer(gce); }
+
 void DrawPopupDetails(int kind, int index) {
   InputEvents::processPopupDetails(static_cast<InputEvents::PopupType>(kind), index);
 }
@@ -49,3 +52,22 @@ void DrawOvertargetName(char* buffer, size_t size) { GetOvertargetName(buffer, s
 
 // A page switch asked by the draw thread is the main thread's to make.
 void DrawSetModeType(short modeindex, short modetype) { DrawPostModeType(modeindex, modetype); }
+
+namespace {
+
+void ShowMultimapConfig(void*) {
+  InputEvents::IsMultimapConfigShown = true;
+  InputEvents::setMode("MMCONF");
+}
+
+}  // namespace
+
+void DrawShowMultimapConfig() {
+  // Without a main loop (tests, start-up) the caller is the only thread.
+  if (event_queue == nullptr) return ShowMultimapConfig(nullptr);
+  event_queue->Push(Event(ShowMultimapConfig, nullptr));
+}
+
+int DrawAddMultiSelectItem(void* object, int index, char type, double distance) {
+  return dlgAddMultiSelectListItem(static_cast<long*>(object), index, type, distance);
+}

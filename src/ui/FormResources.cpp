@@ -34,6 +34,8 @@
 #include "ui/forms/frmSetTopology.h"
 #include "ui/forms/frmTeamCode.h"
 #include "ui/forms/frmTerminal.h"
+#include "ui/forms/frmThermalTraffic.h"
+#include "ui/forms/frmWayPointSelect.h"
 #include "ui/forms/frmStatus.h"
 #include "ui/forms/frmWindSettings.h"
 #include "ui/forms/frmHelp.h"
@@ -49,9 +51,9 @@ const BuiltinResource forms[] = {
     FORM(627), FORM(628), FORM(643), FORM(642), FORM(663), FORM(619), FORM(640), FORM(653), FORM(621), FORM(657),
     FORM(620), FORM(655),
     FORM(609), FORM(647), FORM(611), FORM(614), FORM(615), FORM(639), FORM(686), FORM(687), FORM(690), FORM(691),
-    FORM(634), FORM(635), FORM(644), FORM(661), FORM(662),
     FORM(600), FORM(651), FORM(601), FORM(652), FORM(667), FORM(666), FORM(629), FORM(631), FORM(632),
     FORM(630), FORM(680), FORM(681), FORM(682),
+    FORM(634), FORM(635), FORM(644), FORM(661), FORM(662), FORM(623), FORM(654), FORM(645), FORM(646),
     FORM(668), FORM(669), FORM(670), FORM(671), FORM(672), FORM(673), FORM(674), FORM(675),
     FORM(606), FORM(607), FORM(608), FORM(618), FORM(626), FORM(649), FORM(694),
     FORM(636), FORM(637), FORM(638), FORM(650), FORM(664), FORM(665), FORM(676), FORM(677), FORM(692),

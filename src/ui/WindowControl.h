@@ -210,6 +210,7 @@ public:
   virtual void LedSetSize(unsigned short value) { mLedSize = value; }
   virtual void LedSetColor(unsigned short value) { mLedColor = value; }
   virtual void LedSetOnOff(bool value) { mLedOnOff = value; }
+  bool LedGetOnOff() const { return mLedOnOff; }
 
   void SetOnClickNotify(ClickNotifyCallback_t click) { mOnClickNotify = click; }
   ClickNotifyCallback_t GetOnClickNotify() const { return mOnClickNotify; }

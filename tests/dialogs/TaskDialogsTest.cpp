@@ -696,6 +696,7 @@ TEST_F(TaskOverview, LoadsTheTaskOfACupFile) {
     ASSERT_TRUE(Files()->Lookup("Dreieck.cup"));
   });
   Click("cmdLoad");
+  Then([this] { Keys({dlgkey::Return}); });  // the file picker keeps the choice
   Then([this] {
     struct Point {
       const char* name;
@@ -732,6 +733,7 @@ TEST_F(TaskOverview, LoadsAGpxRouteWrittenInCapitals) {
   OpenScreen(320, 240);
   Then([this] { ASSERT_TRUE(Files()->Lookup("ROUTE.GPX")); });
   Click("cmdLoad");
+  Then([this] { Keys({dlgkey::Return}); });  // the file picker keeps the choice
   Then([this] {
     ASSERT_TRUE(ValidTaskPoint(2));
     EXPECT_STREQ(WayPointList[Task[2].Index].Name, "THREE");
@@ -740,6 +742,7 @@ TEST_F(TaskOverview, LoadsAGpxRouteWrittenInCapitals) {
   // Nothing chosen: told so, nothing loaded.
   Then([this] { Files()->Set(0); });
   Click("cmdLoad");
+  Then([this] { Keys({dlgkey::Return}); });  // the file picker keeps the choice
   Then([this] {
     ASSERT_EQ(zvtest::ShownBoxes().size(), 1u);
     EXPECT_EQ(zvtest::ShownBoxes()[0].text, MsgToken(467));

@@ -101,6 +101,7 @@ typedef std::vector<CPoint2D> CPoint2DArray;
 struct AirspaceFilterInput {
   double alt;      // the navigation altitude
   double terrain;  // the terrain height under the aircraft
+  int mode = -1;   // the altitude filter to apply; -1: the AltitudeMode setting
 };
 
 class CAirspaceBase {

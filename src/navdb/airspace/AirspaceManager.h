@@ -56,7 +56,7 @@ public:
   CAirspace* GetNearestAirspaceForSideview() const { return _sideview_nearest; }
   int ScanAirspaceLineList(const double lats[AIRSPACE_SCANSIZE_X], const double lons[AIRSPACE_SCANSIZE_X],
                            const double terrain_heights[AIRSPACE_SCANSIZE_X], AirSpaceSideViewSTRUCT airspacetype[],
-                           int iMaxNoAs);
+                           int iMaxNoAs, int altitudeMode = -1);
   const CAirspace* FindNearestAirspace(double longitude, double latitude, double* nearestdistance,
                                        double* nearestbearing, double* height = nullptr);
 

@@ -145,9 +145,10 @@ FilterInput ReadFilterInput() {
 }
 
 bool FilterAltitude(const AIRSPACE_ALT& Base, const AIRSPACE_ALT& Top, const FilterInput& in) {
-  if (AltitudeMode == 0) return true;
-  if (AltitudeMode == 5) return false;
-  if (AltitudeMode < 1 || AltitudeMode > 4) return true;
+  const int altMode = in.mode >= 0 ? in.mode : AltitudeMode;
+  if (altMode == 0) return true;
+  if (altMode == 5) return false;
+  if (altMode < 1 || altMode > 4) return true;
   bool base_is_sfc = false;
   double basealt, topalt;
   if (Base.Base == abAGL) {
@@ -159,7 +160,7 @@ bool FilterAltitude(const AIRSPACE_ALT& Base, const AIRSPACE_ALT& Top, const Fil
   topalt = Top.Base == abAGL ? Top.AGL + in.terrain : Top.Altitude;
   const int clip = ClipAltitude / 10, margin = AltWarningMargin / 10;
   const double alt = in.alt;
-  switch (AltitudeMode) {
+  switch (altMode) {
     case 1: return basealt < clip || base_is_sfc;
     case 2: return (basealt - margin < alt || base_is_sfc) && alt < topalt + margin;
     case 3: return basealt - margin < alt || base_is_sfc;
@@ -187,9 +188,11 @@ bool CAirspaceManager::CheckAirspaceAltitude(const AIRSPACE_ALT& Base, const AIR
 int CAirspaceManager::ScanAirspaceLineList(const double lats[AIRSPACE_SCANSIZE_X],
                                            const double lons[AIRSPACE_SCANSIZE_X],
                                            const double terrain_heights[AIRSPACE_SCANSIZE_X],
-                                           AirSpaceSideViewSTRUCT airspacetype[], int iMaxNoAs) {
+                                           AirSpaceSideViewSTRUCT airspacetype[], int iMaxNoAs,
+                                           int altitudeMode) {
   // The flight values first: the flight lock ranks below the manager's.
-  const FilterInput in = ReadFilterInput();
+  FilterInput in = ReadFilterInput();
+  in.mode = altitudeMode;
   ScopeLock guard(_csairspaces);
   if (iMaxNoAs <= 0) return 0;
   airspacetype[0].psAS = nullptr;

@@ -1063,6 +1063,20 @@ inline constexpr char form_672[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <WndForm Name="frmConfiguration" Type="Dialog" Caption="_@M195_" X="0" Y="0" Width="240" Height="320" Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">
     <WndButton Name="cmdClose" Caption="_@M186_" X="190" Y="264" Width="45" Height="28" Font="2"/>
     <WndFrame Name="frmPilot" X="2" Y="0" Width="236" Height="262">
+      <WndButton Name="cmdPilotName" Caption="_@M525_" X="4" Y="1" Width="228" Height="26" Font="2"/>
+      <WndProperty Name="prpLiveTrackerInterval" Caption="_@M1779_" X="0" Y="28" Width="236" Height="23" CaptionWidth="118" Font="1" Help="_@H1258_">
+        <DataField DataType="double" DisplayFormat="%.0f %s" EditFormat="%.0f" Min="0" Max="60" Step="1"/>
+      </WndProperty>
+      <WndProperty Name="prpLiveTrackerRadar_config" Caption="_@M2322_" X="0" Y="52" Width="236" Height="23" CaptionWidth="118" Font="1" Help="_@H1295_">
+        <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
+      </WndProperty>
+      <WndProperty Name="prpLiveTrackerStart_config" Caption="_@M2333_" X="0" Y="76" Width="236" Height="23" CaptionWidth="118" Font="1" Help="_@H1298_">
+        <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnLiveTrackerStartConfig"/>
+      </WndProperty>
+      <WndButton Name="cmdLiveTrackersrv" Caption="_@M1782_" X="4" Y="101" Width="228" Height="26" Font="2"/>
+      <WndButton Name="cmdLiveTrackerport" Caption="Port" X="4" Y="129" Width="228" Height="26" Font="2"/>
+      <WndButton Name="cmdLiveTrackerusr" Caption="_@M1780_" X="4" Y="157" Width="228" Height="26" Font="2"/>
+      <WndButton Name="cmdLiveTrackerpwd" Caption="_@M1781_" X="4" Y="185" Width="228" Height="26" Font="2"/>
     </WndFrame>
   </WndForm>
 </PMML>
@@ -1073,6 +1087,20 @@ inline constexpr char form_673[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <WndForm Name="frmConfiguration" Type="Dialog" Caption="_@M195_" X="0" Y="0" Width="320" Height="240" Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">
     <WndButton Name="cmdClose" Caption="_@M186_" X="2" Y="170" Width="62" Height="40" Font="2"/>
     <WndFrame Name="frmPilot" X="66" Y="0" Width="252" Height="212">
+      <WndButton Name="cmdPilotName" Caption="_@M525_" X="4" Y="1" Width="118" Height="26" Font="2"/>
+      <WndProperty Name="prpLiveTrackerInterval" Caption="_@M1779_" X="0" Y="28" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1258_">
+        <DataField DataType="double" DisplayFormat="%.0f %s" EditFormat="%.0f" Min="0" Max="60" Step="1"/>
+      </WndProperty>
+      <WndProperty Name="prpLiveTrackerRadar_config" Caption="_@M2322_" X="0" Y="48" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1295_">
+        <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
+      </WndProperty>
+      <WndProperty Name="prpLiveTrackerStart_config" Caption="_@M2333_" X="0" Y="68" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1298_">
+        <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnLiveTrackerStartConfig"/>
+      </WndProperty>
+      <WndButton Name="cmdLiveTrackersrv" Caption="_@M1782_" X="4" Y="89" Width="118" Height="26" Font="2"/>
+      <WndButton Name="cmdLiveTrackerport" Caption="Port" X="130" Y="89" Width="118" Height="26" Font="2"/>
+      <WndButton Name="cmdLiveTrackerusr" Caption="_@M1780_" X="4" Y="117" Width="118" Height="26" Font="2"/>
+      <WndButton Name="cmdLiveTrackerpwd" Caption="_@M1781_" X="130" Y="117" Width="118" Height="26" Font="2"/>
     </WndFrame>
   </WndForm>
 </PMML>
@@ -1083,6 +1111,28 @@ inline constexpr char form_670[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <WndForm Name="frmConfiguration" Type="Dialog" Caption="_@M195_" X="0" Y="0" Width="240" Height="320" Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">
     <WndButton Name="cmdClose" Caption="_@M186_" X="190" Y="264" Width="45" Height="28" Font="2"/>
     <WndFrame Name="frmPolar" X="2" Y="0" Width="236" Height="262">
+      <WndProperty Name="prpAircraftCategory" Caption="_@M164_" X="0" Y="0" Width="236" Height="23" CaptionWidth="118" Font="1" Help="_@H1205_">
+        <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
+      </WndProperty>
+      <WndProperty Name="prpPolarFile" Caption="_@M751_" X="0" Y="24" Width="236" Height="23" CaptionWidth="118" Font="1" Help="_@H1208_">
+        <DataField DataType="filereader" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnPolarFileData"/>
+      </WndProperty>
+      <WndProperty Name="prpMaxManoeuveringSpeed" Caption="_@M1744_" X="0" Y="48" Width="236" Height="23" CaptionWidth="118" Font="1" Help="_@H150_" Keyboard="1">
+        <DataField DataType="double" DisplayFormat="%.0f %s" EditFormat="%.0f" Min="30" Max="300" Step="1"/>
+      </WndProperty>
+      <WndProperty Name="prpHandicap" Caption="_@M334_" X="0" Y="72" Width="236" Height="23" CaptionWidth="118" Font="1" Help="_@H151_" Keyboard="1">
+        <DataField DataType="double" DisplayFormat="%.0f " EditFormat="%.0f" Min="50" Max="150" Step="1"/>
+      </WndProperty>
+      <WndProperty Name="prpBallastSecsToEmpty" Caption="_@M246_" X="0" Y="96" Width="236" Height="23" CaptionWidth="118" Font="1" Help="_@H152_" Keyboard="1">
+        <DataField DataType="double" DisplayFormat="%.0f s" EditFormat="%.0f" Min="10" Max="900" Step="1"/>
+      </WndProperty>
+      <WndProperty Name="prpGliderSymbol" Caption="_@M2316_" X="0" Y="120" Width="236" Height="23" CaptionWidth="118" Font="1" Help="_@H1294_">
+        <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
+      </WndProperty>
+      <WndButton Name="cmdAircraftType" Caption="_@M60_" X="4" Y="145" Width="228" Height="26" Font="2"/>
+      <WndButton Name="cmdAircraftRego" Caption="_@M56_" X="4" Y="173" Width="228" Height="26" Font="2"/>
+      <WndButton Name="cmdCompetitionClass" Caption="_@M937_" X="4" Y="201" Width="228" Height="26" Font="2"/>
+      <WndButton Name="cmdCompetitionID" Caption="_@M939_" X="4" Y="229" Width="228" Height="26" Font="2"/>
     </WndFrame>
   </WndForm>
 </PMML>
@@ -1093,6 +1143,28 @@ inline constexpr char form_671[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <WndForm Name="frmConfiguration" Type="Dialog" Caption="_@M195_" X="0" Y="0" Width="320" Height="240" Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">
     <WndButton Name="cmdClose" Caption="_@M186_" X="2" Y="170" Width="62" Height="40" Font="2"/>
     <WndFrame Name="frmPolar" X="66" Y="0" Width="252" Height="212">
+      <WndProperty Name="prpAircraftCategory" Caption="_@M164_" X="0" Y="0" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1205_">
+        <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
+      </WndProperty>
+      <WndProperty Name="prpPolarFile" Caption="_@M751_" X="0" Y="20" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1208_">
+        <DataField DataType="filereader" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnPolarFileData"/>
+      </WndProperty>
+      <WndProperty Name="prpMaxManoeuveringSpeed" Caption="_@M1744_" X="0" Y="40" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H150_" Keyboard="1">
+        <DataField DataType="double" DisplayFormat="%.0f %s" EditFormat="%.0f" Min="30" Max="300" Step="1"/>
+      </WndProperty>
+      <WndProperty Name="prpHandicap" Caption="_@M334_" X="0" Y="60" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H151_" Keyboard="1">
+        <DataField DataType="double" DisplayFormat="%.0f " EditFormat="%.0f" Min="50" Max="150" Step="1"/>
+      </WndProperty>
+      <WndProperty Name="prpBallastSecsToEmpty" Caption="_@M126_" X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H152_" Keyboard="1">
+        <DataField DataType="double" DisplayFormat="%.0f s" EditFormat="%.0f" Min="10" Max="900" Step="1"/>
+      </WndProperty>
+      <WndProperty Name="prpGliderSymbol" Caption="_@M2316_" X="0" Y="100" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1294_">
+        <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
+      </WndProperty>
+      <WndButton Name="cmdAircraftType" Caption="_@M60_" X="4" Y="121" Width="118" Height="26" Font="2"/>
+      <WndButton Name="cmdAircraftRego" Caption="_@M56_" X="130" Y="121" Width="118" Height="26" Font="2"/>
+      <WndButton Name="cmdCompetitionClass" Caption="_@M937_" X="4" Y="149" Width="118" Height="26" Font="2"/>
+      <WndButton Name="cmdCompetitionID" Caption="_@M939_" X="130" Y="149" Width="118" Height="26" Font="2"/>
     </WndFrame>
   </WndForm>
 </PMML>
@@ -1101,9 +1173,49 @@ inline constexpr char form_671[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 inline constexpr char form_674[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <PMML>
   <WndForm Name="frmConfiguration" Type="Dialog" Caption="_@M195_" X="0" Y="0" Width="240" Height="320" Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">
-    <WndButton Name="cmdClose" Caption="_@M186_" X="190" Y="264" Width="45" Height="28" Font="2"/>
-    <WndFrame Name="frmComm" X="2" Y="0" Width="236" Height="262">
-      <WndFrame Name="frmCommName" X="0" Y="0" Width="236" Height="26"/>
+    <WndButton Name="cmdA" Caption="A" X="2" Y="0" Width="37" Height="28" Font="2" OnClickNotify="OnA"/>
+    <WndButton Name="cmdB" Caption="B" X="41" Y="0" Width="37" Height="28" Font="2" OnClickNotify="OnB"/>
+    <WndButton Name="cmdC" Caption="C" X="80" Y="0" Width="37" Height="28" Font="2" OnClickNotify="OnC"/>
+    <WndButton Name="cmdD" Caption="D" X="119" Y="0" Width="37" Height="28" Font="2" OnClickNotify="OnD"/>
+    <WndButton Name="cmdE" Caption="E" X="158" Y="0" Width="37" Height="28" Font="2" OnClickNotify="OnE"/>
+    <WndButton Name="cmdF" Caption="F" X="197" Y="0" Width="37" Height="28" Font="2" OnClickNotify="OnF"/>
+    <WndButton Name="cmdTerminal" Caption="_@M1871_" X="2" Y="264" Width="77" Height="28" Font="2" OnClickNotify="OnTerminalClicked"/>
+    <WndButton Name="cmdBth" Caption="Bluetooth" X="81" Y="264" Width="77" Height="28" Font="2" OnClickNotify="OnBthDevice"/>
+    <WndButton Name="cmdClose" Caption="_@M186_" X="160" Y="264" Width="77" Height="28" Font="2"/>
+    <WndFrame Name="frmComm" X="2" Y="30" Width="236" Height="232">
+      <WndFrame Name="frmCommName" Caption="_@M232_" X="0" Y="0" Width="236" Height="150">
+        <WndProperty Name="prpComDevice1" Caption="_@M450_" X="0" Y="0" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H153_">
+          <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnDeviceAData"/>
+        </WndProperty>
+        <WndProperty Name="prpComPort1" Caption="_@M530_" X="0" Y="25" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H154_">
+          <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnComPort1Data"/>
+        </WndProperty>
+        <WndProperty Name="prpExtSound1" Caption="_@M2250_" X="0" Y="50" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H240_">
+          <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
+        </WndProperty>
+        <WndProperty Name="prpComSpeed1" Caption="_@M135_" X="0" Y="75" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H155_">
+          <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
+        </WndProperty>
+        <WndProperty Name="prpComBit1" Caption=" " X="0" Y="100" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H156_">
+          <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
+        </WndProperty>
+        <WndProperty Name="prpComIpAddr1" Caption="IP" X="0" Y="75" Width="236" Height="24" CaptionWidth="118" Font="1" Keyboard="1">
+          <DataField DataType="string" DisplayFormat="%s" EditFormat="%s"/>
+        </WndProperty>
+        <WndProperty Name="prpComIpPort1" Caption="Port" X="0" Y="100" Width="236" Height="24" CaptionWidth="118" Font="1" Keyboard="1">
+          <DataField DataType="integer" DisplayFormat="%d" EditFormat="%d" Min="1" Max="65535" Step="1"/>
+        </WndProperty>
+        <WndProperty Name="prpStatus" Caption="_@M660_" X="0" Y="125" Width="236" Height="24" CaptionWidth="118" Font="1" ReadOnly="1"/>
+      </WndFrame>
+      <WndProperty Name="prpUseGeoidSeparation" Caption="_@M322_" X="0" Y="150" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H158_">
+        <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
+      </WndProperty>
+      <WndProperty Name="prpPollingMode" Caption="_@M596_" X="0" Y="175" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H160_">
+        <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
+      </WndProperty>
+      <WndProperty Name="prpAppInfoBoxModel" Caption="_@M234_" X="0" Y="200" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H209_">
+        <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
+      </WndProperty>
     </WndFrame>
   </WndForm>
 </PMML>
@@ -1112,9 +1224,49 @@ inline constexpr char form_674[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 inline constexpr char form_675[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <PMML>
   <WndForm Name="frmConfiguration" Type="Dialog" Caption="_@M195_" X="0" Y="0" Width="320" Height="240" Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">
+    <WndButton Name="cmdA" Caption="A" X="2" Y="0" Width="51" Height="28" Font="2" OnClickNotify="OnA"/>
+    <WndButton Name="cmdB" Caption="B" X="55" Y="0" Width="51" Height="28" Font="2" OnClickNotify="OnB"/>
+    <WndButton Name="cmdC" Caption="C" X="108" Y="0" Width="51" Height="28" Font="2" OnClickNotify="OnC"/>
+    <WndButton Name="cmdD" Caption="D" X="161" Y="0" Width="51" Height="28" Font="2" OnClickNotify="OnD"/>
+    <WndButton Name="cmdE" Caption="E" X="214" Y="0" Width="51" Height="28" Font="2" OnClickNotify="OnE"/>
+    <WndButton Name="cmdF" Caption="F" X="267" Y="0" Width="51" Height="28" Font="2" OnClickNotify="OnF"/>
+    <WndButton Name="cmdTerminal" Caption="_@M1871_" X="2" Y="86" Width="62" Height="40" Font="2" OnClickNotify="OnTerminalClicked"/>
+    <WndButton Name="cmdBth" Caption="Bluetooth" X="2" Y="128" Width="62" Height="40" Font="2" OnClickNotify="OnBthDevice"/>
     <WndButton Name="cmdClose" Caption="_@M186_" X="2" Y="170" Width="62" Height="40" Font="2"/>
-    <WndFrame Name="frmComm" X="66" Y="0" Width="252" Height="212">
-      <WndFrame Name="frmCommName" X="0" Y="0" Width="252" Height="20"/>
+    <WndFrame Name="frmComm" X="66" Y="30" Width="252" Height="182">
+      <WndFrame Name="frmCommName" Caption="_@M232_" X="0" Y="0" Width="252" Height="120">
+        <WndProperty Name="prpComDevice1" Caption="_@M450_" X="0" Y="0" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H153_">
+          <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnDeviceAData"/>
+        </WndProperty>
+        <WndProperty Name="prpComPort1" Caption="_@M530_" X="0" Y="20" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H154_">
+          <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnComPort1Data"/>
+        </WndProperty>
+        <WndProperty Name="prpExtSound1" Caption="_@M2250_" X="0" Y="40" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H240_">
+          <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
+        </WndProperty>
+        <WndProperty Name="prpComSpeed1" Caption="_@M135_" X="0" Y="60" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H155_">
+          <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
+        </WndProperty>
+        <WndProperty Name="prpComBit1" Caption=" " X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H156_">
+          <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
+        </WndProperty>
+        <WndProperty Name="prpComIpAddr1" Caption="IP" X="0" Y="60" Width="252" Height="19" CaptionWidth="136" Font="1" Keyboard="1">
+          <DataField DataType="string" DisplayFormat="%s" EditFormat="%s"/>
+        </WndProperty>
+        <WndProperty Name="prpComIpPort1" Caption="Port" X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Keyboard="1">
+          <DataField DataType="integer" DisplayFormat="%d" EditFormat="%d" Min="1" Max="65535" Step="1"/>
+        </WndProperty>
+        <WndProperty Name="prpStatus" Caption="_@M660_" X="0" Y="100" Width="252" Height="19" CaptionWidth="136" Font="1" ReadOnly="1"/>
+      </WndFrame>
+      <WndProperty Name="prpUseGeoidSeparation" Caption="_@M322_" X="0" Y="120" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H158_">
+        <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
+      </WndProperty>
+      <WndProperty Name="prpPollingMode" Caption="_@M596_" X="0" Y="140" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H160_">
+        <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
+      </WndProperty>
+      <WndProperty Name="prpAppInfoBoxModel" Caption="_@M234_" X="0" Y="160" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H209_">
+        <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
+      </WndProperty>
     </WndFrame>
   </WndForm>
 </PMML>

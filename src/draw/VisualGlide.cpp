@@ -1,0 +1,310 @@
+// The visual-glide page: up to ten nearby waypoints as boxes ordered by their
+// bearing off the track, raised or lowered by their arrival height.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "calc/GlidePolar.h"
+#include "calc/ValidWayPoint.h"
+#include "calc/task/TaskChecks.h"
+#include "core/GlobalsState.h"
+#include "core/Language.h"
+#include "core/Locks.h"
+#include "core/Settings.h"
+#include "core/Units.h"
+#include "draw/MapWindow.h"
+#include "draw/Pens.h"
+#include "draw/Sideview.h"
+#include "lib/UTF8.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "platform/font/FontSet.h"
+#include "platform/screen/ScreenScale.h"
+#include "platform/surface/ZVSurface.h"
+
+PixelRect Sideview_VGBox[VISUALGLIDE_SLOTS];
+int Sideview_VGWpt[VISUALGLIDE_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+unsigned short Sideview_VGBox_Number = 0;
+int slotWpIndex[VISUALGLIDE_SLOTS] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+short currentFilledNumber = -1;
+unsigned boxSizeX = 0, boxSizeY = 0;
+
+namespace {
+
+double slotBrgDiff[VISUALGLIDE_SLOTS];
+const ZVFont* line1Font = &ZVXVisualTopFont;
+const ZVFont* line2Font = &ZVXVisualBotFont;
+
+int S() { return std::max(1, ScreenScale::screen_scale_int >> 10); }
+
+double Signed180(double a) {
+  a = std::fmod(a, 360.0);
+  if (a > 180) a -= 360;
+  if (a < -180) a += 360;
+  return a;
+}
+
+// What a candidate needs, copied under the task lock.
+struct Candidate {
+  int index;
+  double distance, brgDiff, arrival, gr;
+  short style;
+  bool inTask;
+};
+
+}  // namespace
+
+void ResetVisualGlideGlobals() {
+  for (int i = 0; i < VISUALGLIDE_SLOTS; ++i) {
+    Sideview_VGWpt[i] = -1;
+    Sideview_VGBox[i] = PixelRect{0, 0, 0, 0};
+  }
+  Sideview_VGBox_Number = 0;
+}
+
+int MapWindow::GetVisualGlidePoints(unsigned short numslots) {
+  if (numslots > 10) numslots = 10;
+  if (numslots == 0) {
+    std::fill(std::begin(slotWpIndex), std::end(slotWpIndex), -1);
+    currentFilledNumber = -1;
+    ResetVisualGlideGlobals();
+    return -1;
+  }
+  if (!NearestDataReady.exchange(false)) return currentFilledNumber;
+
+  // The nearest list and the values of its waypoints, one copy.
+  Candidate list[MAXNEAREST];
+  int count = 0;
+  const double track = DrawInfo.TrackBearing;
+  LockTaskData();
+  const int n = std::clamp(SortedNumber, 0, MAXNEAREST);
+  for (int i = 0; i < n; ++i) {
+    const int wp = SortedTurnpointIndex[i];
+    if (!ValidWayPoint(wp) || static_cast<size_t>(wp) >= WayPointCalc.size()) continue;
+    const WAYPOINT_CALCULATED& c = WayPointCalc[wp];
+    const int mode = AltArrivMode >= 0 && AltArrivMode < 4 ? AltArrivMode : 0;
+    list[count++] = Candidate{wp, c.Distance, Signed180(c.Bearing - track), c.AltArriv[mode], c.GR,
+                              WayPointList[wp].Style, WayPointList[wp].InTask};
+  }
+  UnlockTaskData();
+  if (n < 1) return 0;
+
+  std::fill(std::begin(slotWpIndex), std::end(slotWpIndex), -1);
+  std::fill(std::begin(slotBrgDiff), std::end(slotBrgDiff), -999.0);
+  currentFilledNumber = 0;
+
+  double minDist = 300, minGr = 0.5 * GlidePolar::bestld, maxGr = 1.5 * GlidePolar::bestld;
+  switch (AircraftCategory) {
+    case umGlider: break;
+    case umParaglider: minDist = 100; break;
+    case umGAaircraft: maxGr = 2 * GlidePolar::bestld; break;
+    case umCar:
+      minDist = 100;
+      minGr = 1;
+      maxGr = 999;
+      break;
+    default: minGr = maxGr = 1; break;
+  }
+  minGr = std::floor(minGr);
+  maxGr = std::floor(maxGr);
+
+  auto taken = [&](int wp) {
+    for (int s = 0; s < currentFilledNumber; ++s)
+      if (slotWpIndex[s] == wp) return true;
+    return false;
+  };
+  auto passes = [&](int pass, const Candidate& c) {
+    const bool front = std::fabs(c.brgDiff) <= 45 && c.distance >= minDist;
+    switch (pass) {
+      case 1:
+        if (!front || !(c.style == 6 || (c.inTask && c.distance > 100))) return false;
+        if (c.arrival > 150 && c.gr <= minGr / 1.5) return false;
+        if (c.arrival >= -100) return true;
+        return c.gr < maxGr;
+      case 2: return front && (c.arrival <= 150 || c.gr > minGr);
+      case 3: return front;
+      default: return true;
+    }
+  };
+  for (int pass = 1; pass <= 4 && currentFilledNumber < numslots; ++pass) {
+    while (currentFilledNumber < numslots) {
+      const Candidate* found = nullptr;
+      for (int i = 0; i < count && !found; ++i)
+        if (!taken(list[i].index) && passes(pass, list[i])) found = &list[i];
+      if (!found) break;
+      slotWpIndex[currentFilledNumber] = found->index;
+      slotBrgDiff[currentFilledNumber] = found->brgDiff;
+      ++currentFilledNumber;
+    }
+  }
+
+  // Left to right by bearing difference; among equals the later slot wins.
+  int sorted[VISUALGLIDE_SLOTS];
+  double diffs[VISUALGLIDE_SLOTS];
+  bool used[VISUALGLIDE_SLOTS] = {};
+  for (int k = 0; k < currentFilledNumber; ++k) {
+    int best = -1;
+    for (int s = 0; s < currentFilledNumber; ++s)
+      if (!used[s] && (best < 0 || slotBrgDiff[s] <= slotBrgDiff[best])) best = s;
+    used[best] = true;
+    sorted[k] = slotWpIndex[best];
+    diffs[k] = slotBrgDiff[best];
+  }
+  for (int k = 0; k < currentFilledNumber; ++k) {
+    slotWpIndex[k] = sorted[k];
+    slotBrgDiff[k] = diffs[k];
+  }
+  return currentFilledNumber;
+}
+
+void MapWindow::VGTextInBox(ZVSurface& surface, unsigned short slot, short rows, const char* line1,
+                            const char* line2, const char* line3, int x, int y, const ZVColor& textColour,
+                            const ZVBrush& brush) {
+  if (line1 == nullptr || slot >= VISUALGLIDE_SLOTS) return;
+  const int s = S();
+  const int hx = int(boxSizeX / 2), hy = int(boxSizeY / 2);
+  ++Sideview_VGBox_Number;
+  surface.SelectObject(brush);
+  surface.SelectObject(ZVPen_Black_N0);
+  surface.Rectangle(x - hx, y - hy - 1, x + hx, y + hy - 1);
+  Sideview_VGBox[slot] = PixelRect{x - hx, y - hy, x + hx, y + hy};
+  surface.SetBackgroundTransparent();
+  const ZVColor old = surface.SetTextColor(textColour);
+  surface.SelectObject(*line1Font);
+  PixelSize size{};
+  surface.GetTextSize(line1, &size);
+  const int h1 = size.cy;
+  PixelRect clip{x - hx + 2 * s, y - hy, x + hx - 2 * s, y + hy};
+  const int tx = std::max(x - size.cx / 2, x - hx + 2 * s);
+  surface.DrawText(tx, y - hy, line1, &clip);
+  if (rows != 1 && line2) {
+    surface.SetTextColor(ZVColor::Grey(0));
+    surface.SelectObject(*line2Font);
+    surface.GetTextSize(line2, &size);
+    const int y2 = y - hy + h1 - 2 * s;
+    surface.DrawText(std::max(x - size.cx / 2, x - hx + 2 * s), y2, line2, &clip);
+    if (rows == 3 && line3) {
+      const int y3 = y2 + size.cy - 2 * s;
+      surface.GetTextSize(line3, &size);
+      surface.DrawText(std::max(x - size.cx / 2, x - hx + 2 * s), y3, line3, &clip);
+    }
+  }
+  surface.SetTextColor(old);
+}
+
+void MapWindow::DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia) {
+  const PixelRect rc = dia.rc;
+  const int s = S();
+  int rows;
+  switch (Current_Multimap_SizeY) {
+    case 0:
+    case 30: rows = 3; break;
+    case 50: rows = ScreenLandscape ? 2 : 3; break;
+    case 100: return;
+    default: rows = ScreenLandscape ? 1 : 2; break;
+  }
+  const int W = rc.right - rc.left;
+  if (W <= 0 || rc.bottom <= rc.top) return;
+
+  PixelSize size1{}, size2{};
+  surface.SelectObject(*line1Font);
+  surface.GetTextSize("MMMM", &size1);
+  char sample[64];
+  snprintf(sample, sizeof sample, "55.5%s 79%s%s ", Units::GetDistanceName(), MsgToken(2179), MsgToken(2183));
+  surface.SelectObject(*line2Font);
+  surface.GetTextSize(sample, &size2);
+  const int w2 = std::max<int>(1, size2.cx);
+  boxSizeY = unsigned(size1.cy + 1);
+  const int fit = std::max(1, W / (w2 + s));
+  boxSizeX = unsigned(std::max(1, w2 + (W - fit * w2 - (fit + 1) * s) / (fit + 1)));
+  if (rows > 1) boxSizeY = unsigned(std::max(1, int(boxSizeY) + (rows - 1) * size2.cy - 2 * s));
+  if (rows == 3) boxSizeY = unsigned(std::max(1, int(boxSizeY) - s));
+
+  surface.FillRect(&rc, Appearance.InverseInfoBox ? &ZVBrush_Nlight : &ZV_BLACK_BRUSH);
+
+  const int numSlotX = std::min(10, W / (int(boxSizeX) + s));
+  if (numSlotX <= 0) return;
+  const int g = W - numSlotX * int(boxSizeX);
+  const int q = g / (numSlotX + 1);
+  int centres[10];
+  centres[0] = rc.left + int(boxSizeX) / 2 + q + (g - (numSlotX + 1) * q) / 2;
+  for (int i = 1; i < numSlotX; ++i) centres[i] = centres[i - 1] + int(boxSizeX) + q;
+
+  const int m = rc.top + (rc.bottom - rc.top) / 2;
+  RenderSky(surface, PixelRect{rc.left, rc.top, rc.right, m}, ZVColor::Grey(255), ZVColor::Grey(255), 12);
+  RenderSky(surface, PixelRect{rc.left, m + 1, rc.right, rc.bottom}, ZVColor::Grey(255), ZVColor::Grey(255), 12);
+  surface.SelectObject(ZVPen_Black_N1);
+  surface.DrawLine(rc.left + 1, m, rc.right - 1, m);
+
+  ResetVisualGlideGlobals();
+  const int filled = GetVisualGlidePoints(static_cast<unsigned short>(numSlotX));
+  if (filled < 1) return;
+
+  // The track marker at the slot nearest straight ahead.
+  int nearest = -1;
+  for (int i = 0; i < numSlotX; ++i)
+    if (ValidWayPoint(slotWpIndex[i]) && (nearest < 0 || std::fabs(slotBrgDiff[i]) < std::fabs(slotBrgDiff[nearest])))
+      nearest = i;
+  if (nearest >= 0) {
+    const double e = std::fabs(slotBrgDiff[nearest]);
+    const double f = std::clamp(slotBrgDiff[nearest], -10.0, 10.0);
+    const int col = e < 1 ? centres[nearest] : centres[nearest] - static_cast<int>((int(boxSizeX) / 20) * f);
+    surface.SelectObject(ZVPen_Black_N1);
+    surface.DrawLine(col, rc.top + 1, col, rc.bottom - 1);
+  }
+
+  const double O = Units::GetUserAltitudeUnit() == unFeet ? 304.785 : 300.0;
+  const int hy = int(boxSizeY) / 2;
+  for (int i = 0; i < numSlotX; ++i) {
+    const int wp = slotWpIndex[i];
+    if (!ValidWayPoint(wp)) continue;
+    char name[4 * 30 + 1];
+    double a = 0, dist = 0, gr = 0;
+    bool reachable = false;
+    LockTaskData();
+    if (static_cast<size_t>(wp) < WayPointCalc.size()) {
+      const WAYPOINT_CALCULATED& c = WayPointCalc[wp];
+      a = c.AltArriv[AltArrivMode >= 0 && AltArrivMode < 4 ? AltArrivMode : 0];
+      dist = c.Distance;
+      gr = c.GR;
+    }
+    reachable = WayPointList[wp].Reachable;
+    CopyTruncateStringUTF8(name, sizeof name, WayPointList[wp].Name, 30);
+    UnlockTaskData();
+    for (char* p = name; *p; ++p)
+      if (static_cast<unsigned char>(*p) < 0x80) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    Sideview_VGWpt[i] = wp;
+
+    int y;
+    ZVBrush brush(ZVColor::Grey(255));
+    if (a >= 0) {
+      const double u = a == 0 ? 1 : a;
+      y = (m - s) - static_cast<int>(std::min(1e6, (m - s - rc.top - int(boxSizeY)) * u / O)) - hy;
+      y = std::clamp(y, rc.top + hy + s, std::max(rc.top + hy + s, m - s - hy - s));
+      brush = ZVBrush(ZVColor::Grey(u <= 50 ? 251 : reachable ? 255 : 207));
+    } else {
+      y = (m + s) + hy + static_cast<int>(std::min(1e6, (rc.bottom - (m + s) - int(boxSizeY)) * std::fabs(a) / O));
+      y = std::clamp(y, m + s + hy + s, std::max(m + s + hy + s, rc.bottom - hy - s));
+    }
+    const ZVColor text = IsSafetyAltitudeInUse(wp) ? ZVColor::Grey(12) : ZVColor::Grey(0);
+
+    char arrival[64], value[32];
+    Units::FormatUserArrival(a, value, sizeof value);
+    const double user = Units::ToUserAltitude(a);
+    if (user >= -9999 && user <= 9999 && gr < 200)
+      snprintf(arrival, sizeof arrival, "%s%s%.0f", value, std::fabs(user) >= 1000 ? "  " : "   ", gr);
+    else
+      snprintf(arrival, sizeof arrival, "%s   ---", value);
+    char line2[64];
+    if (rows == 3) {
+      char d[32];
+      Units::FormatUserDistance(dist, d, sizeof d);
+      snprintf(line2, sizeof line2, "%s %.0f%s", d, slotBrgDiff[i], MsgToken(2179));
+      VGTextInBox(surface, static_cast<unsigned short>(i), 3, name, line2, arrival, centres[i], y, text, brush);
+    } else {
+      VGTextInBox(surface, static_cast<unsigned short>(i), static_cast<short>(rows), name, arrival, nullptr,
+                  centres[i], y, text, brush);
+    }
+  }
+}
