@@ -23,6 +23,7 @@ enum class LockRank : int {
   FlightStats = 75,       // flightstats: held for one fill or one copy, nothing taken inside
   GlideComputerQueue = 80,
   MessageList = 90,
+  ObjectList = 95,        // the map object list's rows: one offer or one copy, nothing taken inside
   MapBackBuffer = 100,    // held for a copy only, nothing taken inside
   TextCache = 104,        // text sizes and renderings, any thread that draws text
   FreeType = 106,         // every use of a FreeType face, inside TextCache

@@ -139,13 +139,7 @@ void OnCloseClicked(WndButton*) {
 }
 
 void OnPaintAirspacePicto(WindowControl* sender, ZVSurface& surface) {
-  if (sender == nullptr) return;
-  const PixelRect rc{0, 0, sender->GetWidth(), sender->GetHeight()};
-  const ZVBrush background(ZVColor::Grey(204));
-  surface.FillRect(&rc, &background);
-  CAirspaceManager& manager = CAirspaceManager::Instance();
-  ScopeLock lock(manager.MutexRef());
-  if (const CAirspace* current = manager.GetAirspacesForDetails()) current->DrawPicto(surface, rc);
+  PaintAirspacePicto(sender, surface, [] { return static_cast<const CAirspace*>(CAirspaceManager::Instance().GetAirspacesForDetails()); });
 }
 
 const CallBackTableEntry_t CallBackTable[] = {
@@ -155,6 +149,16 @@ const CallBackTableEntry_t CallBackTable[] = {
     EndCallBackEntry()};
 
 }  // namespace
+
+void PaintAirspacePicto(WindowControl* sender, ZVSurface& surface, const CAirspace* (*which)()) {
+  if (sender == nullptr) return;
+  const PixelRect rc{0, 0, sender->GetWidth(), sender->GetHeight()};
+  const ZVBrush background(ZVColor::Grey(204));
+  surface.FillRect(&rc, &background);
+  CAirspaceManager& manager = CAirspaceManager::Instance();
+  ScopeLock lock(manager.MutexRef());
+  if (const CAirspace* a = which()) a->DrawPicto(surface, rc);
+}
 
 void dlgAirspaceDetails() {
   wf = dlgLoadFromXML(CallBackTable, IDR_XML_AIRSPACEDETAILS);

@@ -13,6 +13,7 @@
 #include "core/NMEAInfo.h"
 #include "core/Units.h"
 #include "lib/UTF8.h"
+#include "dialogs/SelectFilters.h"
 #include "navdb/airspace/AirspaceManager.h"
 #include "platform/Tuning.h"
 #include "ui/dlgTools.h"
@@ -30,12 +31,16 @@ struct AirspaceSelectInfo_t {
 
 constexpr char NameFilter[] = "*ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 constexpr unsigned kNameFilters = 38;
-constexpr double DistanceFilter[] = {0, 25, 50, 75, 100, 150, 250, 500, 1000};
-constexpr unsigned kDistanceFilters = 9;
-constexpr int DirectionFilter[] = {0, -1, 360, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330};
-constexpr unsigned kDirectionFilters = 14;
+using selectfilters::CurrentHeading;
+using selectfilters::kDirectionTolerance;
+using selectfilters::PackFourChars;
+using selectfilters::Show;
+using selectfilters::Step;
+constexpr const double* DistanceFilter = selectfilters::kDistance;
+constexpr unsigned kDistanceFilters = selectfilters::kDistanceCount;
+constexpr const int* DirectionFilter = selectfilters::kDirection;
+constexpr unsigned kDirectionFilters = selectfilters::kDirectionCount;
 constexpr unsigned kTypeFilters = 19;
-constexpr int kDirectionTolerance = 18;
 
 AirspaceSelectFilters filters;
 std::vector<AirspaceSelectInfo_t> AirspaceSelectInfo;
@@ -45,15 +50,6 @@ int lastHeading = 0;
 WndForm* wf = nullptr;
 WndListFrame* wAirspaceList = nullptr;
 WndProperty *wpName = nullptr, *wpDistance = nullptr, *wpDirection = nullptr, *wpType = nullptr;
-
-unsigned PackFourChars(const char* name) {
-  unsigned packed = 0;
-  for (int i = 0; i < 4; ++i) {
-    const unsigned char c = name != nullptr && *name ? static_cast<unsigned char>(*name++) : 0;
-    packed = (packed << 8) | static_cast<unsigned char>(std::toupper(c));
-  }
-  return packed;
-}
 
 bool ByName(const AirspaceSelectInfo_t& a, const AirspaceSelectInfo_t& b) {
   if (a.FourChars != b.FourChars) return a.FourChars < b.FourChars;
@@ -67,17 +63,6 @@ bool ByDirection(const AirspaceSelectInfo_t& a, const AirspaceSelectInfo_t& b) {
 template <class Less>
 void SortRange(int from, int to, Less less) {
   if (to > from) std::sort(AirspaceSelectInfo.begin() + from, AirspaceSelectInfo.begin() + to, less);
-}
-
-int CurrentHeading() {
-  double heading;
-  {
-    ScopeLock lock(CritSec_FlightData);
-    heading = CALCULATED_INFO.Heading;
-  }
-  int h = int(std::lround(heading));
-  if (h < 1) h += 360;
-  return h;
 }
 
 void UpdateList() {
@@ -155,23 +140,10 @@ void TypeText(char* text, size_t size) {
   CropIncompleteUTF8(text);
 }
 
-void Show(WndProperty* p, void (*format)(char*, size_t)) {
-  if (p == nullptr) return;
-  char text[32];
-  format(text, sizeof text);
-  if (DataField* d = p->GetDataField()) d->Set(text);
-  p->RefreshDisplay();
-}
-
 void Show(DataField* field, void (*format)(char*, size_t)) {
   char text[32];
   format(text, sizeof text);
   field->Set(text);
-}
-
-unsigned Step(unsigned value, unsigned count, DataField::DataAccessKind_t mode) {
-  if (mode == DataField::daInc) return value + 1 >= count ? 0 : value + 1;
-  return value == 0 ? count - 1 : value - 1;
 }
 
 void NameOff() {
@@ -277,15 +249,9 @@ void OnWPSCloseClicked(WndButton*) {
 }
 
 int FormKeyDown(WndForm*, unsigned key) {
-  unsigned type;
-  switch (key) {
-    case 59: type = 0; break;
-    case 60: type = 2; break;
-    case 61: type = 3; break;
-    default: return false;
-  }
-  if (type == filters.type) return false;
-  filters.type = type;
+  const int type = selectfilters::KeyTypeFilter(key);
+  if (type < 0 || unsigned(type) == filters.type) return false;
+  filters.type = unsigned(type);
   NameOff();
   UpdateList();
   Show(wpType, TypeText);

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "comm/Sound.h"
+#include "dialogs/AirspaceDetails.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"
 #include "core/RuntimeLog.h"
@@ -143,14 +144,7 @@ int OnKeyDown(WndForm*, unsigned key) {
 }
 
 void OnPaintAirspacePicto(WindowControl* sender, ZVSurface& surface) {
-  if (sender == nullptr) return;
-  const PixelRect rc{0, 0, sender->GetWidth(), sender->GetHeight()};
-  const ZVBrush background(ZVColor::Grey(204));
-  surface.FillRect(&rc, &background);
-  // The picture under the manager's lock: a reload may free the airspace.
-  CAirspaceManager& manager = CAirspaceManager::Instance();
-  ScopeLock lock(manager.MutexRef());
-  if (msg.originator != nullptr) msg.originator->DrawPicto(surface, rc);
+  PaintAirspacePicto(sender, surface, [] { return static_cast<const CAirspace*>(msg.originator); });
 }
 
 const CallBackTableEntry_t CallBackTable[] = {ClickNotifyCallbackEntry(OnAckForTimeClicked),

@@ -3,6 +3,7 @@
 #include "dialogs/dlgWayPointSelect.h"
 
 #include "dialogs/ConfigSubDialogs.h"
+#include "dialogs/SelectFilters.h"
 
 #include <algorithm>
 #include <cctype>
@@ -37,12 +38,16 @@ struct WayPointSelectInfo_t {
   unsigned FourChars;
 };
 
-constexpr double DistanceFilter[] = {0, 25, 50, 75, 100, 150, 250, 500, 1000};
-constexpr unsigned kDistanceFilters = 9;
-constexpr int DirectionFilter[] = {0, -1, 360, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330};
-constexpr unsigned kDirectionFilters = 14;
+using selectfilters::CurrentHeading;
+using selectfilters::kDirectionTolerance;
+using selectfilters::PackFourChars;
+using selectfilters::Show;
+using selectfilters::Step;
+constexpr const double* DistanceFilter = selectfilters::kDistance;
+constexpr unsigned kDistanceFilters = selectfilters::kDistanceCount;
+constexpr const int* DirectionFilter = selectfilters::kDirection;
+constexpr unsigned kDirectionFilters = selectfilters::kDirectionCount;
 constexpr unsigned kTypeFilters = 6;
-constexpr int kDirectionTolerance = 18;
 constexpr size_t kNameFilterSize = 11;
 
 WaypointSelectFilters filters;
@@ -58,15 +63,6 @@ WndForm* wf = nullptr;
 WndListFrame* wWayPointList = nullptr;
 WndButton* wpnewName = nullptr;
 WndProperty *wpDistance = nullptr, *wpDirection = nullptr, *wpType = nullptr;
-
-unsigned PackFourChars(const char* name) {
-  unsigned packed = 0;
-  for (int i = 0; i < 4; ++i) {
-    const unsigned char c = *name ? static_cast<unsigned char>(*name++) : 0;
-    packed = (packed << 8) | static_cast<unsigned char>(std::toupper(c));
-  }
-  return packed;
-}
 
 bool ByName(const WayPointSelectInfo_t& a, const WayPointSelectInfo_t& b) { return a.FourChars < b.FourChars; }
 bool ByDistance(const WayPointSelectInfo_t& a, const WayPointSelectInfo_t& b) { return a.Distance < b.Distance; }
@@ -88,16 +84,6 @@ bool TypeMatches(const WayPointSelectInfo_t& r) {
     case 5: return r.FileIdx == 1;
     default: return true;
   }
-}
-
-int CurrentHeading() {
-  double heading;
-  {
-    ScopeLock lock(CritSec_FlightData);
-    heading = CALCULATED_INFO.Heading;
-  }
-  const int h = int(std::lround(heading));
-  return h <= 0 ? h + 360 : h;
 }
 
 // Upper case of a name's first 30 characters, for the substring search.
@@ -182,19 +168,6 @@ void TypeText(char* text, size_t size) {
   static constexpr int kTokens[kTypeFilters] = {0, 1224, 1225, 1226, 1227, 1228};
   snprintf(text, size, "%s", filters.type == 0 ? "*" : MsgToken(unsigned(kTokens[filters.type])));
   CropIncompleteUTF8(text);
-}
-
-void Show(WndProperty* p, void (*format)(char*, size_t)) {
-  if (p == nullptr) return;
-  char text[40];
-  format(text, sizeof text);
-  if (DataField* d = p->GetDataField()) d->Set(text);
-  p->RefreshDisplay();
-}
-
-unsigned Step(unsigned value, unsigned count, DataField::DataAccessKind_t mode) {
-  if (mode == DataField::daInc) return value + 1 >= count ? 0 : value + 1;
-  return value == 0 ? count - 1 : value - 1;
 }
 
 template <unsigned WaypointSelectFilters::*Member>
@@ -315,15 +288,9 @@ void OnCloseClicked(WndButton*) {
 }
 
 int FormKeyDown(WndForm*, unsigned key) {
-  unsigned type;
-  switch (key) {
-    case 59: type = 0; break;
-    case 60: type = 2; break;
-    case 61: type = 3; break;
-    default: return false;
-  }
-  if (type == filters.type) return false;
-  filters.type = type;
+  const int type = selectfilters::KeyTypeFilter(key);
+  if (type < 0 || unsigned(type) == filters.type) return false;
+  filters.type = unsigned(type);
   UpdateList();
   Show(wpType, TypeText);
   return true;

@@ -34,6 +34,11 @@
 #include "ui/forms/frmSetTopology.h"
 #include "ui/forms/frmTeamCode.h"
 #include "ui/forms/frmTerminal.h"
+#include "ui/forms/frmMultiSelectList.h"
+#include "ui/forms/frmWayPointInfo.h"
+#include "ui/forms/frmWayQuick.h"
+#include "ui/forms/frmWaypointEdit.h"
+#include "ui/forms/frmWaypointOutOfTerrain.h"
 #include "ui/forms/frmThermalTraffic.h"
 #include "ui/forms/frmWayPointSelect.h"
 #include "ui/forms/frmStatus.h"
@@ -54,6 +59,7 @@ const BuiltinResource forms[] = {
     FORM(600), FORM(651), FORM(601), FORM(652), FORM(667), FORM(666), FORM(629), FORM(631), FORM(632),
     FORM(630), FORM(680), FORM(681), FORM(682),
     FORM(634), FORM(635), FORM(644), FORM(661), FORM(662), FORM(623), FORM(654), FORM(645), FORM(646),
+    FORM(641), FORM(660), FORM(678), FORM(679), FORM(622), FORM(648), FORM(624), FORM(625), FORM(633), FORM(602), FORM(603),
     FORM(668), FORM(669), FORM(670), FORM(671), FORM(672), FORM(673), FORM(674), FORM(675),
     FORM(606), FORM(607), FORM(608), FORM(618), FORM(626), FORM(649), FORM(694),
     FORM(636), FORM(637), FORM(638), FORM(650), FORM(664), FORM(665), FORM(676), FORM(677), FORM(692),

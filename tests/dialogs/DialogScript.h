@@ -29,11 +29,66 @@ inline RasterPoint Centre(const Window* w) {
   return p;
 }
 
+// The steps of a test that drive the dialogs from inside their own modal
+// loops, over any fixture with a main window (main) and an event queue
+// (queue).
+template <class Base>
+class DialogSteps : public Base {
+protected:
+  void TearDown() override {
+    steps.clear();
+    Base::TearDown();
+  }
+  void Then(std::function<void()> step) {
+    if (steps.empty()) this->queue->Push(Event(RunNext, this));
+    steps.push_back(std::move(step));
+  }
+  void Click(const char* name) {
+    Then([this, name] {
+      WindowControl* b = Form()->FindByName(name);
+      ASSERT_NE(b, nullptr) << name;
+      const RasterPoint p = Centre(b);
+      this->queue->Push(Event(Event::MOUSE_DOWN, p));
+      this->queue->Push(Event(Event::MOUSE_UP, p));
+    });
+  }
+  void Key(unsigned key) {
+    Then([this, key] { this->queue->PushKeyPress(key); });
+  }
+  static void RunNext(void* self) {
+    auto* test = static_cast<DialogSteps*>(self);
+    if (test->steps.empty()) return;
+    std::function<void()> step = std::move(test->steps.front());
+    test->steps.pop_front();
+    const int me = ++test->runs;
+    step();
+    if (test->handedOver == me) return;  // the step queued the next itself
+    if (!test->steps.empty()) test->queue->Push(Event(RunNext, test));
+  }
+  // Called by a step that opens another modal dialog: the next steps run
+  // inside that dialog's loop.
+  void HandOver() {
+    handedOver = runs;
+    this->queue->Push(Event(RunNext, this));
+  }
+  // The dialog in front (the newest).
+  WndForm* Form() { return this->main->dialogs.empty() ? nullptr : this->main->dialogs.front(); }
+  WndProperty* Property(const char* name) { return dynamic_cast<WndProperty*>(Form()->FindByName(name)); }
+
+  std::deque<std::function<void()>> steps;
+  int runs = 0, handedOver = 0;
+};
+
+// A dialog test with a main window of its own.
+struct MainWindowTest : DialogTest {
+  std::unique_ptr<SingleWindow> main;
+};
+
 // Fonts, English texts, a manual clock and answered message boxes.
-class ScriptedDialogTest : public DialogTest {
+class ScriptedDialogTest : public DialogSteps<MainWindowTest> {
 protected:
   void SetUp() override {
-    DialogTest::SetUp();
+    DialogSteps::SetUp();
     SetMessageBoxAnswerer(RecordBox);
     installed = std::make_unique<ClockInstalled>(clock);
     InitFonts();
@@ -58,7 +113,7 @@ protected:
     ZVUnloadMessage();
     Reset_Single_DoInits(MDI_READLANGUAGEFILE);
     installed.reset();
-    DialogTest::TearDown();
+    DialogSteps::TearDown();
   }
 
   void OpenScreen(unsigned w, unsigned h) {
@@ -67,31 +122,6 @@ protected:
     SetFormsMainWindow(main.get());
     ScreenLandscape = w > h;
   }
-  void Then(std::function<void()> step) {
-    if (steps.empty()) queue->Push(Event(RunNext, this));
-    steps.push_back(std::move(step));
-  }
-  void Click(const char* name) {
-    Then([this, name] {
-      WindowControl* b = Form()->FindByName(name);
-      ASSERT_NE(b, nullptr) << name;
-      const RasterPoint p = Centre(b);
-      queue->Push(Event(Event::MOUSE_DOWN, p));
-      queue->Push(Event(Event::MOUSE_UP, p));
-    });
-  }
-  static void RunNext(void* self) {
-    auto* test = static_cast<ScriptedDialogTest*>(self);
-    if (test->steps.empty()) return;
-    std::function<void()> step = std::move(test->steps.front());
-    test->steps.pop_front();
-    step();
-    if (!test->steps.empty()) test->queue->Push(Event(RunNext, test));
-  }
-  // The dialog in front (the newest is first in the list).
-  WndForm* Form() { return main->dialogs.empty() ? nullptr : main->dialogs.front(); }
-  WndProperty* Property(const char* name) { return dynamic_cast<WndProperty*>(Form()->FindByName(name)); }
-
   // The screen as it is now against its reference image (rewritten with
   // ZV_UPDATE_DIALOG_REFERENCES=1).
   void ExpectScreen(const std::string& reference) {
@@ -102,8 +132,6 @@ protected:
 
   zv::ManualClock clock;
   std::unique_ptr<ClockInstalled> installed;
-  std::unique_ptr<SingleWindow> main;
-  std::deque<std::function<void()>> steps;
   bool savedLandscape = false;
 };
 

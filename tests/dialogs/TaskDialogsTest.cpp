@@ -42,6 +42,7 @@
 #include "navdb/waypoints/WaypointStore.h"
 #include "platform/font/FontSet.h"
 #include "platform/text/TextTestSupport.h"
+#include "dialogs/DialogScript.h"
 #include "ui/DialogHooks.h"
 #include "ui/dialog/DialogTestSupport.h"
 #include "ui/dialog/ReferenceImage.h"
@@ -49,19 +50,12 @@
 
 namespace {
 
-RasterPoint Centre(const Window* w) {
-  RasterPoint p{w->GetWidth() / 2, w->GetHeight() / 2};
-  for (const Window* x = w; x != nullptr && x->parent != nullptr; x = x->parent) {
-    p.x += x->position.x;
-    p.y += x->position.y;
-  }
-  return p;
-}
+using zvtest::Centre;
 
-class TaskDialogs : public zvtest::DialogTest {
+class TaskDialogs : public zvtest::DialogSteps<zvtest::MainWindowTest> {
 protected:
   void SetUp() override {
-    DialogTest::SetUp();
+    DialogSteps::SetUp();
     InitSineTable();
     SetMessageBoxAnswerer(zvtest::RecordBox);
     installed = std::make_unique<zvtest::ClockInstalled>(clock);
@@ -152,7 +146,7 @@ protected:
     ZVUnloadMessage();
     Reset_Single_DoInits(MDI_READLANGUAGEFILE);
     installed.reset();
-    DialogTest::TearDown();
+    DialogSteps::TearDown();
   }
 
   // Kilometres, metres, km/h; lift in m/s (1), knots (0) or ft/min (2).
@@ -213,38 +207,6 @@ protected:
     SetFormsMainWindow(main.get());
     ScreenLandscape = w > h;
   }
-  void Then(std::function<void()> step) {
-    if (steps.empty()) queue->Push(Event(RunNext, this));
-    steps.push_back(std::move(step));
-  }
-  void Click(const char* name) {
-    Then([this, name] {
-      WindowControl* b = Form()->FindByName(name);
-      ASSERT_NE(b, nullptr) << name;
-      const RasterPoint p = Centre(b);
-      queue->Push(Event(Event::MOUSE_DOWN, p));
-      queue->Push(Event(Event::MOUSE_UP, p));
-    });
-  }
-  static void RunNext(void* self) {
-    auto* test = static_cast<TaskDialogs*>(self);
-    if (test->steps.empty()) return;
-    std::function<void()> step = std::move(test->steps.front());
-    test->steps.pop_front();
-    const int me = ++test->runs;
-    step();
-    if (test->handedOver == me) return;  // the step queued the next itself
-    if (!test->steps.empty()) test->queue->Push(Event(RunNext, test));
-  }
-  // Called by a step that opens another modal dialog: the next steps run
-  // inside that dialog's loop.
-  void HandOver() {
-    handedOver = runs;
-    queue->Push(Event(RunNext, this));
-  }
-  // The dialog in front (the newest).
-  WndForm* Form() { return main->dialogs.empty() ? nullptr : main->dialogs.front(); }
-  WndProperty* Property(const char* name) { return dynamic_cast<WndProperty*>(Form()->FindByName(name)); }
   DataField* Field(const char* name) {
     WndProperty* p = Property(name);
     return p != nullptr ? p->GetDataField() : nullptr;
@@ -268,9 +230,6 @@ protected:
   std::unique_ptr<zvtest::GlobalsSaver> saved = std::make_unique<zvtest::GlobalsSaver>();
   zv::ManualClock clock;
   std::unique_ptr<zvtest::ClockInstalled> installed;
-  std::unique_ptr<SingleWindow> main;
-  std::deque<std::function<void()>> steps;
-  int runs = 0, handedOver = 0;
 };
 
 double Metres(double lat1, double lon1, double lat2, double lon2) {
