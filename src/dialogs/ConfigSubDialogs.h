@@ -8,8 +8,15 @@
 // Airspace classes, in colour mode when coloredit is set; true when any
 // class setting changed.
 // dlgAirspaceShowModal: ui/DialogHooks.h (the Setup event opens it too).
+// The colour list: the colour entered (0 to 16), or -1 for any other ending.
+int dlgAirspaceColoursShowModal();
 void dlgAirspaceWarningParamsShowModal();
 void dlgTopologyShowModal();
+// The custom key actions, numbers 0 to kCustomKeyActions - 1, into a choice
+// field (each entry's id is its number), shown sorted by text.
+class DataField;
+inline constexpr int kCustomKeyActions = 62;
+void AddCustomKeyList(DataField* field);
 void dlgCustomKeysShowModal();
 void dlgCustomMenuShowModal();
 void dlgInfoPagesShowModal();

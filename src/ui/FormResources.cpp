@@ -19,12 +19,19 @@
 #include "ui/forms/frmTaskSettings.h"
 #include "ui/forms/frmTaskWaypoint.h"
 #include "ui/forms/frmAirspace.h"
+#include "ui/forms/frmAirspaceClasses.h"
+#include "ui/forms/frmAirspaceWarningParams.h"
 #include "ui/forms/frmAirspaceSelect.h"
 #include "ui/forms/frmAirspaceWarning.h"
 #include "ui/forms/frmChecklist.h"
 #include "ui/forms/frmIgcFile.h"
 #include "ui/forms/frmLoggerReplay.h"
 #include "ui/forms/frmOracle.h"
+#include "ui/forms/frmProfiles.h"
+#include "ui/forms/frmSetBottomBar.h"
+#include "ui/forms/frmSetCustomKeys.h"
+#include "ui/forms/frmSetMultimaps.h"
+#include "ui/forms/frmSetTopology.h"
 #include "ui/forms/frmTeamCode.h"
 #include "ui/forms/frmTerminal.h"
 #include "ui/forms/frmMultiSelectList.h"
@@ -49,6 +56,8 @@ const BuiltinResource forms[] = {
     FORM(627), FORM(628), FORM(643), FORM(642), FORM(663), FORM(619), FORM(640), FORM(653), FORM(621), FORM(657),
     FORM(620), FORM(655),
     FORM(609), FORM(647), FORM(611), FORM(614), FORM(615), FORM(639), FORM(686), FORM(687), FORM(690), FORM(691),
+    FORM(600), FORM(651), FORM(601), FORM(652), FORM(667), FORM(666), FORM(629), FORM(631), FORM(632),
+    FORM(630), FORM(680), FORM(681), FORM(682),
     FORM(634), FORM(635), FORM(644), FORM(661), FORM(662), FORM(623), FORM(654), FORM(645), FORM(646),
     FORM(641), FORM(660), FORM(678), FORM(679), FORM(622), FORM(648), FORM(624), FORM(625), FORM(633), FORM(602), FORM(603),
     FORM(668), FORM(669), FORM(670), FORM(671), FORM(672), FORM(673), FORM(674), FORM(675),

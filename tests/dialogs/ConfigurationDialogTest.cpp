@@ -992,3 +992,41 @@ TEST_F(ConfigDialog, TheSavedProfileHoldsTheChangedValues) {
   EXPECT_DOUBLE_EQ(BUGS_Config, 0.8);
   EXPECT_EQ((InfoType[2] >> 8) & 0xFF, 7);
 }
+
+namespace {
+
+TEST_F(ConfigDialog, EachSubDialogButtonOpensItsDialog) {
+  struct Case {
+    const char* page;
+    const char* button;
+    const char* form;
+  } cases[] = {
+      {"frmAirspace", "cmdAirspaceWarningParams", "frmAirspaceWarningParams"},
+      {"frmAirspace", "cmdAirspaceColours", "frmAirspace"},
+      {"frmAirspace", "cmdAirspaceMode", "frmAirspace"},
+      {"frmInterface", "cmdSetCustomKeys", "frmSetCustomkeys"},
+      {"frmInterface", "cmdSetCustomMenu", "frmSetCustommenu"},
+      {"frmInterface", "cmdSetInfoPages", "frmSetInfoPages"},
+      {"frmInterface", "cmdSetBottomBar", "frmSetBottomBar"},
+      {"frmInterface", "cmdSetMultimaps", "frmSetMultimaps"},
+      {"frmVarioAppearance", "cmdSetOverlays", "frmSetOverlays"},
+  };
+  Open();
+  std::vector<std::string> opened;
+  for (const Case& c : cases) {
+    GoTo(c.page);
+    Click(c.button);
+    Then([&] {
+      // The sub-dialog is in front of the configuration.
+      ASSERT_EQ(main->dialogs.size(), 2u);
+      opened.emplace_back(main->dialogs.front()->GetWndName());
+      main->dialogs.front()->SetModalResult(mrOK);
+    });
+  }
+  Run();
+  std::vector<std::string> expected;
+  for (const Case& c : cases) expected.emplace_back(c.form);
+  EXPECT_EQ(opened, expected);
+}
+
+}  // namespace

@@ -54,7 +54,7 @@ TEST_F(Events, DialogsOpenWithTheirArguments) {
       {IE::eventTimeGates, "", ""},
       {IE::eventSetup, "Radio", ""},  // the radio is off
       {IE::eventSetup, "Task", ""},
-      {IE::eventSetup, "Airspace", "dialog not built: dlgAirspaceShowModal(false)"},
+      {IE::eventSetup, "Airspace", ""},
       {IE::eventSetup, "Target", ""},
       {IE::eventSetup, "basic", ""},
   });

@@ -57,24 +57,7 @@ protected:
   int Shown(const std::string& text) const { return LogCount("type 1): " + text + "\r\n"); }
 };
 
-// Names whose dialogs, pages or custom keys are not built log the call of
-// their least body.
 TEST_F(ServiceTest, NamesReachTheirDialogsAndActions) {
-  struct Case {
-    const char* name;
-    const char* logged;
-  } cases[] = {
-      {"SAVESYS", "dialog not built: dlgProfilesShowModal(0)"},
-      {"SAVEPIL", "dialog not built: dlgProfilesShowModal(1)"},
-      {"SAVEAIR", "dialog not built: dlgProfilesShowModal(2)"},
-      {"SAVEDEV", "dialog not built: dlgProfilesShowModal(3)"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const int before = LogCount(c.logged);
-    InputEvents::eventService(c.name);
-    EXPECT_EQ(LogCount(c.logged), before + 1);
-  }
   const bool terrain = Multimap_Flags_Terrain[1];
   InputEvents::eventService("MMTERRAIN");
   EXPECT_NE(Multimap_Flags_Terrain[1], terrain);
