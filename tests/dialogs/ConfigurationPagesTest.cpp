@@ -4,6 +4,8 @@
 // pseudo-terminal carrying a receiver's recording, a loopback listener).
 #include <gtest/gtest.h>
 
+#include "dialogs/DialogScript.h"
+
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -69,14 +71,7 @@ bool Apart(const PixelRect& a, const PixelRect& b) {
   return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
 }
 
-RasterPoint Centre(const Window* w) {
-  RasterPoint p{w->GetWidth() / 2, w->GetHeight() / 2};
-  for (const Window* x = w; x != nullptr && x->parent != nullptr; x = x->parent) {
-    p.x += x->position.x;
-    p.y += x->position.y;
-  }
-  return p;
-}
+using zvtest::Centre;
 
 // The keyboards answer with the next text queued; what they were opened on
 // is kept.
@@ -110,10 +105,10 @@ std::string NmeaSimpleModules() {
   return {};
 }
 
-class ConfigPages : public zvtest::ProgramScreenTest {
+class ConfigPages : public zvtest::DialogSteps<zvtest::ProgramScreenTest> {
 protected:
   void SetUp() override {
-    ProgramScreenTest::SetUp();
+    DialogSteps::SetUp();
     Globals_Init();
     ZVProfileResetDefault();
     Units::NotifyUnitChanged();
@@ -149,30 +144,9 @@ protected:
     SysOpMode = false;
     SetConfigKeyboards(nullptr, nullptr);
     unsetenv("ZEVARO_SECRETS");
-    ProgramScreenTest::TearDown();
+    DialogSteps::TearDown();
   }
 
-  void Then(std::function<void()> step) {
-    if (steps.empty()) queue->Push(Event(RunNext, this));
-    steps.push_back(std::move(step));
-  }
-  static void RunNext(void* self) {
-    auto* test = static_cast<ConfigPages*>(self);
-    if (test->steps.empty()) return;
-    std::function<void()> step = std::move(test->steps.front());
-    test->steps.pop_front();
-    step();
-    if (!test->steps.empty()) test->queue->Push(Event(RunNext, test));
-  }
-  void Click(const char* name) {
-    Then([this, name] {
-      WindowControl* b = Form()->FindByName(name);
-      ASSERT_NE(b, nullptr) << name;
-      const RasterPoint p = Centre(b);
-      queue->Push(Event(Event::MOUSE_DOWN, p));
-      queue->Push(Event(Event::MOUSE_UP, p));
-    });
-  }
   // Opens the mode as the Setup event does, runs the queued steps, closes.
   void Run(short mode) {
     Click("cmdClose");
@@ -181,8 +155,6 @@ protected:
     EXPECT_TRUE(main->dialogs.empty());
   }
 
-  // The top dialog: the newest is first.
-  WndForm* Form() { return main->dialogs.empty() ? nullptr : main->dialogs.front(); }
   DataField* FieldOf(const char* name) {
     auto* p = dynamic_cast<WndProperty*>(Form()->FindByName(name));
     return p != nullptr ? p->GetDataField() : nullptr;
@@ -214,7 +186,6 @@ protected:
     zvtest::ExpectReferenceImage(zvtest::NewestUpdate(dir.path()), "dialogs/" + reference);
   }
 
-  std::deque<std::function<void()>> steps;
   unsigned char saved_run_mode = 0;
 };
 
