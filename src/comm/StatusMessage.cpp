@@ -5,6 +5,7 @@
 
 #include "core/Language.h"
 #include "core/Locks.h"
+#include "core/RuntimeLog.h"
 #include "core/StatusMessage.h"
 #include "platform/event/EventQueue.h"
 
@@ -32,6 +33,9 @@ struct PendingBox {
 // box takes the oldest, so nothing is owned by an event the queue may drop.
 Mutex pendingMutex{"port message boxes", LockRank::Unranked};
 std::deque<PendingBox> pending;
+// A port failing over and over while the pilot has not answered stacks no
+// more boxes than this: the rest go to the run-time log only.
+constexpr size_t kMaxPendingBoxes = 8;
 
 void ShowPendingBox(void*) {
   PendingBox box;
@@ -61,6 +65,10 @@ void ComShowMessage(const char* caption, const char* text, MsgType_t type) {
   }
   {
     ScopeLock lock(pendingMutex);
+    if (pending.size() >= kMaxPendingBoxes) {
+      StartupStore(". Message box not shown (%s): %s", caption, text);
+      return;
+    }
     pending.push_back({ZVGetText(caption), text, type});
   }
   event_queue->Push(Event(ShowPendingBox, nullptr));

@@ -69,6 +69,21 @@ TEST_F(PortMessageTest, MainThreadCallerDoesNotWaitEither) {
   ASSERT_EQ(shown.size(), 1u);
 }
 
+TEST_F(PortMessageTest, BoxesWaitingForThePilotAreBounded) {
+  std::thread rx([] {
+    for (int i = 0; i < 50; ++i) ComShowMessage("Error", std::to_string(i).c_str());
+  });
+  rx.join();
+  Drain();
+  ASSERT_EQ(shown.size(), 8u);
+  EXPECT_EQ(shown.front().text, "0");
+  EXPECT_EQ(shown.back().text, "7");
+  // Shown boxes make room again.
+  ComShowMessage("Error", "later");
+  Drain();
+  EXPECT_EQ(shown.back().text, "later");
+}
+
 TEST_F(PortMessageTest, WithoutCaptionNoBox) {
   ComShowMessage(nullptr, "Unable to open port /dev/ttyS0");
   Drain();
