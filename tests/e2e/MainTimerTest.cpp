@@ -9,6 +9,8 @@
 #include "app/dlgStartup.h"
 #include "logger/Simulator.h"
 #include "lib/Clock.h"
+#include "platform/os/SystemRoot.h"
+#include "support/TestSupport.h"
 #include "ui/InputEvents.h"
 
 namespace {
@@ -84,6 +86,46 @@ TEST_F(MainTimer, RealStartQueuesEventTen) {
   int event = -1;
   ASSERT_TRUE(InputEvents::popGlideComputerEvent(event));
   EXPECT_EQ(event, 10);
+}
+
+// The common work's steps by their tick counts: the battery is read on every
+// fourth tick, the menu time-out counts on every one.
+TEST_F(MainTimer, BatteryEveryFourthTickMenuTimeOutEveryTick) {
+  zv::SetSystemRoot(zvtest::FixturePath("platform/battery-discharging"));
+  ProgramStarted = psNormalOp;
+  GlobalRunning = true;
+  RUN_MODE = RUN_SIM;
+  SimTurn = 0;
+  HaveBatteryInfo = false;
+  MenuTimeOut = 0;
+  for (int tick = 1; tick <= 4; ++tick) {
+    MainWindowTick();
+    EXPECT_EQ(HaveBatteryInfo.load(), tick == 4) << tick;
+    EXPECT_EQ(MenuTimeOut, tick);
+  }
+  EXPECT_EQ(PDABatteryPercent.load(), 12);
+  zv::SetSystemRoot("");
+}
+
+// Queued glide-computer events run only in normal operation.
+TEST_F(MainTimer, QueuedEventsRunInNormalOperationOnly) {
+  const struct {
+    StartupState_t state;
+    bool left;
+  } cases[] = {{psInitDone, true}, {psNormalOp, false}};
+  for (const auto& c : cases) {
+    ResetTimerCounters();
+    ProgramStarted = c.state;
+    GlobalRunning = true;
+    RUN_MODE = RUN_SIM;
+    SimTurn = 0;
+    InputEvents::processGlideComputer(3);
+    MainWindowTick();
+    int event = -1;
+    EXPECT_EQ(InputEvents::popGlideComputerEvent(event), c.left) << int(c.state);
+    while (InputEvents::popGlideComputerEvent(event)) {
+    }
+  }
 }
 
 TEST_F(MainTimer, QuickShutdownBeforeStartupFinished) {
