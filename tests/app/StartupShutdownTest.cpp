@@ -161,8 +161,9 @@ TEST_P(ThreadLifecycle, NoThreadOutlivesTheEndOfTheEventLoop) {
     EXPECT_EQ(SnailNext, 0);
     EXPECT_EQ(LongSnailNext, 0);
     EXPECT_EQ(SnailTrail[3].Time, 0);
-    // The font set gave the main window the map font.
+    // The font set gave the main window the map font; the keys go to the map.
     EXPECT_EQ(MainWindow.GetFont(), &MapWindowFont);
+    EXPECT_EQ(MainWindow.GetFocusedWindow(), &MainWindow);
 
     // Port, sender, radar, draw, calculation and sonar.
     const auto running = OtherThreads();
