@@ -7,6 +7,7 @@
 #include "app/MainWindow.h"
 #include "app/Shutdown.h"
 #include "app/dlgStartup.h"
+#include "comm/ConnectionWatchdog.h"
 #include "logger/Simulator.h"
 #include "lib/Clock.h"
 #include "platform/os/SystemRoot.h"
@@ -105,6 +106,22 @@ TEST_F(MainTimer, BatteryEveryFourthTickMenuTimeOutEveryTick) {
   }
   EXPECT_EQ(PDABatteryPercent.load(), 12);
   zv::SetSystemRoot("");
+}
+
+// In fly mode the connection watchdog runs on the first tick and then on
+// every tenth; without an instrument each run marks the fix as lost, which
+// shows when it ran.
+TEST_F(MainTimer, WatchdogOnTheFirstFlyTickThenEveryTenth) {
+  ResetConnectionWatchdog();
+  ProgramStarted = psInitDone;
+  RUN_MODE = RUN_FLY;
+  extGPSCONNECT = false;
+  for (int tick = 1; tick <= 21; ++tick) {
+    GPS_INFO.NAVWarning = false;
+    MainWindowTick();
+    EXPECT_EQ(GPS_INFO.NAVWarning, tick % 10 == 1) << tick;
+  }
+  ResetConnectionWatchdog();
 }
 
 // Queued glide-computer events run only in normal operation.
