@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <iterator>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "calc/Calculations.h"
 #include "core/DerivedInfo.h"
