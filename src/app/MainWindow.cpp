@@ -17,6 +17,7 @@
 #include "logger/Simulator.h"
 #include "platform/Battery.h"
 #include "platform/event/EventQueue.h"
+#include "platform/font/FontSet.h"
 #include "platform/os/Rotate.h"
 #include "platform/os/SystemInfo.h"
 #include "ui/FullScreen.h"
@@ -47,6 +48,10 @@ void ResetTimerCounters() {
   sim_ticks = 0;
 }
 
+void TakeMainWindowFont(const ZVFont& font) {
+  if (MainWindow.IsDefined()) MainWindow.SetFont(&font);  // which invalidates it
+}
+
 PixelSize MainWindowSize() {
   if (MainWindow.IsDefined()) return PixelSize{MainWindow.GetWidth(), MainWindow.GetHeight()};
   return PixelSize{ScreenSizeX, ScreenSizeY};
@@ -59,10 +64,13 @@ void WndMain::OnCreate() {
   WndMainBase::OnCreate();
   Timer::Schedule(500);
   _isRunning = true;
+  // The font set makes MapWindowFont this window's whenever it loads it.
+  SetMainWindowFontHandler(TakeMainWindowFont);
 }
 
 void WndMain::OnDestroy() {
   StartupStore(". WndMain::OnDestroy");
+  SetMainWindowFontHandler(nullptr);
   _isRunning = false;
   Timer::Cancel();
   MapWindow::_OnDestroy();
