@@ -3,7 +3,8 @@
 // recorded flight over it (its C records):
 // - the full map pass at 600 x 800 with every layer on: topology, airspace,
 //   waypoints with labels, task, both trails, ten FLARM targets, the glide
-//   footprint, overlays, bottom bar (the region has no terrain);
+//   footprint, overlays, bottom bar; the region has no terrain, so a real
+//   tile's heights are laid under it for the figure with terrain;
 // - one calculation pass per fix of that flight (the fast pass, the per-fix
 //   pass and the slow pass with the airspace warnings), with the task
 //   active and the contest optimiser fed by the logger.
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,10 +44,12 @@
 #include "draw/MapWindow.h"
 #include "draw/Multimap.h"
 #include "draw/ScreenProjection.h"
+#include "draw/TerrainRenderer.h"
 #include "lib/UTF8.h"
 #include "lib/math/Geodesy.h"
 #include "lib/math/SineTable.h"
 #include "navdb/airspace/AirspaceManager.h"
+#include "navdb/terrain/RasterTerrain.h"
 #include "navdb/topology/Topology.h"
 #include "navdb/topology/TopologyOpen.h"
 #include "navdb/waypoints/Waypoint.h"
@@ -236,8 +241,34 @@ void FillFootprint(DERIVED_INFO& d, double lat, double lon) {
   d.GlideFootPrint_valid = d.GlideFootPrint2_valid = true;
 }
 
-bool SetUpMapPass(Flight& flight) {
+// The demo ships no terrain (none of the shippable data covers it); for the
+// cost of the shading, the SRTM tile's heights laid under the region, its
+// 1 x 1 degree north-west corner at 51.3 N 5.8 E, as tools/terrain/hgt2dem.py
+// writes a terrain file.
+bool LoadTerrainUnderRegion() {
+  std::ifstream in(ZV_SHARED_DATA_DIR "/terrain/N00E010.hgt", std::ios::binary);
+  std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const uint32_t n = 1201;
+  if (raw.size() != size_t(n) * n * 2) return false;
+  const double step = 1.0 / (n - 1);
+  const TERRAIN_INFO info{5.8 - step / 2, 6.8 + step / 2, 51.3 + step / 2, 50.3 - step / 2, step, n, n};
+  std::vector<int16_t> h(size_t(n) * n);
+  for (size_t i = 0; i < h.size(); ++i)
+    h[i] = int16_t(uint16_t(uint8_t(raw[2 * i]) << 8 | uint8_t(raw[2 * i + 1])));
+  const std::string dem = std::string(getenv("ZEVARO_DATA")) + "_Maps/UNDER_DEMO.DEM";
+  {
+    std::ofstream out(dem, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&info), sizeof(info));
+    out.write(reinterpret_cast<const char*>(h.data()), std::streamsize(h.size() * 2));
+    if (!out) return false;
+  }
+  ScopeLock lock(CritSec_TerrainDataGraphics);
+  return RasterTerrain::CreateTerrainMap(dem.c_str());
+}
+
+bool SetUpMapPass(Flight& flight, bool terrain) {
   if (!LoadDemo(flight)) return false;
+  if (terrain && !LoadTerrainUnderRegion()) return false;
   InitZVScreen(600, 800, 0);
   FreeType::Initialise();
   Font::Initialise();
@@ -252,6 +283,7 @@ bool SetUpMapPass(Flight& flight) {
   ZVLoadProfileBitmaps();
   MapWindow::InitAirSpaceSldBrushes(MapWindow::Colours);
   extGPSCONNECT = true;
+  std::fill(Multimap_Flags_Terrain, Multimap_Flags_Terrain + MULTIMAP_COUNT, terrain);
   for (bool* flags : {Multimap_Flags_Topology, Multimap_Flags_Airspace, Multimap_Flags_Waypoints,
                       Multimap_Flags_Overlays_Text, Multimap_Flags_Overlays_Gauges})
     std::fill(flags, flags + MULTIMAP_COUNT, true);
@@ -294,6 +326,11 @@ bool SetUpMapPass(Flight& flight) {
 }
 
 void TearDownMapPass() {
+  CloseTerrainRenderer();
+  {
+    ScopeLock lock(CritSec_TerrainDataGraphics);
+    RasterTerrain::CloseTerrain();
+  }
   ZVUnloadFixedBitmaps();
   ZVUnloadProfileBitmaps();
   TextCache::Flush();
@@ -313,11 +350,12 @@ void Frame(bool first) {
   MapWindow::UpdateCaches(ScreenProjection(), first);
 }
 
-// Argument: the map scale asked for, in km (the distance the scale bar
-// stands for).
+// Arguments: the map scale asked for, in km (the distance the scale bar
+// stands for), and 1 for the terrain laid under the region.
 void BM_DemoMapPass(benchmark::State& state) {
   Flight flight;
-  if (!SetUpMapPass(flight)) {
+  if (!SetUpMapPass(flight, state.range(1) != 0)) {
+    TearDownMapPass();
     state.SkipWithError("demo region or shared flight absent");
     return;
   }
@@ -330,10 +368,23 @@ void BM_DemoMapPass(benchmark::State& state) {
   if (const char* png = getenv("ZV_BENCH_PNG")) {
     const Canvas* canvas = MapWindow::DrawSurface.GetCanvas();
     if (canvas != nullptr)
-      WriteGreyPNG(std::string(png) + "/demo_map_" + std::to_string(state.range(0)) + "km.png",
+      WriteGreyPNG(std::string(png) + "/demo_map_" + std::to_string(state.range(0)) + "km" +
+                       (state.range(1) != 0 ? "_terrain" : "") + ".png",
                    ConstImageBuffer(canvas->buffer));
   }
+  // Odd frames one second of flight further on, so nothing of the last
+  // frame (the terrain shading above all) is merely reused.
+  double lat[2], lon[2];
+  lat[0] = GPS_INFO.Latitude;
+  lon[0] = GPS_INFO.Longitude;
+  FindLatitudeLongitude(lat[0], lon[0], GPS_INFO.TrackBearing, GPS_INFO.Speed, &lat[1], &lon[1]);
+  int frame = 0;
   for (auto _ : state) {
+    LockFlightData();
+    GPS_INFO.Latitude = lat[frame & 1];
+    GPS_INFO.Longitude = lon[frame & 1];
+    UnlockFlightData();
+    ++frame;
     Frame(false);
     benchmark::ClobberMemory();
   }
@@ -347,7 +398,14 @@ void BM_DemoMapPass(benchmark::State& state) {
   state.counters["scale_km"] = MapWindow::zoom.RealScale();
   TearDownMapPass();
 }
-BENCHMARK(BM_DemoMapPass)->Arg(2)->Arg(10)->Arg(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoMapPass)
+    ->ArgNames({"km", "terrain"})
+    ->Args({2, 0})
+    ->Args({10, 0})
+    ->Args({30, 0})
+    ->Args({2, 1})
+    ->Args({10, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- the calculation pass
 
