@@ -246,6 +246,11 @@ def make_map(shared, folder):
         prj = os.path.join(folder, name + ".prj")
         if os.path.exists(prj):
             os.remove(prj)
+        # The table's header carries the day it was written: a fixed one keeps
+        # a rebuild byte for byte the same.
+        with open(os.path.join(folder, name + ".dbf"), "r+b") as dbf:
+            dbf.seek(1)
+            dbf.write(bytes([126, 1, 1]))  # 2026-01-01
     with open(os.path.join(folder, "topology.tpl"), "w", encoding="utf-8", newline="\r\n") as f:
         f.write("* name,range,icon,label field,red,green,blue\n")
         # Borders in scale up to 25 km, labelled cities (big-city icon) up to 15 km.
