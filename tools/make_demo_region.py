@@ -285,7 +285,8 @@ _Waypoints/DEMO.cup
 
 _Airspaces/DEMO.txt
   {asp_count} OpenAir records of the German airspace file of March 2026 whose
-  area meets {box}, copied unchanged with the file's header.
+  area meets {box}, copied line by line (comment lines inside records
+  left out) after the file's own header.
   Origin: Open-Airspace-file Germany by Peter Kemme, as shipped in the
   aerofiles project's tests (tests/openair/data, MIT licence).
   Not for navigation.
