@@ -38,7 +38,7 @@ export ZEVARO_SIM_SPEED=${ZEVARO_SIM_SPEED:-30} ZEVARO_SIM_TURN=${ZEVARO_SIM_TUR
 pid=$!
 trap 'kill -TERM $pid 2>/dev/null || true' INT TERM
 if [ "$#" -eq 0 ]; then
-  sleep 5
+  sleep 2
   # Simulator: the right button of the start screen's bottom row (600x800).
   python3 tools/zevaro_tap.py "$touch_fifo" 450 775 || true
   if [ "$info_pages" -eq 1 ]; then
