@@ -1,4 +1,4 @@
-// The demo region of data/demo (Aachen / Lower Rhine) loaded as the program
+// The demo region of data/demo (western Germany from Aachen) loaded as the program
 // loads it (profile, waypoints, airspace, map set), with the task of the
 // recorded flight over it (its C records):
 // - the full map pass at 600 x 800 with every layer on: topology, airspace,

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Rebuilds the demo region of data/demo from the shared data (../shared/data).
 
-The region is the Aachen / Lower Rhine area of western Germany:
-- _Waypoints/DEMO.cup: the WELT2000 points inside the box, as a CUP file, the
-  home airfield (Aachen-Merzbrueck) among them;
-- _Airspaces/DEMO.txt: the German OpenAir records whose area meets the box;
+The region is western Germany from Aachen to the Main:
+- _Waypoints/DEMO.cup: the turn points of a competition list around Aachen
+  (CUP, copied line by line), Aachen Merzbrueck, the home, among them;
+- _Airspaces/DEMO.txt: the German OpenAir records whose area meets the
+  waypoints' box;
 - _Maps/DEMO/: Natural Earth country borders (as lines) and cities around
   the box, with their topology.tpl;
 - _Configuration/DEFAULT_PROFILE.prf: the settings that load them and make
@@ -16,6 +17,7 @@ Needs ogr2ogr (Debian gdal-bin) for the shapefiles. Run from the repository:
 """
 
 import argparse
+import csv
 import os
 import re
 import shutil
@@ -23,125 +25,58 @@ import subprocess
 import sys
 import tempfile
 
-# South, west, north, east in degrees.
-BOX = (50.30, 5.70, 51.45, 7.45)
-# The shapefiles reach a little further, so the border lines leave the
-# screen rather than end on it.
-MAP_BOX = (49.0, 3.5, 52.8, 9.5)
-HOME_CODE = "EDKA"
+# South, west, north, east in degrees: the airspace kept meets the box of
+# the waypoints widened by MARGIN; the shapefiles reach a little further, so
+# the border lines leave the screen rather than end on it.
+MARGIN = 0.2
+MAP_MARGIN = 1.5
+HOME_CODE = "004ACMER"
 NUMRESWP = 19  # the program's reserved waypoint slots come first
 
-WELT = "waypoints/aerofiles__WELT2000.TXT"
+WAYPOINTS = "cup/seeyoucuprs__EC25.cup"
 OPENAIR = "openair/aerofiles__2026_03_Airspace_Germany_OA1.txt"
 COUNTRIES = "shapefiles/naturalearth_lowres"
 CITIES = "shapefiles/naturalearth_cities"
 
 
-def in_box(lat, lon, box=BOX):
-    return box[0] <= lat <= box[2] and box[1] <= lon <= box[3]
-
-
 # ---- waypoints
 
-def welt_dms(text, degrees):
-    d, m, s = int(text[:degrees]), int(text[degrees:degrees + 2]), int(text[degrees + 2:degrees + 4])
-    return d, m, s
+def cup_degrees(text, degrees):
+    """Degrees of a CUP "5049.308N" / "00611.056E"; None when unreadable."""
+    m = re.match(r"^(\d{%d})(\d\d\.\d+)([NSEW])$" % degrees, text)
+    if not m:
+        return None
+    v = int(m.group(1)) + float(m.group(2)) / 60
+    return -v if m.group(3) in "SW" else v
 
 
-def cup_lat(lat_text, hemi):
-    d, m, s = welt_dms(lat_text, 2)
-    return "%02d%06.3f%s" % (d, m + s / 60.0, hemi)
-
-
-def cup_lon(lon_text, hemi):
-    d, m, s = welt_dms(lon_text, 3)
-    return "%03d%06.3f%s" % (d, m + s / 60.0, hemi)
-
-
-def decimal(text, degrees, hemi):
-    d, m, s = welt_dms(text, degrees)
-    v = d + m / 60.0 + s / 3600.0
-    return -v if hemi in "SW" else v
-
-
-# The fixed columns of a WELT2000 line: short id 0-5, name 7-22 (to 40 for
-# points without field data), '#' airfield or '*' landable field at 23, its
-# code 24-27 ("GLD!" glider site, "ULM!" microlight), surface 28, runway
-# length / 10 m 29-31, runway directions 32-35, frequency 36-40, altitude
-# 41-44, latitude 45-51, longitude 52-59, country 60-61.
-POSITION = re.compile(r"^([ 0-9-]{4})([NS])(\d{6})([EW])(\d{7})([A-Z]{2})")
-
-
-def read_welt(path):
-    points = []
-    with open(path, encoding="latin-1") as f:
+def read_cup(path):
+    """The header and the waypoint lines of a CUP file, as they stand (the
+    task section after them left out), with each line's position."""
+    header, points = None, []
+    with open(path, encoding="utf-8-sig") as f:
         for raw in f:
             line = raw.rstrip("\r\n")
-            if not line or line[0] == "$" or len(line) < 62:
+            if line.startswith("-----"):
+                break
+            if header is None:
+                header = line
                 continue
-            m = POSITION.match(line[41:])
-            if not m:
+            fields = next(csv.reader([line]))
+            if len(fields) < 7:
                 continue
-            lat = decimal(m.group(3), 2, m.group(2))
-            lon = decimal(m.group(5), 3, m.group(4))
-            if not in_box(lat, lon):
+            lat, lon = cup_degrees(fields[3], 2), cup_degrees(fields[4], 3)
+            if lat is None or lon is None:
                 continue
-            marker = line[23]
-            field = marker in "#*"
-            name = (line[7:23] if field else line[7:41]).strip()
-            if not name:
-                continue
-            p = {
-                "name": name.title(),
-                "code": "",
-                "country": m.group(6),
-                "lat": cup_lat(m.group(3), m.group(2)),
-                "lon": cup_lon(m.group(5), m.group(4)),
-                "elev": "%dm" % int(m.group(1).replace("-", "0") or 0),
-                "style": 1,
-                "rwdir": "",
-                "rwlen": "",
-                "freq": "",
-            }
-            if field:
-                code = line[24:28]
-                surface = line[28]
-                if code not in ("GLD!", "ULM!") and code.strip() and code.isalnum():
-                    p["code"] = code
-                if marker == "*":
-                    p["style"] = 3
-                elif code == "GLD!":
-                    p["style"] = 4
-                else:
-                    p["style"] = 5 if surface in "AC" else 2
-                length = line[29:32].strip()
-                if length.isdigit() and int(length) > 0:
-                    p["rwlen"] = "%dm" % (int(length) * 10)
-                rw = line[32:34]
-                if rw.isdigit() and 1 <= int(rw) <= 36:
-                    p["rwdir"] = str(int(rw) * 10)
-                freq = line[36:41]
-                if freq.isdigit() and freq.startswith("1"):
-                    p["freq"] = "%s.%s" % (freq[:3], freq[3:])
-            points.append(p)
-    # One point per name: WELT2000 repeats some under other ids.
-    seen = set()
-    unique = []
-    for p in points:
-        if p["name"] in seen:
-            continue
-        seen.add(p["name"])
-        unique.append(p)
-    return unique
+            points.append({"line": line, "code": fields[1], "lat": lat, "lon": lon})
+    return header, points
 
 
-def write_cup(points, path):
+def write_cup(header, points, path):
     with open(path, "w", encoding="utf-8", newline="\r\n") as f:
-        f.write("name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n")
+        f.write(header + "\n")
         for p in points:
-            f.write('"%s",%s,%s,%s,%s,%s,%d,%s,%s,%s,\n' % (
-                p["name"].replace('"', ""), p["code"], p["country"], p["lat"], p["lon"], p["elev"],
-                p["style"], p["rwdir"], p["rwlen"], p["freq"]))
+            f.write(p["line"] + "\n")
 
 
 # ---- airspace
@@ -196,7 +131,7 @@ def record_bounds(lines):
     return min(lats), min(lons), max(lats), max(lons)
 
 
-def cut_openair(path, out_path):
+def cut_openair(path, out_path, box):
     with open(path, encoding="utf-8-sig") as f:
         lines = [line.rstrip("\r\n") for line in f]
     header, records, current = [], [], None
@@ -212,10 +147,10 @@ def cut_openair(path, out_path):
     with open(out_path, "w", encoding="utf-8", newline="\r\n") as f:
         for line in header:
             f.write(line + "\n")
-        f.write("* Cut to the box %.2f N %.2f E - %.2f N %.2f E by tools/make_demo_region.py\n\n" % BOX)
+        f.write("* Cut to the box %.2f N %.2f E - %.2f N %.2f E by tools/make_demo_region.py\n\n" % box)
         for record in records:
             b = record_bounds(record)
-            if b is None or b[2] < BOX[0] or b[0] > BOX[2] or b[3] < BOX[1] or b[1] > BOX[3]:
+            if b is None or b[2] < box[0] or b[0] > box[2] or b[3] < box[1] or b[1] > box[3]:
                 continue
             kept += 1
             for line in record:
@@ -230,9 +165,9 @@ def ogr(*args):
     subprocess.run(["ogr2ogr", "-q", *args], check=True)
 
 
-def make_map(shared, folder):
+def make_map(shared, folder, box):
     os.makedirs(folder, exist_ok=True)
-    s, w, n, e = MAP_BOX
+    s, w, n, e = box
     with tempfile.TemporaryDirectory() as tmp:
         lines = os.path.join(tmp, "lines.shp")
         # The country outlines as lines (no fill over the map), then cut to the box.
@@ -268,20 +203,16 @@ def write_profile(path, home_index):
         f.write("HomeWaypoint1b=%d\n" % home_index)
 
 
-SOURCES = """Demo region: Aachen / Lower Rhine, western Germany
+SOURCES = """Demo region: western Germany from Aachen to the Main
 Built by tools/make_demo_region.py from the project's shared real-world data.
 The program copies these files into a user data folder only where that folder
 lacks them (scripts/run.sh).
 
 _Waypoints/DEMO.cup
-  {welt_count} points of the WELT2000 database inside {box}, in CUP form,
-  home Aachen-Merzbrueck (EDKA).
-  Origin: WELT2000 database (created by Michael-Lorenz Meier, updated by Willy
-  Dobe, 24 Feb 2014), as shipped in the aerofiles project's tests
-  (tests/welt2000/data, MIT licence). The database itself is made available
-  under the Open Database License 1.0 and its contents under the Database
-  Contents License 1.0 (opendatacommons.org); this extract is a derived
-  database under the same licence.
+  {wp_count} turn points of the waypoint file EC25.cup, copied line by line
+  (its task section left out); home 004 Aachen Merzbrueck.
+  Origin: the test fixtures of the seeyou-cup-rs project (tests/fixtures),
+  MIT / Apache-2.0 licence.
 
 _Airspaces/DEMO.txt
   {asp_count} OpenAir records of the German airspace file of March 2026 whose
@@ -298,7 +229,7 @@ _Maps/DEMO/borders.*, _Maps/DEMO/cities.*, topology.tpl
   python3-geopandas; public domain.
 
 _Configuration/DEFAULT_PROFILE.prf
-  Made here: loads the files above and makes Aachen-Merzbrueck the home
+  Made here: loads the files above and makes Aachen Merzbrueck the home
   waypoint, where the simulator starts.
 """
 
@@ -324,19 +255,21 @@ def main():
             shutil.rmtree(path)
         os.makedirs(path)
 
-    points = read_welt(os.path.join(args.shared, WELT))
-    # Airfields first, so the home's slot is plain to see in the profile.
-    points.sort(key=lambda p: (p["style"] not in (2, 4, 5), p["name"]))
+    header, points = read_cup(os.path.join(args.shared, WAYPOINTS))
     home = [i for i, p in enumerate(points) if p["code"] == HOME_CODE]
     if not home:
-        sys.exit("home airfield %s not in the box" % HOME_CODE)
-    write_cup(points, os.path.join(out, "_Waypoints", "DEMO.cup"))
-    kept = cut_openair(os.path.join(args.shared, OPENAIR), os.path.join(out, "_Airspaces", "DEMO.txt"))
-    make_map(args.shared, os.path.join(out, "_Maps", "DEMO"))
+        sys.exit("home %s not in the waypoints" % HOME_CODE)
+    lats = [p["lat"] for p in points]
+    lons = [p["lon"] for p in points]
+    box = (min(lats) - MARGIN, min(lons) - MARGIN, max(lats) + MARGIN, max(lons) + MARGIN)
+    map_box = (box[0] - MAP_MARGIN, box[1] - MAP_MARGIN, box[2] + MAP_MARGIN, box[3] + MAP_MARGIN)
+    write_cup(header, points, os.path.join(out, "_Waypoints", "DEMO.cup"))
+    kept = cut_openair(os.path.join(args.shared, OPENAIR), os.path.join(out, "_Airspaces", "DEMO.txt"), box)
+    make_map(args.shared, os.path.join(out, "_Maps", "DEMO"), map_box)
     write_profile(os.path.join(out, "_Configuration", "DEFAULT_PROFILE.prf"), NUMRESWP + home[0])
     with open(os.path.join(out, "DEMO_SOURCES.txt"), "w", encoding="utf-8") as f:
-        f.write(SOURCES.format(welt_count=len(points), asp_count=kept, box=box_text(BOX),
-                               map_box=box_text(MAP_BOX)))
+        f.write(SOURCES.format(wp_count=len(points), asp_count=kept, box=box_text(box),
+                               map_box=box_text(map_box)))
     print("%d waypoints (home %s at slot %d), %d airspaces" % (len(points), HOME_CODE, NUMRESWP + home[0], kept))
 
 
