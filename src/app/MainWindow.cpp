@@ -58,12 +58,15 @@ void WndMain::OnCreate() {
   MapWindow::_OnCreate(*this, GetWidth(), GetHeight());
   WndMainBase::OnCreate();
   Timer::Schedule(500);
+  // A rotation turns the panel; the window then takes the new size.
+  SetScreenRotatedHandler([] { MainWindow.CheckResize(); });
   _isRunning = true;
 }
 
 void WndMain::OnDestroy() {
   StartupStore(". WndMain::OnDestroy");
   _isRunning = false;
+  SetScreenRotatedHandler(nullptr);
   Timer::Cancel();
   MapWindow::_OnDestroy();
   WndMainBase::OnDestroy();
