@@ -63,6 +63,8 @@ void WndMain::OnCreate() {
   MapWindow::_OnCreate(*this, GetWidth(), GetHeight());
   WndMainBase::OnCreate();
   Timer::Schedule(500);
+  // A rotation turns the panel; the window then takes the new size.
+  SetScreenRotatedHandler([] { MainWindow.CheckResize(); });
   _isRunning = true;
   // The font set makes MapWindowFont this window's whenever it loads it.
   SetMainWindowFontHandler(TakeMainWindowFont);
@@ -72,6 +74,7 @@ void WndMain::OnDestroy() {
   StartupStore(". WndMain::OnDestroy");
   SetMainWindowFontHandler(nullptr);
   _isRunning = false;
+  SetScreenRotatedHandler(nullptr);
   Timer::Cancel();
   MapWindow::_OnDestroy();
   WndMainBase::OnDestroy();
