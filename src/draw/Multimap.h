@@ -24,7 +24,10 @@ extern unsigned short Multimap4;
 void Reset_Multimap_Flags();
 // Every side-view page takes part in page stepping.
 void Reset_Multimap_Mode();
-// Nothing to do on this platform.
+// Called after the multimap settings change and when the profile's run-time
+// values are set up: a hook for a device that must turn its screen with the
+// multimaps' orientation. This device's screen keeps its orientation, so it
+// does nothing.
 void UpdateMultimapOrient();
 // The multimap index of the page shown: 18 -> 6, 19 to 22 -> 2 to 5,
 // 23 -> 7, any other page the moving map's 1.

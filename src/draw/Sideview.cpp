@@ -43,6 +43,7 @@ int ToPixel(double v) {
 std::mutex eventMutex;
 short pendingEvent = 0;
 RasterPoint pendingPoint{0, 0};
+bool pendingPosted = false;
 
 }  // namespace
 
@@ -272,24 +273,29 @@ int SideviewSizeY(int multimapType) {
 
 void PostSideviewEvent(short event, const RasterPoint& at) {
   std::lock_guard<std::mutex> guard(eventMutex);
-  if (pendingEvent == 11 && event != 11) return;
+  // A page change voids a tap made on the page left; nothing else replaces it.
+  if (pendingPosted && pendingEvent == 11 && event != 11 && event != 9) return;
   pendingEvent = event;
   pendingPoint = at;
+  pendingPosted = true;
+}
+
+RasterPoint ZVeventPoint{0, 0};
+
+void ReceivePageEvent() {
+  std::lock_guard<std::mutex> guard(eventMutex);
+  if (!pendingPosted) return;
+  ZVevent = pendingEvent;
+  ZVeventPoint = pendingPoint;
+  pendingEvent = 0;
+  pendingPosted = false;
 }
 
 short TakeSideviewEvent(RasterPoint* at) {
-  std::lock_guard<std::mutex> guard(eventMutex);
-  short event = pendingEvent;
-  RasterPoint point = pendingPoint;
-  pendingEvent = 0;
-  // A page key of the shared engine sets ZVevent directly; its tap point is
-  // the one the map input left.
-  if (event == 0 && ZVevent != 0) {
-    event = ZVevent;
-    point = startScreen;
-  }
+  ReceivePageEvent();
+  const short event = ZVevent;
+  if (at) *at = ZVeventPoint;
   ZVevent = 0;
-  if (at) *at = point;
   return event;
 }
 

@@ -14,6 +14,7 @@
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
 #include "draw/Multimap.h"
+#include "draw/Sideview.h"
 #include "lib/math/SineTable.h"
 #include "ui/CustomKeys.h"
 #include "ui/SetModeType.h"
@@ -169,10 +170,22 @@ TEST_F(MapInput, InPanADragPansAndNeverZooms) {
 
 TEST_F(MapInput, ALongPressOnASideViewIsItsPageEvent) {
   SetModeType(0, 2);  // page 19
+  RasterPoint at{0, 0};
   Press({300, 400}, 479);
-  EXPECT_NE(ZVevent, 11);
-  Press({300, 400}, 480);
-  EXPECT_EQ(ZVevent, 11);
+  EXPECT_NE(TakeSideviewEvent(&at), 11);
+  // The draw thread takes the event with the point pressed.
+  Press({310, 420}, 480);
+  EXPECT_EQ(TakeSideviewEvent(&at), 11);
+  EXPECT_EQ(at, (RasterPoint{310, 420}));
+  // A press clears a page event not yet taken, but never a tap.
+  PostSideviewEvent(4, RasterPoint{0, 0});
+  MapWindow::_OnLButtonDown({10, 10});
+  MapWindow::_OnLButtonUp({10, 10});
+  EXPECT_EQ(TakeSideviewEvent(&at), 0);
+  PostSideviewEvent(11, RasterPoint{5, 6});
+  MapWindow::_OnLButtonDown({10, 10});
+  EXPECT_EQ(TakeSideviewEvent(&at), 11);
+  EXPECT_EQ(at, (RasterPoint{5, 6}));
 }
 
 TEST_F(MapInput, ALockedScreenAnswersOnlyTheDoubleTapInItsCorner) {
