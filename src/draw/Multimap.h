@@ -40,7 +40,7 @@ bool IsMultiMapCustom();        // 18 or 23
 bool IsMultiMapShared();        // 1 or 19 to 22
 bool IsMultiMapSharedNoMain();  // 19 to 22
 
-// The layout has gauges (a paraglider, or a glide bar, vario bar or thermal
+// The layout has gauges (a powered aircraft, or a glide bar, vario bar or thermal
 // bar configured); the last frame drew some.
 bool HaveGauges();
 extern std::atomic<bool> HaveGaugesDrawn;

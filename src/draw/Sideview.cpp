@@ -311,26 +311,3 @@ int FrameDeclutterMode() { return SideviewChoices.declutterMode >= 0 ? SideviewC
 
 int FrameEnableThermalLocator() { return SideviewChoices.noThermalLocator ? 0 : EnableThermalLocator; }
 
-// ---- multimap layers of the page shown
-
-int SideviewMultimapType() {
-  switch (MapSpaceMode) {
-    case 18: return 6;
-    case 19: return 2;
-    case 20: return 3;
-    case 21: return 4;
-    case 22: return 5;
-    case 23: return 7;
-    default: return 1;
-  }
-}
-
-bool SideviewShowsTerrain() { return Multimap_Flags_Terrain[SideviewMultimapType()]; }
-bool SideviewShowsTopology() { return Multimap_Flags_Topology[SideviewMultimapType()]; }
-bool SideviewShowsAirspace() { return Multimap_Flags_Airspace[SideviewMultimapType()]; }
-bool SideviewShowsWaypoints() { return Multimap_Flags_Waypoints[SideviewMultimapType()]; }
-bool SideviewShowsText() { return Multimap_Flags_Overlays_Text[SideviewMultimapType()]; }
-bool SideviewShowsGauges() {
-  const bool gauges = AircraftCategory == 3 || GlideBarMode != 0 || ZVVarioBar != 0 || ThermalBar != 0;
-  return gauges && Multimap_Flags_Overlays_Gauges[SideviewMultimapType()];
-}

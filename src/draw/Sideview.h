@@ -146,15 +146,6 @@ private:
   SideviewFrameChoices saved_;
 };
 
-// The multimap type of the page shown (19 to 22 give 2 to 5) and its layers.
-int SideviewMultimapType();
-bool SideviewShowsTerrain();
-bool SideviewShowsTopology();
-bool SideviewShowsAirspace();
-bool SideviewShowsWaypoints();
-bool SideviewShowsText();
-bool SideviewShowsGauges();
-
 // Whether the pilot selected the height scale for zooming: on the track,
 // target and visual-glide pages, or on the nearest-airspace page.
 bool SideviewHeightScaleSelected(bool nearestAirspacePage);
