@@ -340,6 +340,24 @@ TEST_F(MapInput, MultimapFlagsOfThePageShown) {
   ZVVarioBar = 0;
   ThermalBar = 0;
   EXPECT_FALSE(IsMultimapOverlaysGauges());
+  // A powered aircraft always has gauges; the other categories only by their settings.
+  struct Case {
+    short category;
+    short glideBar, varioBar, thermalBar;
+    bool gauges;
+  } cases[] = {{umGAaircraft, 0, 0, 0, true},  {umParaglider, 0, 0, 0, false}, {umCar, 0, 0, 0, false},
+               {umParaglider, 0, 0, 2, true}, {umGlider, 1, 0, 0, true},     {umGlider, 0, 3, 0, true}};
+  for (const Case& c : cases) {
+    AircraftCategory = c.category;
+    GlideBarMode = c.glideBar;
+    ZVVarioBar = c.varioBar;
+    ThermalBar = unsigned(c.thermalBar);
+    EXPECT_EQ(HaveGauges(), c.gauges) << c.category << " " << c.glideBar << c.varioBar << c.thermalBar;
+  }
+  AircraftCategory = umGlider;
+  GlideBarMode = 0;
+  ZVVarioBar = 0;
+  ThermalBar = 0;
   HaveGaugesDrawn = true;
   const bool text = IsMultimapOverlaysText();
   for (int i = 0; i < 4; ++i) ToggleMultimapOverlays();
