@@ -229,6 +229,18 @@ TEST_F(SideviewDraw, PageEventAndTapPointTravelTogether) {
   EXPECT_EQ(at.x, 5);
   EXPECT_EQ(at.y, 6);
   EXPECT_EQ(TakeSideviewEvent(&at), 0);
+  // A page change voids a tap made on the page left.
+  PostSideviewEvent(11, RasterPoint{5, 6});
+  PostSideviewEvent(9, RasterPoint{0, 0});
+  EXPECT_EQ(TakeSideviewEvent(&at), 9);
+  // Received at the start of a page's frame, the event stays for the page.
+  PostSideviewEvent(12, RasterPoint{7, 8});
+  ReceivePageEvent();
+  EXPECT_EQ(ZVevent, 12);
+  EXPECT_EQ(ZVeventPoint, (RasterPoint{7, 8}));
+  ReceivePageEvent();
+  EXPECT_EQ(ZVevent, 12);
+  ZVevent = 0;
 }
 
 // ---- the visual-glide choice from a hand-made nearest list
