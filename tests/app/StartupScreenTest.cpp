@@ -3,7 +3,6 @@
 // dialog laid out over the whole screen by the screen set-up's values.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
 
 #include <filesystem>
 #include <string>
@@ -38,27 +37,13 @@ struct StartupScreen : zvtest::ProgramScreenTest, ::testing::WithParamInterface<
   }
 };
 
-std::string Gzip(const std::string& data) {
-  z_stream s{};
-  deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&s, data.size()) + 32, '\0');
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  s.avail_in = static_cast<uInt>(data.size());
-  s.next_out = reinterpret_cast<Bytef*>(out.data());
-  s.avail_out = static_cast<uInt>(out.size());
-  deflate(&s, Z_FINISH);
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
-}
-
 // The same screen on a kernel built for the USB host port.
 struct StartupScreenHostKernel : StartupScreen {
   zvtest::TempDir sys;
   void SetUp() override {
     StartupScreen::SetUp();
     std::filesystem::create_directories(sys.path() + "/proc");
-    zvtest::WriteWholeFile(sys.path() + "/proc/config.gz", Gzip("CONFIG_USB=y\nCONFIG_USB_EHCI_ARC_OTG=y\n"));
+    zvtest::WriteWholeFile(sys.path() + "/proc/config.gz", zvtest::Gzip("CONFIG_USB=y\nCONFIG_USB_EHCI_ARC_OTG=y\n"));
     zv::SetSystemRoot(sys.path());
   }
   void TearDown() override {

@@ -1,7 +1,6 @@
 #include "lib/LineReader.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -41,20 +40,6 @@ Lines ReadAll(LineReader<char>& reader) {
   Lines lines;
   while (char* line = reader.ReadLine()) lines.emplace_back(line);
   return lines;
-}
-
-std::string Gzip(const std::string& data) {
-  z_stream s{};
-  deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&s, data.size()) + 32, '\0');
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  s.avail_in = static_cast<uInt>(data.size());
-  s.next_out = reinterpret_cast<Bytef*>(out.data());
-  s.avail_out = static_cast<uInt>(out.size());
-  deflate(&s, Z_FINISH);
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
 }
 
 TEST(LineSplitter, LineEnds) {
@@ -102,7 +87,7 @@ TEST(LineSplitter, ShortReadsNeverSplitLines) {
 TEST(InflateLineReader, GzipStreams) {
   std::string text;
   for (int i = 0; i < 3000; ++i) text += "CONFIG_OPTION_" + std::to_string(i) + "=y\n";
-  const std::string gz = Gzip(text);
+  const std::string gz = zvtest::Gzip(text);
 
   struct Case {
     std::string data;

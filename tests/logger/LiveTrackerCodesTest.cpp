@@ -140,7 +140,7 @@ TEST_F(LiveTrackerTest, VerificationCodeMatchesOpenssl) {
 
 TEST(LiveTrackerCodes, InflateGzipIsBoundedAndRefusesDamagedStreams) {
   const std::string json = "{\"userlist\":[]," + std::string(20000, ' ') + "\"sync\":5}";
-  const std::string packed = livetest::Gzip(json);
+  const std::string packed = zvtest::Gzip(json);
   std::string out;
   ASSERT_TRUE(InflateGzip(packed.data(), packed.size(), out));
   EXPECT_EQ(out, json);
@@ -151,10 +151,10 @@ TEST(LiveTrackerCodes, InflateGzipIsBoundedAndRefusesDamagedStreams) {
   EXPECT_FALSE(InflateGzip(json.data(), json.size(), out));
 
   // 16 MiB of zeros packed into about 16 KiB: refused past 1 MiB.
-  const std::string bomb = livetest::Gzip(std::string(16u << 20, '\0'));
+  const std::string bomb = zvtest::Gzip(std::string(16u << 20, '\0'));
   ASSERT_LT(bomb.size(), 65536u);
   EXPECT_FALSE(InflateGzip(bomb.data(), bomb.size(), out));
-  const std::string justFits = livetest::Gzip(std::string(1u << 20, 'a'));
+  const std::string justFits = zvtest::Gzip(std::string(1u << 20, 'a'));
   EXPECT_TRUE(InflateGzip(justFits.data(), justFits.size(), out));
   EXPECT_EQ(out.size(), 1u << 20);
 }

@@ -125,7 +125,7 @@ TEST_F(Radar, FriendsNearAndFreshOfTheFlyingCategoriesBecomeTraffic) {
   const std::string body = List(friends);
   for (const bool packed : {false, true}) {
     for (int i = 0; i < FLARM_MAX_TRAFFIC; ++i) GPS_INFO.FLARM_Traffic[i] = FLARM_TRAFFIC{};
-    auto peer = Serve({packed ? livetest::Gzip(body) : body});
+    auto peer = Serve({packed ? zvtest::Gzip(body) : body});
     ASSERT_EQ(LiveTrack24_Radar(), 1);
     for (long id : {101, 105, 106, 107, 113, 114}) EXPECT_GE(SlotOf(kBase + id), 0) << id << " packed " << packed;
     for (long id : {102, 103, 104, 108, 109, 110, 111, 112, 0, -4, 2147483647}) {
@@ -163,13 +163,13 @@ TEST_F(Radar, FriendsNearAndFreshOfTheFlyingCategoriesBecomeTraffic) {
 
 TEST_F(Radar, ABodyThatDoesNotInflateIsReadAsItCame) {
   const std::string body = List({{101}});
-  const std::string packed = livetest::Gzip(body);
+  const std::string packed = zvtest::Gzip(body);
   struct Case {
     const char* what;
     std::string body;
   } cases[] = {
       {"truncated", packed.substr(0, packed.size() - 12)},
-      {"bomb", livetest::Gzip("{\"userlist\":[" + std::string(8u << 20, ' ') + "]}")},
+      {"bomb", zvtest::Gzip("{\"userlist\":[" + std::string(8u << 20, ' ') + "]}")},
       {"one byte", "\x1f"},
   };
   for (const Case& c : cases) {

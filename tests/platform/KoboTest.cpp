@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -279,20 +278,6 @@ TEST_F(Kobo, SerialGadgetUnexport) {
 
 // ---- host-mode kernel
 
-std::string Gzip(const std::string& data) {
-  z_stream s{};
-  deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&s, data.size()) + 32, '\0');
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  s.avail_in = static_cast<uInt>(data.size());
-  s.next_out = reinterpret_cast<Bytef*>(out.data());
-  s.avail_out = static_cast<uInt>(out.size());
-  deflate(&s, Z_FINISH);
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
-}
-
 TEST_F(Kobo, HostModeKernelFromItsConfiguration) {
   std::string many;
   for (int i = 0; i < 3000; ++i) many += "CONFIG_OPTION_" + std::to_string(i) + "=y\n";
@@ -301,12 +286,12 @@ TEST_F(Kobo, HostModeKernelFromItsConfiguration) {
     std::optional<std::string> file;  // nullopt: none
     bool otg;
   } cases[] = {
-      {"set", Gzip("#\n# Automatically generated\nCONFIG_USB=y\nCONFIG_USB_EHCI_ARC_OTG=y\nCONFIG_X=m\n"), true},
-      {"set after many lines", Gzip(many + "CONFIG_USB_EHCI_ARC_OTG=y"), true},
-      {"set with CR LF", Gzip("CONFIG_USB=y\r\nCONFIG_USB_EHCI_ARC_OTG=y\r\n"), true},
-      {"a module", Gzip("CONFIG_USB_EHCI_ARC_OTG=m\n"), false},
-      {"not set", Gzip("# CONFIG_USB_EHCI_ARC_OTG is not set\n"), false},
-      {"a longer name", Gzip("CONFIG_USB_EHCI_ARC_OTG=yes\nXCONFIG_USB_EHCI_ARC_OTG=y\n"), false},
+      {"set", zvtest::Gzip("#\n# Automatically generated\nCONFIG_USB=y\nCONFIG_USB_EHCI_ARC_OTG=y\nCONFIG_X=m\n"), true},
+      {"set after many lines", zvtest::Gzip(many + "CONFIG_USB_EHCI_ARC_OTG=y"), true},
+      {"set with CR LF", zvtest::Gzip("CONFIG_USB=y\r\nCONFIG_USB_EHCI_ARC_OTG=y\r\n"), true},
+      {"a module", zvtest::Gzip("CONFIG_USB_EHCI_ARC_OTG=m\n"), false},
+      {"not set", zvtest::Gzip("# CONFIG_USB_EHCI_ARC_OTG is not set\n"), false},
+      {"a longer name", zvtest::Gzip("CONFIG_USB_EHCI_ARC_OTG=yes\nXCONFIG_USB_EHCI_ARC_OTG=y\n"), false},
       {"not compressed", std::string("CONFIG_USB_EHCI_ARC_OTG=y\n"), false},
       {"empty", std::string(), false},
       {"none", std::nullopt, false},

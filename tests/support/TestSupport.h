@@ -32,6 +32,9 @@ std::string SharedDataPath(const std::string& relative);
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& content);
 
+// data in gzip form.
+std::string Gzip(const std::string& data);
+
 }  // namespace zvtest
 
 // Skips the current test when a shared data file is absent.
