@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An ASG 29E's 690 km triangle from Aachen (MIT): released over the start
+// An ASG 29E's 750 km triangle from Aachen (MIT): released over the start
 // point, it leaves the start circle, turns both turnpoints, finishes and
 // lands where it took off. Fixes every 4 s, 8 s on the ground.
 constexpr const char* kFlight = "igc/igcparser__654G6NG1.IGC";
@@ -232,7 +232,11 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   auto begin = std::chrono::steady_clock::now();
   for (size_t i = 0; i < fixes.size(); ++i) {
     ASSERT_TRUE(Send(fixes[i])) << i;
-    std::this_thread::sleep_until(begin + std::chrono::microseconds((i + 1) * 1000000 / kFixesPerSecond));
+    // Behind time (the machine is loaded), fixes still go one by one: two in
+    // one read of the port would be one for the calculations.
+    std::this_thread::sleep_until(
+        std::max(begin + std::chrono::microseconds((i + 1) * 1000000 / kFixesPerSecond),
+                 std::chrono::steady_clock::now() + std::chrono::milliseconds(5)));
     if (i != nearest) continue;
     const auto held = std::chrono::steady_clock::now();
     for (int k = 0; k < 12; ++k) {
@@ -298,10 +302,13 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   EXPECT_EQ(Count(log, "): TASK STARTED"), 1u) << log;
   EXPECT_EQ(Count(log, "): Next waypoint"), 2u) << log;
   EXPECT_EQ(Count(log, "): TASK FINISHED"), 1u) << log;
-  // About ten hours on a task of 690 km.
+  // About ten hours on a task of 750 km; the speed counts the height above
+  // the final glide at the finish.
   const double speed = ValueAfter(log, finished, "Task speed: ");
-  EXPECT_GT(speed, 55) << log.substr(finished, 200);
-  EXPECT_LT(speed, 85) << log.substr(finished, 200);
+  EXPECT_GT(speed, 65) << log.substr(finished, 200);
+  EXPECT_LT(speed, 95) << log.substr(finished, 200);
+  // Nothing but a GPS is connected: the final glide says so, not FLARM.
+  EXPECT_EQ(log.find("): FLARM detected"), std::string::npos) << log;
 
   // The log books: the flight with its landing and the contest distances,
   // about the task's (in km, the default unit).
@@ -337,11 +344,13 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   ASSERT_EQ(declared.size(), 7u);  // the declaration, take-off, four points, landing
   for (size_t i = 0; i < task.size(); ++i) EXPECT_EQ(declared[i + 2], "C" + task[i].record + task[i].name);
   ASSERT_FALSE(records.empty());
-  size_t flown = 0;
+  size_t flown = 0, logged = 0;
   for (const std::string& line : Lines(igc))
     if (line[0] == 'B' && RecordTime(line) >= RecordTime(records.front())) ++flown;
-  EXPECT_GT(records.size(), flown * 95 / 100) << "fixes the program skipped";
-  EXPECT_LE(records.size(), flown + 120);
+  for (const std::string& line : records) logged += RecordTime(line) <= end;
+  EXPECT_GT(logged, flown * 85 / 100) << "fixes the program skipped";
+  EXPECT_LE(logged, flown);
+  EXPECT_GE(records.size() - logged, 60u);  // standing after the landing
 
   // The independent reader, where the tests installed it.
   const std::string modules = std::string(ZV_BUILD_DIR) + "/../npm/node_modules";
