@@ -353,8 +353,13 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   EXPECT_GE(records.size() - logged, 60u);  // standing after the landing
 
   // The independent reader, where the tests installed it.
-  const std::string modules = std::string(ZV_BUILD_DIR) + "/../npm/node_modules";
-  if (!HaveProgram("node") || !fs::exists(modules + "/igc-parser/package.json")) return;
+  std::string modules;
+  for (std::string candidate : {std::string(std::getenv("ZV_NODE_MODULES") ? std::getenv("ZV_NODE_MODULES") : ""),
+                                std::string(ZV_BUILD_DIR) + "/npm/node_modules",
+                                std::string(ZV_BUILD_DIR) + "/../npm/node_modules"})
+    if (modules.empty() && !candidate.empty() && fs::exists(candidate + "/igc-parser/package.json"))
+      modules = candidate;
+  if (!HaveProgram("node") || modules.empty()) return;
   const std::string script = tmp_.file("check.js");
   zvtest::WriteWholeFile(script,
                          "const IGCParser = require('igc-parser');\n"
