@@ -224,10 +224,10 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
 
   // The first fix 2 km from the first turnpoint, well inside its circle, is
   // held for a while: the frame of the screen then no longer changes.
-  size_t nearest = fixes.size();
-  for (size_t i = 0; i < fixes.size() && nearest == fixes.size(); ++i)
-    if (Distance(FixPosition(fixes[i]), task[1]) < 2000) nearest = i;
-  ASSERT_LT(nearest, fixes.size());
+  size_t overTurnpoint = fixes.size();
+  for (size_t i = 0; i < fixes.size() && overTurnpoint == fixes.size(); ++i)
+    if (Distance(FixPosition(fixes[i]), task[1]) < 2000) overTurnpoint = i;
+  ASSERT_LT(overTurnpoint, fixes.size());
   std::string frame;
   auto begin = std::chrono::steady_clock::now();
   for (size_t i = 0; i < fixes.size(); ++i) {
@@ -237,14 +237,14 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
     std::this_thread::sleep_until(
         std::max(begin + std::chrono::microseconds((i + 1) * 1000000 / kFixesPerSecond),
                  std::chrono::steady_clock::now() + std::chrono::milliseconds(5)));
-    if (i != nearest) continue;
-    const auto held = std::chrono::steady_clock::now();
+    if (i != overTurnpoint) continue;
+    const auto pause = std::chrono::steady_clock::now();
     for (int k = 0; k < 12; ++k) {
       ASSERT_TRUE(Send(fixes[i]));
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     frame = NewestWholeFrame();
-    begin += std::chrono::steady_clock::now() - held;
+    begin += std::chrono::steady_clock::now() - pause;
   }
   ASSERT_FALSE(frame.empty());
   const std::string reference = zvtest::FixturePath(kReference);
@@ -262,8 +262,11 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
 
   // Then the glider stands where it landed, a fix a second for two minutes:
   // the landing needs a minute of them.
-  const std::vector<std::string> last = Fields(fixes.back(), ',');
-  ASSERT_GT(last.size(), 10u);
+  const std::string& standing = fixes.back();
+  const std::vector<std::string> last = Fields(standing.substr(0, standing.find("$GPGGA")), ',');
+  const std::vector<std::string> lastGga = Fields(standing.substr(standing.find("$GPGGA")), ',');
+  ASSERT_GT(last.size(), 9u);
+  ASSERT_GT(lastGga.size(), 9u);
   const int end = RecordTime("B" + last[1]);
   std::string held;
   for (int t = end + 1; t <= end + 120; ++t) {
@@ -271,7 +274,7 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
     std::snprintf(time, sizeof time, "%02d%02d%02d.000", t / 3600, t / 60 % 60, t % 60);
     const std::string position = last[3] + "," + last[4] + "," + last[5] + "," + last[6];
     held = zvtest::NmeaLine("GPRMC," + std::string(time) + ",A," + position + ",0.00,0.00," + last[9] + ",,") +
-           zvtest::NmeaLine("GPGGA," + std::string(time) + "," + position + ",1,08,1.0,238.000,M,0.0,M,,");
+           zvtest::NmeaLine("GPGGA," + std::string(time) + "," + position + ",1,08,1.0," + lastGga[9] + ",M,0.0,M,,");
     ASSERT_TRUE(Send(held));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 40));
   }
