@@ -3,189 +3,29 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
-
-#include <linux/input.h>
-#undef KEY_UP
-#undef KEY_DOWN
 
 #include <gtest/gtest.h>
-#include <png.h>
 
-#include "comm/NMEAChecksum.h"
+#include "ProgramHarness.h"
 #include "support/TestSupport.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ProgramPath() { return (fs::path(ZV_SYSTEM_DATA_DIR).parent_path() / "zevaro").string(); }
+// The fixture of tests/e2e/ProgramHarness.h.
+class ProgramRun : public zvtest::ProgramHarness {};
 
-class ProgramRun : public ::testing::Test {
-protected:
-  void SetUp() override {
-    if (!fs::exists(ProgramPath())) GTEST_SKIP() << "program not built";
-    fs::create_directories(tmp_.file("data/_Configuration"));
-    // The information page of a new version was seen: the runs start on the map.
-    zvtest::WriteWholeFile(tmp_.file("data/_Configuration/LASTINFO.TXT"),
-                           zvtest::ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/CREDITS.TXT").substr(0, 4));
-    touch_ = tmp_.file("touch");
-    ASSERT_EQ(mkfifo(touch_.c_str(), 0600), 0);
-    // Held open for writing so the program never reads an end.
-    fifo_ = open(touch_.c_str(), O_RDWR | O_NONBLOCK);
-    ASSERT_GE(fifo_, 0);
-    keys_path_ = tmp_.file("keys");
-    ASSERT_EQ(mkfifo(keys_path_.c_str(), 0600), 0);
-    keys_ = open(keys_path_.c_str(), O_RDWR | O_NONBLOCK);
-    ASSERT_GE(keys_, 0);
-  }
-  void TearDown() override {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (fifo_ >= 0) close(fifo_);
-    if (keys_ >= 0) close(keys_);
-  }
-
-  void Start(const std::vector<std::string>& args) {
-    pid_ = fork();
-    ASSERT_GE(pid_, 0);
-    if (pid_ == 0) {
-      setenv("ZEVARO_DATA", tmp_.file("data").c_str(), 1);
-      setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR, 1);
-      setenv("ZEVARO_SCREEN", "emulated", 1);
-      setenv("ZEVARO_SCREEN_DIR", tmp_.file("screen").c_str(), 1);
-      setenv("ZEVARO_KEY_DEVICE", use_keys_ ? keys_path_.c_str() : "", 1);
-      setenv("ZEVARO_TOUCH_DEVICE", touch_.c_str(), 1);
-      setenv("ZEVARO_SIM_SPEED", "40", 1);
-      setenv("ZEVARO_SIM_TURN", "3", 1);
-      std::vector<char*> argv;
-      const std::string program = ProgramPath();
-      argv.push_back(const_cast<char*>(program.c_str()));
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      const int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 2);
-      execv(program.c_str(), argv.data());
-      _exit(127);
-    }
-  }
-
-  // Exit status as main returned it (-2 reads as 254).
-  int Wait() {
-    int status = 0;
-    for (int i = 0; i < 600; ++i) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return -1001;
-  }
-
-  std::string Log() { return zvtest::ReadWholeFile(tmp_.file("data/RUNTIME.log")); }
-
-  bool WaitForLog(const char* text) {
-    for (int i = 0; i < 300; ++i) {
-      if (Log().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-
-  void Record(unsigned short type, unsigned short code, int value) {
-    input_event e{};
-    e.type = type;
-    e.code = code;
-    e.value = value;
-    ASSERT_EQ(write(fifo_, &e, sizeof e), ssize_t(sizeof e));
-  }
-
-  // A tap at screen pixel (x, y) of the 600x800 portrait screen: the panel's
-  // frame has the axes swapped and x mirrored.
-  void Tap(int x, int y) {
-    Record(EV_ABS, ABS_X, y);
-    Record(EV_ABS, ABS_Y, 600 - x);
-    Record(EV_SYN, SYN_REPORT, 0);
-    Record(EV_KEY, BTN_TOUCH, 1);
-    Record(EV_SYN, SYN_REPORT, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    Record(EV_KEY, BTN_TOUCH, 0);
-    Record(EV_SYN, SYN_REPORT, 0);
-  }
-
-  // A touch held at (x, y) for ms milliseconds.
-  void Hold(int x, int y, int ms) {
-    Record(EV_ABS, ABS_X, y);
-    Record(EV_ABS, ABS_Y, 600 - x);
-    Record(EV_SYN, SYN_REPORT, 0);
-    Record(EV_KEY, BTN_TOUCH, 1);
-    Record(EV_SYN, SYN_REPORT, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    Record(EV_KEY, BTN_TOUCH, 0);
-    Record(EV_SYN, SYN_REPORT, 0);
-  }
-
-  // A key of the key FIFO, pressed and released (Linux key code).
-  void Key(unsigned short code) {
-    for (int value : {1, 0}) {
-      input_event e{};
-      e.type = EV_KEY;
-      e.code = code;
-      e.value = value;
-      ASSERT_EQ(write(keys_, &e, sizeof e), ssize_t(sizeof e));
-      input_event syn{};
-      syn.type = EV_SYN;
-      ASSERT_EQ(write(keys_, &syn, sizeof syn), ssize_t(sizeof syn));
-    }
-  }
-
-  // Start-up screen, then the simulator until the map runs.
-  void StartSimulator() {
-    Start({});
-    ASSERT_TRUE(WaitForLog("Language load file"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Tap(450, 775);  // Simulator
-    ASSERT_TRUE(WaitForLog("GCE_STARTUP_SIMULATOR"));
-    ASSERT_TRUE(WaitForLog("ProgramStarted=NormalOp"));
-  }
-
-  size_t Frames() {
-    size_t n = 0;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(tmp_.file("screen"), ec))
-      if (e.path().extension() == ".png") ++n;
-    return n;
-  }
-
-  zvtest::TempDir tmp_;
-  std::string touch_;
-  std::string keys_path_;
-  bool use_keys_ = false;
-  int keys_ = -1;
-  int fifo_ = -1;
-  pid_t pid_ = -1;
-};
+using zvtest::WhiteShare;
 
 TEST_F(ProgramRun, HelpHandsTheDeviceOverAndEndsWith111) {
   Start({"-help"});
@@ -287,48 +127,23 @@ TEST_F(ProgramRun, ProfileScreenAndBackThenSimulator) {
 // A fly-mode run: a device slot as TCP client of a local server that sends a
 // recorded-style NMEA stream; the map follows the fixes.
 TEST_F(ProgramRun, FlyModeFollowsNmeaOverTcp) {
-  const int server = socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(server, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(listen(server, 1), 0);
-  socklen_t len = sizeof addr;
-  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-  fs::create_directories(tmp_.file("data/_Configuration"));
-  zvtest::WriteWholeFile(tmp_.file("data/_Configuration/DEFAULT_DEVICE.dvc"),
-                         "DeviceA=\"Generic\"\r\nPort1Name=\"TCPClient\"\r\nIpAddress1=\"127.0.0.1\"\r\nIpPort1=" +
-                             std::to_string(ntohs(addr.sin_port)) + "\r\n");
-  Start({});
-  ASSERT_TRUE(WaitForLog("Language load file"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Tap(150, 775);  // Fly
-  ASSERT_TRUE(WaitForLog("GCE_STARTUP_REAL"));
-  const int client = accept(server, nullptr, nullptr);
-  ASSERT_GE(client, 0);
+  ListenForDevice();
+  StartFlying();
+  ASSERT_GE(AcceptDevice(), 0);
   const size_t before = Frames();
   for (int i = 0; i < 40; ++i) {
     const int s = 10 + i;
-    char body[120], line[128];
-    std::snprintf(body, sizeof body, "$GPRMC,1200%02d,A,4530.000,N,006%02d.%03d,E,060.0,090.0,211226,,", s, 10 + i / 20,
+    char rmc[120], gga[120];
+    std::snprintf(rmc, sizeof rmc, "GPRMC,1200%02d,A,4530.000,N,006%02d.%03d,E,060.0,090.0,211226,,", s, 10 + i / 20,
                   (i % 20) * 50);
-    std::snprintf(line, sizeof line, "%s", body);
-    NMEAAppendChecksum(line, sizeof line);
-    std::string out = std::string(line) + "\r\n";
-    std::snprintf(body, sizeof body, "$GPGGA,1200%02d,4530.000,N,006%02d.%03d,E,1,08,1.0,1200.0,M,48.0,M,,", s,
+    std::snprintf(gga, sizeof gga, "GPGGA,1200%02d,4530.000,N,006%02d.%03d,E,1,08,1.0,1200.0,M,48.0,M,,", s,
                   10 + i / 20, (i % 20) * 50);
-    std::snprintf(line, sizeof line, "%s", body);
-    NMEAAppendChecksum(line, sizeof line);
-    out += std::string(line) + "\r\n";
-    ASSERT_EQ(send(client, out.data(), out.size(), MSG_NOSIGNAL), ssize_t(out.size()));
+    ASSERT_TRUE(Send(zvtest::NmeaLine(rmc) + zvtest::NmeaLine(gga)));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_GT(Frames(), before + 1);
   ASSERT_EQ(kill(pid_, SIGTERM), 0);
   EXPECT_EQ(Wait(), 111);
-  close(client);
-  close(server);
   const std::string log = Log();
   EXPECT_NE(log.find("TCPClientPort"), std::string::npos);
   EXPECT_NE(log.find("command not run: /sbin/reboot"), std::string::npos);
@@ -362,21 +177,6 @@ bool WriteWelt2000Cup(const std::string& welt, const std::string& cup, int count
     ++written;
   }
   return written == count;
-}
-
-// The share of white pixels of a screen PNG (-1 when unreadable).
-double WhiteShare(const std::string& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return -1;
-  image.format = PNG_FORMAT_GRAY;
-  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-  const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
-  png_image_free(&image);
-  if (!ok || pixels.empty()) return -1;
-  size_t white = 0;
-  for (unsigned char p : pixels) white += p >= 0xC0;
-  return static_cast<double>(white) / static_cast<double>(pixels.size());
 }
 
 // A pilot's real data: 20,000 waypoints and the published France airspace
@@ -425,15 +225,7 @@ TEST_F(ProgramRun, LargeWaypointAndAirspaceFilesReachTheMapWithoutAQuestion) {
 TEST_F(ProgramRun, MenuCornerExitAndYesEndTheProgram) {
   StartSimulator();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  size_t frames = Frames();
-  Tap(595, 795);  // the menu corner at the bottom right
-  for (int i = 0; i < 100 && Frames() == frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
-  frames = Frames();
-  Tap(75, 399);  // button 16 of the portrait grid: Exit
-  for (int i = 0; i < 100 && Frames() == frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  Tap(155, 428);  // Yes, in the question box
+  ExitThroughTheMenu();
   EXPECT_EQ(Wait(), 111);
   const std::string log = Log();
   EXPECT_NE(log.find(". Finished shutdown"), std::string::npos) << log;

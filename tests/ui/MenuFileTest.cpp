@@ -1,6 +1,7 @@
 // The menu file: its choice, the built-in menu and the grammar.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -266,6 +267,35 @@ TEST_F(MenuFileTest, ShippedMenus) {
       const auto* t = InputEvents::getText2Event(i);
       if (t->built && !t->waits && !idle.count(t->text)) {
         EXPECT_TRUE(bound.count(t->event)) << t->text;
+      }
+    }
+  }
+}
+
+// The shipped menus tell the pilot what the glide computer reports, each in
+// its own words: reaching final glide is no FLARM, FLARM traffic no filter.
+TEST_F(MenuFileTest, ShippedMenusReportsSayWhatHappened) {
+  const struct {
+    const char* gce;
+    const char* text;
+  } reports[] = {{"TAKEOFF", "Take-off"},
+                 {"FLIGHTMODE_FINALGLIDE_TERRAIN", "Final glide terrain"},
+                 {"FLIGHTMODE_FINALGLIDE_ABOVE", "Final glide"},
+                 {"ARM_READY", "Advance armed"},
+                 {"FLARM_TRAFFIC", "FLARM detected"},
+                 {"FLARM_NOTRAFFIC", "No FLARM traffic"}};
+  for (const char* file : {"DEFAULT_MENU.TXT", "MENU_GLIDER.TXT", "MENU_PARAGLIDER.TXT", "MENU_CAR.TXT",
+                           "MENU_GA.TXT", "MENU_OTHER.TXT"}) {
+    InputEvents::ResetForTest();
+    UseMenu(file, zvtest::ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/" + file));
+    Read();
+    for (const auto& r : reports) {
+      for (int id = InputEvents::getGCEEvent(0, InputEvents::findGCE(r.gce)); id > 0;
+           id = InputEvents::getEvent(id)->next) {
+        const auto* e = InputEvents::getEvent(id);
+        if (e->event != &InputEvents::eventStatusMessage) continue;
+        ASSERT_EQ(std::strncmp(e->misc, "ZYX", 3), 0) << file << " " << r.gce;
+        EXPECT_STREQ(MsgToken(std::atoi(e->misc + 3)), r.text) << file << " " << r.gce;
       }
     }
   }

@@ -1,0 +1,378 @@
+// A real flight end to end on the real program: a recorded cross-country
+// flight made NMEA by gpsbabel arrives over TCP many times faster than flown,
+// with the task of the recorder's own declaration loaded as the active task.
+// Everything is checked from outside: the screen, the run-time log, the log
+// books, the signed flight log; the program is closed through its menu.
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ProgramHarness.h"
+#include "logger/IGCSignature.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// An ASG 29E's 750 km triangle from Aachen (MIT): released over the start
+// point, it leaves the start circle, turns both turnpoints, finishes and
+// lands where it took off. Fixes every 4 s, 8 s on the ground.
+constexpr const char* kFlight = "igc/igcparser__654G6NG1.IGC";
+// Fixes sent per second of the test: about 300 times faster than flown, so
+// the 9762 fixes take two minutes, and slow enough for the sanitizer build's
+// calculation thread to take each one.
+constexpr int kFixesPerSecond = 80;
+constexpr const char* kReference = "e2e/flight-turnpoint.png";
+
+int RunCommand(const std::string& command, std::string* out) {
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (p == nullptr) return -1;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out->append(buffer, n);
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HaveProgram(const char* name) {
+  std::string out;
+  return RunCommand(std::string("command -v ") + name, &out) == 0;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, separator)) fields.push_back(field);
+  return fields;
+}
+
+struct Point {
+  std::string name;
+  double latitude = 0, longitude = 0;
+  std::string record;  // the C record's position columns, DDMMmmmNDDDMMmmmE
+};
+
+// DDMMmmmN DDDMMmmmE of an IGC record.
+Point Position(const std::string& columns) {
+  auto minutes = [&](size_t at, size_t degrees) {
+    return std::atoi(columns.substr(at, degrees).c_str()) + std::atoi(columns.substr(at + degrees, 5).c_str()) / 60000.0;
+  };
+  Point p;
+  p.record = columns.substr(0, 17);
+  p.latitude = minutes(0, 2) * (columns[7] == 'S' ? -1 : 1);
+  p.longitude = minutes(8, 3) * (columns[16] == 'W' ? -1 : 1);
+  return p;
+}
+
+// The declaration's points between take-off and landing, as the C records
+// give them (the first C record is the declaration's own line).
+std::vector<Point> DeclaredTask(const std::string& igc) {
+  std::vector<std::string> records;
+  for (const std::string& line : Lines(igc))
+    if (line.size() >= 18 && line[0] == 'C') records.push_back(line);
+  std::vector<Point> points;
+  for (size_t i = 2; i + 1 < records.size(); ++i) {
+    Point p = Position(records[i].substr(1));
+    p.name = records[i].substr(18);
+    points.push_back(p);
+  }
+  return points;
+}
+
+double Distance(const Point& a, const Point& b) {
+  const double rad = M_PI / 180;
+  const double dlat = (b.latitude - a.latitude) * rad, dlon = (b.longitude - a.longitude) * rad;
+  const double h = std::sin(dlat / 2) * std::sin(dlat / 2) +
+                   std::cos(a.latitude * rad) * std::cos(b.latitude * rad) * std::sin(dlon / 2) * std::sin(dlon / 2);
+  return 2 * 6371000 * std::asin(std::sqrt(h));
+}
+
+// The task file the program loads: circles round every point. The start
+// circle is 10 km: the glider climbs away over the start point and leaves a
+// smaller circle before its release is detected, and a start counts only in
+// free flight.
+std::string TaskFile(const std::vector<Point>& points) {
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zv-task type=\"Default\">\n"
+      "<options auto-advance=\"Auto\">\n<start type=\"circle\" radius=\"10000\"/>\n"
+      "<finish type=\"circle\" Radius=\"3000\"/>\n<sector type=\"circle\" Radius=\"3000\"/>\n</options>\n<taskpoints>\n";
+  for (size_t i = 0; i < points.size(); ++i)
+    xml += "<point idx=\"" + std::to_string(i) + "\" name=\"" + points[i].name + "\"/>\n";
+  xml += "</taskpoints>\n<waypoints>\n";
+  for (const Point& p : points) {
+    char row[200];
+    std::snprintf(row, sizeof row,
+                  "<point name=\"%s\" latitude=\"%.6f\" longitude=\"%.6f\" altitude=\"0\" flags=\"2\" format=\"2\"/>\n",
+                  p.name.c_str(), p.latitude, p.longitude);
+    xml += row;
+  }
+  return xml + "</waypoints>\n</zv-task>\n";
+}
+
+// gpsbabel's fixes, one RMC and one GGA each. The IGC format counts no
+// satellites and gpsbabel writes 0 of them, which no receiver with a fix
+// sends: the GGA says 8 at a dilution of 1.
+std::vector<std::string> Fixes(const std::string& nmea) {
+  std::vector<std::string> fixes;
+  for (const std::string& line : Lines(nmea)) {
+    const size_t star = line.rfind('*');
+    if (line.size() < 7 || line[0] != '$' || star == std::string::npos) continue;
+    std::vector<std::string> f = Fields(line.substr(1, star - 1), ',');
+    if (f[0] == "GPRMC") {
+      fixes.push_back(zvtest::NmeaLine(line.substr(1, star - 1)));
+    } else if (f[0] == "GPGGA" && f.size() > 8 && !fixes.empty()) {
+      f[7] = "08";
+      f[8] = "1.0";
+      std::string body = f[0];
+      for (size_t i = 1; i < f.size(); ++i) body += "," + f[i];
+      // The empty last fields that getline drops.
+      for (size_t i = f.size(); i < 15; ++i) body += ",";
+      fixes.back() += zvtest::NmeaLine(body);
+    }
+  }
+  return fixes;
+}
+
+// The position of a fix's RMC (DDMM.mmm,N,DDDMM.mmm,E).
+Point FixPosition(const std::string& fix) {
+  const std::vector<std::string> f = Fields(fix, ',');
+  Point p;
+  if (f.size() < 7) return p;
+  const double lat = std::atof(f[3].c_str()), lon = std::atof(f[5].c_str());
+  p.latitude = (std::floor(lat / 100) + std::fmod(lat, 100) / 60) * (f[4] == "S" ? -1 : 1);
+  p.longitude = (std::floor(lon / 100) + std::fmod(lon, 100) / 60) * (f[6] == "W" ? -1 : 1);
+  return p;
+}
+
+// Seconds of the day of a B record.
+int RecordTime(const std::string& b) {
+  return std::atoi(b.substr(1, 2).c_str()) * 3600 + std::atoi(b.substr(3, 2).c_str()) * 60 +
+         std::atoi(b.substr(5, 2).c_str());
+}
+
+// The number after "key: " in a message text, or -1.
+double ValueAfter(const std::string& text, size_t from, const std::string& key) {
+  const size_t at = text.find(key, from);
+  if (at == std::string::npos) return -1;
+  return std::atof(text.c_str() + at + key.size());
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class FlightEndToEnd : public zvtest::ProgramHarness {};
+
+TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
+  ZV_REQUIRE_SHARED_DATA(source, kFlight);
+  if (!HaveProgram("gpsbabel")) GTEST_SKIP() << "gpsbabel absent";
+  const std::string igc = zvtest::ReadWholeFile(source);
+  const std::vector<Point> task = DeclaredTask(igc);
+  ASSERT_EQ(task.size(), 4u);
+  double taskDistance = 0;
+  for (size_t i = 1; i < task.size(); ++i) taskDistance += Distance(task[i - 1], task[i]);
+
+  std::string out;
+  const std::string nmea = tmp_.file("flight.nmea");
+  ASSERT_EQ(RunCommand("gpsbabel -i igc -f '" + source +
+                           "' -x track,name=GNSSALTTRK,fix=3d,course,speed -o nmea,gpvtg=0,gpgsa=0 -F '" + nmea + "'",
+                       &out),
+            0)
+      << out;
+  const std::vector<std::string> fixes = Fixes(zvtest::ReadWholeFile(nmea));
+  ASSERT_GT(fixes.size(), 9000u);
+
+  // The task file, and a menu file that loads it when the flight begins: the
+  // glider menu with one more binding.
+  fs::create_directories(tmp_.file("data/_Tasks"));
+  zvtest::WriteWholeFile(tmp_.file("data/_Tasks/Flight.zvt"), TaskFile(task));
+  zvtest::WriteWholeFile(tmp_.file("data/_Configuration/E2E_MENU.TXT"),
+                         zvtest::ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/MENU_GLIDER.TXT") +
+                             "\nmode=default\ntype=gce\ndata=STARTUP_REAL\nevent=TaskLoad Flight.zvt\n\n");
+  zvtest::WriteWholeFile(tmp_.file("data/_Configuration/DEFAULT_PROFILE.prf"), "InputFile=\"E2E_MENU.TXT\"\r\n");
+  ListenForDevice();
+  StartFlying();
+  ASSERT_GE(AcceptDevice(), 0);
+  ASSERT_TRUE(WaitForLog(". LoadTask : <"));
+
+  // The first fix 2 km from the first turnpoint, well inside its circle, is
+  // held for a while: the frame of the screen then no longer changes.
+  size_t overTurnpoint = fixes.size();
+  for (size_t i = 0; i < fixes.size() && overTurnpoint == fixes.size(); ++i)
+    if (Distance(FixPosition(fixes[i]), task[1]) < 2000) overTurnpoint = i;
+  ASSERT_LT(overTurnpoint, fixes.size());
+  std::string frame;
+  auto begin = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < fixes.size(); ++i) {
+    ASSERT_TRUE(Send(fixes[i])) << i;
+    // Behind time (the machine is loaded), fixes still go one by one: two in
+    // one read of the port would be one for the calculations.
+    std::this_thread::sleep_until(
+        std::max(begin + std::chrono::microseconds((i + 1) * 1000000 / kFixesPerSecond),
+                 std::chrono::steady_clock::now() + std::chrono::milliseconds(5)));
+    if (i != overTurnpoint) continue;
+    const auto pause = std::chrono::steady_clock::now();
+    for (int k = 0; k < 12; ++k) {
+      ASSERT_TRUE(Send(fixes[i]));
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    frame = NewestWholeFrame();
+    begin += std::chrono::steady_clock::now() - pause;
+  }
+  ASSERT_FALSE(frame.empty());
+  const std::string reference = zvtest::FixturePath(kReference);
+  if (std::getenv("ZV_UPDATE_E2E_REFERENCES") != nullptr) {
+    fs::create_directories(fs::path(reference).parent_path());
+    fs::copy_file(frame, reference, fs::copy_options::overwrite_existing);
+  }
+  // The glider over the turnpoint in its circle, the legs to and from it and
+  // the trail; a fix the program skipped under load moves a trail point.
+  const double different = zvtest::DifferentShare(frame, reference);
+  const std::string kept = std::string(ZV_BUILD_DIR) + "/e2e-flight-turnpoint.png";
+  fs::copy_file(frame, kept, fs::copy_options::overwrite_existing);
+  EXPECT_GE(different, 0) << "unreadable: " << frame << ", " << reference;
+  EXPECT_LT(different, 0.01) << "the screen, kept as " << kept;
+
+  // Then the glider stands where it landed, a fix a second for two minutes:
+  // the landing needs a minute of them.
+  const std::string& standing = fixes.back();
+  const std::vector<std::string> last = Fields(standing.substr(0, standing.find("$GPGGA")), ',');
+  const std::vector<std::string> lastGga = Fields(standing.substr(standing.find("$GPGGA")), ',');
+  ASSERT_GT(last.size(), 9u);
+  ASSERT_GT(lastGga.size(), 9u);
+  const int end = RecordTime("B" + last[1]);
+  std::string held;
+  for (int t = end + 1; t <= end + 120; ++t) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%02d%02d%02d.000", t / 3600, t / 60 % 60, t % 60);
+    const std::string position = last[3] + "," + last[4] + "," + last[5] + "," + last[6];
+    held = zvtest::NmeaLine("GPRMC," + std::string(time) + ",A," + position + ",0.00,0.00," + last[9] + ",,") +
+           zvtest::NmeaLine("GPGGA," + std::string(time) + "," + position + ",1,08,1.0," + lastGga[9] + ",M,0.0,M,,");
+    ASSERT_TRUE(Send(held));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 40));
+  }
+  ASSERT_TRUE(WaitForLog(". LANDED @"));
+
+  ExitThroughTheMenu();
+  EXPECT_EQ(Wait(), 111);
+  const std::string log = Log();
+  EXPECT_NE(log.find(". LoadTask : <" + tmp_.file("data/_Tasks/Flight.zvt") + ">"), std::string::npos) << log;
+  EXPECT_EQ(log.find("... Failed task"), std::string::npos) << log;
+  EXPECT_NE(log.find(". Finished shutdown"), std::string::npos) << log;
+  EXPECT_NE(log.find("command not run: /sbin/poweroff"), std::string::npos);
+
+  // Started once, both turnpoints in order, finished, landed.
+  const size_t takeoff = log.find(". TAKEOFF @");
+  const size_t started = log.find("): TASK STARTED");
+  const size_t first = log.find("): Next waypoint");
+  const size_t second = log.find("): Next waypoint", first + 1);
+  const size_t finished = log.find("): TASK FINISHED");
+  const size_t landed = log.find(". LANDED @");
+  ASSERT_NE(takeoff, std::string::npos) << log;
+  ASSERT_NE(finished, std::string::npos) << log;
+  EXPECT_LT(takeoff, started);
+  EXPECT_LT(started, first);
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, finished);
+  EXPECT_LT(finished, landed);
+  EXPECT_EQ(Count(log, "): TASK STARTED"), 1u) << log;
+  EXPECT_EQ(Count(log, "): Next waypoint"), 2u) << log;
+  EXPECT_EQ(Count(log, "): TASK FINISHED"), 1u) << log;
+  // About ten hours on a task of 750 km; the speed counts the height above
+  // the final glide at the finish.
+  const double speed = ValueAfter(log, finished, "Task speed: ");
+  EXPECT_GT(speed, 65) << log.substr(finished, 200);
+  EXPECT_LT(speed, 95) << log.substr(finished, 200);
+  // Nothing but a GPS is connected: the final glide says so, not FLARM.
+  EXPECT_EQ(log.find("): FLARM detected"), std::string::npos) << log;
+
+  // The log books: the flight with its landing and the contest distances,
+  // about the task's (in km, the default unit).
+  const std::string book = zvtest::ReadWholeFile(tmp_.file("data/_Logger/LOGBOOK.TXT"));
+  EXPECT_NE(book.find("Landing:  "), std::string::npos) << book;
+  const double classic = ValueAfter(book, 0, "Classic distance: ");
+  const double fai = ValueAfter(book, 0, "FAI distance: ");
+  EXPECT_GT(fai, 0.9 * taskDistance / 1000) << book;
+  EXPECT_LT(fai, 1.1 * taskDistance / 1000) << book;
+  EXPECT_GE(classic, fai) << book;
+  EXPECT_LT(classic, 1.3 * taskDistance / 1000) << book;
+  const std::vector<std::string> csv = Lines(zvtest::ReadWholeFile(tmp_.file("data/_Logger/LOGBOOK.CSV")));
+  ASSERT_EQ(csv.size(), 2u);
+  const std::vector<std::string> row = Fields(csv[1], ',');
+  ASSERT_EQ(row.size(), 19u) << csv[1];
+  EXPECT_EQ(row[0] + row[1] + row[2], "20160504");
+  EXPECT_NEAR(std::atof(row[17].c_str()), classic, 1) << csv[1];
+
+  // The flight log: signed, declaring the task as loaded, and a B record
+  // for (nearly) every fix from the start of the recording on.
+  std::vector<std::string> logs;
+  for (const auto& e : fs::directory_iterator(tmp_.file("data/_Logger")))
+    if (e.path().extension() == ".IGC") logs.push_back(e.path().string());
+  ASSERT_EQ(logs.size(), 1u);
+  ResetIGCSecurityKey();
+  EXPECT_TRUE(VerifyIGCSignature(logs[0].c_str())) << logs[0];
+  const std::vector<std::string> written = Lines(zvtest::ReadWholeFile(logs[0]));
+  std::vector<std::string> declared, records;
+  for (const std::string& line : written) {
+    if (line[0] == 'C') declared.push_back(line);
+    if (line[0] == 'B') records.push_back(line);
+  }
+  ASSERT_EQ(declared.size(), 7u);  // the declaration, take-off, four points, landing
+  for (size_t i = 0; i < task.size(); ++i) EXPECT_EQ(declared[i + 2], "C" + task[i].record + task[i].name);
+  ASSERT_FALSE(records.empty());
+  size_t flown = 0, logged = 0;
+  for (const std::string& line : Lines(igc))
+    if (line[0] == 'B' && RecordTime(line) >= RecordTime(records.front())) ++flown;
+  for (const std::string& line : records) logged += RecordTime(line) <= end;
+  EXPECT_GT(logged, flown * 85 / 100) << "fixes the program skipped";
+  EXPECT_LE(logged, flown);
+  EXPECT_GE(records.size() - logged, 60u);  // standing after the landing
+
+  // The independent reader, where the tests installed it.
+  std::string modules;
+  for (std::string candidate : {std::string(std::getenv("ZV_NODE_MODULES") ? std::getenv("ZV_NODE_MODULES") : ""),
+                                std::string(ZV_BUILD_DIR) + "/npm/node_modules",
+                                std::string(ZV_BUILD_DIR) + "/../npm/node_modules"})
+    if (modules.empty() && !candidate.empty() && fs::exists(candidate + "/igc-parser/package.json"))
+      modules = candidate;
+  if (!HaveProgram("node") || modules.empty()) return;
+  const std::string script = tmp_.file("check.js");
+  zvtest::WriteWholeFile(script,
+                         "const IGCParser = require('igc-parser');\n"
+                         "const r = IGCParser.parse(require('fs').readFileSync(process.argv[2], 'utf8'), "
+                         "{lenient: false});\n"
+                         "console.log(r.date + ' ' + r.task.points.map(p => p.name).join('/') + ' ' + "
+                         "r.fixes.length);\n");
+  out.clear();
+  ASSERT_EQ(RunCommand("NODE_PATH='" + modules + "' node '" + script + "' '" + logs[0] + "'", &out), 0) << out;
+  EXPECT_EQ(out, "2016-05-04 TAKEOFF/1/2/3/4/LANDING " + std::to_string(records.size()) + "\n");
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include "ProgramHarness.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include <linux/input.h>
+#undef KEY_UP
+#undef KEY_DOWN
+
+#include <png.h>
+
+#include "comm/NMEAChecksum.h"
+
+namespace zvtest {
+
+namespace fs = std::filesystem;
+
+std::string ProgramPath() { return (fs::path(ZV_SYSTEM_DATA_DIR).parent_path() / "zevaro").string(); }
+
+bool ReadGreyPng(const std::string& path, std::vector<unsigned char>* pixels, unsigned* width, unsigned* height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_GRAY;
+  pixels->assign(PNG_IMAGE_SIZE(image), 0);
+  const bool ok = png_image_finish_read(&image, nullptr, pixels->data(), 0, nullptr) != 0;
+  *width = image.width;
+  *height = image.height;
+  png_image_free(&image);
+  return ok && !pixels->empty();
+}
+
+double WhiteShare(const std::string& path) {
+  std::vector<unsigned char> pixels;
+  unsigned w = 0, h = 0;
+  if (!ReadGreyPng(path, &pixels, &w, &h)) return -1;
+  size_t white = 0;
+  for (unsigned char p : pixels) white += p >= 0xC0;
+  return static_cast<double>(white) / static_cast<double>(pixels.size());
+}
+
+double DifferentShare(const std::string& a, const std::string& b) {
+  std::vector<unsigned char> pa, pb;
+  unsigned wa = 0, ha = 0, wb = 0, hb = 0;
+  if (!ReadGreyPng(a, &pa, &wa, &ha) || !ReadGreyPng(b, &pb, &wb, &hb) || wa != wb || ha != hb) return -1;
+  size_t different = 0;
+  for (size_t i = 0; i < pa.size(); ++i) different += std::abs(int(pa[i]) - int(pb[i])) > 64;
+  return static_cast<double>(different) / static_cast<double>(pa.size());
+}
+
+std::string NmeaLine(const std::string& body) {
+  char line[256];
+  std::snprintf(line, sizeof line, "$%s", body.c_str());
+  if (!NMEAAppendChecksum(line, sizeof line)) return {};
+  return std::string(line) + "\r\n";
+}
+
+void ProgramHarness::SetUp() {
+  if (!fs::exists(ProgramPath())) GTEST_SKIP() << "program not built";
+  fs::create_directories(tmp_.file("data/_Configuration"));
+  // The information page of a new version was seen: the runs start on the map.
+  WriteWholeFile(tmp_.file("data/_Configuration/LASTINFO.TXT"),
+                 ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/CREDITS.TXT").substr(0, 4));
+  touch_ = tmp_.file("touch");
+  ASSERT_EQ(mkfifo(touch_.c_str(), 0600), 0);
+  // Held open for writing so the program never reads an end.
+  fifo_ = open(touch_.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(fifo_, 0);
+  keys_path_ = tmp_.file("keys");
+  ASSERT_EQ(mkfifo(keys_path_.c_str(), 0600), 0);
+  keys_ = open(keys_path_.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(keys_, 0);
+}
+
+void ProgramHarness::TearDown() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  for (int fd : {fifo_, keys_, client_, server_})
+    if (fd >= 0) close(fd);
+}
+
+void ProgramHarness::Start(const std::vector<std::string>& args) {
+  pid_ = fork();
+  ASSERT_GE(pid_, 0);
+  if (pid_ == 0) {
+    setenv("ZEVARO_DATA", tmp_.file("data").c_str(), 1);
+    setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR, 1);
+    setenv("ZEVARO_SCREEN", "emulated", 1);
+    setenv("ZEVARO_SCREEN_DIR", tmp_.file("screen").c_str(), 1);
+    setenv("ZEVARO_KEY_DEVICE", use_keys_ ? keys_path_.c_str() : "", 1);
+    setenv("ZEVARO_TOUCH_DEVICE", touch_.c_str(), 1);
+    setenv("ZEVARO_SIM_SPEED", "40", 1);
+    setenv("ZEVARO_SIM_TURN", "3", 1);
+    std::vector<char*> argv;
+    const std::string program = ProgramPath();
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 2);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+}
+
+int ProgramHarness::Wait() {
+  int status = 0;
+  for (int i = 0; i < 600; ++i) {
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return -1001;
+}
+
+std::string ProgramHarness::Log() { return ReadWholeFile(tmp_.file("data/RUNTIME.log")); }
+
+bool ProgramHarness::WaitForLog(const char* text) {
+  for (int i = 0; i < 300; ++i) {
+    if (Log().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+void ProgramHarness::Record(unsigned short type, unsigned short code, int value) {
+  input_event e{};
+  e.type = type;
+  e.code = code;
+  e.value = value;
+  ASSERT_EQ(write(fifo_, &e, sizeof e), ssize_t(sizeof e));
+}
+
+// The panel's frame has the axes swapped and x mirrored.
+void ProgramHarness::Tap(int x, int y) {
+  Record(EV_ABS, ABS_X, y);
+  Record(EV_ABS, ABS_Y, 600 - x);
+  Record(EV_SYN, SYN_REPORT, 0);
+  Record(EV_KEY, BTN_TOUCH, 1);
+  Record(EV_SYN, SYN_REPORT, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  Record(EV_KEY, BTN_TOUCH, 0);
+  Record(EV_SYN, SYN_REPORT, 0);
+}
+
+void ProgramHarness::Hold(int x, int y, int ms) {
+  Record(EV_ABS, ABS_X, y);
+  Record(EV_ABS, ABS_Y, 600 - x);
+  Record(EV_SYN, SYN_REPORT, 0);
+  Record(EV_KEY, BTN_TOUCH, 1);
+  Record(EV_SYN, SYN_REPORT, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  Record(EV_KEY, BTN_TOUCH, 0);
+  Record(EV_SYN, SYN_REPORT, 0);
+}
+
+void ProgramHarness::Key(unsigned short code) {
+  for (int value : {1, 0}) {
+    input_event e{};
+    e.type = EV_KEY;
+    e.code = code;
+    e.value = value;
+    ASSERT_EQ(write(keys_, &e, sizeof e), ssize_t(sizeof e));
+    input_event syn{};
+    syn.type = EV_SYN;
+    ASSERT_EQ(write(keys_, &syn, sizeof syn), ssize_t(sizeof syn));
+  }
+}
+
+void ProgramHarness::TapAndWait(int x, int y, int settleMs) {
+  const size_t frames = Frames();
+  Tap(x, y);
+  for (int i = 0; i < 100 && Frames() == frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+}
+
+void ProgramHarness::StartSimulator() {
+  Start({});
+  ASSERT_TRUE(WaitForLog("Language load file"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Tap(450, 775);  // Simulator
+  ASSERT_TRUE(WaitForLog("GCE_STARTUP_SIMULATOR"));
+  ASSERT_TRUE(WaitForLog("ProgramStarted=NormalOp"));
+}
+
+void ProgramHarness::StartFlying() {
+  Start({});
+  ASSERT_TRUE(WaitForLog("Language load file"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Tap(150, 775);  // Fly
+  ASSERT_TRUE(WaitForLog("GCE_STARTUP_REAL"));
+}
+
+void ProgramHarness::ListenForDevice() {
+  server_ = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(server_, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(server_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(server_, 1), 0);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(getsockname(server_, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+  WriteWholeFile(tmp_.file("data/_Configuration/DEFAULT_DEVICE.dvc"),
+                 "DeviceA=\"Generic\"\r\nPort1Name=\"TCPClient\"\r\nIpAddress1=\"127.0.0.1\"\r\nIpPort1=" +
+                     std::to_string(ntohs(addr.sin_port)) + "\r\n");
+}
+
+int ProgramHarness::AcceptDevice() {
+  client_ = accept(server_, nullptr, nullptr);
+  return client_;
+}
+
+bool ProgramHarness::Send(const std::string& text) {
+  return send(client_, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
+}
+
+size_t ProgramHarness::Frames() {
+  size_t n = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(tmp_.file("screen"), ec))
+    if (e.path().extension() == ".png") ++n;
+  return n;
+}
+
+std::string ProgramHarness::NewestWholeFrame() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(tmp_.file("screen"), ec))
+    if (e.path().extension() == ".png") names.push_back(e.path().string());
+  if (names.size() < 2) return {};
+  std::sort(names.begin(), names.end());
+  return names[names.size() - 2];  // the newest may still be written
+}
+
+void ProgramHarness::ExitThroughTheMenu() {
+  TapAndWait(595, 795, 700);  // the menu corner at the bottom right
+  TapAndWait(75, 399, 500);   // button 16 of the portrait grid: Exit
+  Tap(155, 428);              // Yes, in the question box
+}
+
+}  // namespace zvtest

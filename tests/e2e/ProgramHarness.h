@@ -1,0 +1,88 @@
+// The real program run from outside: the built `zevaro` with temporary data
+// folders, the emulated screen, a touch FIFO and a key FIFO; device slots as
+// TCP clients of a local server. Shared by the end-to-end tests.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+namespace zvtest {
+
+// The program beside the build's system data folder.
+std::string ProgramPath();
+
+// A screen PNG as 8-bit grey, row by row; false when unreadable.
+bool ReadGreyPng(const std::string& path, std::vector<unsigned char>* pixels, unsigned* width, unsigned* height);
+
+// The share of white pixels of a screen PNG (-1 when unreadable).
+double WhiteShare(const std::string& path);
+
+// The share of pixels of two PNGs of one size whose grey differs by more than
+// a quarter of the range (-1 when either is unreadable or the sizes differ).
+double DifferentShare(const std::string& a, const std::string& b);
+
+// An NMEA sentence from its body after the "$": checksum and line end added.
+std::string NmeaLine(const std::string& body);
+
+class ProgramHarness : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the program with these arguments; stderr goes nowhere.
+  void Start(const std::vector<std::string>& args);
+  // Exit status as main returned it (-2 reads as 254); -1000 for a signal,
+  // -1001 when it still runs after 60 s.
+  int Wait();
+
+  std::string Log();
+  // Waits up to 30 s for a text of the run-time log.
+  bool WaitForLog(const char* text);
+
+  void Record(unsigned short type, unsigned short code, int value);
+  // A tap at screen pixel (x, y) of the 600x800 portrait screen.
+  void Tap(int x, int y);
+  // A touch held at (x, y) for ms milliseconds.
+  void Hold(int x, int y, int ms);
+  // A key of the key FIFO, pressed and released (Linux key code).
+  void Key(unsigned short code);
+  // A tap, then the wait for the screen to change and settle.
+  void TapAndWait(int x, int y, int settleMs = 300);
+
+  // Start-up screen, then the simulator until the map runs.
+  void StartSimulator();
+  // Start-up screen, then Fly.
+  void StartFlying();
+
+  // A local TCP server for device A as TCP client (written to the device
+  // profile with the Generic driver); AcceptDevice waits for the program.
+  void ListenForDevice();
+  int AcceptDevice();
+  bool Send(const std::string& text);
+
+  size_t Frames();
+  // The newest screen PNG written whole ("" before two exist).
+  std::string NewestWholeFrame();
+
+  // The menu corner, Exit, Yes: the program ends.
+  void ExitThroughTheMenu();
+
+  TempDir tmp_;
+  std::string touch_;
+  std::string keys_path_;
+  bool use_keys_ = false;
+  int keys_ = -1;
+  int fifo_ = -1;
+  int server_ = -1;
+  int client_ = -1;
+  pid_t pid_ = -1;
+};
+
+}  // namespace zvtest
