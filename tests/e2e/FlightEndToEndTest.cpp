@@ -346,6 +346,14 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   }
   ASSERT_EQ(declared.size(), 7u);  // the declaration, take-off, four points, landing
   for (size_t i = 0; i < task.size(); ++i) EXPECT_EQ(declared[i + 2], "C" + task[i].record + task[i].name);
+  // Take-off and landing: the home twice, or the fixed rows without one. The
+  // program makes the take-off point home while the glider stands, so which
+  // one the logger sees depends on how far the standing got when it started.
+  if (declared[1] == "C0000000N00000000ETAKEOFF")
+    EXPECT_EQ(declared[6], "C0000000N00000000ELANDING");
+  else
+    EXPECT_EQ(declared[6], declared[1]);
+  const std::string takeoffName = declared[1].substr(18), landingName = declared[6].substr(18);
   ASSERT_FALSE(records.empty());
   size_t flown = 0, logged = 0;
   for (const std::string& line : Lines(igc))
@@ -372,7 +380,7 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
                          "r.fixes.length);\n");
   out.clear();
   ASSERT_EQ(RunCommand("NODE_PATH='" + modules + "' node '" + script + "' '" + logs[0] + "'", &out), 0) << out;
-  EXPECT_EQ(out, "2016-05-04 TAKEOFF/1/2/3/4/LANDING " + std::to_string(records.size()) + "\n");
+  EXPECT_EQ(out, "2016-05-04 " + takeoffName + "/1/2/3/4/" + landingName + " " + std::to_string(records.size()) + "\n");
 }
 
 }  // namespace
