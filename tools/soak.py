@@ -18,9 +18,11 @@ simulated hour takes 3600 / speedup seconds; the simulated time is the heart
 beat count / 2 (the simulator steps on every second tick). The heart beat is
 read from the run-time log (ZEVARO_HEARTBEAT_LOG=1: one line a minute of
 ticks). Memory is VmRSS of /proc/PID/status and Rss / Anonymous of
-/proc/PID/smaps_rollup. Goals: growth after the first simulated hour under
-1 MB, the heart beat advancing at every sample, a clean stop on SIGTERM
-(exit status 111). The exit status of this script is 0 when all hold.
+/proc/PID/smaps_rollup; each thread's wake-ups are its context switches
+(/proc/PID/task/TID/status). Goals: growth after the first simulated hour
+under 1 MB, the heart beat advancing at every sample, every thread woken
+between samples, a clean stop on SIGTERM (exit status 111). The exit status
+of this script is 0 when all hold.
 
 Waypoints and airspace: the Hotzenwald CUP and the German and Swiss OpenAir
 files of ../shared/data when present (or --data DIR, copied into the user
@@ -159,6 +161,25 @@ def thread_cpu(pid):
     return ticks
 
 
+def thread_wakes(pid):
+    """Context switches of each thread, by thread id: every wake-up counts, so
+    a thread that waits with a time-out or sleeps in steps advances, and one
+    blocked for good (a lock never released) does not."""
+    wakes = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        n = 0
+        try:
+            with open("/proc/%d/task/%s/status" % (pid, tid)) as f:
+                for line in f:
+                    key, _, value = line.partition(":")
+                    if key.endswith("ctxt_switches"):
+                        n += int(value)
+        except (OSError, IndexError, ValueError):
+            continue
+        wakes[int(tid)] = n
+    return wakes
+
+
 def last_heart_beat(log_path):
     beat = None
     try:
@@ -170,6 +191,27 @@ def last_heart_beat(log_path):
     except OSError:
         pass
     return beat
+
+
+def program_pid(program, data, seconds=30):
+    """The program's process under a wrapper: the one running it with our data."""
+    exe = os.path.realpath(program)
+    mark = ("ZEVARO_DATA=%s" % data).encode()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                if os.path.realpath("/proc/%s/exe" % entry) != exe:
+                    continue
+                with open("/proc/%s/environ" % entry, "rb") as f:
+                    if mark in f.read().split(b"\0"):
+                        return int(entry)
+            except OSError:
+                continue
+        time.sleep(0.1)
+    sys.exit("the program's process was not found")
 
 
 def wait_for(log_path, text, seconds):
@@ -256,7 +298,10 @@ def main():
     ap.add_argument("--tap-seconds", type=float, default=1.0, help="real seconds between taps")
     ap.add_argument("--sample-minutes", type=float, default=10.0, help="simulated minutes between samples")
     ap.add_argument("--png", action="store_true", help="keep the screen PNGs (large)")
+    ap.add_argument("--wrap", default="", help='a command the program runs under, e.g. "heaptrack -o FILE"')
     args = ap.parse_args()
+    if args.sample_minutes < 2:
+        sys.exit("--sample-minutes: at least 2, the heart beat is logged once a simulated minute")
     args.share = os.path.join(args.build, "share")
     program = os.path.join(args.build, "zevaro")
     if not os.path.exists(program):
@@ -281,9 +326,10 @@ def main():
                ZEVARO_SIM_SPEED=env.get("ZEVARO_SIM_SPEED", "30"), ZEVARO_SIM_TURN=env.get("ZEVARO_SIM_TURN", "2"),
                ZEVARO_SIM_ALTITUDE=env.get("ZEVARO_SIM_ALTITUDE", "1500"))
     stderr = open(os.path.join(run, "stderr.txt"), "wb")
-    proc = subprocess.Popen([program], env=env, stdout=stderr, stderr=stderr)
+    proc = subprocess.Popen(args.wrap.split() + [program], env=env, stdout=stderr, stderr=stderr)
+    pid = program_pid(program, data) if args.wrap else proc.pid
     print("soak: %s mode, %.1f simulated hours at speed-up %d; run folder %s; pid %d" %
-          (args.mode, args.hours, args.speedup, run, proc.pid), flush=True)
+          (args.mode, args.hours, args.speedup, run, pid), flush=True)
     stop = threading.Event()
     helpers = []
     feeder = None
@@ -324,16 +370,21 @@ def main():
                 ok = False
                 break
             beat = last_heart_beat(log_path) or 0
-            st = read_status(proc.pid)
-            cpu = thread_cpu(proc.pid)
+            st = read_status(pid)
+            cpu = thread_cpu(pid)
+            wakes = thread_wakes(pid)
             d_cpu = {t: cpu[t] - prev["cpu"].get(t, 0) for t in cpu} if prev else {}
-            s = dict(st, beat=beat, real=time.monotonic() - start_real, cpu=cpu, taps=taps[0])
+            # A thread seen at the last sample that did not wake since.
+            idle = sorted(t for t in wakes if prev and t in prev["wakes"] and wakes[t] == prev["wakes"][t])
+            s = dict(st, beat=beat, real=time.monotonic() - start_real, cpu=cpu, wakes=wakes, taps=taps[0],
+                     idle=idle)
             s["stalled"] = prev is not None and beat <= prev["beat"]
             samples.append(s)
-            print("%8.2f %8.0f %9d %9d %9d %9d %7d %6d %s%s" %
+            print("%8.2f %8.0f %9d %9d %9d %9d %7d %6d %s%s%s" %
                   (beat / 7200, s["real"], beat, st.get("VmRSS", 0), st.get("smaps_Rss", 0),
                    st.get("smaps_Anonymous", 0), taps[0], st.get("Threads", 0),
-                   " ".join(str(d_cpu[t]) for t in sorted(d_cpu)), "  HEART BEAT STALLED" if s["stalled"] else ""),
+                   " ".join(str(d_cpu[t]) for t in sorted(d_cpu)), "  HEART BEAT STALLED" if s["stalled"] else "",
+                   "  threads not woken: %s" % idle if idle else ""),
                   flush=True)
             prev = s
             if beat >= goal_beats:
@@ -344,11 +395,12 @@ def main():
             feeder.kill()
             feeder.wait()
         if proc.poll() is None:
-            proc.send_signal(signal.SIGTERM)
+            os.kill(pid, signal.SIGTERM)
             try:
                 proc.wait(60)
             except subprocess.TimeoutExpired:
                 print("soak: no stop within 60 s after SIGTERM (a thread hangs?)")
+                os.kill(pid, signal.SIGKILL)
                 proc.kill()
                 proc.wait()
                 ok = False
@@ -375,7 +427,9 @@ def main():
     if advances:
         print("soak: heart beats per sample: least %d, most %d; stalled samples %d" %
               (min(advances), max(advances), stalls))
-    ok = ok and growth < 1024 and stalls == 0
+    idle_samples = sum(1 for s in samples if s["idle"])
+    print("soak: samples with a thread that never woke since the last one: %d" % idle_samples)
+    ok = ok and growth < 1024 and stalls == 0 and idle_samples == 0
     print("soak: %s" % ("PASS" if ok else "FAIL"))
     return 0 if ok else 1
 
