@@ -3,7 +3,7 @@
 on the emulated screen while the pages are tapped through over and over; it
 samples the resident memory and the heart beat and prints the figures.
 
-    python3 tools/soak.py [--mode sim|fly] [--hours 6] [--speedup 12]
+    python3 tools/soak.py [--mode sim|fly] [--hours 6] [--speedup 15]
                           [--build build/release] [--run DIR] [--png]
 
 sim: taps Simulator on the start screen; the simulator flies (with its own
@@ -262,9 +262,10 @@ def prepare_data(data, args, ports):
 
 
 # Taps that step through every page: the right zone of the map or of a page
-# steps the page type, the middle of the bottom bar the page group, its right
-# part the bottom bar's stripe (not the menu corner further right).
-NEXT_TYPE = (560, 400)
+# steps the page type (at the right edge, beside a message box, whose tap
+# would only acknowledge it), the middle of the bottom bar the page group, its
+# right part the bottom bar's stripe (not the menu corner further right).
+NEXT_TYPE = (588, 400)
 NEXT_GROUP = (300, 780)
 NEXT_STRIPE = (450, 780)
 
@@ -290,7 +291,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--mode", choices=("sim", "fly"), default="sim")
     ap.add_argument("--hours", type=float, default=6.0, help="simulated hours")
-    ap.add_argument("--speedup", type=int, default=12, help="main timer speed-up, 1 to 50")
+    ap.add_argument("--speedup", type=int, default=15, help="main timer speed-up, 1 to 50")
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     ap.add_argument("--run", help="run folder (default: a new temporary one, kept)")
     ap.add_argument("--data", help="folder copied into the user data (waypoints, airspace, profile)")
@@ -300,6 +301,8 @@ def main():
     ap.add_argument("--png", action="store_true", help="keep the screen PNGs (large)")
     ap.add_argument("--wrap", default="", help='a command the program runs under, e.g. "heaptrack -o FILE"')
     args = ap.parse_args()
+    # Ended from outside: stop the program and the feeds on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("soak: ended by a signal"))
     if args.sample_minutes < 2:
         sys.exit("--sample-minutes: at least 2, the heart beat is logged once a simulated minute")
     args.share = os.path.join(args.build, "share")
