@@ -423,8 +423,8 @@ def main():
     stalls = sum(1 for s in samples[1:] if s["stalled"])
     print("soak: simulated %.2f h in %.0f s real (%d samples, %d taps)" %
           (end["beat"] / 7200, end["real"], len(samples), end["taps"]))
-    print("soak: VmRSS at 1 h %d KiB, at the end %d KiB, highest after 1 h %d KiB, VmHWM %d KiB" %
-          (one["VmRSS"], end["VmRSS"], peak, end.get("VmHWM", 0)))
+    print("soak: VmRSS at 1 h %d KiB, at the end %d KiB, highest sampled after 1 h %d KiB" %
+          (one["VmRSS"], end["VmRSS"], peak))
     print("soak: growth after the first hour: VmRSS %+d KiB, anonymous %+d KiB (goal under 1024)" %
           (growth, anon_growth))
     if advances:
