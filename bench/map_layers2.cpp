@@ -128,14 +128,12 @@ bool SetUp() {
   CAirspaceManager::Instance().FillAirspacesFromOpenAir(fp);
   zzip_close(fp);
   for (int& m : MapWindow::iAirspaceMode) m = 1;
-  for (int& b : MapWindow::iAirspaceBrush) b = 0;
   MapWindow::InitAirSpaceSldBrushes(MapWindow::Colours);
   MapWindow::AirspaceFillType = MapWindow::asp_fill_ablend_borders;
   MapWindow::AirspaceOpacity = 30;
   CAirspaceManager& manager = CAirspaceManager::Instance();
   manager.SetFarVisible(MapWindow::screenbounds_latlon);
-  manager.CalculateScreenPositionsAirspace(MapWindow::screenbounds_latlon, MapWindow::iAirspaceMode,
-                                           MapWindow::iAirspaceBrush, kRect, projection);
+  MapWindow::CalculateScreenPositionsAirspace(kRect, projection);
   return true;
 }
 

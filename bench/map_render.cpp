@@ -180,8 +180,7 @@ ScreenProjection View(const PixelRect& rc, int frame) {
 void DrawAirspaces(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection) {
   CAirspaceManager& manager = CAirspaceManager::Instance();
   manager.SetFarVisible(MapWindow::screenbounds_latlon);
-  manager.CalculateScreenPositionsAirspace(MapWindow::screenbounds_latlon, MapWindow::iAirspaceMode,
-                                           MapWindow::iAirspaceBrush, rc, projection);
+  MapWindow::CalculateScreenPositionsAirspace(rc, projection);
   ScopeLock lock(manager.MutexRef());
   for (CAirspace* a : manager.GetNearAirspacesRef()) {
     if (a->DrawStyle() == adsHidden) continue;

@@ -7,7 +7,6 @@
 #include "app/Shutdown.h"
 #include "app/Startup.h"
 #include "app/dlgStartup.h"
-#include "platform/KoboPower.h"
 #include "core/DataPath.h"
 #include "platform/event/ScreenGlobalInit.h"
 #include "ui/ScreenOrientation.h"
@@ -35,8 +34,7 @@ int main(int argc, char** argv) {
       Shutdown();
     }
 
-    if (RestartToNickel) KoboExecNickel();
-    else KoboPowerOff();
+    HandOverDevice();
     status = realexitforced ? 222 : 111;
   }
   return status;

@@ -18,6 +18,7 @@
 #include "platform/Battery.h"
 #include "platform/event/EventQueue.h"
 #include "platform/event/StandInTimer.h"
+#include "platform/font/FontSet.h"
 #include "platform/os/Rotate.h"
 #include "platform/os/SystemInfo.h"
 #include "ui/FullScreen.h"
@@ -48,6 +49,10 @@ void ResetTimerCounters() {
   sim_ticks = 0;
 }
 
+void TakeMainWindowFont(const ZVFont& font) {
+  if (MainWindow.IsDefined()) MainWindow.SetFont(&font);  // which invalidates it
+}
+
 PixelSize MainWindowSize() {
   if (MainWindow.IsDefined()) return PixelSize{MainWindow.GetWidth(), MainWindow.GetHeight()};
   return PixelSize{ScreenSizeX, ScreenSizeY};
@@ -59,12 +64,18 @@ void WndMain::OnCreate() {
   MapWindow::_OnCreate(*this, GetWidth(), GetHeight());
   WndMainBase::OnCreate();
   Timer::Schedule(zv::MainTimerPeriodMS(500));
+  // A rotation turns the panel; the window then takes the new size.
+  SetScreenRotatedHandler([] { MainWindow.CheckResize(); });
   _isRunning = true;
+  // The font set makes MapWindowFont this window's whenever it loads it.
+  SetMainWindowFontHandler(TakeMainWindowFont);
 }
 
 void WndMain::OnDestroy() {
   StartupStore(". WndMain::OnDestroy");
+  SetMainWindowFontHandler(nullptr);
   _isRunning = false;
+  SetScreenRotatedHandler(nullptr);
   Timer::Cancel();
   MapWindow::_OnDestroy();
   WndMainBase::OnDestroy();

@@ -49,3 +49,6 @@ void ProcessTimer();
 void SIMProcessTimer();
 // Counters of the periodic work back to their start values (tests).
 void ResetTimerCounters();
+// The font set's handler while the main window exists: the window takes the
+// map font and is redrawn.
+void TakeMainWindowFont(const ZVFont& font);

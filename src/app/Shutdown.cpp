@@ -1,18 +1,23 @@
 #include "app/Shutdown.h"
 
+#include <unistd.h>
+
 #include <ctime>
 
 #include "calc/Calculations.h"
 #include "calc/RecentList.h"
 #include "calc/task/Task.h"
+#include "calc/task/TaskPoint.h"
 #include "comm/Device.h"
 #include "comm/Sound.h"
+#include "core/DataPath.h"
 #include "core/Globals.h"
 #include "app/InstanceLock.h"
 #include "core/Language.h"
 #include "app/MainWindow.h"
 #include "core/Profile.h"
 #include "core/RuntimeLog.h"
+#include "platform/KoboPower.h"
 #include "platform/Tuning.h"
 #include "draw/Bitmaps.h"
 #include "draw/MapWindow.h"
@@ -22,6 +27,7 @@
 #include "logger/Logger.h"
 #include "navdb/Geoid.h"
 #include "app/StartupSteps.h"
+#include "app/dlgStartup.h"
 #include "navdb/airspace/AirspaceManager.h"
 #include "navdb/airspace/AirspaceSonar.h"
 #include "navdb/flarm/FlarmIdFile.h"
@@ -84,6 +90,7 @@ void BeforeShutdown() {
   SaveDefaultTask();
   {
     ScopeLock lock(CritSec_TaskData);
+    Task[0].Index = -1;
     ActiveTaskPoint = -1;
     AATEnabled = false;
     CloseWayPoints();
@@ -144,12 +151,22 @@ void Shutdown() {
   MainWindow.Destroy();
   Message::Destroy();
   CloseProgressDialog();
-  MapWindow::FreeSlot();
   DeInitZVFonts();
   ZVObjects_Delete();
   ZVUnloadProfileBitmaps();
   ZVUnloadFixedBitmaps();
   ZVUnloadMessage();
   InputEvents::UnloadString();
+  MapWindow::FreeSlot();
   ZevaroInstanceLock.Release();
+}
+
+void HandOverDevice() {
+  if (RestartToNickel) {
+    KoboExecNickel();
+    return;
+  }
+  char marker[MAX_PATH];
+  if (LocalPath(marker, "kobo", "start_nickel")) unlink(marker);
+  KoboPowerOff();
 }

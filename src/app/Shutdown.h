@@ -12,3 +12,8 @@ void StopThreadsAfterSignal();
 // Releases the user interface and the single-instance lock after the event
 // loop ended; safe when start-up never made them.
 void Shutdown();
+// The end of a run: back to the e-reader's reading software when
+// RestartToNickel is set, else the marker "kobo/start_nickel" is removed (the
+// device's scripts would start the reading software at the next boot) and
+// the device powers off.
+void HandOverDevice();

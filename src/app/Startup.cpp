@@ -2,17 +2,21 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "calc/Calculations.h"
 #include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/LDRotary.h"
 #include "calc/Polar.h"
+#include "calc/SnailTrail.h"
 #include "calc/WindRotary.h"
 #include "calc/task/Task.h"
+#include "calc/task/TaskPoint.h"
 #include "comm/ComCheck.h"
 #include "comm/Device.h"
 #include "core/NMEAInfo.h"
@@ -214,6 +218,7 @@ bool InitInstance() {
   ZVObjects_Create();
   const PixelRect whole{0, 0, ScreenSizeX, ScreenSizeY};
   ButtonLabel::CreateButtonLabels(whole);
+  ButtonLabel::SetFont(&MapWindowBoldFont);
   Message::Initialize(whole);
   MainWindow.Show();
   return true;
@@ -253,12 +258,19 @@ bool Startup(const char* szCmdLine) {
 
   InitRadioDefaults();
 
+  {
+    ScopeLock lock(CritSec_TaskData);
+    std::fill(std::begin(Task), std::end(Task), TASK_POINT{});
+    std::fill(std::begin(StartPoints), std::end(StartPoints), START_POINT{});
+  }
   ClearTask();
   {
     ScopeLock lock(CritSec_FlightData);
     GPS_INFO = NMEA_INFO{};
     CALCULATED_INFO = DERIVED_INFO{};
   }
+  // No thread runs yet: the trails start empty with the logging step's times.
+  ResetLoggingState();
 
   InitCalculations(&GPS_INFO, &CALCULATED_INFO);
   OpenGeoid();

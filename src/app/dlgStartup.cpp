@@ -18,10 +18,14 @@
 #include "app/Shutdown.h"
 #include "draw/Bitmaps.h"
 #include "draw/Gauges.h"
+#include "draw/MapWindow.h"
 #include "lib/UTF8.h"
 #include "platform/event/EventQueue.h"
+#include "platform/Kobo.h"
 #include "platform/font/FontSet.h"
+#include "platform/os/SystemInfo.h"
 #include "platform/screen/ScreenScale.h"
+#include "platform/screen/ScreenSizeClass.h"
 #include "core/MessageBox.h"
 #include "dialogs/dlgChecklist.h"
 #include "ui/dlgTools.h"
@@ -102,50 +106,98 @@ void OnNoActionTimeoutNotify(WndForm* form) {
   }
 }
 
-// One centred text row of the splash.
-void SplashLine(ZVSurface& surface, const PixelRect& rc, const char* text, int row) {
-  const ZVFont* font = MapWindowFont.IsDefined() ? &MapWindowFont : nullptr;
-  if (font == nullptr) return;
-  surface.SelectObject(*font);
+// The splash pictures, loaded on the first paint of a call and released at
+// its end.
+ZVBitmap StartBitmap, ProfileBitmap;
+bool startTried = false, profileTried = false;  // a missing picture is looked for once
+
+const ZVFont& SplashFont(int size) {
+  const ZVFont* font = &MapWindowFont;
+  switch (size) {
+  case 0: font = &TitleWindowFont; break;
+  case 1: font = &ZVXMapFont; break;
+  case 2: font = &ZVXMediumFont; break;
+  case 3: font = &ZVXBigFont; break;
+  default: break;
+  }
+  return font->IsDefined() ? *font : MapWindowFont;
+}
+
+// One text row of the splash, centred on the screen and on row `line` of the
+// font's height (row 1 at the top), outlined or plain.
+void RawWrite(ZVSurface& surface, const char* text, int line, int fontSize, const ZVColor& colour, bool outlined) {
+  surface.SelectObject(SplashFont(fontSize));
   surface.SetBackgroundTransparent();
-  surface.SetTextColor(ZVColor::Grey(254));
   PixelSize size{0, 0};
   surface.GetTextSize(text, &size);
-  const int x = rc.left + (rc.right - rc.left - size.cx) / 2;
-  surface.DrawText(x, rc.top + row * (size.cy > 0 ? size.cy : Scaled(20)), text);
+  const int y = (line - 1) * size.cy + size.cy / 2;
+  MapWindow::ZVWriteText(surface, text, ScreenSizeX / 2, y, outlined, 2, colour, false, nullptr);
+}
+
+// The version row of the start screen by screen size and geometry.
+int VersionRow() {
+  if (ScreenSize == ss240x320) return 19;
+  if (ScreenSize == ss480x272) return ScreenSizeX == 854 ? 14 : 12;
+  if (ScreenLandscape) return (ScreenGeometry == 2 || ScreenGeometry == 3) ? 12 : 11;
+  switch (ScreenGeometry) {
+  case 2: return 18;
+  case 3: return 20;
+  case 4: return 22;
+  default: return 21;
+  }
+}
+
+// The file's name without folder and extension.
+std::string BaseName(const char* path) {
+  std::string name = path;
+  const size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name;
 }
 
 void OnSplashPaint(WindowControl* sender, ZVSurface& surface) {
   if (RUN_MODE == RUN_SHUTDOWN || sender == nullptr) return;
   const PixelRect rc{0, 0, sender->GetWidth(), sender->GetHeight()};
-  // Each picture is looked for once a run.
-  static ZVBitmap StartBitmap, ProfileBitmap;
-  static bool startTried = false, profileTried = false;
   const bool start = RUN_MODE == RUN_WELCOME;
-  bool& tried = start ? startTried : profileTried;
   ZVBitmap& picture = start ? StartBitmap : ProfileBitmap;
+  bool& tried = start ? startTried : profileTried;
   if (!tried) {
     picture = LoadSplash(start ? "ZVSTART" : "ZVPROFILE");
     tried = true;
   }
   if (picture) DrawSplash(surface, rc, picture);
+
+  const ZVColor grey = ZVColor::Grey(254);
   char line[300];
-  if (RUN_MODE == RUN_WELCOME) {
+  if (start) {
     if (FullResetAsked) std::snprintf(line, sizeof line, "*** %s ***", MsgToken(1757));
-    else std::snprintf(line, sizeof line, "Version %s.%s (%s)", "6", "1s0", __DATE__);
-    SplashLine(surface, rc, line, ScreenLandscape ? 11 : 21);
+    else std::snprintf(line, sizeof line, "Version %s.%s (%s)", "6", "1s0", "Jun  3 2018");
+    const int row = VersionRow();
+    RawWrite(surface, line, row, 1, grey, false);
+    if (IsKoboOTGKernel()) RawWrite(surface, "- USB host kernel -", row + 1, 1, grey, false);
     return;
   }
   std::snprintf(line, sizeof line, "%s v%s.%s - %s", "ZEVARO", "6", "1s0", MsgToken(2054));
-  SplashLine(surface, rc, line, 1);
+  RawWrite(surface, line, 1, 1, grey, true);
+  if (ScreenLandscape && ScreenSize != ss320x240) RawWrite(surface, "_______________________", 2, 2, grey, false);
+  const unsigned ram = CheckFreeRam() / (1024 * 1024);
+  const unsigned storage = FindFreeSpace(ZVGetLocalPath()) / 1024;
+  std::snprintf(line, sizeof line, "free ram %.1uM  storage %.1uM", ram, storage);
+  RawWrite(surface, line, 3, 0, grey, true);
   if (FullResetAsked) {
-    SplashLine(surface, rc, MsgToken(1757), 5);
-    SplashLine(surface, rc, MsgToken(1759), 6);
-  } else {
-    SplashLine(surface, rc, PilotName_Config, 4);
-    SplashLine(surface, rc, AircraftRego_Config, 5);
-    SplashLine(surface, rc, AircraftType_Config, 6);
+    RawWrite(surface, MsgToken(1757), 5, 2, grey, true);
+    RawWrite(surface, MsgToken(1759), 6, 2, grey, true);
+    return;
   }
+  RawWrite(surface, PilotName_Config, 4, 2, grey, true);
+  RawWrite(surface, AircraftRego_Config, 5, 2, grey, true);
+  RawWrite(surface, AircraftType_Config, 6, 2, grey, true);
+  std::snprintf(line, sizeof line, "%s %s", MsgToken(528), BaseName(szPolarFile).c_str());
+  RawWrite(surface, line, 7, 2, grey, true);
+  std::snprintf(line, sizeof line, "%s: %s", MsgToken(1746), BaseName(startProfileFile).c_str());
+  RawWrite(surface, line, 11, 1, grey, false);
 }
 
 const CallBackTableEntry_t CallBackTable[] = {
@@ -401,6 +453,9 @@ int dlgStartupShowModal() {
   wf->Destroy();
   delete wf;
   wf = nullptr;
+  StartBitmap.Release();
+  ProfileBitmap.Release();
+  startTried = profileTried = false;
 
   switch (RUN_MODE) {
   case RUN_FLY:

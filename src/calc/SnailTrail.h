@@ -36,5 +36,5 @@ extern LONG_SNAIL_POINT LongSnailTrail[LONGTRAILSIZE + 1];
 extern std::atomic<int> LongSnailNext;
 
 // Empties both trails and forgets the logging step's times and positions, as
-// at program start (tests).
+// at program start (start-up, before the calculation thread runs; tests).
 void ResetLoggingState();

@@ -123,3 +123,15 @@ void WindStore::newWind(NMEA_INFO*, DERIVED_INFO* Calculated, const Vector& wind
   Calculated->WindBearing = bearing;
   ++published_;
 }
+
+double Magnitude(Vector v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+double angleDiff(Vector a, Vector b) {
+  constexpr double kPi = 3.141592;
+  const double da = std::atan2(a.y, a.x) * 180.0 / kPi;
+  const double db = std::atan2(b.y, b.x) * 180.0 / kPi;
+  double d = da - db;
+  while (d > 180.0) d -= 360.0;
+  while (d < -180.0) d += 360.0;
+  return d;
+}

@@ -15,6 +15,12 @@ struct Vector {
   double y = 0;
 };
 
+// The length of the vector.
+double Magnitude(Vector v);
+// The direction of a less the direction of b in degrees, folded into
+// -180..180.
+double angleDiff(Vector a, Vector b);
+
 struct WindMeasurement {
   Vector vector;
   int quality = 0;   // 1 to 5 from the circling analyser, 6 entered or zig-zag

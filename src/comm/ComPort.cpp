@@ -40,7 +40,7 @@ bool ComPort::StartRxThread() {
                  GetPortName(), e.displayText().c_str());
     StartupStore(". ComPort %u <%s> Failed to start Rx Thread", static_cast<unsigned>(devIdx + 1),
                  GetPortName());
-    StatusMessage("Error", "%s %s", ComMsgToken(761), GetPortName());
+    StatusMessage(mbOk, "Error", "%s %s", ComMsgToken(761), GetPortName());
     return false;
   }
   return true;
@@ -144,11 +144,11 @@ void ComPort::SetPortStatus(int status) {
   if (devIdx < NUMDEV) std::atomic_ref<int>(DeviceList[devIdx].Status).store(status, std::memory_order_relaxed);
 }
 
-void ComPort::StatusMessage(const char* caption, const char* format, ...) {
+void ComPort::StatusMessage(MsgType_t type, const char* caption, const char* format, ...) {
   char text[127];
   va_list ap;
   va_start(ap, format);
   vsnprintf(text, sizeof text, format, ap);
   va_end(ap);
-  ComShowMessage(caption, text);
+  ComShowMessage(caption, text, type);
 }

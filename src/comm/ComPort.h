@@ -11,6 +11,7 @@
 
 #include "comm/LineAssembly.h"
 #include "core/Locks.h"
+#include "core/MessageBox.h"
 
 enum BitIndex_t { bit8N1 = 0, bit7E1 = 1 };
 
@@ -79,7 +80,8 @@ protected:
   void SetPortStatus(int status);
 
   // A status message (no caption) or a message box with the caption's text.
-  void StatusMessage(const char* caption, const char* format, ...) __attribute__((format(printf, 3, 4)));
+  void StatusMessage(MsgType_t type, const char* caption, const char* format, ...)
+      __attribute__((format(printf, 4, 5)));
 
   // Waits up to ms for a stop request; true when one is pending.
   bool StopRequested(long ms) { return StopEvt.tryWait(ms); }

@@ -76,7 +76,7 @@ bool SocketPort::ConfiguredPeer(sockaddr_in& addr) const {
 
 bool SocketPort::Initialize() {
   if (!Connect()) {
-    StatusMessage(nullptr, "%s %s", ComMsgToken(762), GetPortName());
+    StatusMessage(mbOk, nullptr, "%s %s", ComMsgToken(762), GetPortName());
     CloseSocket();
     return false;
   }

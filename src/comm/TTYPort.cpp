@@ -90,7 +90,7 @@ bool TTYPort::Initialize() {
   }
   if (err != 0 || fd < 0) {
     StartupStore("... ComPort %u Init failed, error=%u", port, static_cast<unsigned>(err));
-    StatusMessage(nullptr, "%s %s", ComMsgToken(762), GetPortName());
+    StatusMessage(mbOk, nullptr, "%s %s", ComMsgToken(762), GetPortName());
     if (fd >= 0) {
       if (haveOldtio_) tcsetattr(fd, TCSANOW, &_oldtio);
       ::close(fd);

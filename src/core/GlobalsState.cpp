@@ -406,6 +406,9 @@ void SetStateStartValues() {
   ForceFinalGlide = false;
   BallastTimerActive = false;
 
+  // The flight computer fills one arrival-altitude slot only (at the
+  // MacCready in use): nothing chooses another.
+  AltArrivMode = 0;
   PDABatteryPercent = 100;
   PDABatteryTemperature = 0;
   PDABatteryStatus = 0;

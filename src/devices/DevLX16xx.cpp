@@ -12,9 +12,13 @@
 #include "core/Locks.h"
 #include "core/NMEAInfo.h"
 #include "core/RuntimeLog.h"
+#include "comm/DeviceSend.h"
 #include "devices/DevLX.h"
+#include "devices/UiHooks.h"
 #include "lib/Clock.h"
 #include "lib/math/Atmosphere.h"
+#include "lib/math/Geodesy.h"
+#include "navdb/waypoints/Waypoint.h"
 
 namespace {
 
@@ -235,5 +239,45 @@ bool LX16xxPutBugs(PDeviceDescriptor_t d, double Bugs) {
   // The instrument takes at most 30 percent.
   WriteSettings(d, MACCREADY, BALLAST, Bugs < 0.7 ? 30 : (1 - Bugs) * 100);
   state.BugsUpdateTimeout = 5;
+  return true;
+}
+
+bool DevLX16xx::PutGPRMB(PDeviceDescriptor_t d) {
+  if (d == nullptr || d->Com == nullptr) return false;
+  const int index = DevicesOvertargetIndex();
+  if (index < 0) return false;
+  double lat = 0, lon = 0, speed = 0, track = 0;
+  bool fix = false;
+  {
+    CScopeLock guard(LockFlightData, UnlockFlightData);
+    fix = !GPS_INFO.NAVWarning;
+    lat = GPS_INFO.Latitude;
+    lon = GPS_INFO.Longitude;
+    speed = GPS_INFO.Speed;
+    track = GPS_INFO.TrackBearing;
+  }
+  if (!fix) return false;
+  char name[80];
+  double wpLat = 0, wpLon = 0;
+  {
+    CScopeLock guard(LockTaskData, UnlockTaskData);
+    if (index >= static_cast<int>(WayPointList.size())) return false;
+    const WAYPOINT& wp = WayPointList[index];
+    lx::FieldText(name, sizeof(name), wp.Name);
+    wpLat = wp.Latitude;
+    wpLon = wp.Longitude;
+  }
+  double distance = 0, bearing = 0;
+  DistanceBearing(lat, lon, wpLat, wpLon, &distance, &bearing);
+  constexpr double kMetresPerNm = 1852.0;
+  constexpr double kKnotsPerMs = 3600.0 / 1852.0;
+  const double closing = speed * std::cos((track - bearing) * 3.14159265358979323846 / 180.0) * kKnotsPerMs;
+  const DegreesMinutes la = SplitDegreesMinutes(wpLat, 100);
+  const DegreesMinutes lo = SplitDegreesMinutes(wpLon, 100);
+  char text[200];
+  std::snprintf(text, sizeof(text), "$GPRMB,A,0.00,L,,%s,%02ld%02ld.%02ld,%c,%03ld%02ld.%02ld,%c,%.1f,%.1f,%.1f,V", name,
+                la.degrees, la.steps / 100, la.steps % 100, wpLat < 0 ? 'S' : 'N', lo.degrees, lo.steps / 100,
+                lo.steps % 100, wpLon < 0 ? 'W' : 'E', distance / kMetresPerNm, bearing, closing);
+  lx::WriteSentence(d, text);
   return true;
 }

@@ -15,6 +15,10 @@ public:
   static bool ParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info);
   static bool LX16xxDirectLink(PDeviceDescriptor_t d, bool bLinkEnable);
   static void ResetState();
+  // "$GPRMB" towards the secondary target from the last fix: its name and
+  // position, range (nm), true bearing and closing speed (kn); false with no
+  // target, no fix or no port.
+  static bool PutGPRMB(PDeviceDescriptor_t d);
 
 private:
   static bool Install(PDeviceDescriptor_t d);

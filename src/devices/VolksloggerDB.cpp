@@ -24,6 +24,30 @@ unsigned long CoordinateValue(double degrees) {
   return size <= 360 ? static_cast<unsigned long>(size * 60000) : 0;
 }
 
+// size bytes of a record into a text: up to a zero byte, trailing blanks
+// dropped.
+void GetName(const uint8_t* p, size_t size, char* name) {
+  size_t n = 0;
+  while (n < size && p[n] != 0) {
+    name[n] = static_cast<char>(p[n]);
+    ++n;
+  }
+  while (n > 0 && name[n - 1] == ' ') --n;
+  name[n] = '\0';
+}
+
+// A text field into a buffer of size bytes; an absent field leaves it empty.
+void GetText(const DBB& dbb, int id, char* text, size_t size) {
+  int length = 0;
+  const uint8_t* data = dbb.fdf_findfield(id, &length);
+  size_t n = 0;
+  while (data != nullptr && n + 1 < size && n < static_cast<size_t>(length) && data[n] != 0) {
+    text[n] = static_cast<char>(data[n]);
+    ++n;
+  }
+  text[n] = '\0';
+}
+
 }  // namespace
 
 char* volkslogger::strupr(char* text) {
@@ -39,6 +63,12 @@ DBB::DBB() {
   }
 }
 
+DBB::DBB(const uint8_t image[FrmEnd]) : DBB() {
+  std::memcpy(block, image, sizeof block);
+  std::memcpy(fdf, image + sizeof block, sizeof fdf);
+  open_dbb();
+}
+
 void DBB::open_dbb() {
   for (int i = 0; i < kTables; ++i) {
     const uint8_t* e = block + 6 * i;
@@ -47,7 +77,9 @@ void DBB::open_dbb() {
     header[i].dslast = static_cast<uint16_t>((e[2] << 8) | e[3]);
     header[i].dslaenge = e[4];
     header[i].keylaenge = e[5];
-    header[i].dsanzahl = header[i].dslaenge > 0 ? (header[i].dslast - header[i].dsfirst) / header[i].dslaenge + 1 : 0;
+    // A last record before the first is no table (a damaged entry).
+    const int span = header[i].dslast - header[i].dsfirst;
+    header[i].dsanzahl = header[i].dslaenge > 0 && span >= 0 ? span / header[i].dslaenge + 1 : 0;
   }
 }
 
@@ -84,6 +116,30 @@ bool DBB::add_fdf(int feldkennung, int feldlaenge, const void* quelle) {
   return true;
 }
 
+const uint8_t* DBB::fdf_findfield(int feldkennung, int* feldlaenge) const {
+  constexpr int size = FrmEnd - FrmBeg;
+  int pos = 0;
+  // 0xFF is the unwritten rest of the area.
+  while (pos + 2 <= size && fdf[pos] != 0xFF && fdf[pos] >= 2 && pos + fdf[pos] <= size) {
+    if (fdf[pos + 1] == feldkennung) {
+      if (feldlaenge != nullptr) *feldlaenge = fdf[pos] - 2;
+      return fdf + pos + 2;
+    }
+    pos += fdf[pos];
+  }
+  if (feldlaenge != nullptr) *feldlaenge = 0;
+  return nullptr;
+}
+
+const uint8_t* DBB::record(int kennung, int i) const {
+  if (kennung < 0 || kennung >= 4) return nullptr;
+  const HEADER& h = header[kennung];
+  if (h.dsfirst == 0xFFFF || h.dslaenge != kTableShapes[kennung].length || i < 0 || i >= h.dsanzahl) return nullptr;
+  const long offset = h.dsfirst + static_cast<long>(i) * h.dslaenge;
+  if (h.dsfirst < kDirectorySize || offset + h.dslaenge > DBBEnd) return nullptr;
+  return block + offset;
+}
+
 void VLAPI_DATA::WPT::put(uint8_t* p) {
   name[sizeof name - 1] = '\0';
   PutName(p, name, 6);
@@ -96,6 +152,15 @@ void VLAPI_DATA::WPT::put(uint8_t* p) {
   p[10] = static_cast<uint8_t>(lo >> 16);
   p[11] = static_cast<uint8_t>(lo >> 8);
   p[12] = static_cast<uint8_t>(lo);
+}
+
+void VLAPI_DATA::WPT::get(const uint8_t* p) {
+  GetName(p, 6, name);
+  typ = p[6] & 0x7F;
+  const unsigned long la = (static_cast<unsigned long>(p[7] & 0x7F) << 16) | (p[8] << 8) | p[9];
+  const unsigned long lo = (static_cast<unsigned long>(p[10]) << 16) | (p[11] << 8) | p[12];
+  lat = la / 60000.0 * ((p[7] & 0x80) ? -1 : 1);
+  lon = lo / 60000.0 * ((p[6] & 0x80) ? -1 : 1);
 }
 
 uint8_t VLAPI_DATA::DCLWPT::LineWidthCode(long lw) {
@@ -127,15 +192,36 @@ void VLAPI_DATA::DCLWPT::put(uint8_t* p) {
   p[15] = static_cast<uint8_t>(oztyp);
 }
 
+void VLAPI_DATA::DCLWPT::get(const uint8_t* p) {
+  WPT::get(p);
+  ws = p[13] * 2;
+  oztyp = p[15] == OZTYP_LINE ? OZTYP_LINE : OZTYP_CYLSKT;
+  if (oztyp == OZTYP_LINE) {
+    lw = (p[14] >> 4) * (p[14] & 0x0F) * 1000L;
+    rz = rs = 0;
+  } else {
+    rz = (p[14] & 0x0F) * 100L;
+    rs = (p[14] >> 4) * 1000L;
+    lw = 0;
+  }
+}
+
 void VLAPI_DATA::PILOT::put(uint8_t* p) {
   name[sizeof name - 1] = '\0';
   PutName(p, name, 16);
 }
 
+void VLAPI_DATA::PILOT::get(const uint8_t* p) { GetName(p, 16, name); }
+
 void VLAPI_DATA::ROUTE::put(uint8_t* p) {
   name[sizeof name - 1] = '\0';
   PutName(p, name, 14);
   for (int i = 0; i < 10; ++i) wpt[i].put(p + 14 + 13 * i);
+}
+
+void VLAPI_DATA::ROUTE::get(const uint8_t* p) {
+  GetName(p, 14, name);
+  for (int i = 0; i < 10; ++i) wpt[i].get(p + 14 + 13 * i);
 }
 
 void VLAPI_DATA::DECLARATION::put(DBB* dbb) {
@@ -181,4 +267,48 @@ void VLAPI_DATA::DECLARATION::put(DBB* dbb) {
     task.turnpoints[i].put(record);
     dbb->add_fdf(49 + i, 16, record);
   }
+}
+
+void VLAPI_DATA::DECLARATION::get(const DBB& dbb) {
+  *this = DECLARATION{};
+  auto& f = flightinfo;
+  // The four pieces of the pilot's name, each cut at its first zero.
+  size_t n = 0;
+  for (int k = 1; k <= 4; ++k) {
+    char piece[17];
+    GetText(dbb, k, piece, sizeof piece);
+    for (const char* c = piece; *c && n + 1 < sizeof f.pilot; ++c) f.pilot[n++] = *c;
+    // A piece that ends early ends the name: what follows is no part of it.
+    if (std::strlen(piece) < 16) break;
+  }
+  f.pilot[n] = '\0';
+  GetText(dbb, 5, f.glidertype, sizeof f.glidertype);
+  GetText(dbb, 6, f.gliderid, sizeof f.gliderid);
+  GetText(dbb, 8, f.competitionclass, sizeof f.competitionclass);
+  GetText(dbb, 7, f.competitionid, sizeof f.competitionid);
+
+  int length = 0;
+  if (const uint8_t* d = dbb.fdf_findfield(32, &length); d != nullptr && length >= 13) f.homepoint.get(d);
+  if (const uint8_t* d = dbb.fdf_findfield(16, &length); d != nullptr && length >= 1) {
+    task.nturnpoints = d[0] > 12 ? 12 : d[0];
+  }
+  if (const uint8_t* d = dbb.fdf_findfield(33, &length); d != nullptr && length >= 16) task.startpoint.get(d);
+  if (const uint8_t* d = dbb.fdf_findfield(34, &length); d != nullptr && length >= 16) task.finishpoint.get(d);
+  for (int i = 0; i < task.nturnpoints; ++i) {
+    if (const uint8_t* d = dbb.fdf_findfield(49 + i, &length); d != nullptr && length >= 16) {
+      task.turnpoints[i].get(d);
+    }
+  }
+}
+
+void VLAPI_DATA::ReadImage(const uint8_t image[DBB::FrmEnd], DECLARATION& declaration, std::vector<WPT>& wpts,
+                           std::vector<PILOT>& pilots, std::vector<ROUTE>& routes) {
+  const DBB dbb(image);
+  declaration.get(dbb);
+  wpts.clear();
+  pilots.clear();
+  routes.clear();
+  for (int i = 0; const uint8_t* r = dbb.record(0, i); ++i) wpts.emplace_back().get(r);
+  for (int i = 0; const uint8_t* r = dbb.record(1, i); ++i) pilots.emplace_back().get(r);
+  for (int i = 0; const uint8_t* r = dbb.record(3, i); ++i) routes.emplace_back().get(r);
 }

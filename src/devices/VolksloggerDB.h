@@ -1,11 +1,12 @@
 // The Volkslogger's memory image of 16384 bytes: a database area of record
 // tables (waypoints, pilots, routes) behind a table directory, and a
 // declaration area of tagged fields. The program uploads empty tables and
-// the flight declaration.
+// the flight declaration; an image read back decodes into the same records.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // The image under construction. Every byte starts as 0xFF.
 class DBB {
@@ -23,6 +24,9 @@ public:
   };
 
   DBB();
+  // A whole image (database area, then declaration area), its directory
+  // read into the headers.
+  explicit DBB(const uint8_t image[FrmEnd]);
   // The directory entries back into the headers (entries whose first two
   // bytes are both 0xFF are skipped).
   void open_dbb();
@@ -34,6 +38,12 @@ public:
   // Appends a field (length + 2, id, data) to the declaration area; false
   // when it does not fit.
   bool add_fdf(int feldkennung, int feldlaenge, const void* quelle);
+  // The data of the first field with the id and its length, null when the
+  // area holds none (the walk stops at a length byte that cannot be one).
+  const uint8_t* fdf_findfield(int feldkennung, int* feldlaenge) const;
+  // Record i of a table, null outside the table or when the directory entry
+  // does not describe records of the table's length inside the area.
+  const uint8_t* record(int kennung, int i) const;
 
   int dbcursor = kDirectorySize;
   int fdfcursor = 0;
@@ -58,6 +68,8 @@ public:
     // 13 bytes: name (6, upper case, blank-filled), type and west bit,
     // latitude and longitude in thousandths of a minute.
     void put(uint8_t* p);
+    // The record back: trailing blanks of the name dropped.
+    void get(const uint8_t* p);
   };
 
   enum OZTYP { OZTYP_CYLSKT = 0, OZTYP_LINE = 1 };
@@ -70,6 +82,9 @@ public:
     OZTYP oztyp;
     // 16 bytes: the WPT, the half sector angle, the zone size, the type.
     void put(uint8_t* p);
+    // The zone back in metres: a cylinder in hundreds of metres, a sector
+    // in kilometres, a line as w1 * w2 km.
+    void get(const uint8_t* p);
     // w1 * 16 + w2 for a width of w1 * w2 km (w1, w2 from 1 to 15); 0xFF
     // when the line is wider than 225 km.
     static uint8_t LineWidthCode(long lw);
@@ -78,12 +93,14 @@ public:
   struct PILOT {
     char name[17];
     void put(uint8_t* p);  // 16 bytes
+    void get(const uint8_t* p);
   };
 
   struct ROUTE {
     char name[15];
     WPT wpt[10];
     void put(uint8_t* p);  // 144 bytes
+    void get(const uint8_t* p);
   };
 
   struct DATABASE {
@@ -112,7 +129,15 @@ public:
     } task;
     // Upper-cases the texts and adds the declaration's fields.
     void put(DBB* dbb);
+    // The declaration of the image's fields; a field the image lacks leaves
+    // its part empty.
+    void get(const DBB& dbb);
   };
+
+  // Decodes an image read back from a logger: the declaration and the three
+  // record tables.
+  static void ReadImage(const uint8_t image[DBB::FrmEnd], DECLARATION& declaration, std::vector<WPT>& wpts,
+                        std::vector<PILOT>& pilots, std::vector<ROUTE>& routes);
 
   DATABASE database;
   DECLARATION declaration{};

@@ -527,9 +527,11 @@ void Statistics::RenderTask(ZVSurface& surface, const PixelRect& rc, bool olcmod
       const double grid = TaskSectorGrid(distance);
       for (int side = 1; side >= 0 && used < std::size(sectors); --side) {
         FAI_Sector& s = sectors[used++];
-        s.CalcSectorCache(point(a).Latitude, point(a).Longitude, point(b).Latitude, point(b).Longitude, grid, side);
-        s.AnalysisDrawFAISector(surface, rc, GeoPoint{f.lat_c, f.lon_c}, ZVColor::Grey(side == 1 ? 204 : 153),
-                                ChartAxes());
+        // A leg under 10 km has no area; the object still holds an earlier leg's.
+        if (s.CalcSectorCache(point(a).Latitude, point(a).Longitude, point(b).Latitude, point(b).Longitude, grid,
+                              side))
+          s.AnalysisDrawFAISector(surface, rc, GeoPoint{f.lat_c, f.lon_c}, ZVColor::Grey(side == 1 ? 204 : 153),
+                                  ChartAxes());
       }
       StyleLineFlat(surface, rc, f, point(a).Latitude, point(a).Longitude, point(b).Latitude, point(b).Longitude, 6);
     };
@@ -652,9 +654,9 @@ void Statistics::RenderFAIOptimizer(ZVSurface& surface, const PixelRect& rc) con
         const double grid = OptimizerSectorGrid(distance);
         for (int side = 1; side >= 0 && used < std::size(sectors); --side) {
           FAI_Sector& s = sectors[used++];
-          s.CalcSectorCache(a.Latitude(), a.Longitude(), b.Latitude(), b.Longitude(), grid, side);
-          s.AnalysisDrawFAISector(surface, rc, GeoPoint{f.lat_c, f.lon_c}, ZVColor::Grey(uint8_t(fills[l])),
-                                  ChartAxes());
+          if (s.CalcSectorCache(a.Latitude(), a.Longitude(), b.Latitude(), b.Longitude(), grid, side))
+            s.AnalysisDrawFAISector(surface, rc, GeoPoint{f.lat_c, f.lon_c}, ZVColor::Grey(uint8_t(fills[l])),
+                                    ChartAxes());
         }
       }
       if (distance > 0.45 * D) longLeg = true;

@@ -28,8 +28,8 @@ bool dlgTaskRules();
 // Edits *wpt; nothing happens for a null record.
 void dlgWaypointEditShowModal(WAYPOINT* wpt);
 
-// Until the editor and the selection list exist, tests answer in their place
-// (null: the editor changes nothing, the list chooses nothing).
+// A test may answer in place of the editor and the selection list (null, as
+// the program leaves them: the real dialogs open).
 using WaypointEditAnswerer = void (*)(WAYPOINT* wpt);
 void SetWaypointEditAnswerer(WaypointEditAnswerer answerer);
 using WayPointSelectAnswerer = int (*)(double lon, double lat, int type, int FilterNear);

@@ -134,7 +134,10 @@ void BatteryText(char* text, size_t size, double value) {
 
 struct SystemValues {
   bool connected, navWarning, varioAvailable, flarmAvailable, loggerActive, declared;
-  int satellites, pdaPercent, bank;
+  int satellites;
+  double supply;
+  bool haveBatteryInfo;
+  int pdaPercent, bank;
   double batt1, batt2;
   bool operator==(const SystemValues&) const = default;
 };
@@ -142,7 +145,8 @@ struct SystemValues {
 void UpdateSystem(const Records& r) {
   static SystemValues last;
   const SystemValues now{extGPSCONNECT, r.basic.NAVWarning, r.basic.VarioAvailable, r.basic.FLARM_Available,
-                         LoggerActive,  DeclaredToDevice,   r.basic.SatellitesUsed, PDABatteryPercent.load(),
+                         LoggerActive,  DeclaredToDevice,   r.basic.SatellitesUsed,
+                         SupplyVoltage(r.basic.ExtBatt1_Voltage), HaveBatteryInfo.load(), PDABatteryPercent.load(),
                          r.basic.ExtBatt_Bank, r.basic.ExtBatt1_Voltage, r.basic.ExtBatt2_Voltage};
   if (!first && now == last) return;
   last = now;
@@ -189,8 +193,7 @@ void UpdateSystem(const Records& r) {
   BatteryText(text, sizeof text, now.batt2);
   SetText("prpBatt2Volt", text);
 
-  text[0] = '\0';
-  if (HaveBatteryInfo) snprintf(text, sizeof text, "%d%% ", now.pdaPercent);
+  BatteryLineText(text, sizeof text, now.haveBatteryInfo, now.pdaPercent, now.supply);
   SetText("prpBattery", text);
 }
 
@@ -305,6 +308,19 @@ void SunsetText(char* text, size_t size, double hours) {
   if (minutes < 0) minutes += 1440;
   snprintf(text, size, "%02d:%02d", int(minutes / 60), int(minutes % 60));
 }
+
+void BatteryLineText(char* text, size_t size, bool haveBatteryInfo, int percent, double supplyVoltage) {
+  if (size == 0) return;
+  text[0] = '\0';
+  size_t used = 0;
+  if (haveBatteryInfo) {
+    snprintf(text, size, "%d%% ", percent);
+    used = strlen(text);
+  }
+  if (supplyVoltage != 0) snprintf(text + used, size - used, "%.1f V", supplyVoltage);
+}
+
+double SupplyVoltage(double extBatt1) { return extBatt1 > 0 && extBatt1 < 999 ? extBatt1 : 0; }
 
 void dlgStatusShowModal(int start_page) {
   if (start_page == -1) {

@@ -30,9 +30,7 @@ void CalcDisplayInitPageLists(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   DoTraffic(Basic, Calculated);
   DoAirspaces(Basic, Calculated);
 }
-// The list pages' sort columns come with the list pages: until then the
-// thermals are listed newest first.
-short CalcDisplayThermalSortMode() { return 0; }
+short CalcDisplayThermalSortMode() { return SortedMode[PAGE_THERMALS]; }
 bool CalcDisplayMapCircling() { return MapWindow::mode.Is(MapWindow::Mode::MODE_CIRCLING); }
 double CalcDisplayScreenRange() { return MapWindow::GetApproxScreenRange(); }
 void CalcDisplayPanPosition(double* latitude, double* longitude) {

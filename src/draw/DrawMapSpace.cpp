@@ -42,6 +42,7 @@ void WelcomePage(ZVSurface& surface, const PixelRect& rc) {
 void MapWindow::ZVDrawMultimap_Test(ZVSurface&, const PixelRect&) {}
 
 void MapWindow::DrawMapSpace(ZVSurface& surface, const PixelRect& rc) {
+  ReceivePageEvent();
   surface.SelectObject(ZVXSmallFont);
   surface.SetBackgroundTransparent();
   if (MapSpaceMode != PAGE_WELCOME) {

@@ -112,6 +112,7 @@ bool Contains(const PixelRect& r, const RasterPoint& p) {
 }
 
 void HandleEvent(const PixelRect& topView, const PixelRect& sideView) {
+  ReceivePageEvent();
   switch (ZVevent) {
     case 2:
       if (SPLITSCREEN_FACTOR == 1) SPLITSCREEN_FACTOR = 0.75;
@@ -135,7 +136,7 @@ void HandleEvent(const PixelRect& topView, const PixelRect& sideView) {
     case 7: iFlarmDirection = (iFlarmDirection + 1) % 3; break;
     case 9: bHeightScale = false; break;
     case 11: {
-      const RasterPoint at = startScreen;
+      const RasterPoint at = ZVeventPoint;
       if (Contains(topView, at)) bHeightScale = false;
       bool hit = false;
       for (int e = 0; e < nEntrys; ++e) {

@@ -38,9 +38,11 @@ enum : short {
 
 extern short MapSpaceMode;  // MSM_MAP
 
-// The page event of the current frame, set by the keys and taps (0 none,
-// 1 open, 2/3 up/down on a multimap, 4/5 up/down keys, 6/7 the corners,
-// 9 page changed, 10 sub-page changed, 11 click); the page clears it.
+// The page event of the current frame (0 none, 1 open, 2/3 up/down on a
+// multimap, 4/5 up/down keys, 6/7 the corners, 9 page changed, 10 sub-page
+// changed, 11 long press, 12 tap): the keys and taps post it with its point
+// (PostSideviewEvent, draw/Sideview.h), the draw thread receives it here at
+// the start of the page's frame, and the page clears it. Draw thread only.
 extern short ZVevent;
 
 // List pages, by page value: current sub-page (0 to 8), selected row, right

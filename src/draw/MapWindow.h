@@ -208,9 +208,9 @@ public:
   static int iAirspaceColour[AIRSPACECLASSCOUNT];
   // Per airspace type: bit 0 display, bit 1 warnings.
   static int iAirspaceMode[AIRSPACECLASSCOUNT];
-  // Per airspace type: the brush number (NUMAIRSPACEBRUSHES: no fill).
+  // The brush number that draws an airspace type unfilled. The map passes
+  // brush number 0 for every type (CalculateScreenPositionsAirspace).
   static constexpr int NUMAIRSPACEBRUSHES = 16;
-  static int iAirspaceBrush[AIRSPACECLASSCOUNT];
   static int AirspaceFillType;
   static unsigned char AirspaceOpacity;
   // Pens and brushes of the map, set by ZVObjects_Create (draw/Pens.h).

@@ -1,4 +1,7 @@
-// The map's airspace palette and its solid brushes.
+// The map's airspace palette and its solid brushes. The palette is fixed:
+// the profile chooses a palette colour per airspace type (iAirspaceColour,
+// keys Colour0 to Colour17), and the drawing objects are made from both after
+// the profiles are loaded (ZVObjects_Create).
 #include "draw/MapWindow.h"
 
 ZVColor MapWindow::Colours[MapWindow::NUMAIRSPACECOLORS] = {

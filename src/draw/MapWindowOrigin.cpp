@@ -228,6 +228,7 @@ void MapWindow::CalculateScreenPositionsGroundline(const ScreenProjection& proje
 }
 
 void MapWindow::CalculateScreenPositionsAirspace(const PixelRect& rcDraw, const ScreenProjection& projection) {
+  // Every type filled: the profile keeps no brush numbers.
   static const int brushes[AIRSPACECLASSCOUNT] = {};
   CAirspaceManager::Instance().CalculateScreenPositionsAirspace(screenbounds_latlon, iAirspaceMode, brushes,
                                                                 rcDraw, projection);

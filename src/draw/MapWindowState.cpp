@@ -60,8 +60,6 @@ int MapWindow::ScaleCurrent = 0;
 
 constinit int MapWindow::iAirspaceColour[AIRSPACECLASSCOUNT] = {5, 0, 0, 10, 0, 0, 10, 2, 0, 10, 9, 3, 7, 7, 7, 10, 1, 0};
 constinit int MapWindow::iAirspaceMode[AIRSPACECLASSCOUNT] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0};
-// Every type filled until the profile sets the brush numbers.
-constinit int MapWindow::iAirspaceBrush[AIRSPACECLASSCOUNT] = {};
 constinit int MapWindow::AirspaceFillType = MapWindow::asp_fill_ablend_borders;
 constinit unsigned char MapWindow::AirspaceOpacity = 30;
 int MapWindow::iSnailNext = 0, MapWindow::iLongSnailNext = 0;

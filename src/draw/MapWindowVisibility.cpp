@@ -1,5 +1,8 @@
-// Far visibility of the waypoints and the airspaces, and the waypoint and
+// Far visibility of the long trail, the waypoints and the airspaces, and the waypoint and
 // target queries of the task dialogs.
+#include <algorithm>
+
+#include "calc/SnailTrail.h"
 #include "core/Globals.h"
 #include "draw/MapWindow.h"
 #include "navdb/airspace/AirspaceManager.h"
@@ -17,7 +20,11 @@ void MapWindow::ScanVisibility(const rectObj& box) {
   last = box;
   lastBeats = ZVHearthBeats;
   lastScale = scale;
-  // The long trail's far flags join when the trail exists.
+  // Only the points in use: the calculation thread writes the provisional end
+  // after them.
+  const int trail = std::clamp(LongSnailNext.load(std::memory_order_acquire), 0, LONGTRAILSIZE);
+  for (int i = 0; i < trail; ++i)
+    LongSnailTrail[i].FarVisible = PointInRect(LongSnailTrail[i].Longitude, LongSnailTrail[i].Latitude, box);
   for (WAYPOINT& w : WayPointList) w.FarVisible = PointInRect(w.Longitude, w.Latitude, box);
   SetAirspaceFarVisible(box);
 }

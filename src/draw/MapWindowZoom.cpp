@@ -12,7 +12,9 @@
 #include "core/StatusMessage.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
+#include "draw/Multimap.h"
 #include "draw/ScreenProjection.h"
+#include "draw/Sideview.h"
 #include "lib/math/Angles.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "draw/UiHooks.h"
@@ -229,6 +231,11 @@ void MapWindow::Zoom::EventSetZoom(double value) {
 }
 
 void MapWindow::Zoom::EventScaleZoom(int vswitch) {
+  // On a side-view or radar page the page zooms its own diagram.
+  if (IsMultiMapNoMain() && !mode.AnyPan()) {
+    PostSideviewEvent(vswitch >= 1 ? 4 : 5, startScreen);
+    return;
+  }
   if (_autoZoom && mode.Special() == 0 && !(_circleZoom && Circling())) {
     DoStatusMessage(MsgToken(857));
     _autoZoom = false;

@@ -80,7 +80,7 @@ bool IsMultiMapShared() { return MapSpaceMode == MSM_MAP || IsMultiMapSharedNoMa
 bool IsMultiMapSharedNoMain() { return MapSpaceMode >= 19 && MapSpaceMode <= 22; }
 
 bool HaveGauges() {
-  return AircraftCategory == umParaglider || GlideBarMode != 0 || ZVVarioBar != 0 || ThermalBar != 0;
+  return AircraftCategory == umGAaircraft || GlideBarMode != 0 || ZVVarioBar != 0 || ThermalBar != 0;
 }
 
 namespace {

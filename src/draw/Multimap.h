@@ -24,7 +24,10 @@ extern unsigned short Multimap4;
 void Reset_Multimap_Flags();
 // Every side-view page takes part in page stepping.
 void Reset_Multimap_Mode();
-// Nothing to do on this platform.
+// Called after the multimap settings change and when the profile's run-time
+// values are set up: a hook for a device that must turn its screen with the
+// multimaps' orientation. This device's screen keeps its orientation, so it
+// does nothing.
 void UpdateMultimapOrient();
 // The multimap index of the page shown: 18 -> 6, 19 to 22 -> 2 to 5,
 // 23 -> 7, any other page the moving map's 1.
@@ -37,7 +40,7 @@ bool IsMultiMapCustom();        // 18 or 23
 bool IsMultiMapShared();        // 1 or 19 to 22
 bool IsMultiMapSharedNoMain();  // 19 to 22
 
-// The layout has gauges (a paraglider, or a glide bar, vario bar or thermal
+// The layout has gauges (a powered aircraft, or a glide bar, vario bar or thermal
 // bar configured); the last frame drew some.
 bool HaveGauges();
 extern std::atomic<bool> HaveGaugesDrawn;

@@ -43,6 +43,7 @@ int ToPixel(double v) {
 std::mutex eventMutex;
 short pendingEvent = 0;
 RasterPoint pendingPoint{0, 0};
+bool pendingPosted = false;
 
 }  // namespace
 
@@ -272,24 +273,29 @@ int SideviewSizeY(int multimapType) {
 
 void PostSideviewEvent(short event, const RasterPoint& at) {
   std::lock_guard<std::mutex> guard(eventMutex);
-  if (pendingEvent == 11 && event != 11) return;
+  // A page change voids a tap made on the page left; nothing else replaces it.
+  if (pendingPosted && pendingEvent == 11 && event != 11 && event != 9) return;
   pendingEvent = event;
   pendingPoint = at;
+  pendingPosted = true;
+}
+
+RasterPoint ZVeventPoint{0, 0};
+
+void ReceivePageEvent() {
+  std::lock_guard<std::mutex> guard(eventMutex);
+  if (!pendingPosted) return;
+  ZVevent = pendingEvent;
+  ZVeventPoint = pendingPoint;
+  pendingEvent = 0;
+  pendingPosted = false;
 }
 
 short TakeSideviewEvent(RasterPoint* at) {
-  std::lock_guard<std::mutex> guard(eventMutex);
-  short event = pendingEvent;
-  RasterPoint point = pendingPoint;
-  pendingEvent = 0;
-  // A page key of the shared engine sets ZVevent directly; its tap point is
-  // the one the map input left.
-  if (event == 0 && ZVevent != 0) {
-    event = ZVevent;
-    point = startScreen;
-  }
+  ReceivePageEvent();
+  const short event = ZVevent;
+  if (at) *at = ZVeventPoint;
   ZVevent = 0;
-  if (at) *at = point;
   return event;
 }
 
@@ -305,26 +311,3 @@ int FrameDeclutterMode() { return SideviewChoices.declutterMode >= 0 ? SideviewC
 
 int FrameEnableThermalLocator() { return SideviewChoices.noThermalLocator ? 0 : EnableThermalLocator; }
 
-// ---- multimap layers of the page shown
-
-int SideviewMultimapType() {
-  switch (MapSpaceMode) {
-    case 18: return 6;
-    case 19: return 2;
-    case 20: return 3;
-    case 21: return 4;
-    case 22: return 5;
-    case 23: return 7;
-    default: return 1;
-  }
-}
-
-bool SideviewShowsTerrain() { return Multimap_Flags_Terrain[SideviewMultimapType()]; }
-bool SideviewShowsTopology() { return Multimap_Flags_Topology[SideviewMultimapType()]; }
-bool SideviewShowsAirspace() { return Multimap_Flags_Airspace[SideviewMultimapType()]; }
-bool SideviewShowsWaypoints() { return Multimap_Flags_Waypoints[SideviewMultimapType()]; }
-bool SideviewShowsText() { return Multimap_Flags_Overlays_Text[SideviewMultimapType()]; }
-bool SideviewShowsGauges() {
-  const bool gauges = AircraftCategory == 3 || GlideBarMode != 0 || ZVVarioBar != 0 || ThermalBar != 0;
-  return gauges && Multimap_Flags_Overlays_Gauges[SideviewMultimapType()];
-}

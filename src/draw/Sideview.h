@@ -103,11 +103,17 @@ int SetSplitScreenSize(int percent);
 // A stored top-view size held to 0..100.
 int SideviewSizeY(int multimapType);
 
-// The page event (ZVevent) and its tap point come from the main thread: it
-// posts both together, the draw thread takes both at once, so no tap is lost
-// or paired with another's point. A later post replaces an untaken one
-// except that a tap (11) is never replaced by a non-tap.
+// The page event and its tap point come from the main thread: every writer
+// posts both together, and the draw thread receives both at once into
+// ZVevent and ZVeventPoint, so no tap is lost or paired with another's point.
+// A later post replaces one not yet received, except that a tap (11) is
+// replaced only by a tap or a page change (9).
 void PostSideviewEvent(short event, const RasterPoint& at);
+// The point of the received event (draw thread).
+extern RasterPoint ZVeventPoint;
+// Receives a posted event, if any: the pages' frames begin with it.
+void ReceivePageEvent();
+// Receives, then takes ZVevent (cleared) with its point.
 short TakeSideviewEvent(RasterPoint* at);
 
 // What the side-view frame in progress asks of the scan and the layers in
@@ -139,15 +145,6 @@ public:
 private:
   SideviewFrameChoices saved_;
 };
-
-// The multimap type of the page shown (19 to 22 give 2 to 5) and its layers.
-int SideviewMultimapType();
-bool SideviewShowsTerrain();
-bool SideviewShowsTopology();
-bool SideviewShowsAirspace();
-bool SideviewShowsWaypoints();
-bool SideviewShowsText();
-bool SideviewShowsGauges();
 
 // Whether the pilot selected the height scale for zooming: on the track,
 // target and visual-glide pages, or on the nearest-airspace page.

@@ -78,7 +78,7 @@ struct PageRects {
 
 PageRects SplitPage(const PixelRect& rc) {
   PageRects r{rc, rc, rc};
-  if (ZVVarioBar >= 1 && ZVVarioBar <= 4 && SideviewShowsGauges()) r.page.left += ZVVarioSize;
+  if (ZVVarioBar >= 1 && ZVVarioBar <= 4 && IsMultimapOverlaysGauges()) r.page.left += ZVVarioSize;
   r.top = r.page;
   r.top.bottom = r.page.top + static_cast<int>((r.page.bottom - r.page.top) * fSplitFact);
   r.profile = r.page;
@@ -89,7 +89,7 @@ PageRects SplitPage(const PixelRect& rc) {
 
 // The top view's size from the multimap setting, held to 0..100.
 void AdoptSizeY() {
-  const int size = SideviewSizeY(SideviewMultimapType());
+  const int size = SideviewSizeY(Get_Current_Multimap_Type());
   if (size != Current_Multimap_SizeY) {
     Current_Multimap_SizeY = size;
     SetSplitScreenSize(size);
@@ -97,7 +97,7 @@ void AdoptSizeY() {
 }
 
 void StoreSizeY(int size) {
-  const int type = SideviewMultimapType();
+  const int type = Get_Current_Multimap_Type();
   if (type >= 0 && type < MULTIMAP_COUNT) Multimap_SizeY[type] = size;
   Current_Multimap_SizeY = size;
   SetSplitScreenSize(size);
@@ -233,7 +233,7 @@ void TrackPageEvents(int page, const PageRects& r, bool* sizeChanged) {
       break;
     default: break;
   }
-  if (rescan && SideviewShowsTopology()) MapWindow::ForceVisibilityScan = true;
+  if (rescan && IsMultimapTopology()) MapWindow::ForceVisibilityScan = true;
 }
 
 struct TargetData {
@@ -610,7 +610,7 @@ void MapWindow::RenderNearAirspace(ZVSurface& surface, const PixelRect& rc) {
       break;
     default: break;
   }
-  if (rescan && SideviewShowsTopology()) ForceVisibilityScan = true;
+  if (rescan && IsMultimapTopology()) ForceVisibilityScan = true;
   r = SplitPage(rc);
 
   // The nearest airspace, read and copied in one step under the manager lock.
@@ -726,7 +726,7 @@ void SideviewTrackRanges(DiagrammStruct* dia, int page, double navAltitude, bool
     range *= z;
   }
   dia->fXMax = range;
-  dia->fXMin = -static_cast<double>(SideviewShowsText() ? 0.31f : 0.12f) * range;
+  dia->fXMin = -static_cast<double>(IsMultimapOverlaysText() ? 0.31f : 0.12f) * range;
 }
 
 void SideviewNearRanges(DiagrammStruct* dia, bool found, int hDist, int vDist, double baseAlt, double navAltitude) {

@@ -7,6 +7,7 @@
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
 #include "draw/MapWindow.h"
+#include "draw/Multimap.h"
 #include "draw/Sideview.h"
 #include "lib/UTF8.h"
 #include "lib/math/Geodesy.h"
@@ -78,7 +79,7 @@ void RenderAirspaceTerrain(ZVSurface& surface, double lat, double lon, double br
 
   // The scan takes the flight data, then the manager lock, itself.
   Sideview_iNoHandeldSpaces = 0;
-  if (SideviewShowsAirspace()) {
+  if (IsMultimapAirspace()) {
     const int n = CAirspaceManager::Instance().ScanAirspaceLineList(lats, lons, heights, scanned, MAX_NO_SIDE_AS,
                                                                      SideviewChoices.altitudeMode);
     Sideview_iNoHandeldSpaces = std::clamp(n, 0, MAX_SIDEVIEW_SPACES);

@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
+#include "draw/Multimap.h"
 #include "draw/ScreenProjection.h"
 #include "draw/Sideview.h"
 #include "lib/math/SineTable.h"
@@ -87,7 +88,7 @@ void MapWindow::SharedTopView(ZVSurface& surface, DiagrammStruct* dia, double vi
   // The grid lock only to ask whether there is terrain: it ranks above
   // terrain/graphics, so it is released first.
   bool terrainLoaded = false;
-  if (SideviewShowsTerrain() && DerivedDrawInfo.TerrainValid) {
+  if (IsMultimapTerrain() && DerivedDrawInfo.TerrainValid) {
     RasterTerrain::Lock();
     terrainLoaded = RasterTerrain::TerrainMap != nullptr;
     RasterTerrain::Unlock();
@@ -110,25 +111,25 @@ void MapWindow::SharedTopView(ZVSurface& surface, DiagrammStruct* dia, double vi
 
   ResetLabelDeclutter();
   SideviewChoices.declutterMode = declutter;
-  if (SideviewShowsTopology())
+  if (IsMultimapTopology())
     DrawTopology(surface, rc, projection, false);
   else if (shaded)
     DrawTopology(surface, rc, projection, true);
-  if (SideviewShowsAirspace()) DrawAirSpace(surface, rc, projection);
+  if (IsMultimapAirspace()) DrawAirSpace(surface, rc, projection);
   if (Flags_DrawTask && MapSpaceMode != SV_MODE_AIRSPACE && ValidTaskPoint(ActiveTaskPoint) &&
       ValidTaskPoint(1)) {
     DrawTaskAAT(surface, rc);
     DrawTask(surface, rc, projection, aircraft);
   }
-  if (SideviewShowsWaypoints()) DrawWaypointsNew(surface, rc, projection);
+  if (IsMultimapWaypoints()) DrawWaypointsNew(surface, rc, projection);
   if (Flags_DrawFAI) DrawFAIOptimizer(surface, rc, projection, aircraft);
   SideviewChoices.declutterMode = -1;
 
   if (MapSpaceMode == SV_MODE_TRACK) {
-    if ((SideviewShowsTerrain() || SideviewShowsTopology()) && FinalGlideTerrain && DerivedDrawInfo.TerrainValid)
+    if ((IsMultimapTerrain() || IsMultimapTopology()) && FinalGlideTerrain && DerivedDrawInfo.TerrainValid)
       DrawGlideThroughTerrain(surface, rc, projection);
     if (extGPSCONNECT) DrawBearing(surface, rc, projection);
-    if (SideviewShowsGauges()) DrawWindAtAircraft2(surface, aircraft, rc);
+    if (IsMultimapOverlaysGauges()) DrawWindAtAircraft2(surface, aircraft, rc);
   } else if (MapSpaceMode == SV_MODE_TARGET) {
     if (extGPSCONNECT) DrawBearing(surface, rc, projection);
   }

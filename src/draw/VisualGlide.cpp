@@ -17,6 +17,8 @@
 #include "draw/MapWindow.h"
 #include "draw/Pens.h"
 #include "draw/Sideview.h"
+#include "draw/ValueFormatter.h"
+#include "draw/WaypointReachable.h"
 #include "lib/UTF8.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "platform/font/FontSet.h"
@@ -260,16 +262,15 @@ void MapWindow::DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia) {
     const int wp = slotWpIndex[i];
     if (!ValidWayPoint(wp)) continue;
     char name[4 * 30 + 1];
-    double a = 0, dist = 0, gr = 0;
-    bool reachable = false;
+    double a = 0, dist = 0, bearing = 0, gr = 0;
     LockTaskData();
     if (static_cast<size_t>(wp) < WayPointCalc.size()) {
       const WAYPOINT_CALCULATED& c = WayPointCalc[wp];
       a = c.AltArriv[AltArrivMode >= 0 && AltArrivMode < 4 ? AltArrivMode : 0];
       dist = c.Distance;
+      bearing = c.Bearing;
       gr = c.GR;
     }
-    reachable = WayPointList[wp].Reachable;
     CopyTruncateStringUTF8(name, sizeof name, WayPointList[wp].Name, 30);
     UnlockTaskData();
     for (char* p = name; *p; ++p)
@@ -282,6 +283,8 @@ void MapWindow::DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia) {
       const double u = a == 0 ? 1 : a;
       y = (m - s) - static_cast<int>(std::min(1e6, (m - s - rc.top - int(boxSizeY)) * u / O)) - hy;
       y = std::clamp(y, rc.top + hy + s, std::max(rc.top + hy + s, m - s - hy - s));
+      const bool reachable =
+          u > 50 && CheckLandableReachableTerrainNew(&DrawInfo, &DerivedDrawInfo, dist, bearing);
       brush = ZVBrush(ZVColor::Grey(u <= 50 ? 251 : reachable ? 255 : 207));
     } else {
       y = (m + s) + hy + static_cast<int>(std::min(1e6, (rc.bottom - (m + s) - int(boxSizeY)) * std::fabs(a) / O));
@@ -289,18 +292,22 @@ void MapWindow::DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia) {
     }
     const ZVColor text = IsSafetyAltitudeInUse(wp) ? ZVColor::Grey(12) : ZVColor::Grey(0);
 
-    char arrival[64], value[32];
-    Units::FormatUserArrival(a, value, sizeof value);
-    const double user = Units::ToUserAltitude(a);
-    if (user >= -9999 && user <= 9999 && gr < 200)
-      snprintf(arrival, sizeof arrival, "%s%s%.0f", value, std::fabs(user) >= 1000 ? "  " : "   ", gr);
-    else
+    char value[ZVFORMAT_BUFFER_SIZE], unit[ZVFORMAT_BUFFER_SIZE], ratio[ZVFORMAT_BUFFER_SIZE];
+    char arrival[3 * ZVFORMAT_BUFFER_SIZE];
+    ZVFormatAltDiff(wp, false, value, unit);
+    const double user = a * ALTITUDEMODIFY;
+    if (user >= -9999 && user <= 9999 && gr < 200) {
+      ZVFormatGR(wp, false, ratio, unit);
+      snprintf(arrival, sizeof arrival, "%s%s%s", value, std::fabs(user) >= 1000 ? "  " : "   ", ratio);
+    } else {
       snprintf(arrival, sizeof arrival, "%s   ---", value);
-    char line2[64];
+    }
+    char line2[3 * ZVFORMAT_BUFFER_SIZE];
     if (rows == 3) {
-      char d[32];
-      Units::FormatUserDistance(dist, d, sizeof d);
-      snprintf(line2, sizeof line2, "%s %.0f%s", d, slotBrgDiff[i], MsgToken(2179));
+      char brg[ZVFORMAT_BUFFER_SIZE];
+      ZVFormatDist(wp, false, value, unit);
+      ZVFormatBrgDiff(wp, false, brg, ratio);
+      snprintf(line2, sizeof line2, "%s%s %s", value, unit, brg);
       VGTextInBox(surface, static_cast<unsigned short>(i), 3, name, line2, arrival, centres[i], y, text, brush);
     } else {
       VGTextInBox(surface, static_cast<unsigned short>(i), static_cast<short>(rows), name, arrival, nullptr,

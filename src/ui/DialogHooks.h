@@ -14,9 +14,7 @@ void PopupWaypointDetails();
 // chosen waypoint's index, -1 when none was chosen.
 int dlgWayPointSelect(double lon, double lat, int type, int FilterNear);
 
-// The dialogs the input events open (each defined in dialogs; those not
-// built yet have least bodies in dialogs/DialogsNotBuilt.cpp that only log
-// their call).
+// The dialogs the input events open (each defined in dialogs).
 void dlgBasicSettingsShowModal();
 void dlgWindSettingsShowModal();
 void dlgRadioSettingsShowModal();

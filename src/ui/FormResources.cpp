@@ -5,6 +5,7 @@
 #include "ui/forms/frmAnalysis.h"
 #include "ui/forms/frmBasicSettings.h"
 #include "ui/forms/frmBlueFly.h"
+#include "ui/forms/frmBluetooth.h"
 #include "ui/forms/frmComboPopup.h"
 #include "ui/forms/frmCProbe.h"
 #include "ui/forms/frmConfiguration.h"
@@ -52,7 +53,7 @@ namespace {
 #define FORM(id) {#id, reinterpret_cast<const uint8_t*>(form_##id), sizeof(form_##id) - 1}
 
 const BuiltinResource forms[] = {
-    FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(683), FORM(688), FORM(689),
+    FORM(612), FORM(613), FORM(616), FORM(617), FORM(658), FORM(659), FORM(683), FORM(684), FORM(685), FORM(688), FORM(689),
     FORM(627), FORM(628), FORM(643), FORM(642), FORM(663), FORM(619), FORM(640), FORM(653), FORM(621), FORM(657),
     FORM(620), FORM(655),
     FORM(609), FORM(647), FORM(611), FORM(614), FORM(615), FORM(639), FORM(686), FORM(687), FORM(690), FORM(691),

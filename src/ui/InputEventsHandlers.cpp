@@ -121,6 +121,14 @@ void InputEvents::eventPan(const char* misc) {
     MapWindow::zoom.EventScaleZoom(1);
   else if (Is(misc, "down") || Is(misc, "zoomout"))
     MapWindow::zoom.EventScaleZoom(-1);
+  else if (Is(misc, "left") || Is(misc, "moveleft"))
+    MapWindow::Event_PanCursor(1, 0);
+  else if (Is(misc, "right") || Is(misc, "moveright"))
+    MapWindow::Event_PanCursor(-1, 0);
+  else if (Is(misc, "moveup"))
+    MapWindow::Event_PanCursor(0, 1);
+  else if (Is(misc, "movedown"))
+    MapWindow::Event_PanCursor(0, -1);
   else if (Is(misc, "show"))
     StatusToken(MapWindow::mode.Is(MapWindow::Mode::MODE_SPECIAL_PAN | MapWindow::Mode::MODE_SPECIAL_TARGET_PAN)
                     ? 858

@@ -221,14 +221,17 @@ void ShowUtmPosition() {
   LatLonToUtmWGS84(zone, band, easting, northing, lat, lon);
   // The conversion already adds half a metre for whole metres: cut the
   // fraction, rounding again would be a metre off half the time.
-  char text[100];
-  snprintf(text, sizeof(text), "UTM %d%c  %.0f  %.0f", zone, band, std::floor(easting), std::floor(northing));
-  Message::AddMessage(60000, MSG_AIRSPACE, text);
+  char utm[100];
+  snprintf(utm, sizeof(utm), "UTM %d%c  %.0f  %.0f", zone, band, std::floor(easting), std::floor(northing));
   char slat[40] = "", slon[40] = "";
   Units::LatitudeToString(lat, slat, sizeof(slat));
   Units::LongitudeToString(lon, slon, sizeof(slon));
-  snprintf(text, sizeof(text), "%s %s", slat, slon);
-  Message::AddMessage(60000, MSG_AIRSPACE, text);
+  char position[100];
+  snprintf(position, sizeof(position), "%s %s", slat, slon);
+  // One after the other in the queue: no other thread's message comes between.
+  CScopeLock lock(Message::Lock, Message::Unlock);
+  Message::AddMessage(60000, MSG_AIRSPACE, utm);
+  Message::AddMessage(60000, MSG_AIRSPACE, position);
 }
 
 void WhereAmI() {

@@ -22,6 +22,7 @@
 #include "draw/MapWindow.h"
 #include "draw/Multimap.h"
 #include "draw/ScreenProjection.h"
+#include "draw/Sideview.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/airspace/AirspaceManager.h"
 #include "navdb/waypoints/Waypoint.h"
@@ -118,7 +119,7 @@ void key_up() {
   if (MapShown()) return ZoomStep(1);
   if (MapSpaceMode == 0) return;
   Click();
-  ZVevent = 4;
+  PostSideviewEvent(4, startScreen);
   Redraw();
 }
 
@@ -126,14 +127,14 @@ void key_down() {
   if (MapShown()) return ZoomStep(-1);
   if (MapSpaceMode == 0) return;
   Click();
-  ZVevent = 5;
+  PostSideviewEvent(5, startScreen);
   Redraw();
 }
 
 void key_enter() {
   if (MapSpaceMode == 0 || MapSpaceMode == MSM_MAP || AnyPan()) return;
   Click();
-  ZVevent = 1;
+  PostSideviewEvent(1, startScreen);
   Redraw();
 }
 
@@ -145,7 +146,7 @@ void key_gesture_down() {
 void key_corner(bool right) {
   if (AnyPan()) return;
   if (IsMultiMapCustom()) {
-    ZVevent = right ? 7 : 6;
+    PostSideviewEvent(right ? 7 : 6, startScreen);
     Redraw();
   } else if (IsMultiMapShared()) {
     CustomKeyHandler(right ? 5 : 4);
@@ -260,7 +261,7 @@ void MapWindow::_OnLButtonDown(const RasterPoint& point) {
   if (ignorenext) return;
   startScreen = point;
   LonLat(point, Xstart, Ystart);
-  ZVevent = 0;
+  PostSideviewEvent(0, point);
 }
 
 void MapWindow::_OnDragMove(const RasterPoint& point) {
@@ -389,7 +390,7 @@ void MapWindow::_OnLButtonUp(const RasterPoint& point) {
     if (IsMultiMapCustom()) {
       if (InTopLeft(point) || InTopRight(point)) {
         Click();
-        ZVevent = InTopLeft(point) ? 6 : 7;
+        PostSideviewEvent(InTopLeft(point) ? 6 : 7, point);
         RefreshMap();
         return;
       }

@@ -12,6 +12,7 @@
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
 #include "draw/Multimap.h"
+#include "draw/Sideview.h"
 #include "platform/screen/TopCanvas.h"
 #include "ui/InputEvents.h"
 #include "ui/UpdateConf.h"
@@ -152,7 +153,7 @@ void SelectMapSpace(short page) {
   if (page == 2 || page == 3 || page == 11) ZVForceDoNearest = true;
   if (page == 4) ZVForceDoCommon = true;
   if (page == 5) ZVForceDoRecent = true;
-  ZVevent = 9;
+  PostSideviewEvent(9, RasterPoint{0, 0});
   const short leaving = MapSpaceMode;
   const bool leavingValid = leaving >= 0 && leaving < MSM_TOP;
   if (page == 22) {

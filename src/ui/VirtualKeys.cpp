@@ -7,6 +7,7 @@
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
 #include "draw/Multimap.h"
+#include "draw/Sideview.h"
 #include "platform/screen/ScreenScale.h"
 #include "ui/CustomKeys.h"
 #include "ui/SetModeType.h"
@@ -52,7 +53,7 @@ int KeyMode(short page, short vkmode) {
   switch (vkmode) {
     case 1:
       if (multimapPage) {
-        ZVevent = 2;
+        PostSideviewEvent(2, startScreen);
       } else if (ValidPage(page)) {
         short& p = SelectedPage[page];
         --p;
@@ -65,13 +66,13 @@ int KeyMode(short page, short vkmode) {
         } else {
           Click();
         }
-        ZVevent = 10;
+        PostSideviewEvent(10, startScreen);
       }
       Redraw();
       return 0;
     case 2:
       if (multimapPage) {
-        ZVevent = 3;
+        PostSideviewEvent(3, startScreen);
       } else if (ValidPage(page)) {
         short& p = SelectedPage[page];
         ++p;
@@ -81,7 +82,7 @@ int KeyMode(short page, short vkmode) {
         } else {
           Click();
         }
-        ZVevent = 10;
+        PostSideviewEvent(10, startScreen);
       }
       Redraw();
       return 0;
@@ -151,7 +152,7 @@ int ProcessVirtualKey(int x, int y, long keytime, short vkmode) {
 
   if (MapSpaceMode == 0) {
     SetModeType(0, 1);
-    ZVevent = 0;
+    PostSideviewEvent(0, startScreen);
     NextModeIndex();
     PreviousModeIndex();
     Redraw();
@@ -194,7 +195,7 @@ int ProcessVirtualKey(int x, int y, long keytime, short vkmode) {
 
   const bool multimap = IsMultiMapNoMain();
   if (!pan && multimap && keytime >= 480) {
-    ZVevent = 11;
+    PostSideviewEvent(11, startScreen);
     Redraw();
     return 0;
   }
@@ -206,13 +207,13 @@ int ProcessVirtualKey(int x, int y, long keytime, short vkmode) {
     }
     if (y < upLimit) {
       Click();
-      ZVevent = 4;
+      PostSideviewEvent(4, startScreen);
       Redraw();
       return 0;
     }
     if (y > downLimit) {
       Click();
-      ZVevent = 5;
+      PostSideviewEvent(5, startScreen);
       Redraw();
       return 0;
     }
@@ -227,13 +228,13 @@ int ProcessVirtualKey(int x, int y, long keytime, short vkmode) {
     }
   }
   if (!pan && multimap) {
-    ZVevent = 12;
+    PostSideviewEvent(12, startScreen);
     Redraw();
     return 0;
   }
   if (longPress && otherPage) {
     PlayResource("ZV_BEEP1.WAV");
-    ZVevent = 1;
+    PostSideviewEvent(1, startScreen);
     Redraw();
     return 0;
   }

@@ -3,12 +3,16 @@
 // dialog laid out over the whole screen by the screen set-up's values.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <filesystem>
 #include <string>
 
 #include "core/GlobalsState.h"
 #include "app/StartupSteps.h"
 #include "app/dlgStartup.h"
 #include "draw/Bitmaps.h"
+#include "platform/os/SystemRoot.h"
 #include "ui/dialog/ReferenceImage.h"
 
 namespace {
@@ -34,7 +38,43 @@ struct StartupScreen : zvtest::ProgramScreenTest, ::testing::WithParamInterface<
   }
 };
 
+std::string Gzip(const std::string& data) {
+  z_stream s{};
+  deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
+  std::string out(deflateBound(&s, data.size()) + 32, '\0');
+  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  s.avail_in = static_cast<uInt>(data.size());
+  s.next_out = reinterpret_cast<Bytef*>(out.data());
+  s.avail_out = static_cast<uInt>(out.size());
+  deflate(&s, Z_FINISH);
+  out.resize(s.total_out);
+  deflateEnd(&s);
+  return out;
+}
+
+// The same screen on a kernel built for the USB host port.
+struct StartupScreenHostKernel : StartupScreen {
+  zvtest::TempDir sys;
+  void SetUp() override {
+    StartupScreen::SetUp();
+    std::filesystem::create_directories(sys.path() + "/proc");
+    zvtest::WriteWholeFile(sys.path() + "/proc/config.gz", Gzip("CONFIG_USB=y\nCONFIG_USB_EHCI_ARC_OTG=y\n"));
+    zv::SetSystemRoot(sys.path());
+  }
+  void TearDown() override {
+    zv::SetSystemRoot("");
+    StartupScreen::TearDown();
+  }
+};
+
 }  // namespace
+
+TEST_F(StartupScreenHostKernel, TheVersionRowHasTheHostKernelBelowIt) {
+  SetUpScreen(600, 800);
+  ShootThenPress(dlgkey::Escape);
+  EXPECT_EQ(dlgStartupShowModal(), 1);
+  zvtest::ExpectReferenceImage(shot, "dialogs/Startup_600x800_usb_host.png");
+}
 
 TEST_P(StartupScreen, FirstScreenMatchesItsReferenceImage) {
   const auto [w, h] = GetParam();

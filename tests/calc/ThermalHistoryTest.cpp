@@ -106,6 +106,8 @@ TEST_F(ThermalHistoryTest, RebuildTimer) {
 // The page's list: distances, bearings and arrivals from the glider, newest
 // first; while circling the copy stays as it was, with its values updated.
 TEST_F(ThermalHistoryTest, PageListNewestFirstAndKeptWhileCircling) {
+  const short column = SortedMode[17];
+  SortedMode[17] = 0;  // the thermals page sorted by its time column
   InsertThermalHistory(30000, 46.10, 8.0, 900, 1800, 2.5);
   InsertThermalHistory(32000, 46.05, 8.0, 1000, 1900, 1.5);
   InsertThermalHistory(31000, 46.00, 8.1, 950, 2000, 3.0);
@@ -133,6 +135,13 @@ TEST_F(ThermalHistoryTest, PageListNewestFirstAndKeptWhileCircling) {
   EXPECT_EQ(ZVNumThermals, 4);
   EXPECT_EQ(ZVSortedThermals[0], 3);
   EXPECT_EQ(ZVSortedThermals[1], 1);
+
+  // The column the pilot tapped on the page sorts the next rebuild.
+  SortedMode[17] = 3;  // strongest first
+  ASSERT_TRUE(Build(33030));
+  EXPECT_EQ(ZVSortedThermals[0], 2);
+  EXPECT_EQ(ZVSortedThermals[1], 0);
+  SortedMode[17] = column;
 }
 
 // Recording thermals while the page copies them: the copy never sees a

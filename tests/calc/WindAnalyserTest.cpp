@@ -363,3 +363,29 @@ TEST(WindAnalyserTest, RealFlightAtFourSecondsGivesNoWind) {
 }
 
 }  // namespace
+
+TEST(WindVector, MagnitudeAndDirectionDifference) {
+  EXPECT_DOUBLE_EQ(Magnitude({3, 4}), 5.0);
+  EXPECT_DOUBLE_EQ(Magnitude({0, 0}), 0.0);
+  EXPECT_DOUBLE_EQ(Magnitude({-6, -8}), 10.0);
+  struct Case {
+    Vector a, b;
+    double degrees;
+  } cases[] = {
+      {{0, 1}, {1, 0}, 90},     // east less north
+      {{1, 0}, {0, 1}, -90},
+      {{1, 1}, {1, 1}, 0},
+      {{-1, 0.1763}, {-1, -0.1763}, -20},  // 170 less -170 folds across south
+      {{-1, -0.1763}, {-1, 0.1763}, 20},
+      {{0, -1}, {0, 1}, -180},  // opposite: at the fold
+  };
+  for (const Case& c : cases) {
+    const double d = angleDiff(c.a, c.b);
+    EXPECT_NEAR(std::fabs(d), std::fabs(c.degrees), 0.01) << c.degrees;
+    if (std::fabs(c.degrees) < 179) {
+      EXPECT_NEAR(d, c.degrees, 0.01);
+    }
+    EXPECT_GE(d, -180.0);
+    EXPECT_LE(d, 180.0);
+  }
+}

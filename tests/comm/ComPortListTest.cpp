@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Profile.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -46,6 +47,33 @@ TEST(ComPortList, RefreshListsTheNetworkPortsLast) {
   ASSERT_GE(COMMPort.size(), 3u);
   EXPECT_TRUE(COMMPort[COMMPort.size() - 3].IsSamePort("TCPClient"));
   EXPECT_TRUE(COMMPort.back().IsSamePort("UDPServer"));
+}
+
+// An older profile's port index: a place in the list, the name copied whole
+// or cut to the buffer; anything else leaves the buffer as it was.
+TEST(ComPortList, ProfileIndexPicksFromTheList) {
+  COMMPort = {COMMPortItem_t("/dev/ttyUSB0"), COMMPortItem_t("id:usb-A1"), COMMPortItem_t("TCPClient")};
+  struct Case {
+    unsigned index;
+    size_t size;
+    bool ok;
+    const char* name;
+  } cases[] = {
+      {0, 64, true, "/dev/ttyUSB0"}, {1, 64, true, "id:usb-A1"}, {2, 64, true, "TCPClient"},
+      {3, 64, false, "unchanged"},   {100000, 64, false, "unchanged"}, {0, 5, true, "/dev"},
+      {2, 0, false, "unchanged"},
+  };
+  for (const Case& c : cases) {
+    char name[64] = "unchanged";
+    EXPECT_EQ(ProfilePortName(c.index, name, c.size), c.ok) << c.index << " " << c.size;
+    EXPECT_STREQ(name, c.name) << c.index << " " << c.size;
+  }
+  char name[8] = "x";
+  EXPECT_FALSE(ProfilePortName(0, nullptr, 8));
+  // An empty list is filled first: the network ports are always there.
+  COMMPort.clear();
+  EXPECT_TRUE(ProfilePortName(0, name, sizeof name));
+  EXPECT_FALSE(COMMPort.empty());
 }
 
 }  // namespace

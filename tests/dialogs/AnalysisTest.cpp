@@ -24,6 +24,8 @@
 #include "lib/math/SineTable.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "navdb/waypoints/WaypointStore.h"
+#include "platform/screen/Canvas.h"
+#include "platform/surface/ZVSurface.h"
 
 namespace {
 
@@ -312,6 +314,46 @@ TEST_F(Analysis, TaskMapOfAnAreaTask) {
   ClearTask();
   AATEnabled = aat;
   CloseWayPoints();
+}
+
+// A leg under 10 km has no FAI area: the chart shows none, even where an
+// earlier chart drew areas of longer legs.
+TEST_F(Analysis, TaskMapShowsNoAreaOfALegUnderTenKilometres) {
+  const bool aat = AATEnabled;
+  AATEnabled = false;
+  auto chart = [](const std::vector<std::pair<double, double>>& points) {
+    {
+      ScopeLock lock(CritSec_TaskData);
+      ClearTask();
+      CloseWayPoints();
+      AddReservedWaypoints();
+      for (size_t i = 0; i < points.size(); ++i) {
+        WAYPOINT wp = Point("tp", points[i].first, points[i].second);
+        EXPECT_TRUE(AddWaypoint(wp));
+        Task[i].Index = int(WayPointList.size()) - 1;
+      }
+      InitWayPointCalc();
+    }
+    std::vector<uint8_t> px(240 * 320, 255);
+    Canvas canvas(WritableImageBuffer{px.data(), 240, 240, 320});
+    ZVSurface surface;
+    surface.Attach(&canvas);
+    Statistics().RenderTask(surface, PixelRect{0, 0, 240, 320}, false);
+    return std::count(px.begin(), px.end(), uint8_t(204)) + std::count(px.begin(), px.end(), uint8_t(153));
+  };
+  {
+    ScopeLock lock(CritSec_FlightData);
+    GPS_INFO.Latitude = 47.36;
+    GPS_INFO.Longitude = 8.4;
+  }
+  // A leg of 60 km east, then one of 4.5 km 40 km north of its middle,
+  // where the first leg's area lies.
+  EXPECT_GT(chart({{47.0, 8.0}, {47.0, 8.8}}), 1000);
+  EXPECT_EQ(chart({{47.36, 8.37}, {47.36, 8.43}}), 0);
+  ScopeLock lock(CritSec_TaskData);
+  ClearTask();
+  CloseWayPoints();
+  AATEnabled = aat;
 }
 
 }  // namespace

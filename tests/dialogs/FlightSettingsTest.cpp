@@ -508,6 +508,44 @@ TEST(StatusTimes, SunsetStaysInTheDay) {
   }
 }
 
+// The battery line: the reader's charge when known, then the instruments'
+// supply voltage, which only battery 1 in volts gives.
+TEST(StatusBattery, ChargeThenSupplyVoltage) {
+  const struct {
+    bool haveInfo;
+    int percent;
+    double batt1;
+    const char* text;
+  } cases[] = {
+      {true, 85, 12.43, "85% 12.4 V"}, {false, 85, 12.43, "12.4 V"}, {true, 85, 0, "85% "},
+      {true, 85, 1085, "85% "},  // a charge in percent, not volts
+      {false, 0, 999, ""},        // the charging mark
+      {false, 0, -1085, ""},      // a charging battery's charge
+      {true, 100, 4.05, "100% 4.0 V"},
+  };
+  for (const auto& c : cases) {
+    char text[32];
+    BatteryLineText(text, sizeof text, c.haveInfo, c.percent, SupplyVoltage(c.batt1));
+    EXPECT_STREQ(text, c.text) << c.batt1;
+  }
+}
+
+TEST_F(FlightSettings, StatusSystemPageShowsTheSupplyVoltage) {
+  const bool haveInfo = HaveBatteryInfo;
+  const int percent = PDABatteryPercent;
+  HaveBatteryInfo = true;
+  PDABatteryPercent = 64;
+  {
+    ScopeLock lock(CritSec_FlightData);
+    GPS_INFO.ExtBatt1_Voltage = 12.6;
+  }
+  Then([this] { EXPECT_EQ(Text("prpBattery"), "64% 12.6 V"); });
+  Click("cmdClose");
+  dlgStatusShowModal(1);
+  HaveBatteryInfo = haveInfo;
+  PDABatteryPercent = percent;
+}
+
 TEST_F(FlightSettings, StatusTimesBeforeATakeOffShowNoLanding) {
   {
     ScopeLock lock(CritSec_FlightData);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "calc/SnailTrail.h"
 #include "draw/DrawTestSupport.h"
 #include "draw/ScreenProjection.h"
 #include "navdb/waypoints/Waypoint.h"
@@ -125,6 +128,24 @@ TEST_F(OriginTest, FarVisibilityRescansOnlyWhenTheViewGrows) {
   LockTaskData();
   WayPointList.clear();
   UnlockTaskData();
+}
+
+// The long trail's points in use get their far flags; the provisional end
+// after them is the calculation thread's.
+TEST_F(OriginTest, FarVisibilityMarksTheLongTrailPointsInUse) {
+  ResetLoggingState();
+  const LONG_SNAIL_POINT points[4] = {{46.0f, 8.0f, false}, {47.5f, 8.0f, true}, {46.2f, 8.2f, false},
+                                      {46.0f, 8.0f, false}};
+  std::copy(std::begin(points), std::end(points), LongSnailTrail);
+  LongSnailNext = 3;
+  MW::ForceVisibilityScan = true;
+  MW::ScanVisibility(rectObj{7.5, 45.5, 8.5, 46.5});
+  MW::ForceVisibilityScan = false;
+  EXPECT_TRUE(LongSnailTrail[0].FarVisible);
+  EXPECT_FALSE(LongSnailTrail[1].FarVisible);
+  EXPECT_TRUE(LongSnailTrail[2].FarVisible);
+  EXPECT_FALSE(LongSnailTrail[3].FarVisible);
+  ResetLoggingState();
 }
 
 TEST_F(OriginTest, PanCursorMovesThePanCentreByQuarterScreens) {

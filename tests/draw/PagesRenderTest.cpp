@@ -402,8 +402,7 @@ TEST_F(PagesRender, BadInputsCauseNoFault) {
     SCOPED_TRACE("a tapped target gone");
     Page(s, PAGE_RADAR);
     for (FLARM_TRAFFIC& t : MW::DrawInfo.FLARM_Traffic) t = FLARM_TRAFFIC{};
-    startScreen = {120, 100};
-    ZVevent = 11;
+    PostSideviewEvent(11, RasterPoint{120, 100});
     Page(s, PAGE_RADAR);
     Traffic(MW::DrawInfo);
   }

@@ -73,7 +73,8 @@ TEST_F(Pens, BrushesAndVarioBrushes) {
   EXPECT_EQ(MapWindow::hAirspaceBrushes[1].color.alpha, 127);
   EXPECT_EQ(MapWindow::hAirspaceBrushes[1].color.luminosity, MapWindow::Colours[1].luminosity);
   EXPECT_EQ(MapWindow::hInvBackgroundBrush[9], &ZV_BLACK_BRUSH);
-  EXPECT_TRUE(MapWindow::hAirSpaceSldBrushes[3]);
+  for (int k = 0; k < MapWindow::NUMAIRSPACECOLORS; ++k)
+    EXPECT_EQ(MapWindow::hAirSpaceSldBrushes[k].color, MapWindow::Colours[k]) << k;  // solid, opaque
 }
 
 TEST_F(Pens, AirspaceColourIndexesAreHeldToThePalette) {

@@ -4,6 +4,7 @@
 // not write, and reference images of the four pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -228,6 +229,18 @@ TEST_F(SideviewDraw, PageEventAndTapPointTravelTogether) {
   EXPECT_EQ(at.x, 5);
   EXPECT_EQ(at.y, 6);
   EXPECT_EQ(TakeSideviewEvent(&at), 0);
+  // A page change voids a tap made on the page left.
+  PostSideviewEvent(11, RasterPoint{5, 6});
+  PostSideviewEvent(9, RasterPoint{0, 0});
+  EXPECT_EQ(TakeSideviewEvent(&at), 9);
+  // Received at the start of a page's frame, the event stays for the page.
+  PostSideviewEvent(12, RasterPoint{7, 8});
+  ReceivePageEvent();
+  EXPECT_EQ(ZVevent, 12);
+  EXPECT_EQ(ZVeventPoint, (RasterPoint{7, 8}));
+  ReceivePageEvent();
+  EXPECT_EQ(ZVevent, 12);
+  ZVevent = 0;
 }
 
 // ---- the visual-glide choice from a hand-made nearest list
@@ -668,6 +681,68 @@ TEST_F(PageImages, TheFourPages) {
   Shoot(800, 480, 1, 50, "sideview-target-landable-800x480.png");
   OvertargetMode = savedMode;
   HomeWaypoint = savedHome;
+  WayPointList.clear();
+  WayPointCalc.clear();
+  SortedNumber = 0;
+}
+
+// A box above the line is shaded by its arrival and by the glide over the
+// terrain to it, whatever the waypoint's own reachable flag says.
+TEST_F(PageImages, VisualGlideBoxesShadeByTheGlideOverTheTerrain) {
+  if (!LoadTile()) GTEST_SKIP() << "shared data absent: terrain/N00E010.hgt";
+  Screen(800, 480);
+  // Glide 1 in 10: sink 0.0025 V^2 + 1 for 400 kg.
+  double polar[3], weights[3];
+  std::copy(std::begin(POLAR), std::end(POLAR), polar);
+  std::copy(std::begin(WEIGHTS), std::end(WEIGHTS), weights);
+  const double ballast = BALLAST, bugs = BUGS;
+  POLAR[0] = -0.05, POLAR[1] = 0, POLAR[2] = -0.05;
+  WEIGHTS[0] = 330, WEIGHTS[1] = 70, WEIGHTS[2] = 0;
+  BALLAST = 0, BUGS = 1;
+  GlidePolar::SetBallast();
+  // North of 0.5 N 10.5 E a ridge of 746 m stands about a kilometre on.
+  MW::DrawInfo.Latitude = 0.5;
+  MW::DrawInfo.Longitude = 10.5;
+  MW::DrawInfo.TrackBearing = 0;
+  WayPointList.assign(3, WAYPOINT{});
+  WayPointCalc.assign(3, WAYPOINT_CALCULATED{});
+  const double arrival[3] = {300, 30, -200};
+  for (int i = 0; i < 3; ++i) {
+    snprintf(WayPointList[i].Name, sizeof WayPointList[i].Name, "W%d", i);
+    WayPointCalc[i].Distance = 5000.0 + 100 * i;
+    WayPointCalc[i].Bearing = 358.0 + 2 * i;
+    WayPointCalc[i].AltArriv[0] = arrival[i];
+    WayPointCalc[i].GR = 20;
+    SortedTurnpointIndex[i] = i;
+  }
+  SortedNumber = 3;
+  Multimap_SizeY[5] = 70;  // one row: only the name, centred
+  SetSideviewPage(3);
+  MapSpaceMode = SV_MODE_VISUALGLIDE;
+  struct Case {
+    double navAltitude;
+    bool flag;              // the waypoint's own flag, contrary to the terrain
+    uint8_t above, low, below;
+  } cases[] = {{900, true, 207, 251, 255}, {5000, false, 255, 251, 255}};
+  for (const Case& c : cases) {
+    MW::DerivedDrawInfo.NavAltitude = c.navAltitude;
+    for (WAYPOINT& w : WayPointList) w.Reachable = c.flag;
+    NearestDataReady = true;
+    zvtest::Pixels p(800, 480);
+    MW::ZVDrawMultimap_Asp(p.surface, PixelRect{0, 0, 800, 480});
+    ASSERT_EQ(Sideview_VGBox_Number, 3) << c.navAltitude;
+    const uint8_t expected[3] = {c.above, c.low, c.below};
+    for (int slot = 0; slot < 3; ++slot) {
+      const int wp = Sideview_VGWpt[slot];
+      ASSERT_GE(wp, 0);
+      const PixelRect& box = Sideview_VGBox[slot];
+      EXPECT_EQ(p.at(box.left + 2, (box.top + box.bottom) / 2), expected[wp]) << c.navAltitude << " W" << wp;
+    }
+  }
+  std::copy(std::begin(polar), std::end(polar), POLAR);
+  std::copy(std::begin(weights), std::end(weights), WEIGHTS);
+  BALLAST = ballast, BUGS = bugs;
+  GlidePolar::SetBallast();
   WayPointList.clear();
   WayPointCalc.clear();
   SortedNumber = 0;

@@ -4,6 +4,7 @@
 
 #include "core/Units.h"
 #include "draw/DrawTestSupport.h"
+#include "draw/Sideview.h"
 
 namespace {
 
@@ -167,6 +168,31 @@ TEST_F(ZoomTest, AZoomStepEndsAutomaticZoomInCruiseOnly) {
   MW::mode._mode = Mode::MODE_FLY_CRUISE;
   MW::zoom.EventScaleZoom(1);
   EXPECT_FALSE(MW::zoom.AutoZoom());
+}
+
+// On a side-view or radar page a zoom step is the page's own up or down,
+// except while panning.
+TEST_F(ZoomTest, OnAMultimapPageAZoomStepIsThePageEvent) {
+  MW::zoom.Reset();
+  const double scale = MW::zoom.RequestedScale();
+  RasterPoint at;
+  TakeSideviewEvent(&at);
+  struct Case {
+    short page;
+    int vswitch;
+    short event;
+  } cases[] = {{19, 1, 4}, {22, -1, 5}, {18, 2, 4}, {23, -4, 5}};
+  for (const Case& c : cases) {
+    MapSpaceMode = c.page;
+    MW::zoom.EventScaleZoom(c.vswitch);
+    EXPECT_EQ(TakeSideviewEvent(&at), c.event) << c.page;
+    EXPECT_DOUBLE_EQ(MW::zoom.RequestedScale(), scale) << c.page;
+  }
+  MW::mode._mode = Mode::MODE_FLY_CRUISE | Mode::MODE_SPECIAL_PAN;
+  MW::zoom.EventScaleZoom(1);
+  EXPECT_EQ(TakeSideviewEvent(&at), 0);
+  EXPECT_NE(MW::zoom.RequestedScale(), scale);
+  MapSpaceMode = MSM_MAP;
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include "app/MainWindow.h"
 #include "app/Shutdown.h"
 #include "app/dlgStartup.h"
+#include "comm/ConnectionWatchdog.h"
 #include "logger/Simulator.h"
 #include "lib/Clock.h"
+#include "platform/os/SystemRoot.h"
+#include "support/TestSupport.h"
 #include "ui/InputEvents.h"
 
 namespace {
@@ -84,6 +87,62 @@ TEST_F(MainTimer, RealStartQueuesEventTen) {
   int event = -1;
   ASSERT_TRUE(InputEvents::popGlideComputerEvent(event));
   EXPECT_EQ(event, 10);
+}
+
+// The common work's steps by their tick counts: the battery is read on every
+// fourth tick, the menu time-out counts on every one.
+TEST_F(MainTimer, BatteryEveryFourthTickMenuTimeOutEveryTick) {
+  zv::SetSystemRoot(zvtest::FixturePath("platform/battery-discharging"));
+  ProgramStarted = psNormalOp;
+  GlobalRunning = true;
+  RUN_MODE = RUN_SIM;
+  SimTurn = 0;
+  HaveBatteryInfo = false;
+  MenuTimeOut = 0;
+  for (int tick = 1; tick <= 4; ++tick) {
+    MainWindowTick();
+    EXPECT_EQ(HaveBatteryInfo.load(), tick == 4) << tick;
+    EXPECT_EQ(MenuTimeOut, tick);
+  }
+  EXPECT_EQ(PDABatteryPercent.load(), 12);
+  zv::SetSystemRoot("");
+}
+
+// In fly mode the connection watchdog runs on the first tick and then on
+// every tenth; without an instrument each run marks the fix as lost, which
+// shows when it ran.
+TEST_F(MainTimer, WatchdogOnTheFirstFlyTickThenEveryTenth) {
+  ResetConnectionWatchdog();
+  ProgramStarted = psInitDone;
+  RUN_MODE = RUN_FLY;
+  extGPSCONNECT = false;
+  for (int tick = 1; tick <= 21; ++tick) {
+    GPS_INFO.NAVWarning = false;
+    MainWindowTick();
+    EXPECT_EQ(GPS_INFO.NAVWarning, tick % 10 == 1) << tick;
+  }
+  ResetConnectionWatchdog();
+}
+
+// Queued glide-computer events run only in normal operation.
+TEST_F(MainTimer, QueuedEventsRunInNormalOperationOnly) {
+  const struct {
+    StartupState_t state;
+    bool left;
+  } cases[] = {{psInitDone, true}, {psNormalOp, false}};
+  for (const auto& c : cases) {
+    ResetTimerCounters();
+    ProgramStarted = c.state;
+    GlobalRunning = true;
+    RUN_MODE = RUN_SIM;
+    SimTurn = 0;
+    InputEvents::processGlideComputer(3);
+    MainWindowTick();
+    int event = -1;
+    EXPECT_EQ(InputEvents::popGlideComputerEvent(event), c.left) << int(c.state);
+    while (InputEvents::popGlideComputerEvent(event)) {
+    }
+  }
 }
 
 TEST_F(MainTimer, QuickShutdownBeforeStartupFinished) {

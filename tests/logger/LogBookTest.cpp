@@ -8,7 +8,9 @@
 #include "core/Language.h"
 #include "core/Units.h"
 #include "logger/LogBook.h"
+#include "calc/ContestTestSupport.h"
 #include "calc/contest/ContestMgr.h"
+#include "lib/math/Geodesy.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ protected:
     Reset_Single_DoInits(MDI_READLANGUAGEFILE);
     ZVReadLanguageFile("ENGLISH.LNG");
     ASSERT_STRNE(MsgToken(1755), "");
+    // No contest result of an earlier flight.
+    CContestMgr::Instance().Reset(100);
     basic = std::make_unique<NMEA_INFO>();
     calc = std::make_unique<DERIVED_INFO>();
     basic->Year = 2024;
@@ -163,22 +167,67 @@ TEST(CsvField, QuotesOnlyWhereNeeded) {
   EXPECT_EQ(CsvField(""), "");
 }
 
-// The flight's contest distances: the Classic in the text and the table, the
-// FAI triangle when there is one.
-TEST_F(LogBook, ContestDistancesOfTheFlight) {
+// Flights whose contest results are known from their geodesics, flown at
+// 30 m/s with a fix every 4 s: the Classic distance in the text and the
+// table, the FAI triangle's line only when the flight closed one; each in
+// the pilot's distance unit.
+TEST_F(LogBook, ContestDistancesOfKnownFlights) {
+  const bool wgs84 = earth_model_wgs84;
+  const unsigned mode = FAI_OptimizerMode, threshold = FAI28_45Threshold;
+  const unsigned unit = DistanceUnit_Config;
+  earth_model_wgs84 = true;
+  FAI_OptimizerMode = 5;
+  FAI28_45Threshold = 500000;
+  using contesttest::Vertex;
+  const contesttest::Triangle t = contesttest::TriangleNamed("classic");
+  const Vertex start{46, 8};
+  Vertex turn{};
+  FindLatitudeLongitude(start.lat, start.lon, 45, 150000, &turn.lat, &turn.lon);
+  struct Flight {
+    const char* what;
+    std::vector<Vertex> route;
+    double classic, fai;  // m; fai 0: no FAI triangle
+  } flights[] = {
+      {"triangle 100/100/110 km", {t.v[0], t.v[1], t.v[2], t.v[0]}, t.Total(), t.Total()},
+      {"out and return 2 x 150 km", {start, turn, start}, 300000, 0},
+  };
   CContestMgr& mgr = CContestMgr::Instance();
+  for (const Flight& f : flights) {
+    std::vector<contesttest::Fix> fixes = contesttest::FlyThrough(f.route);
+    contesttest::StayAtFinish(fixes);
+    mgr.Reset(100);
+    for (const contesttest::Fix& x : fixes) mgr.Add(x.time, x.lat, x.lon, x.alt);
+    for (unsigned config : {2u, 1u}) {  // kilometres, nautical miles
+      SCOPED_TRACE(std::string(f.what) + (config == 2 ? " in km" : " in nm"));
+      DistanceUnit_Config = config;
+      Units::NotifyUnitChanged();
+      ResetLogBook();
+      zv::filesystem::deleteFile(loggerFile("LOGBOOK.CSV").c_str());
+      UpdateLogBook(*basic, *calc, true);
+
+      char line[128];
+      const std::string txt = Book("LOGBOOK.TXT");
+      std::snprintf(line, sizeof line, "\n%s: %5.0f %s\n", MsgToken(1455), f.classic * DISTANCEMODIFY,
+                    Units::GetDistanceName());
+      EXPECT_NE(txt.find(line), std::string::npos) << txt;
+      if (f.fai > 0) {
+        std::snprintf(line, sizeof line, "\n%s: %5.0f %s\n", MsgToken(1457), f.fai * DISTANCEMODIFY,
+                      Units::GetDistanceName());
+        EXPECT_NE(txt.find(line), std::string::npos) << txt;
+      } else {
+        EXPECT_EQ(txt.find(std::string(MsgToken(1457)) + ":"), std::string::npos) << txt;
+      }
+
+      // OLCdist is the column before the unit, the last one.
+      std::snprintf(line, sizeof line, ",%.0f,%s\n", f.classic * DISTANCEMODIFY, Units::GetDistanceName());
+      const std::string csv = Book("LOGBOOK.CSV");
+      EXPECT_TRUE(csv.ends_with(line)) << csv;
+    }
+  }
   mgr.Reset(100);
-  for (int i = 0; i <= 300; ++i) mgr.Add(36000 + 4 * i, 46 + i * 0.00108, 8, 1000);
-  const CContestMgr::CResult classic = mgr.Result(CContestMgr::TYPE_OLC_CLASSIC);
-  ASSERT_NE(classic._type, CContestMgr::TYPE_INVALID);
-  UpdateLogBook(*basic, *calc, true);
-  char line[128];
-  std::snprintf(line, sizeof line, "%s: %5.0f %s\n", MsgToken(1455), classic._distance * DISTANCEMODIFY,
-                Units::GetDistanceName());
-  const std::string txt = Book("LOGBOOK.TXT");
-  EXPECT_NE(txt.find(line), std::string::npos) << txt;
-  EXPECT_EQ(txt.find(std::string(MsgToken(1457)) + ":"), std::string::npos) << txt;
-  std::snprintf(line, sizeof line, ",%.0f,", classic._distance * DISTANCEMODIFY);
-  EXPECT_NE(Book("LOGBOOK.CSV").find(line), std::string::npos);
-  mgr.Reset(100);
+  DistanceUnit_Config = unit;
+  Units::NotifyUnitChanged();
+  earth_model_wgs84 = wgs84;
+  FAI_OptimizerMode = mode;
+  FAI28_45Threshold = threshold;
 }

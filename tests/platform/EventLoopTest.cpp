@@ -302,3 +302,18 @@ TEST(DoubleClick, AThirdQuickPressIsAgainADoubleClick) {
 }
 
 }  // namespace
+
+TEST(UserIdle, IdleUntilResetThenAfterTheDuration) {
+  zv::ManualClock clock(0);  // a reset at stamp 0 still counts
+  ClockInstalled installed(clock);
+  EXPECT_TRUE(IsUserIdle(60000));  // nobody has touched anything yet
+  ResetUserIdle();
+  EXPECT_FALSE(IsUserIdle(1000));
+  EXPECT_TRUE(IsUserIdle(0));
+  clock.AdvanceMS(999);
+  EXPECT_FALSE(IsUserIdle(1000));
+  clock.AdvanceMS(1);
+  EXPECT_TRUE(IsUserIdle(1000));
+  ResetUserIdle();
+  EXPECT_FALSE(IsUserIdle(1000));
+}

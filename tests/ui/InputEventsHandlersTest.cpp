@@ -18,6 +18,7 @@
 #include "core/DoInit.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
+#include "lib/math/SineTable.h"
 #include "navdb/waypoints/Waypoint.h"
 
 namespace {
@@ -666,6 +667,36 @@ TEST_F(HandlersTest, PanRepositionOnlyInTheSimulator) {
   EXPECT_EQ(GPS_INFO.Latitude, 46);
   RUN_MODE = mode;
   GPS_INFO.Latitude = 0;
+}
+
+// The cursor steps move the pan centre a quarter screen in their direction.
+TEST_F(HandlersTest, PanCursorSteps) {
+  const struct {
+    const char* misc;
+    int lon, lat;  // sign of the centre's move
+  } cases[] = {{"left", -1, 0}, {"moveleft", -1, 0}, {"right", 1, 0}, {"moveright", 1, 0},
+               {"moveup", 0, 1}, {"movedown", 0, -1}, {"sideways", 0, 0}};
+  const PixelRect rect = MapWindow::MapRect;
+  const unsigned mode = MapWindow::mode._mode;
+  MapWindow::MapRect = {0, 0, 120, 160};
+  MapWindow::Orig_Screen = {60, 80};
+  MapWindow::DisplayAngle = 0;
+  InitSineTable();
+  MapWindow::zoom = MapWindow::Zoom{};
+  MapWindow::zoom.Reset();
+  MapWindow::zoom.ModifyMapScale();
+  MapWindow::mode._mode = MapWindow::Mode::MODE_FLY_CRUISE | MapWindow::Mode::MODE_SPECIAL_PAN;
+  auto sign = [](double d) { return std::fabs(d) < 1e-9 ? 0 : d > 0 ? 1 : -1; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.misc);
+    MapWindow::PanLatitude = 46;
+    MapWindow::PanLongitude = 8;
+    InputEvents::eventPan(c.misc);
+    EXPECT_EQ(sign(MapWindow::PanLongitude - 8), c.lon);
+    EXPECT_EQ(sign(MapWindow::PanLatitude - 46), c.lat);
+  }
+  MapWindow::mode._mode = mode;
+  MapWindow::MapRect = rect;
 }
 
 }  // namespace

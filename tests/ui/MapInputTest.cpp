@@ -14,6 +14,7 @@
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
 #include "draw/Multimap.h"
+#include "draw/Sideview.h"
 #include "lib/math/SineTable.h"
 #include "ui/CustomKeys.h"
 #include "ui/SetModeType.h"
@@ -169,10 +170,22 @@ TEST_F(MapInput, InPanADragPansAndNeverZooms) {
 
 TEST_F(MapInput, ALongPressOnASideViewIsItsPageEvent) {
   SetModeType(0, 2);  // page 19
+  RasterPoint at{0, 0};
   Press({300, 400}, 479);
-  EXPECT_NE(ZVevent, 11);
-  Press({300, 400}, 480);
-  EXPECT_EQ(ZVevent, 11);
+  EXPECT_NE(TakeSideviewEvent(&at), 11);
+  // The draw thread takes the event with the point pressed.
+  Press({310, 420}, 480);
+  EXPECT_EQ(TakeSideviewEvent(&at), 11);
+  EXPECT_EQ(at, (RasterPoint{310, 420}));
+  // A press clears a page event not yet taken, but never a tap.
+  PostSideviewEvent(4, RasterPoint{0, 0});
+  MapWindow::_OnLButtonDown({10, 10});
+  MapWindow::_OnLButtonUp({10, 10});
+  EXPECT_EQ(TakeSideviewEvent(&at), 0);
+  PostSideviewEvent(11, RasterPoint{5, 6});
+  MapWindow::_OnLButtonDown({10, 10});
+  EXPECT_EQ(TakeSideviewEvent(&at), 11);
+  EXPECT_EQ(at, (RasterPoint{5, 6}));
 }
 
 TEST_F(MapInput, ALockedScreenAnswersOnlyTheDoubleTapInItsCorner) {
@@ -327,6 +340,24 @@ TEST_F(MapInput, MultimapFlagsOfThePageShown) {
   ZVVarioBar = 0;
   ThermalBar = 0;
   EXPECT_FALSE(IsMultimapOverlaysGauges());
+  // A powered aircraft always has gauges; the other categories only by their settings.
+  struct Case {
+    short category;
+    short glideBar, varioBar, thermalBar;
+    bool gauges;
+  } cases[] = {{umGAaircraft, 0, 0, 0, true},  {umParaglider, 0, 0, 0, false}, {umCar, 0, 0, 0, false},
+               {umParaglider, 0, 0, 2, true}, {umGlider, 1, 0, 0, true},     {umGlider, 0, 3, 0, true}};
+  for (const Case& c : cases) {
+    AircraftCategory = c.category;
+    GlideBarMode = c.glideBar;
+    ZVVarioBar = c.varioBar;
+    ThermalBar = unsigned(c.thermalBar);
+    EXPECT_EQ(HaveGauges(), c.gauges) << c.category << " " << c.glideBar << c.varioBar << c.thermalBar;
+  }
+  AircraftCategory = umGlider;
+  GlideBarMode = 0;
+  ZVVarioBar = 0;
+  ThermalBar = 0;
   HaveGaugesDrawn = true;
   const bool text = IsMultimapOverlaysText();
   for (int i = 0; i < 4; ++i) ToggleMultimapOverlays();

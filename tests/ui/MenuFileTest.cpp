@@ -252,6 +252,9 @@ TEST_F(MenuFileTest, ShippedMenus) {
           bound.insert(InputEvents::getEvent(id)->event);
       }
     }
+    // The glide-computer events that ask the pilot something act in every menu.
+    for (const char* gce : {"TASK_CONFIRMSTART", "POPUP_MULTISELECT", "WAYPOINT_DETAILS_SCREEN", "TASK_START"})
+      EXPECT_GT(InputEvents::getGCEEvent(0, InputEvents::findGCE(gce)), 0) << gce;
     if (std::strcmp(file, "DEFAULT_MENU.TXT") != 0) continue;
     // Handlers that by design do nothing need no button; Beep is PlaySound
     // under another name; StatusMessage and AutoLogger serve the

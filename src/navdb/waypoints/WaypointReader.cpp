@@ -51,10 +51,13 @@ WaypointIdentity Remember(int index) {
 }
 
 // The index of the remembered waypoint in the new list; -1 when it is gone,
-// so that no holder points at another waypoint.
-int Restore(const WaypointIdentity& id, int previous) {
+// so that no holder points at another waypoint. Before the first list
+// (start-up) the indices come from the profile and stand where they name a
+// real waypoint.
+int Restore(const WaypointIdentity& id, int previous, bool firstList) {
   if (!id.valid) {
-    return previous < 0 || previous >= NUMRESWP ? -1 : previous;
+    if (previous >= 0 && previous < NUMRESWP) return previous;
+    return firstList && IsRealWaypoint(previous) ? previous : -1;
   }
   for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
     const WAYPOINT& wp = WayPointList[i];
@@ -145,6 +148,7 @@ void ReadWayPoints() {
   const WaypointIdentity alternate1 = Remember(Alternate1);
   const WaypointIdentity alternate2 = Remember(Alternate2);
   const WaypointIdentity teamCodeRef = Remember(TeamCodeRefWaypoint);
+  const bool firstList = WayPointList.size() <= NUMRESWP;
 
   CloseWayPoints();
   InitVirtualWaypoints();
@@ -188,11 +192,11 @@ void ReadWayPoints() {
 
   InitWayPointCalc();
 
-  HomeWaypoint = Restore(home, HomeWaypoint);
-  AirfieldsHomeWaypoint = Restore(airfieldsHome, AirfieldsHomeWaypoint);
-  Alternate1 = Restore(alternate1, Alternate1);
-  Alternate2 = Restore(alternate2, Alternate2);
-  TeamCodeRefWaypoint = Restore(teamCodeRef, TeamCodeRefWaypoint);
+  HomeWaypoint = Restore(home, HomeWaypoint, firstList);
+  AirfieldsHomeWaypoint = Restore(airfieldsHome, AirfieldsHomeWaypoint, firstList);
+  Alternate1 = Restore(alternate1, Alternate1, firstList);
+  Alternate2 = Restore(alternate2, Alternate2, firstList);
+  TeamCodeRefWaypoint = Restore(teamCodeRef, TeamCodeRefWaypoint, firstList);
 }
 
 int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {

@@ -2,6 +2,7 @@
 
 #include "platform/event/EventQueue.h"
 #include "platform/event/Timer.h"
+#include "platform/PeriodClock.h"
 
 bool EventLoop::Get(Event& event) {
   if (queue.IsQuit()) return false;
@@ -32,4 +33,16 @@ void EventLoop::Dispatch(const Event& event) {
     if (top_window) top_window->OnEvent(event);
     break;
   }
+}
+
+namespace {
+PeriodClock user_idle_clock;
+bool user_idle_reset = false;  // the clock's stamp may be 0 on a clock started at 0
+}  // namespace
+
+bool IsUserIdle(unsigned duration_ms) { return !user_idle_reset || user_idle_clock.Check(duration_ms); }
+
+void ResetUserIdle() {
+  user_idle_clock.Update();
+  user_idle_reset = true;
 }

@@ -22,3 +22,8 @@ private:
   EventWindow* top_window;
   bool bulk = true;
 };
+
+// The user-idle clock: true when at least duration_ms passed since the last
+// ResetUserIdle (always, before the first). Main thread.
+bool IsUserIdle(unsigned duration_ms);
+void ResetUserIdle();

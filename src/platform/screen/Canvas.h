@@ -55,6 +55,16 @@ public:
   void DrawPolygon(const RasterPoint* points, unsigned count);
   void DrawRoundRectangle(int left, int top, int right, int bottom, int ellipse_width,
                           int ellipse_height);
+  // Arc shapes as polygons (brush fill, pen outline). Angles are sine-table
+  // indices, 4096 a turn, clockwise from up; the arc runs clockwise from
+  // start to end, and start == end is the whole turn.
+  // A pie from the centre, or with horizon the chord segment cut off by the
+  // line between the arc's ends.
+  void DrawSegment(int x, int y, int radius, int start, int end, bool horizon = false);
+  // The ring sector between the two radii.
+  void DrawAnnulus(int x, int y, int small_radius, int big_radius, int start, int end);
+  // The sector of big_radius joined to the rest of the circle of small_radius.
+  void DrawKeyhole(int x, int y, int small_radius, int big_radius, int start, int end);
   void DrawButton(PixelRect rc, bool down);
   void InvertRectangle(int left, int top, int right, int bottom);
   void Clear(Color color) { DrawFilledRectangle(0, 0, int(GetWidth()), int(GetHeight()), color); }

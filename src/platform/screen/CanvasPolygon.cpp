@@ -138,3 +138,37 @@ void Canvas::DrawRoundRectangle(int left, int top, int right, int bottom, int el
   n += SegmentPoly(pts + n, left + r, bottom - r, r, 2048, 3071, true);
   DrawPolygon(pts, n);
 }
+
+namespace {
+
+// At most 4096 / 64 steps and both ends per arc.
+constexpr unsigned kArcPoints = 4096 / 64 + 2;
+
+// The end index of a clockwise arc; the same index means a whole turn, which
+// the arc walk reaches by stopping one index short.
+int ArcEnd(int start, int end) { return ((end - start) & 4095) == 0 ? ((start + 4095) & 4095) : end; }
+
+}  // namespace
+
+void Canvas::DrawSegment(int x, int y, int radius, int start, int end, bool horizon) {
+  RasterPoint pts[kArcPoints + 1];
+  unsigned n = SegmentPoly(pts, x, y, radius, start, ArcEnd(start, end), true);
+  if (!horizon) pts[n++] = RasterPoint{x, y};
+  DrawPolygon(pts, n);
+}
+
+void Canvas::DrawAnnulus(int x, int y, int small_radius, int big_radius, int start, int end) {
+  RasterPoint pts[2 * kArcPoints + 2];
+  const int stop = ArcEnd(start, end);
+  unsigned n = SegmentPoly(pts, x, y, big_radius, start, stop, true);
+  n += SegmentPoly(pts + n, x, y, small_radius, stop, start, false);
+  DrawPolygon(pts, n);
+}
+
+void Canvas::DrawKeyhole(int x, int y, int small_radius, int big_radius, int start, int end) {
+  RasterPoint pts[2 * kArcPoints];
+  const int stop = ArcEnd(start, end);
+  unsigned n = SegmentPoly(pts, x, y, big_radius, start, stop, true);
+  n += SegmentPoly(pts + n, x, y, small_radius, stop, start, true);
+  DrawPolygon(pts, n);
+}

@@ -30,6 +30,9 @@ struct Color {
   friend constexpr bool operator==(const Color&, const Color&) = default;
 };
 
+// Colours are grey already: the colour itself.
+constexpr Color Desaturate(Color c) { return c; }
+
 // style is a dash mask: pixel k of a line is drawn when (k | style) has its
 // low eight bits all set.
 struct Pen {

@@ -165,3 +165,61 @@ bool ContainerWindow::FocusPreviousControl() {
   w->SetFocus();
   return true;
 }
+
+namespace {
+
+// The windows from the one below root down to w's parent, or false when w is
+// not below root within the depth.
+bool PathTo(const ContainerWindow& root, const Window& w, ContainerWindow** path, unsigned& depth) {
+  ContainerWindow* chain[WindowReference::MAX_DEPTH + 1];
+  unsigned n = 0;
+  for (ContainerWindow* p = w.parent; p != &root; p = p->parent) {
+    if (p == nullptr || n == WindowReference::MAX_DEPTH) return false;
+    chain[n++] = p;
+  }
+  depth = n;
+  for (unsigned i = 0; i < n; ++i) path[i] = chain[n - 1 - i];
+  return true;
+}
+
+}  // namespace
+
+WindowReference::WindowReference(ContainerWindow& root, Window& window) {
+  if (!PathTo(root, window, path_, depth_)) return;
+  root_ = &root;
+  window_ = &window;
+}
+
+Window* WindowReference::Get() const {
+  if (window_ == nullptr) return nullptr;
+  const ContainerWindow* parent = root_;
+  for (unsigned i = 0; i < depth_; ++i) {
+    if (!parent->children.Contains(*path_[i])) return nullptr;
+    parent = path_[i];
+  }
+  return parent->children.Contains(*window_) ? window_ : nullptr;
+}
+
+Window* ContainerWindow::FindNextControl(Window* reference) {
+  ContainerWindow* path[WindowReference::MAX_DEPTH];
+  unsigned depth = 0;
+  if (reference == nullptr || reference == this || !PathTo(*this, *reference, path, depth)) return nullptr;
+  for (Window* w = reference; w != this; w = w->parent)
+    if (Window* found = w->parent->children.FindNextChildControl(w)) return found;
+  return nullptr;
+}
+
+Window* ContainerWindow::FindPreviousControl(Window* reference) {
+  ContainerWindow* path[WindowReference::MAX_DEPTH];
+  unsigned depth = 0;
+  if (reference == nullptr || reference == this || !PathTo(*this, *reference, path, depth)) return nullptr;
+  for (Window* w = reference; w != this; w = w->parent)
+    if (Window* found = w->parent->children.FindPreviousChildControl(w)) return found;
+  return nullptr;
+}
+
+WindowReference ContainerWindow::GetFocusedWindowReference() {
+  Window* focused = GetFocusedWindow();
+  if (focused == nullptr || focused == this) return {};
+  return WindowReference(*this, *focused);
+}

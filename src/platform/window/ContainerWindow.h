@@ -5,6 +5,29 @@
 #include "platform/window/Window.h"
 #include "platform/window/WindowList.h"
 
+class ContainerWindow;
+
+// A window found again later only while it is still where it was: below the
+// same root through the same containers (at most 6). The pointers are only
+// compared, never followed, until each is found in its parent's list.
+class WindowReference {
+public:
+  static constexpr unsigned MAX_DEPTH = 6;
+
+  WindowReference() = default;
+  WindowReference(ContainerWindow& root, Window& window);
+
+  bool IsDefined() const { return window_ != nullptr; }
+  // The window while the path to it holds; null once any part left it.
+  Window* Get() const;
+
+private:
+  ContainerWindow* root_ = nullptr;
+  Window* window_ = nullptr;
+  ContainerWindow* path_[MAX_DEPTH] = {};  // from below the root down to the window's parent
+  unsigned depth_ = 0;
+};
+
 class ContainerWindow : public PaintWindow {
 public:
   WindowList children;
@@ -25,6 +48,13 @@ public:
   bool FocusFirstControl();
   bool FocusNextControl();
   bool FocusPreviousControl();
+  // The control after (before) reference in keyboard order, looking into the
+  // reference's own containers first and then outwards up to this one; null
+  // at the end, or when reference is not below this window.
+  Window* FindNextControl(Window* reference);
+  Window* FindPreviousControl(Window* reference);
+  // The focused window below this one and the containers on the way to it.
+  WindowReference GetFocusedWindowReference();
 
   void SetFocus() override;
   void ClearFocus() override;

@@ -37,6 +37,11 @@ public:
   virtual void Redraw(const PixelRect&) { this->Invalidate(); }
   virtual void Redraw() { this->Invalidate(); }
 
+  void SetVisible(bool visible) {
+    if (visible) this->Show();
+    else this->Hide();
+  }
+
   void OnTimer() override {}
 
   virtual bool OnMouseMove(const RasterPoint&) { return false; }

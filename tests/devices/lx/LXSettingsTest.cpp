@@ -344,4 +344,61 @@ TEST_F(Target, SentOncePerTargetAndMode) {
   EXPECT_TRUE(port.writes.empty());
 }
 
+// ---- the route sentence of LX16xx
+
+class RouteSentence : public Target {
+protected:
+  void SetUp() override {
+    Target::SetUp();
+    savedMode = OvertargetMode;
+    savedFix = GPS_INFO;
+    d = Install("LX16xx");
+    port.Clear();
+    OvertargetMode = 5;  // home
+    HomeWaypoint = NUMRESWP;
+    CScopeLock guard(LockFlightData, UnlockFlightData);
+    GPS_INFO.NAVWarning = false;
+    GPS_INFO.Latitude = 47.0;
+    GPS_INFO.Longitude = 7.5;
+    GPS_INFO.Speed = 20;
+    GPS_INFO.TrackBearing = 90;  // crossing the line to the target
+  }
+  void TearDown() override {
+    OvertargetMode = savedMode;
+    {
+      CScopeLock guard(LockFlightData, UnlockFlightData);
+      GPS_INFO = savedFix;
+    }
+    Target::TearDown();
+  }
+  int savedMode = 0;
+  NMEA_INFO savedFix;
+};
+
+TEST_F(RouteSentence, TowardsTheTargetFromTheFix) {
+  ASSERT_TRUE(DevLX16xx::PutGPRMB(d));
+  ASSERT_EQ(port.writes.size(), 1u);
+  // Home lies one degree north: 60 nm on bearing 0; flying east closes nothing.
+  EXPECT_EQ(port.writes[0], Sentence("GPRMB,A,0.00,L,,Home,4800.00,N,00730.00,E,60.0,0.0,0.0,V"));
+  {
+    CScopeLock guard(LockFlightData, UnlockFlightData);
+    GPS_INFO.TrackBearing = 0;
+  }
+  HomeWaypoint = NUMRESWP + 1;  // the southern and western one, its name one field
+  ASSERT_TRUE(DevLX16xx::PutGPRMB(d));
+  EXPECT_EQ(port.writes[1].rfind("$GPRMB,A,0.00,L,,Col du Mont,4530.50,S,12201.00,W,", 0), 0u) << port.writes[1];
+  port.Clear();
+  // No target, no fix, no port: nothing.
+  HomeWaypoint = -1;
+  EXPECT_FALSE(DevLX16xx::PutGPRMB(d));
+  HomeWaypoint = NUMRESWP;
+  {
+    CScopeLock guard(LockFlightData, UnlockFlightData);
+    GPS_INFO.NAVWarning = true;
+  }
+  EXPECT_FALSE(DevLX16xx::PutGPRMB(d));
+  EXPECT_FALSE(DevLX16xx::PutGPRMB(nullptr));
+  EXPECT_TRUE(port.writes.empty());
+}
+
 }  // namespace

@@ -227,6 +227,21 @@ TEST_F(WaypointReader, ReloadFindsEveryStoredIndexAgain) {
   EXPECT_EQ(TeamCodeRefWaypoint, -1);
 }
 
+// At start-up the indices come from the profile, before any list: they stand
+// where the first list has such a waypoint, and only there.
+TEST_F(WaypointReader, FirstReadKeepsTheProfileIndices) {
+  WriteWaypointFile("w.cup", "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+                             "\"Alpha\",\"A\",DE,4807.500N,00900.000E,500m,5,,,,\r\n"
+                             "\"Bravo\",\"B\",DE,4808.500N,00900.000E,500m,5,,,,\r\n");
+  HomeWaypoint = NUMRESWP + 1;
+  Alternate1 = NUMRESWP;
+  Alternate2 = NUMRESWP + 2;  // past the list's end
+  Load("w.cup");
+  EXPECT_EQ(HomeWaypoint, Find("Bravo"));
+  EXPECT_EQ(Alternate1, Find("Alpha"));
+  EXPECT_EQ(Alternate2, -1);
+}
+
 TEST_F(WaypointReader, WaypointsOutsideTheTerrain) {
   std::filesystem::create_directories(dir_.file("_Maps"));
   const std::string dem = dir_.file("_Maps/t.dem");

@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <png.h>
+
+#include <cstdlib>
+
 #include "lib/math/SineTable.h"
 #include "platform/screen/Canvas.h"
+#include "platform/screen/PngWriter.h"
 
 namespace {
 
@@ -282,6 +287,71 @@ TEST(CanvasShapes, SegmentPolyWalksSixtyFourIndicesAStep) {
   const unsigned w = Canvas::SegmentPoly(pts, 0, 0, 1000, 4032, 64, true);
   ASSERT_EQ(w, 3u);
   EXPECT_EQ(pts[1], (RasterPoint{0, -1000}));
+}
+
+// Arc angles: 4096 a turn, clockwise from up; 1024 is a quarter.
+TEST(CanvasShapes, SegmentAnnulusAndKeyholeFillTheirArcs) {
+  InitSineTable();
+  struct Probe {
+    int dx, dy;
+    bool black;
+  };
+  struct Case {
+    const char* what;
+    void (*draw)(Canvas&);
+    std::vector<Probe> probes;  // relative to the centre (20, 20)
+  } cases[] = {
+      {"pie up to right", [](Canvas& c) { c.DrawSegment(20, 20, 16, 0, 1024); },
+       {{6, -6, true}, {-6, 6, false}, {6, 6, false}, {-6, -6, false}}},
+      {"pie the long way", [](Canvas& c) { c.DrawSegment(20, 20, 16, 1024, 0); },
+       {{6, -6, false}, {-6, 6, true}, {6, 6, true}, {-6, -6, true}}},
+      {"chord of a half", [](Canvas& c) { c.DrawSegment(20, 20, 16, 3072, 1024, true); },
+       {{0, -10, true}, {0, 4, false}, {0, 10, false}}},
+      {"chord of a quarter leaves the centre", [](Canvas& c) { c.DrawSegment(20, 20, 16, 0, 1024, true); },
+       {{0, 0, false}, {9, -9, true}}},
+      {"whole ring", [](Canvas& c) { c.DrawAnnulus(20, 20, 8, 16, 0, 0); },
+       {{0, 0, false}, {0, -12, true}, {12, 0, true}, {0, 12, true}, {-12, 0, true}, {3, 3, false}}},
+      {"ring sector", [](Canvas& c) { c.DrawAnnulus(20, 20, 8, 16, 1024, 2048); },
+       {{12, -3, false}, {8, 8, true}, {-3, 12, false}, {3, 3, false}, {-8, 8, false}}},
+      {"keyhole", [](Canvas& c) { c.DrawKeyhole(20, 20, 6, 16, 3584, 512); },
+       {{0, 0, true}, {0, -13, true}, {0, 4, true}, {0, 13, false}, {-13, 0, false}}},
+  };
+  for (const Case& c : cases) {
+    TestCanvas t(41, 41);
+    t.canvas.brush = Brush(kBlack);
+    t.canvas.pen = Pen(Pen::SOLID, 0, kBlack);
+    c.draw(t.canvas);
+    for (const Probe& p : c.probes)
+      EXPECT_EQ(t.at(20 + p.dx, 20 + p.dy) == 0, p.black) << c.what << " at " << p.dx << "," << p.dy;
+  }
+}
+
+// The three shapes outlined over a grey fill, against their reference image
+// (ZV_UPDATE_DRAW_REFERENCES=1 writes it instead).
+TEST(CanvasShapes, ArcShapesMatchTheirReference) {
+  InitSineTable();
+  TestCanvas t(120, 40);
+  t.canvas.brush = Brush(Color(160, Color::OPAQUE));
+  t.canvas.pen = Pen(Pen::SOLID, 1, kBlack);
+  t.canvas.DrawSegment(20, 20, 17, 512, 3584);
+  t.canvas.DrawAnnulus(60, 20, 8, 17, 3072, 1024);
+  t.canvas.DrawKeyhole(100, 20, 6, 17, 3584, 512);
+  const std::string path = std::string(ZV_TEST_DATA_DIR) + "/platform/arc_shapes.png";
+  const ConstImageBuffer image(t.pixels.data(), 120, 120, 40);
+  const char* update = std::getenv("ZV_UPDATE_DRAW_REFERENCES");
+  if (update != nullptr && std::string(update) == "1") {
+    ASSERT_TRUE(WriteGreyPNG(path, image));
+    return;
+  }
+  png_image ref{};
+  ref.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&ref, path.c_str())) << path;
+  ref.format = PNG_FORMAT_GRAY;
+  std::vector<uint8_t> want(PNG_IMAGE_SIZE(ref));
+  ASSERT_TRUE(png_image_finish_read(&ref, nullptr, want.data(), 0, nullptr));
+  ASSERT_EQ(ref.width, 120u);
+  ASSERT_EQ(ref.height, 40u);
+  EXPECT_EQ(want, t.pixels);
 }
 
 TEST(CanvasCopy, CopiesClipAndCombine) {

@@ -121,6 +121,24 @@ TEST_F(TemplateTest, TemplateOverAContainerRoutesToItsControls) {
   EXPECT_EQ(main.log, (std::vector<std::string>{"button 5,5"}));
 }
 
+TEST_F(TemplateTest, SetVisibleShowsAndHidesAControlGroup) {
+  MainWindow main;
+  main.Create(Device(60, 40));
+  Controls panel;
+  panel.Create(&main, {20, 20, 60, 40});
+  Button button;
+  button.log = &main.log;
+  button.Create(&panel, {0, 0, 10, 10});
+  panel.SetVisible(false);
+  EXPECT_FALSE(panel.IsVisible());
+  main.OnMouseDown(25, 25);  // the map beside the hidden group takes it
+  panel.SetVisible(true);
+  panel.SetVisible(true);  // showing a shown window changes nothing
+  EXPECT_TRUE(panel.IsVisible());
+  main.OnMouseDown(25, 25);
+  EXPECT_EQ(main.log, (std::vector<std::string>{"map 25,25", "button 5,5"}));
+}
+
 TEST_F(TemplateTest, WindowSurfaceCanDraw) {
   MainWindow main;
   main.Create(Device(16, 12));

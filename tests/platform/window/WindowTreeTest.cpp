@@ -111,6 +111,86 @@ TEST(WindowTree, FocusPathAndDestroyingTheFocusedChild) {
   EXPECT_EQ(root.GetFocusedWindow(), &root);
 }
 
+// A form with a tab stop, a group (a control parent) of two tab stops and a
+// last tab stop, in keyboard order; the label takes no focus.
+struct Form {
+  std::vector<std::string> log;
+  Root root;
+  Probe form{"form", &log}, first{"first", &log}, label{"label", &log}, group{"group", &log}, inner1{"inner1", &log},
+      inner2{"inner2", &log}, last{"last", &log};
+  Form() {
+    WindowStyle stop;
+    stop.tab_stop = true;
+    WindowStyle parent;
+    parent.control_parent = true;
+    root.Create(nullptr, {0, 0, 100, 100});
+    form.Create(&root, {0, 0, 100, 100}, parent);
+    first.Create(&form, {0, 0, 10, 10}, stop);
+    label.Create(&form, {0, 10, 10, 20});
+    group.Create(&form, {0, 20, 50, 50}, parent);
+    inner1.Create(&group, {0, 0, 10, 10}, stop);
+    inner2.Create(&group, {0, 10, 10, 20}, stop);
+    last.Create(&form, {0, 60, 10, 70}, stop);
+  }
+};
+
+TEST(WindowTree, KeyboardOrderRunsIntoAndOutOfGroups) {
+  Form f;
+  struct Case {
+    Window* from;
+    Window* next;
+    Window* previous;
+  } cases[] = {
+      {&f.first, &f.inner1, nullptr},    {&f.label, &f.inner1, &f.first},   {&f.inner1, &f.inner2, &f.first},
+      {&f.inner2, &f.last, &f.inner1},   {&f.last, nullptr, &f.inner2},     {&f.group, &f.last, &f.first},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(f.root.FindNextControl(c.from), c.next) << static_cast<Probe*>(c.from)->name;
+    EXPECT_EQ(f.root.FindPreviousControl(c.from), c.previous) << static_cast<Probe*>(c.from)->name;
+  }
+  // Seen from the group, the search ends at its own edge.
+  EXPECT_EQ(f.group.FindNextControl(&f.inner2), nullptr);
+  // A hidden control is passed over; a window of another tree has no neighbours.
+  f.inner2.Hide();
+  EXPECT_EQ(f.root.FindNextControl(&f.inner1), &f.last);
+  Root other;
+  other.Create(nullptr, {0, 0, 10, 10});
+  EXPECT_EQ(other.FindNextControl(&f.first), nullptr);
+  EXPECT_EQ(f.root.FindNextControl(&f.root), nullptr);
+  EXPECT_EQ(f.root.FindNextControl(nullptr), nullptr);
+}
+
+TEST(WindowTree, FocusedWindowReferenceHoldsWhileItsPathDoes) {
+  Form f;
+  EXPECT_FALSE(f.root.GetFocusedWindowReference().IsDefined());
+  f.inner2.SetFocus();
+  const WindowReference r = f.root.GetFocusedWindowReference();
+  ASSERT_TRUE(r.IsDefined());
+  EXPECT_EQ(r.Get(), &f.inner2);
+  // Focus moving on does not change what the reference names.
+  f.first.SetFocus();
+  EXPECT_EQ(r.Get(), &f.inner2);
+  // Once a container on the way goes, the window is not found again.
+  f.group.Destroy();
+  EXPECT_EQ(r.Get(), nullptr);
+
+  // A focused window more than six containers down is not referenced.
+  Root root;
+  root.Create(nullptr, {0, 0, 100, 100});
+  std::vector<std::unique_ptr<Probe>> chain;
+  ContainerWindow* parent = &root;
+  for (int i = 0; i < 8; ++i) {
+    chain.push_back(std::make_unique<Probe>("level" + std::to_string(i), &f.log));
+    chain.back()->Create(parent, {0, 0, 50, 50});
+    parent = chain.back().get();
+  }
+  chain[6]->SetFocus();  // six containers above it below the root
+  EXPECT_EQ(root.GetFocusedWindowReference().Get(), chain[6].get());
+  chain[7]->SetFocus();
+  EXPECT_FALSE(root.GetFocusedWindowReference().IsDefined());
+  while (!chain.empty()) chain.pop_back();  // the innermost goes first
+}
+
 TEST(WindowTree, InvalidatingACoveredChildDoesNotReachTheTop) {
   std::vector<std::string> log;
   Root root;

@@ -157,3 +157,53 @@ TEST_F(RenderedForm, FontsFollowTheElementThenTheForm) {
   EXPECT_EQ(form->FindByName("plain")->GetFont(), &MapWindowBoldFont);
   EXPECT_EQ(form->FindByName("odd")->GetFont(), &MapWindowBoldFont) << "an index past 4 is ignored";
 }
+
+namespace {
+
+void OnBluetoothButton(WndButton*) {}
+const CallBackTableEntry_t bluetooth_table[] = {
+    {"OnClose", reinterpret_cast<CallBackPtr_t>(&OnBluetoothButton)},
+    {"OnScan", reinterpret_cast<CallBackPtr_t>(&OnBluetoothButton)},
+    {"OnPair", reinterpret_cast<CallBackPtr_t>(&OnBluetoothButton)},
+    {"OnUnpair", reinterpret_cast<CallBackPtr_t>(&OnBluetoothButton)},
+    EndCallBackEntry(),
+};
+
+}  // namespace
+
+TEST_F(BuiltinForms, BluetoothFormsHaveTheirListAndButtonsInBothOrientations) {
+  for (unsigned id : {684u, 685u}) {
+    SCOPED_TRACE(id);
+    const bool landscape = id == 685;
+    const unsigned w = landscape ? 320 : 240, h = landscape ? 240 : 320;
+    SingleWindow main;
+    main.Create(Screen(w, h));
+    SetFormsMainWindow(&main);
+    std::unique_ptr<WndForm> form(dlgLoadFromXML(bluetooth_table, id));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(zvtest::ShownBoxes().empty());
+    EXPECT_STREQ(form->GetWndName(), "frmBluetooth");
+    EXPECT_STREQ(form->GetCaption(), "Bluetooth");
+    const PixelRect client{0, 0, form->GetClientArea()->GetWidth(), form->GetClientArea()->GetHeight()};
+    std::vector<PixelRect> taken;
+    for (const char* name : {"cmdClose", "cmdScan", "cmdPair", "cmdUnpair"}) {
+      SCOPED_TRACE(name);
+      auto* b = dynamic_cast<WndButton*>(form->FindByName(name));
+      ASSERT_NE(b, nullptr);
+      EXPECT_EQ(b->GetOnClickNotify(), &OnBluetoothButton);
+      EXPECT_TRUE(Within(b->GetPositionRect(), client));
+      taken.push_back(b->GetPositionRect());
+    }
+    auto* list = dynamic_cast<WndListFrame*>(form->FindByName("frmBthList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(Within(list->GetPositionRect(), client));
+    for (const PixelRect& b : taken) {
+      const PixelRect l = list->GetPositionRect();
+      EXPECT_TRUE(b.right <= l.left || l.right <= b.left || b.bottom <= l.top || l.bottom <= b.top)
+          << "a button over the list";
+    }
+    EXPECT_NE(dynamic_cast<WndOwnerDrawFrame*>(form->FindByName("frmBthListEntry")), nullptr);
+    form.reset();
+    SetFormsMainWindow(nullptr);
+  }
+}

@@ -1,0 +1,492 @@
+// The demo region of data/demo (western Germany from Aachen) loaded as the program
+// loads it (profile, waypoints, airspace, map set), with the task of the
+// recorded flight over it (its C records):
+// - the full map pass at 600 x 800 with every layer on: topology, airspace,
+//   waypoints with labels, task, both trails, ten FLARM targets, the glide
+//   footprint, overlays, bottom bar; the region has no terrain, so a real
+//   tile's heights are laid under it for the figure with terrain;
+// - one calculation pass per fix of that flight (the fast pass, the per-fix
+//   pass and the slow pass with the airspace warnings), with the task
+//   active and the contest optimiser fed by the logger.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/Calculations.h"
+#include "calc/GlidePolar.h"
+#include "calc/Polar.h"
+#include "calc/SnailTrail.h"
+#include "calc/contest/ContestMgr.h"
+#include "calc/task/RefreshTask.h"
+#include "calc/task/Task.h"
+#include "core/DerivedInfo.h"
+#include "core/DoInit.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/Locks.h"
+#include "core/NMEAInfo.h"
+#include "core/Profile.h"
+#include "core/ProfileDefaults.h"
+#include "core/Settings.h"
+#include "draw/Bitmaps.h"
+#include "draw/MapWindow.h"
+#include "draw/Multimap.h"
+#include "draw/ScreenProjection.h"
+#include "draw/TerrainRenderer.h"
+#include "lib/UTF8.h"
+#include "lib/math/Geodesy.h"
+#include "lib/math/SineTable.h"
+#include "navdb/airspace/AirspaceManager.h"
+#include "navdb/terrain/RasterTerrain.h"
+#include "navdb/topology/Topology.h"
+#include "navdb/topology/TopologyOpen.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointFiles.h"
+#include "navdb/waypoints/WaypointStore.h"
+#include "platform/ZVObjects.h"
+#include "platform/font/FontSet.h"
+#include "platform/font/FreeType.h"
+#include "platform/screen/Font.h"
+#include "platform/screen/Canvas.h"
+#include "platform/screen/PngWriter.h"
+#include "platform/screen/TextCache.h"
+#include "ui/ScreenSetup.h"
+
+namespace {
+
+const std::string kDemo = ZV_TEST_DATA_DIR "/../../data/demo";
+const std::string kFlight = ZV_SHARED_DATA_DIR "/igc/igcparser__1G_77fv6m71.igc";
+
+struct Fix {
+  double time, lat, lon, alt, baro;
+  double speed = 0, track = 0;  // from the fix before
+};
+
+struct Flight {
+  std::vector<Fix> fixes;
+  std::vector<std::pair<double, double>> task;  // start, turn points, finish
+};
+
+double IgcDegrees(int degrees, int thousandths, char hemisphere) {
+  const double v = degrees + thousandths / 60000.0;
+  return hemisphere == 'S' || hemisphere == 'W' ? -v : v;
+}
+
+Flight ReadFlight() {
+  Flight flight;
+  FILE* f = std::fopen(kFlight.c_str(), "r");
+  if (f == nullptr) return flight;
+  char line[256];
+  while (std::fgets(line, sizeof(line), f)) {
+    int h, m, s, latd, latm, lond, lonm, pa, ga;
+    char ns, ew, v;
+    // Task points: "C" and a position (the declaration line has none).
+    if (line[0] == 'C' && std::sscanf(line, "C%2d%5d%c%3d%5d%c", &latd, &latm, &ns, &lond, &lonm, &ew) == 6 &&
+        (ns == 'N' || ns == 'S') && (ew == 'E' || ew == 'W')) {
+      if (latd != 0 || latm != 0) flight.task.emplace_back(IgcDegrees(latd, latm, ns), IgcDegrees(lond, lonm, ew));
+      continue;
+    }
+    if (std::sscanf(line, "B%2d%2d%2d%2d%5d%c%3d%5d%c%c%5d%5d", &h, &m, &s, &latd, &latm, &ns, &lond, &lonm, &ew,
+                    &v, &pa, &ga) != 12)
+      continue;
+    Fix x;
+    x.time = h * 3600 + m * 60 + s;
+    x.lat = IgcDegrees(latd, latm, ns);
+    x.lon = IgcDegrees(lond, lonm, ew);
+    x.alt = ga;
+    x.baro = pa;
+    if (!flight.fixes.empty()) {
+      const Fix& p = flight.fixes.back();
+      if (x.time <= p.time) continue;
+      double d = 0;
+      DistanceBearing(p.lat, p.lon, x.lat, x.lon, &d, &x.track);
+      x.speed = d / (x.time - p.time);
+    }
+    flight.fixes.push_back(x);
+  }
+  std::fclose(f);
+  return flight;
+}
+
+int Nearest(double lat, double lon) {
+  int best = -1;
+  double bestD = 1e30;
+  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+    double d = 0;
+    DistanceBearing(lat, lon, WayPointList[i].Latitude, WayPointList[i].Longitude, &d, nullptr);
+    if (d < bestD) {
+      bestD = d;
+      best = int(i);
+    }
+  }
+  return best;
+}
+
+// The flight's declared task on the demo waypoints nearest its points.
+void SetTask(const Flight& flight) {
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    for (TASK_POINT& p : Task) p = TASK_POINT{};
+    for (size_t k = 0; k < flight.task.size() && k < size_t(MAXTASKPOINTS); ++k)
+      Task[k].Index = Nearest(flight.task[k].first, flight.task[k].second);
+    ActiveTaskPoint = 0;
+  }
+  RefreshTask();
+}
+
+// A user data folder holding the demo region, loaded as at start-up.
+// False when the demo or the flight is absent.
+bool LoadDemo(Flight& flight) {
+  static char folder[] = "/tmp/zv-bench-demo-XXXXXX";
+  static bool made = false;
+  if (!made) {
+    if (mkdtemp(folder) == nullptr) return false;
+    made = true;
+    std::error_code error;
+    std::filesystem::copy(kDemo, folder, std::filesystem::copy_options::recursive, error);
+    if (error) return false;
+  }
+  setenv("ZEVARO_DATA", (std::string(folder) + "/").c_str(), 1);
+  setenv("ZEVARO_SHARE", ZV_BUILD_DIR "/share/", 1);
+  flight = ReadFlight();
+  if (flight.fixes.empty() || flight.task.size() < 3) return false;
+  Globals_Init();
+  ZVProfileResetDefault();
+  if (!ZVProfileLoad((std::string(folder) + "/_Configuration/DEFAULT_PROFILE.prf").c_str())) return false;
+  ZVProfileInitRuntime();
+  InitSineTable();
+  ReadWayPoints();
+  SetHome(false);
+  if (!IsRealWaypoint(HomeWaypoint)) return false;
+  CAirspaceManager::Instance().ReadAirspaces();
+  CAirspaceManager::Instance().SortAirspaces();
+  TopologyFreeRam = [] { return 0xFFFFFFFEu; };
+  OpenTopology();
+  SetTask(flight);
+  return CAirspaceManager::Instance().NumberofAirspaces() > 0 && TopoStore[0] != nullptr;
+}
+
+void CloseDemo() {
+  CloseTopology();
+  CAirspaceManager::Instance().CloseAirspaces();
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  for (TASK_POINT& p : Task) p = TASK_POINT{};
+  ActiveTaskPoint = HomeWaypoint = Alternate1 = Alternate2 = -1;
+  CloseWayPoints();
+}
+
+// ---- the map pass
+
+// A full ring of trail points circling behind the aircraft, and the long
+// trail of the flight before it.
+void FillTrails(double lat, double lon) {
+  for (int k = 0; k < TRAILSIZE; ++k) {
+    double plat, plon;
+    FindLatitudeLongitude(lat, lon, 200 + (k % 40) * 9, 300 + k * 3, &plat, &plon);
+    SnailTrail[k] = SNAIL_POINT{float(plat), float(plon), 1000.0 + k, static_cast<unsigned short>(k % 15), false, 0.5};
+  }
+  SnailNext.store(0, std::memory_order_release);
+  for (int k = 0; k < LONGTRAILSIZE; ++k) {
+    double plat, plon;
+    FindLatitudeLongitude(lat, lon, 230, 4000 + k * 50, &plat, &plon);
+    LongSnailTrail[k] = LONG_SNAIL_POINT{float(plat), float(plon), true};
+  }
+  LongSnailNext.store(LONGTRAILSIZE - 1, std::memory_order_release);
+}
+
+// Ten FLARM targets round the aircraft, climbing and sinking.
+void FillTraffic(NMEA_INFO& info) {
+  info.FLARM_Available = true;
+  for (int i = 0; i < 10; ++i) {
+    FLARM_TRAFFIC& t = info.FLARM_Traffic[i];
+    FindLatitudeLongitude(info.Latitude, info.Longitude, 36.0 * i, 800 + 300.0 * i, &t.Latitude, &t.Longitude);
+    t.ID = 0xDD0100 + i;
+    t.Status = i == 9 ? FLARM_STATUS_ZOMBIE : FLARM_STATUS_LIVE;
+    t.RelativeAltitude = -200 + 40.0 * i;
+    t.Altitude = info.Altitude + t.RelativeAltitude;
+    t.TrackBearing = 36.0 * i;
+    t.Average30s = i * 0.4 - 1;
+    t.Speed = 30;
+    snprintf(t.Cn, sizeof(t.Cn), "%c%c", 'A' + i, 'A' + i);
+  }
+}
+
+// The glide footprint of the calculation (the region has no terrain to
+// compute it from): the reach of a 1:40 glide from 1200 m, the second
+// footprint half of it, longer downwind.
+void FillFootprint(DERIVED_INFO& d, double lat, double lon) {
+  for (int i = 0; i <= NUMTERRAINSWEEPS; ++i) {
+    const double bearing = 360.0 * i / NUMTERRAINSWEEPS;
+    const double reach = 48000 * (1 + 0.3 * std::cos((bearing - 120) * M_PI / 180));
+    double plat, plon;
+    FindLatitudeLongitude(lat, lon, bearing, reach, &plat, &plon);
+    d.GlideFootPrint[i].x = plon;
+    d.GlideFootPrint[i].y = plat;
+    FindLatitudeLongitude(lat, lon, bearing, reach / 2, &plat, &plon);
+    d.GlideFootPrint2[i].x = plon;
+    d.GlideFootPrint2[i].y = plat;
+  }
+  d.GlideFootPrint_valid = d.GlideFootPrint2_valid = true;
+}
+
+// The demo ships no terrain (none of the shippable data covers it); for the
+// cost of the shading, the SRTM tile's heights laid under the region, its
+// 1 x 1 degree north-west corner at 51.3 N 5.8 E, as tools/terrain/hgt2dem.py
+// writes a terrain file.
+bool LoadTerrainUnderRegion() {
+  std::ifstream in(ZV_SHARED_DATA_DIR "/terrain/N00E010.hgt", std::ios::binary);
+  std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const uint32_t n = 1201;
+  if (raw.size() != size_t(n) * n * 2) return false;
+  const double step = 1.0 / (n - 1);
+  const TERRAIN_INFO info{5.8 - step / 2, 6.8 + step / 2, 51.3 + step / 2, 50.3 - step / 2, step, n, n};
+  std::vector<int16_t> h(size_t(n) * n);
+  for (size_t i = 0; i < h.size(); ++i)
+    h[i] = int16_t(uint16_t(uint8_t(raw[2 * i]) << 8 | uint8_t(raw[2 * i + 1])));
+  const std::string dem = std::string(getenv("ZEVARO_DATA")) + "_Maps/UNDER_DEMO.DEM";
+  {
+    std::ofstream out(dem, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&info), sizeof(info));
+    out.write(reinterpret_cast<const char*>(h.data()), std::streamsize(h.size() * 2));
+    if (!out) return false;
+  }
+  ScopeLock lock(CritSec_TerrainDataGraphics);
+  return RasterTerrain::CreateTerrainMap(dem.c_str());
+}
+
+bool SetUpMapPass(Flight& flight, bool terrain) {
+  if (!LoadDemo(flight)) return false;
+  if (terrain && !LoadTerrainUnderRegion()) return false;
+  InitZVScreen(600, 800, 0);
+  FreeType::Initialise();
+  Font::Initialise();
+  InitZVFonts();
+  ZVObjects_Create();
+  ZVReadLanguageFile("ENGLISH.LNG");
+  Reset_All_DoInits();
+  MapWindow::CreateSurfaces(600, 800);
+  MapWindow::Initialize();
+  MapWindow::zoom.Reset();
+  ZVLoadFixedBitmaps();
+  ZVLoadProfileBitmaps();
+  MapWindow::InitAirSpaceSldBrushes(MapWindow::Colours);
+  extGPSCONNECT = true;
+  std::fill(Multimap_Flags_Terrain, Multimap_Flags_Terrain + MULTIMAP_COUNT, terrain);
+  for (bool* flags : {Multimap_Flags_Topology, Multimap_Flags_Airspace, Multimap_Flags_Waypoints,
+                      Multimap_Flags_Overlays_Text, Multimap_Flags_Overlays_Gauges})
+    std::fill(flags, flags + MULTIMAP_COUNT, true);
+  for (int& m : MapWindow::iAirspaceMode) m = 1;
+  DeclutterMode = 5;  // every waypoint labelled
+  ZVMaxLabels = 70;
+  Flags_DrawTask = true;
+  TrailActive = 3;
+  EnableFLARMMap = 1;
+  FinalGlideTerrain = 1;
+  ZVVarioBar = 1;
+  AirspaceWarningMapLabels = 1;
+  TrackBar = true;
+
+  // Over the flight's second turn point, on the leg to the third.
+  double lat = flight.task[1].first, lon = flight.task[1].second;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    ActiveTaskPoint = 2;
+  }
+  FindLatitudeLongitude(lat, lon, 120, 3000, &lat, &lon);
+  LockFlightData();
+  GPS_INFO.Latitude = lat;
+  GPS_INFO.Longitude = lon;
+  GPS_INFO.Altitude = 1200;
+  GPS_INFO.Speed = 30;
+  GPS_INFO.TrackBearing = 120;
+  GPS_INFO.Time = 43200;
+  GPS_INFO.NAVWarning = false;
+  GPS_INFO.SatellitesUsed = 9;
+  FillTraffic(GPS_INFO);
+  CALCULATED_INFO.Heading = 120;
+  CALCULATED_INFO.NavAltitude = 1200;
+  CALCULATED_INFO.Flying = true;
+  CALCULATED_INFO.TerrainValid = true;
+  FillFootprint(CALCULATED_INFO, lat, lon);
+  UnlockFlightData();
+  FillTrails(lat, lon);
+  return true;
+}
+
+void TearDownMapPass() {
+  CloseTerrainRenderer();
+  {
+    ScopeLock lock(CritSec_TerrainDataGraphics);
+    RasterTerrain::CloseTerrain();
+  }
+  ZVUnloadFixedBitmaps();
+  ZVUnloadProfileBitmaps();
+  TextCache::Flush();
+  MapWindow::ReleaseSurfaces();
+  CloseDemo();
+}
+
+// One frame as the draw thread makes it: the snapshot, the render, the copy
+// to the back buffer and the caches brought up to date for the next.
+void Frame(bool first) {
+  MapWindow::UpdateInfo(GPS_INFO, CALCULATED_INFO);
+  MapWindow::RenderMapWindow(MapWindow::DrawSurface, MapWindow::MapRect);
+  {
+    ScopeLock back(MapWindow::BackBuffer_Mutex);
+    MapWindow::BackBufferSurface.Copy(0, 0, ScreenSizeX, ScreenSizeY, MapWindow::DrawSurface, 0, 0);
+  }
+  MapWindow::UpdateCaches(ScreenProjection(), first);
+}
+
+// Arguments: the map scale asked for, in km (the distance the scale bar
+// stands for), and 1 for the terrain laid under the region.
+void BM_DemoMapPass(benchmark::State& state) {
+  Flight flight;
+  if (!SetUpMapPass(flight, state.range(1) != 0)) {
+    TearDownMapPass();
+    state.SkipWithError("demo region or shared flight absent");
+    return;
+  }
+  MapWindow::zoom.Requested() = double(state.range(0));
+  // The first frame fills the caches (topology, waypoint and airspace
+  // visibility) as the draw thread's first run does.
+  MapWindow::ForceVisibilityScan = true;  // as after a load of the files
+  for (bool first : {true, false}) Frame(first);
+  // ZV_BENCH_PNG=folder keeps each scale's frame to look at.
+  if (const char* png = getenv("ZV_BENCH_PNG")) {
+    const Canvas* canvas = MapWindow::DrawSurface.GetCanvas();
+    if (canvas != nullptr)
+      WriteGreyPNG(std::string(png) + "/demo_map_" + std::to_string(state.range(0)) + "km" +
+                       (state.range(1) != 0 ? "_terrain" : "") + ".png",
+                   ConstImageBuffer(canvas->buffer));
+  }
+  // Odd frames one second of flight further on, so nothing of the last
+  // frame (the terrain shading above all) is merely reused.
+  double lat[2], lon[2];
+  lat[0] = GPS_INFO.Latitude;
+  lon[0] = GPS_INFO.Longitude;
+  FindLatitudeLongitude(lat[0], lon[0], GPS_INFO.TrackBearing, GPS_INFO.Speed, &lat[1], &lon[1]);
+  int frame = 0;
+  for (auto _ : state) {
+    LockFlightData();
+    GPS_INFO.Latitude = lat[frame & 1];
+    GPS_INFO.Longitude = lon[frame & 1];
+    UnlockFlightData();
+    ++frame;
+    Frame(false);
+    benchmark::ClobberMemory();
+  }
+  int waypoints = 0, shapes = 0;
+  for (const WAYPOINT& wp : WayPointList) waypoints += wp.Visible ? 1 : 0;
+  for (const Topology* t : TopoStore)
+    if (t != nullptr) shapes += t->NumShapes();
+  state.counters["waypoints_on_screen"] = waypoints;
+  state.counters["near_airspaces"] = double(CAirspaceManager::Instance().GetNearAirspacesRef().size());
+  state.counters["topology_shapes"] = shapes;
+  state.counters["scale_km"] = MapWindow::zoom.RealScale();
+  TearDownMapPass();
+}
+BENCHMARK(BM_DemoMapPass)
+    ->ArgNames({"km", "terrain"})
+    ->Args({2, 0})
+    ->Args({10, 0})
+    ->Args({30, 0})
+    ->Args({2, 1})
+    ->Args({10, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// ---- the calculation pass
+
+size_t FlightFixes() {
+  static const size_t n = ReadFlight().fixes.size();
+  return n;
+}
+
+constexpr int kLaps = 3;
+
+// Each iteration is one fix: the fast and per-fix passes, and the slow pass
+// (airspace warnings, waypoint ranges, alternates) after a processed fix, as
+// the calculation thread runs them. The flight is flown three times, each a
+// new flight on a new day (the reset is not timed). The worst fix is the
+// slowest fix's best time over the laps (a run on a shared machine is
+// preempted now and then); the raw worst is shown beside it.
+void BM_DemoCalculationPass(benchmark::State& state) {
+  Flight flight;
+  if (!LoadDemo(flight)) {
+    state.SkipWithError("demo region or shared flight absent");
+    CloseDemo();
+    return;
+  }
+  SetBuiltInPolar();
+  GlidePolar::SetBallast();
+  AircraftCategory = umGlider;  // the contest engine on
+  MACCREADY = 1.5;
+  FinalGlideTerrain = 0;        // no terrain in the region
+  CAirspaceManager::Instance().SetFarVisible({-180, -90, 180, 90});
+  auto basic = std::make_unique<NMEA_INFO>();
+  auto calc = std::make_unique<DERIVED_INFO>();
+  const auto newFlight = [&] {
+    ResetFlightStats(basic.get(), calc.get());
+    CContestMgr::Instance().Reset(100);
+    SetTask(flight);
+  };
+  newFlight();
+  std::vector<double> best(flight.fixes.size(), 1e300);
+  size_t i = 0;
+  double dayOffset = 0, rawWorst = 0, contestKm = 0;
+  int startedLaps = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const Fix& x = flight.fixes[i];
+    basic->Time = x.time + dayOffset;
+    basic->Latitude = x.lat;
+    basic->Longitude = x.lon;
+    basic->Altitude = x.alt;
+    basic->BaroAltitude = x.baro;
+    basic->BaroAltitudeAvailable = true;
+    basic->Speed = x.speed;
+    basic->TrackBearing = x.track;
+    basic->NAVWarning = false;
+    DoCalculationsVario(basic.get(), calc.get());
+    if (DoCalculations(basic.get(), calc.get()) == 1) DoCalculationsSlow(basic.get(), calc.get());
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    best[i] = std::min(best[i], us);
+    rawWorst = std::max(rawWorst, us);
+    if (ActiveTaskPoint > 0 && i + 1 == flight.fixes.size()) ++startedLaps;
+    if (++i == flight.fixes.size()) {
+      state.PauseTiming();
+      contestKm = CContestMgr::Instance().Result(CContestMgr::TYPE_OLC_CLASSIC)._distance / 1000.0;
+      i = 0;
+      dayOffset += 86400;
+      newFlight();
+      state.ResumeTiming();
+    }
+  }
+  const auto worst = std::max_element(best.begin(), best.end());
+  state.SetItemsProcessed(state.iterations());
+  state.counters["worst_fix_us"] = *worst;
+  state.counters["worst_fix"] = double(worst - best.begin());
+  state.counters["raw_worst_us"] = rawWorst;
+  state.counters["airspaces"] = double(CAirspaceManager::Instance().NumberofAirspaces());
+  state.counters["task_started_laps"] = startedLaps;
+  state.counters["fixes"] = double(flight.fixes.size());
+  state.counters["contest_km"] = contestKm;  // of a whole flight
+  CloseDemo();
+}
+BENCHMARK(BM_DemoCalculationPass)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(benchmark::IterationCount(kLaps * std::max<size_t>(FlightFixes(), 1)));
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The real start-up on the emulated screen with a device on a TCP port and
+// live tracking with the friends radar: every thread start-up starts (the
+// port's receive thread, the live tracker's sender and radar, the draw,
+// calculation and sonar threads) has ended once the pilot's close, or a
+// termination signal, has ended the event loop. And the device's hand-over
+// at the very end.
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/MainWindow.h"
+#include "app/Shutdown.h"
+#include "app/Startup.h"
+#include "app/dlgStartup.h"
+#include "calc/SnailTrail.h"
+#include "comm/Sound.h"
+#include "core/GlobalsState.h"
+#include "core/MessageBox.h"
+#include "core/PasswordStore.h"
+#include "logger/LiveTracker.h"
+#include "platform/event/EventQueue.h"
+#include "platform/event/ScreenGlobalInit.h"
+#include "platform/font/FontSet.h"
+#include "platform/os/CommandRunner.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The threads of this process other than the caller: id and name.
+std::map<std::string, std::string> OtherThreads() {
+  std::map<std::string, std::string> threads;
+  const std::string self = std::to_string(gettid());
+  for (const auto& e : fs::directory_iterator("/proc/self/task")) {
+    const std::string id = e.path().filename().string();
+    if (id == self) continue;
+    std::ifstream comm(e.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    threads[id] = name;
+  }
+  return threads;
+}
+
+std::string Names(const std::map<std::string, std::string>& threads) {
+  std::string text;
+  for (const auto& [id, name] : threads) text += name + " (" + id + ") ";
+  return text;
+}
+
+// A loopback port nothing listens on: every request there is refused at once.
+int ClosedPort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(s);
+  return ntohs(addr.sin_port);
+}
+
+int AnswerEveryBox(const char*, const char*, MsgType_t type) {
+  return type == mbYesNo || type == mbYesNoCancel ? IdYes : IdOk;
+}
+
+void Tap(int x, int y) {
+  event_queue->Push(Event(Event::MOUSE_DOWN, RasterPoint{x, y}));
+  event_queue->Push(Event(Event::MOUSE_UP, RasterPoint{x, y}));
+}
+
+enum class End { PilotCloses, TerminationSignal };
+
+class ThreadLifecycle : public ::testing::TestWithParam<End> {
+protected:
+  void SetUp() override {
+    const std::string data = tmp_.file("data");
+    fs::create_directories(data + "/_Configuration");
+    setenv("ZEVARO_DATA", (data + "/").c_str(), 1);
+    setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR, 1);
+    setenv("ZEVARO_SCREEN", "emulated", 1);
+    setenv("ZEVARO_SCREEN_SIZE", "600x800", 1);
+    setenv("ZEVARO_SCREEN_DIR", tmp_.file("screen").c_str(), 1);
+    setenv("ZEVARO_SCREEN_PNG", "0", 1);
+    setenv("ZEVARO_KEY_DEVICE", "", 1);
+    setenv("ZEVARO_TOUCH_DEVICE", "", 1);
+    setenv("ZEVARO_SECRETS", tmp_.file("secrets").c_str(), 1);
+    setenv("INTERFACE", "lo", 1);  // counts as Wi-Fi on: nothing to switch
+
+    // The information page of this version was seen: Fly goes straight on.
+    zvtest::WriteWholeFile(data + "/_Configuration/LASTINFO.TXT",
+                           zvtest::ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/CREDITS.TXT").substr(0, 4));
+
+    server_ = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(server_, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(server_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(server_, 1), 0);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(getsockname(server_, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    zvtest::WriteWholeFile(data + "/_Configuration/DEFAULT_DEVICE.dvc",
+                           "DeviceA=\"Generic\"\r\nPort1Name=\"TCPClient\"\r\nIpAddress1=\"127.0.0.1\"\r\nIpPort1=" +
+                               std::to_string(ntohs(addr.sin_port)) + "\r\n");
+
+    // Interface 1 towards a local server, and the radar towards a local API
+    // host: both are refused, neither ever reaches the network.
+    const int refused = ClosedPort();
+    zvtest::WriteWholeFile(data + "/_Configuration/DEFAULT_PILOT.plt",
+                           "LiveTrackerInterval=5\r\nLiveTrackerRadar_config=1\r\nLiveTrackersrv=\"127.0.0.1\"\r\n"
+                           "LiveTrackerport=" + std::to_string(refused) + "\r\n");
+    zvtest::WriteWholeFile(data + "/_Configuration/DEFAULT_PROFILE.prf", "EnableFLARMDisplay1=1\r\n");
+    ASSERT_TRUE(PasswordStoreSet(LIVETRACKER_APP_ENTRY, "s3cret q1"));
+    std::snprintf(LiveTrackerApiHost, sizeof LiveTrackerApiHost, "127.0.0.1");
+    LiveTrackerApiPort = refused;
+
+    SetMessageBoxAnswerer(AnswerEveryBox);
+  }
+  void TearDown() override {
+    SetMessageBoxAnswerer(nullptr);
+    if (server_ >= 0) close(server_);
+    ResetLiveTrackerSettings();
+    for (const char* name : {"ZEVARO_DATA", "ZEVARO_SHARE", "ZEVARO_SCREEN", "ZEVARO_SCREEN_SIZE",
+                             "ZEVARO_SCREEN_DIR", "ZEVARO_SCREEN_PNG", "ZEVARO_KEY_DEVICE", "ZEVARO_TOUCH_DEVICE",
+                             "ZEVARO_SECRETS", "INTERFACE"})
+      unsetenv(name);
+  }
+
+  zvtest::TempDir tmp_;
+  int server_ = -1;
+};
+
+TEST_P(ThreadLifecycle, NoThreadOutlivesTheEndOfTheEventLoop) {
+  const auto before = OtherThreads();
+  {
+    ScreenGlobalInit screen;
+    SoundGlobalInit sound;
+    // A trail left from before: start-up begins with empty trails.
+    SnailTrail[3].Time = 100;
+    SnailNext = 4;
+    LongSnailNext = 2;
+    Tap(150, 775);  // Fly, once the start screen is up
+    ASSERT_TRUE(Startup(""));
+    ASSERT_EQ(RUN_MODE, RUN_FLY);
+    EXPECT_EQ(SnailNext, 0);
+    EXPECT_EQ(LongSnailNext, 0);
+    EXPECT_EQ(SnailTrail[3].Time, 0);
+    // The font set gave the main window the map font; the keys go to the map.
+    EXPECT_EQ(MainWindow.GetFont(), &MapWindowFont);
+    EXPECT_EQ(MainWindow.GetFocusedWindow(), &MainWindow);
+
+    // Port, sender, radar, draw, calculation and sonar.
+    const auto running = OtherThreads();
+    EXPECT_GE(running.size(), before.size() + 6) << Names(running);
+
+    if (GetParam() == End::PilotCloses) {
+      // The close question, answered yes, runs the ordered shutdown.
+      event_queue->Push(Event([](void*) { EXPECT_FALSE(MainWindow.OnClose()); }, nullptr));
+    } else {
+      event_queue->Push(Event([](void*) { pthread_kill(pthread_self(), SIGTERM); }, nullptr));
+    }
+    MainWindow.RunEventLoop();
+    StopThreadsAfterSignal();  // what main runs after the loop: nothing left to do after a close
+    EXPECT_EQ(OtherThreads(), before);
+    EXPECT_FALSE(GlobalRunning);
+    EXPECT_EQ(ProgramStarted, psInitInProgress);
+
+    MainWindow.Destroy();
+    Shutdown();
+  }
+  EXPECT_EQ(OtherThreads(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ThreadLifecycle, ::testing::Values(End::PilotCloses, End::TerminationSignal),
+                         [](const auto& info) {
+                           return info.param == End::PilotCloses ? std::string("PilotCloses")
+                                                                 : std::string("TerminationSignal");
+                         });
+
+// Exit chosen (on the start screen or through the menu) removes the marker
+// that would start the reading software and powers off; any other end hands
+// the device back, leaving the marker. Off the e-reader both only record.
+TEST(HandOverDevice, ByTheChoiceOfTheEnd) {
+  struct Case {
+    bool restartToNickel;
+    const char* command;
+    bool markerAfter;
+  };
+  const Case cases[] = {{true, "/sbin/reboot", true}, {false, "/sbin/poweroff", false}};
+  for (const Case& c : cases) {
+    zvtest::TempDir tmp;
+    setenv("ZEVARO_DATA", (tmp.path() + "/").c_str(), 1);
+    fs::create_directories(tmp.file("kobo"));
+    zvtest::WriteWholeFile(tmp.file("kobo/start_nickel"), "");
+    zv::RecordingCommandRunner runner;
+    zv::SetCommandRunner(&runner);
+    RestartToNickel = c.restartToNickel;
+    HandOverDevice();
+    zv::SetCommandRunner(nullptr);
+    unsetenv("ZEVARO_DATA");
+    EXPECT_EQ(runner.lines(), std::vector<std::string>{c.command}) << c.restartToNickel;
+    EXPECT_EQ(fs::exists(tmp.file("kobo/start_nickel")), c.markerAfter) << c.restartToNickel;
+  }
+  RestartToNickel = true;
+}
+
+}  // namespace
