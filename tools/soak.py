@@ -24,12 +24,14 @@ under 1 MB, the heart beat advancing at every sample, every thread woken
 between samples, a clean stop on SIGTERM (exit status 111). The exit status
 of this script is 0 when all hold.
 
-Waypoints and airspace: the Hotzenwald CUP and the German and Swiss OpenAir
-files of ../shared/data when present (or --data DIR, copied into the user
-data). The program is the RelWithDebInfo build of scripts/run.sh; build it
-first (cmake --build build/release --target zevaro).
+Waypoints, airspace and topology: the demo region (data/demo, as the run
+command uses it) or --data DIR, copied into the user data; the generated
+flight starts at the profile's home. The program is the RelWithDebInfo build
+of scripts/run.sh; build it first (cmake --build build/release --target
+zevaro).
 """
 import argparse
+import csv
 import math
 import os
 import shutil
@@ -227,34 +229,37 @@ def wait_for(log_path, text, seconds):
     return False
 
 
+def cup_degrees(text):
+    """A CUP latitude (DDMM.mmmN) or longitude (DDDMM.mmmE) in degrees."""
+    value, hemi = text[:-1], text[-1]
+    d = float(value[:-6]) + float(value[-6:]) / 60
+    return -d if hemi in "SW" else d
+
+
+def home_position(data):
+    """Latitude and longitude of the profile's home waypoint (a CUP file),
+    where the generated flight starts; the demo region's centre otherwise."""
+    values = {}
+    try:
+        with open(os.path.join(data, "_Configuration", "DEFAULT_PROFILE.prf"), newline="") as f:
+            for line in f:
+                k, _, v = line.strip().partition("=")
+                values[k] = v.strip('"')
+        row = int(values["HomeWaypoint1b"]) - 19  # after the 19 reserved waypoints
+        with open(os.path.join(data, "_Waypoints", values["WPFile"]), newline="") as f:
+            fields = list(csv.reader(f))[1 + row]
+        return cup_degrees(fields[3]), cup_degrees(fields[4])
+    except (OSError, KeyError, ValueError, IndexError):
+        return 50.78, 6.10
+
+
 def prepare_data(data, args, ports):
     conf = os.path.join(data, "_Configuration")
     os.makedirs(conf, exist_ok=True)
+    shutil.copytree(args.data, data, dirs_exist_ok=True)
     with open(os.path.join(args.share, "_System", "CREDITS.TXT"), "rb") as f:
         # The information page of this version was seen: the run starts on the map.
         open(os.path.join(conf, "LASTINFO.TXT"), "wb").write(f.read()[:4])
-    profile = []
-    if args.data:
-        shutil.copytree(args.data, data, dirs_exist_ok=True)
-    else:
-        cup = os.path.join(SHARED, "cup", "seeyoucuprs__2018_Hotzenwaldwettbewerb_V3.cup")
-        de = os.path.join(SHARED, "openair", "openairrs__Germany.txt")
-        ch = os.path.join(SHARED, "openair", "openairrs__Switzerland.txt")
-        if os.path.exists(cup):
-            os.makedirs(os.path.join(data, "_Waypoints"), exist_ok=True)
-            shutil.copy(cup, os.path.join(data, "_Waypoints", "hotzenwald.cup"))
-            # Home, where the simulator starts: the first waypoint, by the airfield notes.
-            with open(os.path.join(data, "_Waypoints", "WAYNOTES.txt"), "w", newline="") as f:
-                f.write("[000_Huetten Hotz=HOME]\r\nSoak run home\r\n")
-            profile += ['WPFile="hotzenwald.cup"', 'AirfieldFile="WAYNOTES.txt"']
-        if os.path.exists(de) and os.path.exists(ch):
-            os.makedirs(os.path.join(data, "_Airspaces"), exist_ok=True)
-            shutil.copy(de, os.path.join(data, "_Airspaces", "Germany.txt"))
-            shutil.copy(ch, os.path.join(data, "_Airspaces", "Switzerland.txt"))
-            profile += ['AirspaceFile="Germany.txt"', 'AdditionalAirspaceFile="Switzerland.txt"']
-    if profile:
-        with open(os.path.join(conf, "DEFAULT_PROFILE.prf"), "w", newline="") as f:
-            f.write("".join(p + "\r\n" for p in profile))
     if ports:
         with open(os.path.join(conf, "DEFAULT_DEVICE.dvc"), "w", newline="") as f:
             f.write('DeviceA="Generic"\r\nPort1Name="TCPServer"\r\nIpPort1=%d\r\n'
@@ -294,7 +299,8 @@ def main():
     ap.add_argument("--speedup", type=int, default=15, help="main timer speed-up, 1 to 50")
     ap.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     ap.add_argument("--run", help="run folder (default: a new temporary one, kept)")
-    ap.add_argument("--data", help="folder copied into the user data (waypoints, airspace, profile)")
+    ap.add_argument("--data", default=os.path.join(ROOT, "data", "demo"),
+                    help="folder copied into the user data (default: the demo region)")
     ap.add_argument("--flarm", default=os.path.join(SHARED, "flarm", "serial_log_contact_B88965.txt"))
     ap.add_argument("--tap-seconds", type=float, default=1.0, help="real seconds between taps")
     ap.add_argument("--sample-minutes", type=float, default=10.0, help="simulated minutes between samples")
@@ -348,7 +354,7 @@ def main():
             sys.exit("the map was not reached")
         period = 1.0 / args.speedup  # one simulated second
         if args.mode == "fly":
-            flight = GpsFlight(47.633, 7.941)
+            flight = GpsFlight(*home_position(data))
             helpers.append(threading.Thread(target=feed_gps, args=(ports[0], flight, period, stop), daemon=True))
             # The capture's lines at about five a simulated second.
             feeder = subprocess.Popen([sys.executable, os.path.join(HERE, "zevaro_nmea_feed.py"), args.flarm,
