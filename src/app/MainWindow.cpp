@@ -17,6 +17,7 @@
 #include "logger/Simulator.h"
 #include "platform/Battery.h"
 #include "platform/event/EventQueue.h"
+#include "platform/event/StandInTimer.h"
 #include "platform/font/FontSet.h"
 #include "platform/os/Rotate.h"
 #include "platform/os/SystemInfo.h"
@@ -62,7 +63,7 @@ WndMain::~WndMain() { Timer::Cancel(); }
 void WndMain::OnCreate() {
   MapWindow::_OnCreate(*this, GetWidth(), GetHeight());
   WndMainBase::OnCreate();
-  Timer::Schedule(500);
+  Timer::Schedule(zv::MainTimerPeriodMS(500));
   // A rotation turns the panel; the window then takes the new size.
   SetScreenRotatedHandler([] { MainWindow.CheckResize(); });
   _isRunning = true;

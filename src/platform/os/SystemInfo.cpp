@@ -5,6 +5,7 @@
 #include "platform/os/CpuSet.h"
 #include "platform/os/FileUtil.h"
 #include "platform/os/SystemRoot.h"
+#include "platform/event/StandInTimer.h"
 
 #include <sys/statvfs.h>
 #include <sys/sysinfo.h>
@@ -84,7 +85,8 @@ unsigned FindFreeSpace(const char* path) {
   return Saturate32(static_cast<uint64_t>(st.f_bfree) * st.f_frsize / 1024u);
 }
 
-void MyCompactHeaps() {}
+// Nothing to compact here; the stand-in reports the heart beat when asked.
+void MyCompactHeaps() { zv::LogHeartBeat(); }
 
 lscpu_desc SystemInfo;
 unsigned short HaveSystemInfo = 0;

@@ -16,6 +16,12 @@ namespace {
 // Lines are padded to 32 pixels, as the device's driver pads them.
 unsigned PaddedLine(unsigned pixels) { return (pixels + 31u) & ~31u; }
 
+// Appends, dropping the oldest half once twice the kept number is reached.
+void Keep(std::vector<std::string>& list, std::string entry, size_t kept) {
+  if (list.size() >= 2 * kept) list.erase(list.begin(), list.begin() + long(list.size() - kept + 1));
+  list.push_back(std::move(entry));
+}
+
 }  // namespace
 
 EmulatedFramebuffer::EmulatedFramebuffer(ScreenSettings settings)
@@ -35,7 +41,7 @@ unsigned EmulatedFramebuffer::LineLength() const {
 }
 
 void EmulatedFramebuffer::Record(const std::string& line) {
-  log_.push_back(line);
+  Keep(log_, line, kKept);
   if (log_file_ == nullptr) return;
   std::fprintf(log_file_, "%s\n", line.c_str());
   std::fflush(log_file_);
@@ -144,7 +150,7 @@ int EmulatedFramebuffer::SendUpdate(const MxcfbUpdateData& u) {
     char name[48];
     std::snprintf(name, sizeof name, "/update-%06u.png", updates_);
     const std::string path = settings_.output_dir + name;
-    if (WriteGreyPNG(path, picture)) pictures_.push_back(path);
+    if (WriteGreyPNG(path, picture)) Keep(pictures_, path, kKept);
     else Record("png failed " + path);
   }
   return 0;

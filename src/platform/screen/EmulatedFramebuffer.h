@@ -31,9 +31,11 @@ public:
   // Turns the panel: the resolution becomes width x height.
   void Rotate(unsigned width, unsigned height);
 
-  // The requests so far, one line each, as in the log file.
+  // The latest requests, one line each, as in the log file, and the latest
+  // PNG files written, in order: at least the last kKept of each (a long run
+  // keeps only those, the files hold the whole record).
+  static constexpr size_t kKept = 512;
   const std::vector<std::string>& Log() const { return log_; }
-  // PNG files written so far, in order.
   const std::vector<std::string>& Pictures() const { return pictures_; }
   // The last update request sent.
   const MxcfbUpdateData& LastUpdate() const { return last_update_; }

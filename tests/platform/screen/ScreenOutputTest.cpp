@@ -245,6 +245,26 @@ TEST_F(EmulatedScreen, EveryUpdateWritesWhatWasDrawnAsPNG) {
   EXPECT_EQ(uint8_t(raw[3 * 32 + 7]), 255);
 }
 
+// A long run keeps only the latest requests and PNG names in memory; the
+// update log file keeps them all.
+TEST_F(EmulatedScreen, ALongRunKeepsABoundedRecordInMemory) {
+  Open(Settings(4, 2));
+  const size_t flips = 3 * EmulatedFramebuffer::kKept + 7;
+  for (size_t i = 0; i < flips; ++i) screen.Flip();
+  for (const std::vector<std::string>* list : {&device->Log(), &device->Pictures()}) {
+    EXPECT_GE(list->size(), EmulatedFramebuffer::kKept);
+    EXPECT_LT(list->size(), 2 * EmulatedFramebuffer::kKept);
+  }
+  const std::string last = "update " + std::to_string(flips) + " marker ";
+  EXPECT_EQ(device->Log().back().substr(0, last.size()), last);
+  char name[32];
+  std::snprintf(name, sizeof name, "/update-%06zu.png", flips);
+  EXPECT_EQ(device->Pictures().back(), dir.path() + name);
+  const std::string file = zvtest::ReadWholeFile(dir.file("updates.log"));
+  EXPECT_NE(file.find("update 1 marker 1 "), std::string::npos);
+  EXPECT_NE(file.find(last), std::string::npos);
+}
+
 TEST_F(EmulatedScreen, ExitSequenceFlashesBlackThenLeavesWhite) {
   Open(Settings(8, 4));
   screen.ExitSequence();
