@@ -62,19 +62,6 @@ std::string Names(const std::map<std::string, std::string>& threads) {
   return text;
 }
 
-// A loopback port nothing listens on: every request there is refused at once.
-int ClosedPort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(s);
-  return ntohs(addr.sin_port);
-}
-
 int AnswerEveryBox(const char*, const char*, MsgType_t type) {
   return type == mbYesNo || type == mbYesNoCancel ? IdYes : IdOk;
 }
@@ -106,22 +93,16 @@ protected:
     zvtest::WriteWholeFile(data + "/_Configuration/LASTINFO.TXT",
                            zvtest::ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/CREDITS.TXT").substr(0, 4));
 
-    server_ = socket(AF_INET, SOCK_STREAM, 0);
+    int port = 0;
+    server_ = zvtest::ListenOnLoopback(1, &port);
     ASSERT_GE(server_, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(server_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(listen(server_, 1), 0);
-    socklen_t len = sizeof addr;
-    ASSERT_EQ(getsockname(server_, reinterpret_cast<sockaddr*>(&addr), &len), 0);
     zvtest::WriteWholeFile(data + "/_Configuration/DEFAULT_DEVICE.dvc",
                            "DeviceA=\"Generic\"\r\nPort1Name=\"TCPClient\"\r\nIpAddress1=\"127.0.0.1\"\r\nIpPort1=" +
-                               std::to_string(ntohs(addr.sin_port)) + "\r\n");
+                               std::to_string(port) + "\r\n");
 
     // Interface 1 towards a local server, and the radar towards a local API
     // host: both are refused, neither ever reaches the network.
-    const int refused = ClosedPort();
+    const int refused = zvtest::ClosedLoopbackPort();
     zvtest::WriteWholeFile(data + "/_Configuration/DEFAULT_PILOT.plt",
                            "LiveTrackerInterval=5\r\nLiveTrackerRadar_config=1\r\nLiveTrackersrv=\"127.0.0.1\"\r\n"
                            "LiveTrackerport=" + std::to_string(refused) + "\r\n");

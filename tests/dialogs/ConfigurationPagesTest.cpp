@@ -772,17 +772,9 @@ TEST_F(ConfigPages, ASlotChosenInTheDialogCarriesAReceiversLinesAfterClosing) {
 }
 
 TEST_F(ConfigPages, ATcpClientSlotReachesALoopbackListener) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  int port = 0;
+  const int listener = zvtest::ListenOnLoopback(1, &port);
   ASSERT_GE(listener, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(::listen(listener, 1), 0);
-  socklen_t len = sizeof a;
-  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len), 0);
-  const int port = ntohs(a.sin_port);
   COMMPort.emplace_back("TCPClient");
   RUN_MODE = RUN_FLY;
   GlobalRunning = true;

@@ -209,18 +209,12 @@ void ProgramHarness::StartFlying() {
 }
 
 void ProgramHarness::ListenForDevice() {
-  server_ = socket(AF_INET, SOCK_STREAM, 0);
+  int port = 0;
+  server_ = zvtest::ListenOnLoopback(1, &port);
   ASSERT_GE(server_, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(server_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(listen(server_, 1), 0);
-  socklen_t len = sizeof addr;
-  ASSERT_EQ(getsockname(server_, reinterpret_cast<sockaddr*>(&addr), &len), 0);
   WriteWholeFile(tmp_.file("data/_Configuration/DEFAULT_DEVICE.dvc"),
                  "DeviceA=\"Generic\"\r\nPort1Name=\"TCPClient\"\r\nIpAddress1=\"127.0.0.1\"\r\nIpPort1=" +
-                     std::to_string(ntohs(addr.sin_port)) + "\r\n");
+                     std::to_string(port) + "\r\n");
 }
 
 int ProgramHarness::AcceptDevice() {

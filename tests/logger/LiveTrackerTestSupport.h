@@ -263,18 +263,7 @@ private:
   std::unique_ptr<Poco::Net::HTTPServer> server_;
 };
 
-// A port on 127.0.0.1 where nothing listens: connecting is refused.
-inline int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in sa{};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-  socklen_t len = sizeof sa;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-  close(fd);
-  return ntohs(sa.sin_port);
-}
+inline int ClosedPort() { return zvtest::ClosedLoopbackPort(); }
 
 // The query value of key in a path ("" when absent).
 inline std::string Query(const std::string& path, const std::string& key) {

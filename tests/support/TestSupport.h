@@ -32,6 +32,12 @@ std::string SharedDataPath(const std::string& relative);
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& content);
 
+// A TCP socket listening on 127.0.0.1 at a free port (written to *port):
+// its descriptor, or -1.
+int ListenOnLoopback(int backlog, int* port);
+// A port of 127.0.0.1 where nothing listens: connecting is refused.
+int ClosedLoopbackPort();
+
 // data in gzip form.
 std::string Gzip(const std::string& data);
 
