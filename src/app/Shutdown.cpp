@@ -138,8 +138,19 @@ void StopThreadsAfterSignal() {
   StartupStore(". Termination signal: stopping the threads%s", "");
   DeinitAirspaceSonar();
   GlobalRunning = false;
+  // The e-reader's power-off and low-battery shutdown come as SIGTERM: the
+  // flight log is closed, signed and named, the profiles and the task saved,
+  // as the close does, while the threads still run.
+  UpdateLogBook(false);
+  guiStopLogger(true);
+  ZVPilotSave(defaultPilotFile);
+  ZVAircraftSave(defaultAircraftFile);
+  ZVProfileSave(defaultProfileFile);
+  ZVDeviceSave(defaultDeviceFile);
+  SaveRecentList();
   MapWindow::CloseDrawingThread();
   dataTriggerEvent.set();
+  SaveDefaultTask();
   LiveTrackerShutdown();
   devCloseAll();
   ProgramStarted = psInitInProgress;

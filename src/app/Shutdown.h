@@ -4,10 +4,11 @@
 // The pilot's ordered shutdown (the main window's close and the start-up
 // dialog's exit); the quick path while start-up never finished.
 void BeforeShutdown();
-// After a termination signal ended the event loop: stops every thread that
-// start-up started (sonar, draw, ports, calculation) so that nothing still
-// uses what Shutdown frees. Saves nothing. Does nothing when start-up never
-// finished or BeforeShutdown already ran.
+// After a termination signal ended the event loop (the e-reader's power-off):
+// closes and signs the flight log, saves the profiles and the default task as
+// the close does, then stops every thread that start-up started (sonar, draw,
+// ports, calculation) so that nothing still uses what Shutdown frees. Does
+// nothing when start-up never finished or BeforeShutdown already ran.
 void StopThreadsAfterSignal();
 // Releases the user interface and the single-instance lock after the event
 // loop ended; safe when start-up never made them.

@@ -45,8 +45,9 @@ bool B50ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
     } else {
       pGPS->AirspeedAvailable = false;
     }
-    pGPS->OutsideAirTemperature = NmeaField(s, 7).value();
-    pGPS->TemperatureAvailable = true;
+    if (NmeaField(s, 7).In(-kFieldTemperature, kFieldTemperature, &pGPS->OutsideAirTemperature)) {
+      pGPS->TemperatureAvailable = true;
+    }
     pGPS->VarioAvailable = true;
     TriggerVarioUpdate();
     return false;

@@ -70,6 +70,22 @@ bool CDevCProbe::SetDeviceName(PDeviceDescriptor_t d, const char* name) {
   return GetDeviceName(d);
 }
 
+namespace {
+
+// No airspeed from a density that is not positive (a damaged pressure or a
+// temperature below absolute zero): the wind and glide take only real ones.
+void SetAirspeed(NMEA_INFO* pGPS, double ias, double tas) {
+  if (!(tas > 0) || !std::isfinite(tas) || !std::isfinite(ias)) {
+    pGPS->AirspeedAvailable = false;
+    return;
+  }
+  pGPS->AirspeedAvailable = true;
+  pGPS->IndicatedAirspeed = ias;
+  pGPS->TrueAirspeed = tas;
+}
+
+}  // namespace
+
 bool CDevCProbe::ParseData(const char* const* f, size_t count, NMEA_INFO* pGPS) {
   // f[k] is field k after the tag; f[0] is the sub-type.
   auto field = [f, count](size_t k) { return k < count ? f[k] : ""; };
@@ -112,19 +128,14 @@ bool CDevCProbe::ParseData(const char* const* f, size_t count, NMEA_INFO* pGPS) 
   // The moist-air density takes the humidity as a fraction; the record
   // holds percent (read as percent, the vapour would halve the density).
   const double humidity = pGPS->RelativeHumidity / 100.0;
-  if (0 < p && p < 115000) {
+  // Below 1000 Pa (above 31 km) the sensor is damaged, not flying.
+  if (1000 < p && p < 115000) {
     UpdateBaroSource(pGPS, BARO__CPROBE, nullptr, StaticPressureToQNHAltitude(p));
-    if (q > 0) {
-      pGPS->AirspeedAvailable = true;
-      pGPS->IndicatedAirspeed = ias;
-      pGPS->TrueAirspeed = TrueAirSpeed(q, humidity, pGPS->OutsideAirTemperature, p);
-    }
+    if (q > 0) SetAirspeed(pGPS, ias, TrueAirSpeed(q, humidity, pGPS->OutsideAirTemperature, p));
   } else if (q > 0) {
     double ps = QNHAltitudeToStaticPressure(pGPS->BaroAltitudeAvailable ? pGPS->BaroAltitude : pGPS->Altitude);
     if (!(ps > 0)) ps = 101325;
-    pGPS->AirspeedAvailable = true;
-    pGPS->IndicatedAirspeed = ias;
-    pGPS->TrueAirspeed = TrueAirSpeed(q, humidity, pGPS->OutsideAirTemperature, ps);
+    SetAirspeed(pGPS, ias, TrueAirSpeed(q, humidity, pGPS->OutsideAirTemperature, ps));
   }
   // A negative charge marks charging.
   if (field(13)[0] == 'C') pGPS->ExtBatt1_Voltage = -pGPS->ExtBatt1_Voltage;

@@ -26,12 +26,14 @@ bool CondorParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS)
     pGPS->AirspeedAvailable = true;
     pGPS->VarioAvailable = true;
     // Condor sends where the wind blows to.
-    double direction = NmeaField(s, 10).value() + 180;
-    if (direction == 360) direction = 0;
-    if (direction > 360) direction -= 360;
-    pGPS->ExternalWindDirection = direction;
-    pGPS->ExternalWindSpeed = NmeaField(s, 11).measure() / 3.6;
-    pGPS->ExternalWindAvailable = true;
+    double direction = 0;
+    if (NmeaField(s, 10).In(0, 360, &direction)) {
+      direction += 180;
+      if (direction >= 360) direction -= 360;
+      pGPS->ExternalWindDirection = direction;
+      pGPS->ExternalWindSpeed = NmeaField(s, 11).measure() / 3.6;
+      pGPS->ExternalWindAvailable = true;
+    }
     return true;
   }
   if (SentenceIs(String, "$LXWP1")) return true;

@@ -56,8 +56,10 @@ bool PDGFTL1(PDeviceDescriptor_t d, const char* s, NMEA_INFO* pGPS) {
   } else {
     pGPS->AirspeedAvailable = false;
   }
-  pGPS->ExtBatt1_Voltage = NmeaField(s, 8).value() / 100.0;
-  pGPS->ExtBatt2_Voltage = NmeaField(s, 9).value() / 100.0;
+  // Centivolts.
+  double centivolts = 0;
+  if (NmeaField(s, 8).In(-100 * kFieldVolts, 100 * kFieldVolts, &centivolts)) pGPS->ExtBatt1_Voltage = centivolts / 100.0;
+  if (NmeaField(s, 9).In(-100 * kFieldVolts, 100 * kFieldVolts, &centivolts)) pGPS->ExtBatt2_Voltage = centivolts / 100.0;
   TriggerVarioUpdate();
   return true;
 }
@@ -82,8 +84,7 @@ bool ShortSentence(PDeviceDescriptor_t d, const char* s, NMEA_INFO* pGPS) {
     pGPS->IndicatedAirspeed = 0;
   }
   const NmeaField temperature(s, 4);
-  if (!temperature.empty()) {
-    pGPS->OutsideAirTemperature = temperature.value();
+  if (temperature.In(-kFieldTemperature, kFieldTemperature, &pGPS->OutsideAirTemperature)) {
     pGPS->TemperatureAvailable = true;
   } else {
     pGPS->TemperatureAvailable = false;

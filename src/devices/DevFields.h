@@ -28,6 +28,14 @@ public:
   // gives 0 instead of an undefined conversion.
   int integer() const { return ToInt(value()); }
   int hex() const { return HexStrToInt(text_); }
+  // The number when the field holds one within lo..hi: a field beyond its
+  // range is damaged and gives no reading (v untouched, false).
+  bool In(double lo, double hi, double* v) const {
+    const double x = value();
+    if (empty() || !(x >= lo && x <= hi)) return false;
+    *v = x;
+    return true;
+  }
   // The whole field is one decimal number.
   bool IsNumber() const {
     const char* stop = nullptr;
@@ -40,6 +48,11 @@ public:
 private:
   char text_[NMEA_BUF_SIZE];
 };
+
+// Beyond these an instrument's field is damaged.
+constexpr double kFieldTemperature = 100;  // degrees Celsius either side of 0
+constexpr double kFieldVolts = 1100;       // volts, or a charge in percent plus 1000
+constexpr double kFieldAcceleration = 50;  // g
 
 // True when line begins with tag.
 inline bool SentenceIs(const char* line, const char* tag) {

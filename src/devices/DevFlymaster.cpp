@@ -27,8 +27,8 @@ bool FlymasterF1ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* 
     UpdateBaroSource(pGPS, BARO__CUSTOMDEVICE, d, altitude);
   }
   pGPS->Vario = NmeaField(s, 1).measure() / 10.0;
-  pGPS->ExtBatt1_Voltage = NmeaField(s, 2).value();
-  pGPS->ExtBatt2_Voltage = NmeaField(s, 3).value();
+  NmeaField(s, 2).In(-kFieldVolts, kFieldVolts, &pGPS->ExtBatt1_Voltage);
+  NmeaField(s, 3).In(-kFieldVolts, kFieldVolts, &pGPS->ExtBatt2_Voltage);
   pGPS->ExtBatt_Bank = NmeaField(s, 4).integer();
   pGPS->VarioAvailable = true;
   TriggerVarioUpdate();

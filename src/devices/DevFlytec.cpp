@@ -63,7 +63,8 @@ bool FlytecParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS)
   } else {
     const double lat = NorthOrSouth(MixedFormatToDegrees(field(1).value()), field(2).text()[0]);
     const double lon = EastOrWest(MixedFormatToDegrees(field(3).value()), field(4).text()[0]);
-    if (lat != 0 || lon != 0) {
+    // A damaged position (beyond the poles or the date line) is no fix.
+    if ((lat != 0 || lon != 0) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180) {
       pGPS->Latitude = lat;
       pGPS->Longitude = lon;
       pGPS->NAVWarning = false;
@@ -94,10 +95,13 @@ bool FlytecParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS)
   pGPS->TrueAirspeed = field(13).measure() / 10.0;
   pGPS->IndicatedAirspeed = pGPS->TrueAirspeed / AirDensityRatio(qne);
   pGPS->AirspeedAvailable = pGPS->IndicatedAirspeed > 0;
-  pGPS->OutsideAirTemperature = field(15).value();
-  pGPS->TemperatureAvailable = true;
-  pGPS->ExtBatt1_Voltage = field(17).value() + 1000;
-  pGPS->ExtBatt2_Voltage = field(18).value() + 1000;
+  if (field(15).In(-kFieldTemperature, kFieldTemperature, &pGPS->OutsideAirTemperature)) {
+    pGPS->TemperatureAvailable = true;
+  }
+  // Charges in percent.
+  double charge = 0;
+  if (field(17).In(0, 100, &charge)) pGPS->ExtBatt1_Voltage = charge + 1000;
+  if (field(18).In(0, 100, &charge)) pGPS->ExtBatt2_Voltage = charge + 1000;
 
   pGPS->VarioAvailable = true;
   TriggerVarioUpdate();

@@ -24,8 +24,7 @@ bool IlecParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
     if (!speed.empty()) {
       pGPS->ExternalWindAvailable = true;
       // A wind of no quality keeps the last one.
-      if (NmeaField(s, 5).value() >= 1) {
-        pGPS->ExternalWindDirection = NmeaField(s, 3).value();
+      if (NmeaField(s, 5).value() >= 1 && NmeaField(s, 3).In(0, 360, &pGPS->ExternalWindDirection)) {
         pGPS->ExternalWindSpeed = speed.measure() / 3.6;
       }
     } else {

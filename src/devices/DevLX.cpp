@@ -29,11 +29,18 @@ bool IsTag(const char* sentence, const char* tag) { return sentence && std::strn
 bool Field(const char* fields, unsigned n, double* value) {
   double v = 0;
   bool ok = DevBase::ParToDouble(fields, n, &v);
-  if (!std::isfinite(v)) {  // "nan", "inf", 1e999: no reading
+  if (!std::isfinite(v) || std::fabs(v) > kLargestMeasure) {  // "nan", "inf", 1e999: no reading
     v = 0;
     ok = false;
   }
   if (value != nullptr) *value = v;
+  return ok;
+}
+
+bool FieldIn(const char* fields, unsigned n, double lo, double hi, double* value) {
+  double v = 0;
+  const bool ok = Field(fields, n, &v) && v >= lo && v <= hi;
+  if (value != nullptr) *value = ok ? v : 0;
   return ok;
 }
 
@@ -75,7 +82,7 @@ bool LXWP1(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* info, Identity&
   StartupStore(". %s", name);
 
   double value = 0;
-  Field(fields, 1, &value);
+  FieldIn(fields, 1, 0, 2147483647.0, &value);
   info->SerialNumber = static_cast<int>(value);
   state.oldSerial = info->SerialNumber;
   char text[200];
@@ -87,7 +94,7 @@ bool LXWP1(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* info, Identity&
   std::snprintf(text, sizeof(text), "%s Software Vers.: %3.2f", d->Name, info->SoftwareVer);
   StartupStore(". %s", text);
 
-  Field(fields, 3, &value);
+  FieldIn(fields, 3, 0, 100000, &value);
   info->HardwareId = static_cast<int>(value * 10);
   std::snprintf(text, sizeof(text), "%s Hardware Vers.: %3.2f", d->Name, info->HardwareId / 10.0);
   StartupStore(". %s", text);
@@ -173,7 +180,7 @@ bool DevLX::LXWP0(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* info) {
   info->TrueAirspeed = airspeed / 3.6;
 
   double altitude = 0;
-  const bool haveAltitude = lx::Field(fields, 2, &altitude);
+  const bool haveAltitude = lx::FieldIn(fields, 2, lx::kLowestAltitude, lx::kHighestAltitude, &altitude);
   if (info->TrueAirspeed > 0) info->IndicatedAirspeed = info->TrueAirspeed / AirDensityRatio(altitude);
   // An empty altitude is no altitude of 0 m.
   if (haveAltitude) UpdateBaroSource(info, BARO__CUSTOMDEVICE, d, QNEAltitudeToQNHAltitude(altitude));
@@ -181,13 +188,15 @@ bool DevLX::LXWP0(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* info) {
   if (lx::Field(fields, 8, &info->Vario)) info->VarioAvailable = true;
   // Nor is an empty heading a heading of 0.
   double heading = 0;
-  if (lx::Field(fields, 9, &heading)) {
+  if (lx::FieldIn(fields, 9, 0, 360, &heading)) {
     info->MagneticHeading = heading;
     info->MagneticHeadingAvailable = true;
   }
 
-  if (lx::Field(fields, 10, &info->ExternalWindDirection) && lx::Field(fields, 11, &info->ExternalWindSpeed)) {
-    info->ExternalWindSpeed /= 3.6;
+  double direction = 0, speed = 0;
+  if (lx::FieldIn(fields, 10, 0, 360, &direction) && lx::FieldIn(fields, 11, 0, 1000, &speed)) {
+    info->ExternalWindDirection = direction;
+    info->ExternalWindSpeed = speed / 3.6;
     info->ExternalWindAvailable = true;
   }
   TriggerVarioUpdate();

@@ -17,8 +17,14 @@ const char* Fields(const char* sentence);
 // True when the sentence begins with the six-character tag.
 bool IsTag(const char* sentence, const char* tag);
 // Field n of the fields as a number into *value (0 when empty); true only
-// when the whole field is a finite number.
+// when the whole field is a finite number no larger than any instrument
+// measures (a damaged field reads as no reading, 0).
 bool Field(const char* fields, unsigned n, double* value);
+// A pressure altitude an instrument can report (m).
+constexpr double kLowestAltitude = -2000;
+constexpr double kHighestAltitude = 30000;
+// The same, and the number lies within lo..hi.
+bool FieldIn(const char* fields, unsigned n, double lo, double hi, double* value);
 
 // Appends "*hh\r\n" (the XOR of the bytes after the "$") to a text that
 // begins with "$" and fits size with it; the check value, or -1 (nothing

@@ -110,7 +110,7 @@ bool LXWP0(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* info) {
 
   if (!lx::CountDown(state.LX166AltitudeUpdateTimeout)) {
     double altitude = 0;
-    const bool haveAltitude = lx::Field(fields, 2, &altitude);
+    const bool haveAltitude = lx::FieldIn(fields, 2, lx::kLowestAltitude, lx::kHighestAltitude, &altitude);
     if (info->TrueAirspeed > 0) info->IndicatedAirspeed = info->TrueAirspeed / AirDensityRatio(altitude);
     if (haveAltitude) {
       UpdateBaroSource(info, BARO__CUSTOMDEVICE, d, QNEAltitudeToQNHAltitude(altitude));

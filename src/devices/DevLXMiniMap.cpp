@@ -185,7 +185,7 @@ bool DevLXMiniMap::LXWP0(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* i
   info->TrueAirspeed = airspeed / 3.6;
 
   double altitude = 0;
-  const bool haveAltitude = lx::Field(fields, 2, &altitude);
+  const bool haveAltitude = lx::FieldIn(fields, 2, lx::kLowestAltitude, lx::kHighestAltitude, &altitude);
   if (info->TrueAirspeed > 0) info->IndicatedAirspeed = info->TrueAirspeed / AirDensityRatio(altitude);
   if (haveAltitude && d == pDevPrimaryBaroSource) {
     // The program's QNH follows the display's setting.
@@ -194,7 +194,10 @@ bool DevLXMiniMap::LXWP0(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* i
     UpdateBaroSource(info, BARO__CUSTOMDEVICE, d, qnhAltitude);
   }
   if (lx::Field(fields, 3, &info->Vario)) info->VarioAvailable = true;
-  if (lx::Field(fields, 10, &info->ExternalWindDirection) && lx::Field(fields, 11, &info->ExternalWindSpeed)) {
+  double direction = 0, speed = 0;
+  if (lx::FieldIn(fields, 10, 0, 360, &direction) && lx::FieldIn(fields, 11, 0, 1000, &speed)) {
+    info->ExternalWindDirection = direction;
+    info->ExternalWindSpeed = speed;
     info->ExternalWindAvailable = true;
   }
   state.TICKER = MonotonicClockMS();

@@ -165,7 +165,7 @@ void AirData(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* info) {
     info->AirspeedAvailable = true;
   }
   double altitude = 0;
-  if (lx::Field(fields, 6, &altitude)) {
+  if (lx::FieldIn(fields, 6, lx::kLowestAltitude, lx::kHighestAltitude, &altitude)) {
     UpdateBaroSource(info, BARO__CUSTOMDEVICE, d, QNEAltitudeToQNHAltitude(altitude));
     if (haveIas && ias > 0) info->TrueAirspeed = info->IndicatedAirspeed * AirDensityRatio(altitude);
   }

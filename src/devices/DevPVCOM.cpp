@@ -10,12 +10,12 @@
 #include "comm/NMEAChecksum.h"
 #include "comm/NMEAParser.h"
 #include "comm/UiHooks.h"
+#include "devices/DevFields.h"
 #include "core/Locks.h"
 #include "core/NMEAInfo.h"
 #include "core/Radio.h"
 #include "core/RuntimeLog.h"
 #include "core/StatusMessage.h"
-#include "devices/DevFields.h"
 #include "devices/DevRadio.h"
 #include "lib/TextParse.h"
 
@@ -176,6 +176,9 @@ bool PVCOM_ProcessPEYI(PDeviceDescriptor_t, const char* String, NMEA_INFO* pGPS)
   for (unsigned i = 1; i <= 12 && complete; ++i) {
     complete = DevBase::ParToDouble(body, i, &v[i]) && std::isfinite(v[i]);
   }
+  // Angles and accelerations beyond what the sensor gives: a damaged sentence.
+  complete = complete && std::fabs(v[1]) <= 180 && std::fabs(v[2]) <= 180 && v[11] >= 0 && v[11] <= 360;
+  for (unsigned i = 6; i <= 8 && complete; ++i) complete = std::fabs(v[i]) <= kFieldAcceleration;
   if (complete) {
     pGPS->Roll = v[1];
     pGPS->Pitch = v[2];

@@ -29,9 +29,10 @@ bool CountDown(std::atomic<int>& c) {
   return v > 0;
 }
 
-// A field that is one finite number.
-bool Read(const char* s, unsigned n, double* value) {
-  return DevBase::ParToDouble(s, n, value) && std::isfinite(*value);
+// A field that is one finite number within lo..hi (beyond: damaged, no
+// reading).
+bool Read(const char* s, unsigned n, double* value, double lo = -kLargestMeasure, double hi = kLargestMeasure) {
+  return DevBase::ParToDouble(s, n, value) && *value >= lo && *value <= hi;
 }
 
 bool Send(PDeviceDescriptor_t d, const char* format, double value) {
@@ -53,12 +54,12 @@ void DevVaulter::Reset() {
 
 bool DevVaulter::PITV3(const char* s, NMEA_INFO* pGPS) {
   double value;
-  if (Read(s, 0, &value)) {
+  if (Read(s, 0, &value, -180, 180)) {
     pGPS->Roll = value;
     pGPS->GyroscopeAvailable = true;
   }
-  if (Read(s, 1, &value)) pGPS->Pitch = value;
-  if (Read(s, 2, &value)) {
+  if (Read(s, 1, &value, -180, 180)) pGPS->Pitch = value;
+  if (Read(s, 2, &value, 0, 360)) {
     pGPS->MagneticHeading = value;
     pGPS->MagneticHeadingAvailable = true;
   }
@@ -93,7 +94,7 @@ bool DevVaulter::PITV5(const char* s, NMEA_INFO* pGPS) {
   double value;
   if (Read(s, 0, &value)) {
     pGPS->ExternalWindSpeed = value;
-    if (Read(s, 1, &value)) {
+    if (Read(s, 1, &value, 0, 360)) {
       pGPS->ExternalWindDirection = value;
       pGPS->ExternalWindAvailable = true;
     }

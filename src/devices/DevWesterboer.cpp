@@ -1,5 +1,6 @@
 #include "devices/DevWesterboer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -104,7 +105,7 @@ bool PWES0(PDeviceDescriptor_t d, const char* s, NMEA_INFO* pGPS) {
   if (std::strlen(s) < 180 && (pGPS->SerialNumber == 0 || oldSerial != SerialNumber) &&
       NoMsgPWES0 < kMaxAnnouncements) {
     ++NoMsgPWES0;
-    pGPS->HardwareId = id.integer();
+    pGPS->HardwareId = std::max(0, id.integer());  // a damaged id is no model
     SetName(d, ModelName(pGPS->HardwareId, false));
     StartupStore(". %s\n", id.text());
     char text[64];
@@ -147,9 +148,13 @@ bool PWES0(PDeviceDescriptor_t d, const char* s, NMEA_INFO* pGPS) {
   } else {
     pGPS->AirspeedAvailable = false;
   }
-  pGPS->ExtBatt1_Voltage = NmeaField(s, 10).value() / 10.0;
-  pGPS->OutsideAirTemperature = NmeaField(s, 11).value() / 10.0;
-  pGPS->TemperatureAvailable = true;
+  // Tenths of volts and of degrees.
+  double tenths = 0;
+  if (NmeaField(s, 10).In(-10 * kFieldVolts, 10 * kFieldVolts, &tenths)) pGPS->ExtBatt1_Voltage = tenths / 10.0;
+  if (NmeaField(s, 11).In(-10 * kFieldTemperature, 10 * kFieldTemperature, &tenths)) {
+    pGPS->OutsideAirTemperature = tenths / 10.0;
+    pGPS->TemperatureAvailable = true;
+  }
   TriggerVarioUpdate();
   return true;
 }
@@ -161,8 +166,11 @@ bool PWES1(const char* s) {
     CheckSetMACCREADY(mc);
     iWEST_RxUpdateTime = 5;
   }
-  const double wingLoading = NmeaField(s, 6).integer() / 10.0;
-  if (std::fabs(wingLoading - DeviceWingLoading()) > 0.05) {
+  // Tenths of kg/m2; a damaged field must not reach the polar.
+  double tenths = 0;
+  const bool haveWingLoading = NmeaField(s, 6).In(0, 3000, &tenths);
+  const double wingLoading = tenths / 10.0;
+  if (haveWingLoading && std::fabs(wingLoading - DeviceWingLoading()) > 0.05) {
     DeviceSetWingLoading(wingLoading);
     iWEST_RxUpdateTime = 5;
   }
@@ -179,7 +187,7 @@ bool PWES2(PDeviceDescriptor_t d, const char* s, NMEA_INFO* pGPS) {
       NoMsgPWES2 >= kMaxAnnouncements)
     return true;
   ++NoMsgPWES2;
-  pGPS->HardwareId = NmeaField(s, 0).integer();
+  pGPS->HardwareId = std::max(0, NmeaField(s, 0).integer());
   SetName(d, ModelName(pGPS->HardwareId, true));
   SerialNumber = NmeaField(s, 1).integer();
   pGPS->SerialNumber = SerialNumber;

@@ -33,11 +33,11 @@ bool ZVXEX1ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS)
   } else {
     pGPS->VarioAvailable = false;
   }
-  if (Sent(temperature, 99)) {
-    pGPS->OutsideAirTemperature = temperature.value();
+  if (Sent(temperature, 99) &&
+      temperature.In(-kFieldTemperature, kFieldTemperature, &pGPS->OutsideAirTemperature)) {
     pGPS->TemperatureAvailable = true;
   }
-  if (Sent(battery, 999)) pGPS->ExtBatt1_Voltage = battery.value();
+  if (Sent(battery, 999)) battery.In(-kFieldVolts, kFieldVolts, &pGPS->ExtBatt1_Voltage);
   TriggerVarioUpdate();
   return true;
 }

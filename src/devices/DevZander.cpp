@@ -32,9 +32,8 @@ bool ZanderParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS)
     TriggerVarioUpdate();
     return true;
   case '3':
-    if (NmeaField(s, 5).text()[0] == 'A') {
+    if (NmeaField(s, 5).text()[0] == 'A' && NmeaField(s, 3).In(0, 360, &pGPS->ExternalWindDirection)) {
       pGPS->ExternalWindAvailable = true;
-      pGPS->ExternalWindDirection = NmeaField(s, 3).value();
       pGPS->ExternalWindSpeed = NmeaField(s, 4).measure() / 3.6;
     }
     return true;

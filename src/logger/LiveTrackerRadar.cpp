@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 #include "comm/FlarmInput.h"
 #include "core/NMEAInfo.h"
@@ -182,7 +183,14 @@ picojson::value callLiveTrack24(const std::string& subURL, bool calledSelf) {
 
   picojson::value reply;
   auto position = rx.cbegin();
-  const std::string error = picojson::parse(reply, position, rx.cend());
+  std::string error;
+  try {
+    error = picojson::parse(reply, position, rx.cend());
+  } catch (const std::exception&) {
+    // A number beyond double's range throws: a reply that does not parse is
+    // no answer, and the radar goes on.
+    error = "unreadable";
+  }
   if (!error.empty()) return picojson::value();
   if (!reply.is<picojson::object>()) return reply;
 

@@ -188,7 +188,41 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-class FlightEndToEnd : public zvtest::ProgramHarness {};
+// The independent IGC reader's node modules, where the tests installed it
+// ("" when absent).
+std::string IgcParserModules() {
+  std::string modules;
+  for (std::string candidate : {std::string(std::getenv("ZV_NODE_MODULES") ? std::getenv("ZV_NODE_MODULES") : ""),
+                                std::string(ZV_BUILD_DIR) + "/npm/node_modules",
+                                std::string(ZV_BUILD_DIR) + "/../npm/node_modules"})
+    if (modules.empty() && !candidate.empty() && fs::exists(candidate + "/igc-parser/package.json"))
+      modules = candidate;
+  return HaveProgram("node") ? modules : std::string();
+}
+
+// The flight logs in the logger folder.
+std::vector<std::string> FlightLogs(const std::string& folder) {
+  std::vector<std::string> logs;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().extension() == ".IGC") logs.push_back(e.path().string());
+  return logs;
+}
+
+class FlightEndToEnd : public zvtest::ProgramHarness {
+protected:
+  // The recorded flight made NMEA by gpsbabel, one RMC and GGA per fix.
+  std::vector<std::string> ConvertedFixes(const std::string& source) {
+    std::string out;
+    const std::string nmea = tmp_.file("flight.nmea");
+    EXPECT_EQ(RunCommand("gpsbabel -i igc -f '" + source +
+                             "' -x track,name=GNSSALTTRK,fix=3d,course,speed -o nmea,gpvtg=0,gpgsa=0 -F '" + nmea +
+                             "'",
+                         &out),
+              0)
+        << out;
+    return Fixes(zvtest::ReadWholeFile(nmea));
+  }
+};
 
 TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   ZV_REQUIRE_SHARED_DATA(source, kFlight);
@@ -200,13 +234,7 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   for (size_t i = 1; i < task.size(); ++i) taskDistance += Distance(task[i - 1], task[i]);
 
   std::string out;
-  const std::string nmea = tmp_.file("flight.nmea");
-  ASSERT_EQ(RunCommand("gpsbabel -i igc -f '" + source +
-                           "' -x track,name=GNSSALTTRK,fix=3d,course,speed -o nmea,gpvtg=0,gpgsa=0 -F '" + nmea + "'",
-                       &out),
-            0)
-      << out;
-  const std::vector<std::string> fixes = Fixes(zvtest::ReadWholeFile(nmea));
+  const std::vector<std::string> fixes = ConvertedFixes(source);
   ASSERT_GT(fixes.size(), 9000u);
 
   // The task file, and a menu file that loads it when the flight begins: the
@@ -332,9 +360,7 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
 
   // The flight log: signed, declaring the task as loaded, and a B record
   // for (nearly) every fix from the start of the recording on.
-  std::vector<std::string> logs;
-  for (const auto& e : fs::directory_iterator(tmp_.file("data/_Logger")))
-    if (e.path().extension() == ".IGC") logs.push_back(e.path().string());
+  const std::vector<std::string> logs = FlightLogs(tmp_.file("data/_Logger"));
   ASSERT_EQ(logs.size(), 1u);
   ResetIGCSecurityKey();
   EXPECT_TRUE(VerifyIGCSignature(logs[0].c_str())) << logs[0];
@@ -364,13 +390,8 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   EXPECT_GE(records.size() - logged, 60u);  // standing after the landing
 
   // The independent reader, where the tests installed it.
-  std::string modules;
-  for (std::string candidate : {std::string(std::getenv("ZV_NODE_MODULES") ? std::getenv("ZV_NODE_MODULES") : ""),
-                                std::string(ZV_BUILD_DIR) + "/npm/node_modules",
-                                std::string(ZV_BUILD_DIR) + "/../npm/node_modules"})
-    if (modules.empty() && !candidate.empty() && fs::exists(candidate + "/igc-parser/package.json"))
-      modules = candidate;
-  if (!HaveProgram("node") || modules.empty()) return;
+  const std::string modules = IgcParserModules();
+  if (modules.empty()) return;
   const std::string script = tmp_.file("check.js");
   zvtest::WriteWholeFile(script,
                          "const IGCParser = require('igc-parser');\n"
@@ -381,6 +402,58 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   out.clear();
   ASSERT_EQ(RunCommand("NODE_PATH='" + modules + "' node '" + script + "' '" + logs[0] + "'", &out), 0) << out;
   EXPECT_EQ(out, "2016-05-04 " + takeoffName + "/1/2/3/4/" + landingName + " " + std::to_string(records.size()) + "\n");
+}
+
+// The e-reader's power-off and low-battery shutdown end the program with
+// SIGTERM in flight: the flight log is closed, signed and named as a close
+// through the menu leaves it, not left as the temporary file.
+TEST_F(FlightEndToEnd, ASigtermInFlightLeavesASignedFlightLogUnderItsFinalName) {
+  ZV_REQUIRE_SHARED_DATA(source, kFlight);
+  if (!HaveProgram("gpsbabel")) GTEST_SKIP() << "gpsbabel absent";
+  const std::vector<std::string> fixes = ConvertedFixes(source);
+  ASSERT_GT(fixes.size(), 2000u);
+  ListenForDevice();
+  StartFlying();
+  ASSERT_GE(AcceptDevice(), 0);
+  // Fixes until the logger runs, and a few hundred more in flight.
+  size_t sent = 0, after = 0;
+  const auto begin = std::chrono::steady_clock::now();
+  for (; sent < fixes.size() && after < 300; ++sent) {
+    ASSERT_TRUE(Send(fixes[sent])) << sent;
+    std::this_thread::sleep_until(
+        std::max(begin + std::chrono::microseconds((sent + 1) * 1000000 / kFixesPerSecond),
+                 std::chrono::steady_clock::now() + std::chrono::milliseconds(5)));
+    if (after > 0 || Log().find(". Logger Started") != std::string::npos) ++after;
+  }
+  ASSERT_EQ(after, 300u) << "the logger never started";
+  ASSERT_EQ(kill(pid_, SIGTERM), 0);
+  EXPECT_EQ(Wait(), 111);
+  const std::string log = Log();
+  EXPECT_NE(log.find("Termination signal: stopping the threads"), std::string::npos) << log;
+  EXPECT_NE(log.find(". Logger OK, IGC signed with G-Record"), std::string::npos) << log;
+
+  const std::vector<std::string> logs = FlightLogs(tmp_.file("data/_Logger"));
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(fs::path(logs[0]).filename().string().find("LOGGER_"), std::string::npos) << logs[0];
+  ResetIGCSecurityKey();
+  EXPECT_TRUE(VerifyIGCSignature(logs[0].c_str())) << logs[0];
+  size_t records = 0;
+  for (const std::string& line : Lines(zvtest::ReadWholeFile(logs[0]))) records += !line.empty() && line[0] == 'B';
+  EXPECT_GE(records, 250u);
+  // The profiles were saved as the close saves them.
+  EXPECT_TRUE(fs::exists(tmp_.file("data/_Configuration/DEFAULT_PROFILE.prf")));
+
+  const std::string modules = IgcParserModules();
+  if (modules.empty()) return;
+  const std::string script = tmp_.file("check.js");
+  zvtest::WriteWholeFile(script,
+                         "const IGCParser = require('igc-parser');\n"
+                         "const r = IGCParser.parse(require('fs').readFileSync(process.argv[2], 'utf8'), "
+                         "{lenient: false});\n"
+                         "console.log(r.date + ' ' + r.fixes.length);\n");
+  std::string out;
+  ASSERT_EQ(RunCommand("NODE_PATH='" + modules + "' node '" + script + "' '" + logs[0] + "'", &out), 0) << out;
+  EXPECT_EQ(out, "2016-05-04 " + std::to_string(records) + "\n");
 }
 
 }  // namespace

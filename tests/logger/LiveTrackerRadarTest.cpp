@@ -297,6 +297,9 @@ TEST_F(Radar, OnlyWellFormedQuestionsTokensAndSyncValuesAreTaken) {
       {"{\"qwe\":7,\"ut\":[1],\"sync\":-3}", livetest::kQuestion, "", -3},
       {"[\"qwe\",\"Q1w2\"]", livetest::kQuestion, "", 0},
       {"not json", livetest::kQuestion, "", 0},
+      // A number beyond double's range: the whole reply is no answer.
+      {"{\"qwe\":\"Q1w2\",\"sync\":1e400}", livetest::kQuestion, "", 0},
+      {List({FriendJson::Raw("{\"userID\":701,\"lat\":1e400}")}, "\"qwe\":\"Q1w2\","), livetest::kQuestion, "", 0},
   };
   for (const Case& c : cases) {
     livetracker::g_otpQuestion = livetest::kQuestion;

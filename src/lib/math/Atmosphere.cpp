@@ -71,5 +71,9 @@ double AirDensity(double hr, double temp, double abs_press) {
 double TrueAirSpeed(double delta_press, double hr, double temp, double abs_press) {
   // A pitot at rest reads a little below zero; that is no airspeed, not NaN.
   if (!(delta_press > 0)) return 0;
-  return std::sqrt(2.0 * delta_press / AirDensity(hr, temp, abs_press));
+  // A damaged pressure or temperature gives no density: no airspeed, not NaN.
+  const double density = AirDensity(hr, temp, abs_press);
+  if (!(density > 0) || !std::isfinite(density)) return 0;
+  const double tas = std::sqrt(2.0 * delta_press / density);
+  return std::isfinite(tas) ? tas : 0;
 }

@@ -342,9 +342,12 @@ void MarkLocation(double lon, double lat, double altitude) {
   char timeText[16];
   Units::TimeToTextSimple(timeText, TimeLocal(static_cast<int>(fixTime)));
   char nearText[24] = "unknown";
-  const int nearest = FindNearestFarVisibleWayPoint(lon, lat, 15000, 0);
-  if (nearest >= 0) {
-    CopyTruncateString(nearText, 20, WayPointList[nearest].Name);
+  {
+    CScopeLock guard(LockTaskData, UnlockTaskData);
+    const int nearest = FindNearestFarVisibleWayPoint(lon, lat, 15000, 0);
+    if (nearest >= 0) {
+      CopyTruncateString(nearText, 20, WayPointList[nearest].Name);
+    }
   }
   char markerName[32];
   std::snprintf(markerName, sizeof(markerName), "MK%s%02d", timeText, second % 100);
@@ -360,6 +363,9 @@ void MarkLocation(double lon, double lat, double altitude) {
     std::fclose(fp);
   }
 
+  // The calculation and draw threads read the marker slots under the
+  // waypoint lock, as every other writer of the list takes it.
+  CScopeLock guard(LockTaskData, UnlockTaskData);
   const int slot = GetVirtualWaypointMarkerSlot();
   if (slot >= static_cast<int>(WayPointList.size()) || slot >= static_cast<int>(WayPointCalc.size())) return;
   WAYPOINT& wp = WayPointList[slot];

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "WaypointTestSupport.h"
 #include "../terrain/TerrainTestSupport.h"
@@ -10,6 +13,7 @@
 #include "calc/task/TaskPoint.h"
 #include "core/NMEAInfo.h"
 #include "core/Globals.h"
+#include "core/Locks.h"
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
 #include "navdb/terrain/RasterTerrain.h"
@@ -62,6 +66,31 @@ TEST_F(MarkLocationTest, AppendsToTheDaysFileAndFillsTheMarkerSlots) {
   // The day's file loads as an ordinary waypoint file.
   Load("ZV20261221.cup");
   EXPECT_EQ(FileWaypoints(), 2);
+}
+
+// The calculation and draw threads read the slots under the waypoint lock:
+// a marker is written only once they let go of it.
+TEST_F(MarkLocationTest, TheMarkerSlotIsWrittenUnderTheWaypointLock) {
+  std::atomic<bool> held{false}, release{false};
+  std::thread reader([&] {
+    CScopeLock guard(LockTaskData, UnlockTaskData);
+    held = true;
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  while (!held) std::this_thread::yield();
+  std::atomic<bool> done{false};
+  std::thread marker([&] {
+    MarkLocation(9.01, 48.13, 612.7);
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(done);
+  EXPECT_STRNE(WayPointList[RESWP_FIRST_MARKER].Name, (std::string("MK") + time_ + "56").c_str());
+  release = true;
+  reader.join();
+  marker.join();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(WayPointList[RESWP_FIRST_MARKER].Name, std::string("MK") + time_ + "56");
 }
 
 TEST_F(MarkLocationTest, MarkerSlotsCycle) {
