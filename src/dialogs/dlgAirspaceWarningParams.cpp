@@ -66,12 +66,13 @@ void ReadSeconds(const char* name, int& setting) {
   if (value != setting) setting = value;
 }
 
-// Shown in whole minutes, stored in seconds.
+// Shown in whole minutes, stored in seconds: a setting that still shows as
+// the same minutes keeps its seconds.
 void ReadMinutes(const char* name, int& setting) {
   DataField* f = Field(wf, name);
   if (f == nullptr) return;
-  const int value = int(std::lround(f->GetAsFloat())) * 60;
-  if (value != setting) setting = value;
+  const int minutes = int(std::lround(f->GetAsFloat()));
+  if (minutes != setting / 60) setting = minutes * 60;
 }
 
 }  // namespace
@@ -102,8 +103,10 @@ void dlgAirspaceWarningParamsShowModal() {
   ReadMinutes("prpWarningMessageRepeatTime", AirspaceWarningRepeatTime);
   ReadFlag("prpAckAllSame", AirspaceAckAllSame);
   if (DataField* f = Field(wf, "prpWarningVerticalMargin")) {
-    const int value = int(std::lround(f->GetAsFloat() / ALTITUDEMODIFY * 10));
-    if (value != AirspaceWarningVerticalMargin) AirspaceWarningVerticalMargin = value;
+    // Only a margin the pilot changed: the shown one is rounded to whole units.
+    const long shown = std::lround(f->GetAsFloat());
+    if (shown != std::lround(AirspaceWarningVerticalMargin * ALTITUDEMODIFY / 10))
+      AirspaceWarningVerticalMargin = int(std::lround(shown / ALTITUDEMODIFY * 10));
   }
   ReadSeconds("prpWarningDlgTimeout", AirspaceWarningDlgTimeout);
   subdlg::Close(wf);

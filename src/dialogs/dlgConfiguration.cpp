@@ -1,8 +1,8 @@
 // The configuration dialog: one form per settings group, its pages shown one
 // at a time. Opening fills every control the form holds from its setting;
-// closing writes a setting back only when the control's value, converted
-// back to the stored unit, differs from it, and raises the change markers
-// that SettingsLeave acts on.
+// closing writes a setting back only when the pilot changed its control and
+// the value, converted back to the stored unit, differs from it, and raises
+// the change markers that SettingsLeave acts on.
 #include "dialogs/dlgConfiguration.h"
 
 #include <algorithm>
@@ -14,6 +14,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "calc/AltitudeAlarms.h"
 #include "calc/FlightState.h"
@@ -27,6 +31,7 @@
 #include "comm/Device.h"
 #include "comm/Sound.h"
 #include "core/CheckSet.h"
+#include "core/DataPath.h"
 #include "core/DerivedInfo.h"
 #include "core/DoInit.h"
 #include "core/GlobalsState.h"
@@ -44,6 +49,7 @@
 #include "draw/DataOptions.h"
 #include "draw/InfoBoxes.h"
 #include "draw/MapWindow.h"
+#include "lib/FileSystem.h"
 #include "lib/UTF8.h"
 #include "navdb/waypoints/WaypointQueries.h"
 #include "navdb/waypoints/WaypointStore.h"
@@ -162,22 +168,88 @@ void FillNumber(const char* name, double value, const char* units = nullptr) {
   p->RefreshDisplay();
 }
 
+// The map sets of the old form: folders of the maps folder holding a
+// topology file.
+void AddMapSetFolders(DataFieldFileReader* f, const char* folder) {
+  char top[MAX_PATH];
+  if (!LocalPath(top, folder)) return;
+  char pattern[MAX_PATH + 2];
+  std::snprintf(pattern, sizeof pattern, "%s/*", top);
+  for (zv::filesystem::directory_iterator it(pattern); it; ++it) {
+    if (!it.isDirectory()) continue;
+    char topology[MAX_PATH * 2];
+    std::snprintf(topology, sizeof topology, "%s/%s/topology.tpl", top, it.getName());
+    if (access(topology, R_OK) == 0) f->addFile(it.getName(), it.getName());
+  }
+  f->Sort(0);
+}
+
+// A picker always shows what is stored, also a file that is gone or of a
+// form the patterns do not list: closing untouched must leave it as it was.
 void FillFile(const char* name, const char* folder, std::initializer_list<const char*> patterns,
-              const char* setting) {
+              const char* setting, bool mapSets = false) {
   WndProperty* p = Prop(name);
   auto* f = p != nullptr ? dynamic_cast<DataFieldFileReader*>(p->GetDataField()) : nullptr;
   if (f == nullptr) return;
   for (const char* pattern : patterns) f->ScanDirectoryTop(folder, pattern);
+  if (mapSets) AddMapSetFolders(f, folder);
   // Files from subfolders are known by their path inside the folder; a
   // top-level file's path is its name.
-  f->Lookup(setting);
+  if (!f->Lookup(setting) && setting[0] != '\0') {
+    const char* slash = std::strrchr(setting, '/');
+    f->addFile(slash != nullptr && slash[1] != '\0' ? slash + 1 : setting, setting);
+    f->Lookup(setting);
+  }
   p->RefreshDisplay();
 }
+
+// ---- what the pilot touched
+
+// Every field's value as the opening left it. A field found here unchanged
+// at closing is not read back: what it shows may be a rounding of its
+// setting, or a stand-in for a setting it cannot show, and writing that
+// back would change what the pilot never touched.
+struct ShownValue {
+  const DataField* field;
+  int position;
+  double number;
+  std::string text;
+};
+std::vector<ShownValue> shownValues;
+
+ShownValue ValueOf(const DataField* f) {
+  const char* text = nullptr;
+  if (const auto* file = dynamic_cast<const DataFieldFileReader*>(f)) text = file->GetPathFile();
+  else text = f->GetAsString();
+  return {f, f->GetAsInteger(), f->GetAsFloat(), text != nullptr ? text : ""};
+}
+
+void RememberShown(const WindowControl* w) {
+  if (const auto* p = dynamic_cast<const WndProperty*>(w); p != nullptr && p->GetDataField() != nullptr)
+    shownValues.push_back(ValueOf(p->GetDataField()));
+  for (const WindowControl* client : w->Clients()) RememberShown(client);
+}
+
+// The field when the pilot changed it since the opening, else null.
+DataField* Changed(const char* name) {
+  DataField* f = Field(name);
+  if (f == nullptr) return nullptr;
+  const ShownValue now = ValueOf(f);
+  for (const ShownValue& was : shownValues) {
+    if (was.field != f) continue;
+    const bool same = was.position == now.position && was.text == now.text &&
+                      (was.number == now.number || (std::isnan(was.number) && std::isnan(now.number)));
+    return same ? nullptr : f;
+  }
+  return f;
+}
+
+bool Touched(const char* name) { return Changed(name) != nullptr; }
 
 // Read-backs: true when the setting took a new value.
 template <class T>
 bool ReadChoice(const char* name, T& setting) {
-  DataField* f = Field(name);
+  DataField* f = Changed(name);
   if (f == nullptr) return false;
   const T value = static_cast<T>(f->GetAsInteger());
   if (value == setting) return false;
@@ -186,7 +258,7 @@ bool ReadChoice(const char* name, T& setting) {
 }
 
 bool ReadBool(const char* name, bool& setting) {
-  DataField* f = Field(name);
+  DataField* f = Changed(name);
   if (f == nullptr) return false;
   const bool value = f->GetAsBoolean();
   if (value == setting) return false;
@@ -196,7 +268,7 @@ bool ReadBool(const char* name, bool& setting) {
 
 // Choices of two or more positions stored as a flag: any position but 0.
 bool ReadChoiceBool(const char* name, bool& setting) {
-  DataField* f = Field(name);
+  DataField* f = Changed(name);
   if (f == nullptr) return false;
   const bool value = f->GetAsInteger() != 0;
   if (value == setting) return false;
@@ -205,7 +277,7 @@ bool ReadChoiceBool(const char* name, bool& setting) {
 }
 
 bool ReadFile(const char* name, char* setting) {
-  auto* f = dynamic_cast<DataFieldFileReader*>(Field(name));
+  auto* f = dynamic_cast<DataFieldFileReader*>(Changed(name));
   if (f == nullptr) return false;
   const char* path = f->GetPathFile();
   if (std::strcmp(path, setting) == 0) return false;
@@ -447,7 +519,7 @@ void ReadInfoBoxes() {
     for (int item = 0; item < 8; ++item) {
       char name[32];
       InfoBoxPropName(name, item, mode);
-      DataField* f = Field(name);
+      DataField* f = Changed(name);
       if (f == nullptr) continue;
       const unsigned shift = InfoTypeShift(mode);
       const unsigned old = (static_cast<unsigned>(InfoType[item]) >> shift) & 0xFF;
@@ -910,33 +982,54 @@ void UpdateComPortSetting(WndForm* form, int slot, const char* port) {
   }
 }
 
-// Stores each field of the slot that differs from its setting.
+// The slot's fields as UpdateDeviceEntries filled them: one slot is shown
+// at a time, and a field the pilot left alone is not stored (a speed or a
+// port the lists lack would otherwise come back as another one).
+std::vector<ShownValue> slotShown;
+
+DataField* SlotChanged(const char* name) {
+  DataField* f = Field(name);
+  if (f == nullptr) return nullptr;
+  const ShownValue now = ValueOf(f);
+  for (auto was = slotShown.begin(); was != slotShown.end(); ++was) {
+    if (was->field != f) continue;
+    if (was->position == now.position && was->text == now.text) return nullptr;
+    // Touched once, the field is stored from now on, also when it returns
+    // to its first value: its change was stored at once.
+    slotShown.erase(was);
+    return f;
+  }
+  return f;
+}
+
+// Stores each field of the slot that the pilot changed and that differs
+// from its setting.
 void UpdateDeviceSetupButton(int slot) {
   if (wf == nullptr || slot < 0 || slot >= NUMDEV) return;
-  if (const DataField* f = Field("prpComPort1"); f != nullptr && f->GetAsString() != nullptr) {
+  if (const DataField* f = SlotChanged("prpComPort1"); f != nullptr && f->GetAsString() != nullptr) {
     if (std::strcmp(f->GetAsString(), szPort[slot]) != 0) {
       CopyTruncateString(szPort[slot], f->GetAsString());
       COMPORTCHANGED = true;
     }
   }
-  if (const DataField* f = Field("prpExtSound1")) {
+  if (const DataField* f = SlotChanged("prpExtSound1")) {
     if (f->GetAsBoolean() != UseExtSound[slot]) UseExtSound[slot] = f->GetAsBoolean();
   }
-  if (const DataField* f = Field("prpComSpeed1")) {
+  if (const DataField* f = SlotChanged("prpComSpeed1")) {
     const unsigned v = static_cast<unsigned>(f->GetAsInteger());
     if (v != dwSpeedIndex[slot]) {
       dwSpeedIndex[slot] = v;
       COMPORTCHANGED = true;
     }
   }
-  if (const DataField* f = Field("prpComBit1")) {
+  if (const DataField* f = SlotChanged("prpComBit1")) {
     const unsigned v = static_cast<unsigned>(f->GetAsInteger());
     if (v != dwBitIndex[slot]) {
       dwBitIndex[slot] = v;
       COMPORTCHANGED = true;
     }
   }
-  if (const DataField* f = Field("prpComIpAddr1"); f != nullptr && f->GetAsString() != nullptr) {
+  if (const DataField* f = SlotChanged("prpComIpAddr1"); f != nullptr && f->GetAsString() != nullptr) {
     char address[IPADDRESS_SIZE];
     CopyTruncateString(address, sizeof address, f->GetAsString(), IPADDRESS_SIZE - 1);
     if (std::strcmp(address, szIpAddress[slot]) != 0) {
@@ -944,14 +1037,14 @@ void UpdateDeviceSetupButton(int slot) {
       COMPORTCHANGED = true;
     }
   }
-  if (const DataField* f = Field("prpComIpPort1")) {
+  if (const DataField* f = SlotChanged("prpComIpPort1")) {
     const unsigned v = static_cast<unsigned>(f->GetAsInteger());
     if (v != dwIpPort[slot]) {
       dwIpPort[slot] = v;
       COMPORTCHANGED = true;
     }
   }
-  if (const DataField* f = Field("prpComDevice1")) {
+  if (const DataField* f = SlotChanged("prpComDevice1")) {
     const int position = f->GetAsInteger();
     if (position != dwDeviceIndex[slot]) {
       dwDeviceIndex[slot] = position;
@@ -1010,6 +1103,10 @@ void UpdateDeviceEntries(int slot) {
     p->RefreshDisplay();
   }
   deviceFilling = false;
+  slotShown.clear();
+  for (const char* name : {"prpComPort1", "prpExtSound1", "prpComSpeed1", "prpComBit1", "prpComIpAddr1",
+                           "prpComIpPort1", "prpComDevice1"})
+    if (DataField* f = Field(name)) slotShown.push_back(ValueOf(f));
   UpdateButtons(wf);
   UpdateComPortSetting(wf, slot, szPort[slot]);
 }
@@ -1114,7 +1211,7 @@ void FillDeviceOptions() {
 void ReadDeviceOptions() {
   ReadBool("prpUseGeoidSeparation", UseGeoidSeparation);
   ReadChoiceBool("prpPollingMode", PollingMode);
-  if (DataField* f = Field("prpAppInfoBoxModel")) {
+  if (DataField* f = Changed("prpAppInfoBoxModel")) {
     const int position = f->GetAsInteger();
     if (position != GlobalToBoxType(Appearance.InfoBoxModel)) {
       const int code = position >= 0 && position < static_cast<int>(std::size(kModels)) ? kModels[position].code
@@ -1135,7 +1232,7 @@ void FillPilotPage() {
 }
 
 void ReadPilotPage() {
-  if (Has("prpLiveTrackerInterval")) {
+  if (Touched("prpLiveTrackerInterval")) {
     const int v = static_cast<int>(std::lround(Value("prpLiveTrackerInterval")));
     if (v != LiveTrackerInterval) {
       LiveTrackerInterval = v;
@@ -1166,7 +1263,7 @@ void UpdateAircraftConfig() {
     AIRCRAFTTYPECHANGED = true;
     if (AircraftCategory == umParaglider) AATEnabled = true;
   }
-  if (auto* f = dynamic_cast<DataFieldFileReader*>(Field("prpPolarFile"))) {
+  if (auto* f = dynamic_cast<DataFieldFileReader*>(Changed("prpPolarFile"))) {
     const char* path = f->GetPathFile();
     if (*path == '\0') path = "Default.plr";
     if (std::strcmp(path, szPolarFile) != 0) {
@@ -1175,7 +1272,7 @@ void UpdateAircraftConfig() {
       GlidePolar::SetBallast();
     }
   }
-  if (Has("prpMaxManoeuveringSpeed")) {
+  if (Touched("prpMaxManoeuveringSpeed")) {
     // A real division: the shown whole unit comes back as it was shown.
     const long millis = std::lround(Value("prpMaxManoeuveringSpeed") / SPEEDMODIFY * 1000);
     if (millis != std::lround(SAFTEYSPEED * 1000)) {
@@ -1183,11 +1280,11 @@ void UpdateAircraftConfig() {
       GlidePolar::SetBallast();
     }
   }
-  if (Has("prpHandicap")) {
+  if (Touched("prpHandicap")) {
     const int v = static_cast<int>(std::lround(Value("prpHandicap")));
     if (v != Handicap) Handicap = v;
   }
-  if (Has("prpBallastSecsToEmpty")) {
+  if (Touched("prpBallastSecsToEmpty")) {
     const int v = static_cast<int>(std::lround(Value("prpBallastSecsToEmpty")));
     if (v != BallastSecsToEmpty) BallastSecsToEmpty = v;
   }
@@ -1239,7 +1336,7 @@ const CallBackTableEntry_t CallBackTable[] = {
 
 void FillSystemPages() {
   // Page 0: files.
-  FillFile("prpMapFile", "_Maps", {"*.zvm", "*.orm"}, szMapFile);
+  FillFile("prpMapFile", "_Maps", {"*.zvm", "*.orm"}, szMapFile, true);
   FillFile("prpTerrainFile", "_Maps", {"*.dem"}, szTerrainFile);
   FillFile("prpWaypointFile", "_Waypoints", {"*.dat", "*.orw", "*.cup", "*.wpt", "*.aip"}, szWaypointFile);
   FillFile("prpAdditionalWaypointFile", "_Waypoints", {"*.dat", "*.orw", "*.cup", "*.wpt", "*.aip"},
@@ -1321,11 +1418,16 @@ void FillSystemPages() {
   FillBool("prpLockSettingsInFlight", LockSettingsInFlight);
 
   // Page 6: units and time.
-  FillChoice("prpUnitsSpeed", {"_@M667_", "_@M455_", "_@M436_"}, static_cast<int>(SpeedUnit_Config));
-  FillChoice("prpUnitsDistance", {"_@M667_", "_@M455_", "_@M436_"}, static_cast<int>(DistanceUnit_Config));
-  FillChoice("prpUnitsLift", {"knots", "m/s", "ft/min"}, static_cast<int>(LiftUnit_Config));
-  FillChoice("prpUnitsAltitude", {"feet", "meters"}, static_cast<int>(AltitudeUnit_Config));
-  FillChoice("prpUnitsTaskSpeed", {"_@M667_", "_@M455_", "_@M436_"}, static_cast<int>(TaskSpeedUnit_Config));
+  // The positions are those Units::NotifyUnitChanged reads (statute,
+  // nautical, metric), and a stored value it takes as another shows the
+  // unit it gives. A distance unit is no speed.
+  auto metric = [](unsigned setting) { return setting <= 1 ? static_cast<int>(setting) : 2; };
+  FillChoice("prpUnitsSpeed", {"_@M667_", "_@M455_", "_@M436_"}, metric(SpeedUnit_Config));
+  FillChoice("prpUnitsDistance", {"_@M656_", "_@M658_", "_@M659_"}, metric(DistanceUnit_Config));
+  FillChoice("prpUnitsLift", {"knots", "m/s", "ft/min"},
+             LiftUnit_Config == 0 || LiftUnit_Config == 2 ? static_cast<int>(LiftUnit_Config) : 1);
+  FillChoice("prpUnitsAltitude", {"feet", "meters"}, AltitudeUnit_Config == 0 ? 0 : 1);
+  FillChoice("prpUnitsTaskSpeed", {"_@M667_", "_@M455_", "_@M436_"}, metric(TaskSpeedUnit_Config));
   FillChoice("prpUnitsLatLon", {"DDMMSS", "DDMMSS.ss", "DDMM.mmm", "DD.dddd", "UTM"},
              static_cast<int>(Units::CoordinateFormat));
   FillChoice("prpPressureHg", {"hPa", "inHg"}, PressureHg ? 1 : 0);
@@ -1474,16 +1576,16 @@ void ReadSystemPages(bool& unitschanged) {
 
   // Page 1.
   if (ReadChoice("prpAirspaceDisplay", AltitudeMode_Config)) AltitudeMode = AltitudeMode_Config;
-  if (Has("prpClipAltitude")) {
+  if (Touched("prpClipAltitude")) {
     const long v = StoredTenths(Value("prpClipAltitude"));
     if (v != ClipAltitude) ClipAltitude = static_cast<int>(v);
   }
-  if (Has("prpAltWarningMargin")) {
+  if (Touched("prpAltWarningMargin")) {
     const long v = StoredTenths(Value("prpAltWarningMargin"));
     if (v != AltWarningMargin) AltWarningMargin = static_cast<int>(v);
   }
   ReadChoice("prpAirspaceFillType", MapWindow::AirspaceFillType);
-  if (DataField* f = Field("prpAirspaceOpacity")) {
+  if (DataField* f = Changed("prpAirspaceOpacity")) {
     const int v = f->GetAsInteger() * 10;
     if (v != MapWindow::AirspaceOpacity) MapWindow::AirspaceOpacity = static_cast<unsigned char>(v);
   }
@@ -1495,7 +1597,7 @@ void ReadSystemPages(bool& unitschanged) {
     DisplayOrientation = DisplayOrientation_Config;
     MapWindow::SetAutoOrientation(true);
   }
-  if (Has("prpAutoOrientScale") && Differs(Value("prpAutoOrientScale"), AutoOrientScale))
+  if (Touched("prpAutoOrientScale") && Differs(Value("prpAutoOrientScale"), AutoOrientScale))
     AutoOrientScale = Value("prpAutoOrientScale");
   if (ReadBool("prpAutoZoom", AutoZoom_Config)) {
     MapWindow::zoom.AutoZoom(AutoZoom_Config);
@@ -1503,7 +1605,7 @@ void ReadSystemPages(bool& unitschanged) {
   }
   if (ReadBool("prpTrailDrift", EnableTrailDrift_Config)) MapWindow::EnableTrailDrift = EnableTrailDrift_Config;
   if (ReadChoice("prpSnailScale", SnailScale)) snailchanged = true;
-  if (DataField* f = Field("prpCirclingZoom"); f != nullptr && f->GetAsBoolean() != MapWindow::zoom.CircleZoom()) {
+  if (DataField* f = Changed("prpCirclingZoom"); f != nullptr && f->GetAsBoolean() != MapWindow::zoom.CircleZoom()) {
     MapWindow::zoom.CircleZoom(f->GetAsBoolean());
     MapWindow::zoom.SwitchMode();
   }
@@ -1513,20 +1615,20 @@ void ReadSystemPages(bool& unitschanged) {
   // Page 3.
   if (ReadChoice("prpTerrainRamp", TerrainRamp_Config)) TerrainRamp = TerrainRamp_Config;
   // The comparison truncates where the display rounds.
-  if (Has("prpTerrainContrast")) {
+  if (Touched("prpTerrainContrast")) {
     const long v = std::lround(Value("prpTerrainContrast"));
     if (v != TerrainContrast * 100 / 255) TerrainContrast = static_cast<short>(std::lround(v * 255 / 100.0));
   }
-  if (Has("prpTerrainBrightness")) {
+  if (Touched("prpTerrainBrightness")) {
     const long v = std::lround(Value("prpTerrainBrightness"));
     if (v != TerrainBrightness * 100 / 255) TerrainBrightness = static_cast<short>(std::lround(v * 255 / 100.0));
   }
-  if (DataField* f = Field("prpShading"); f != nullptr && short(f->GetAsBoolean()) != Shading_Config) {
+  if (DataField* f = Changed("prpShading"); f != nullptr && short(f->GetAsBoolean()) != Shading_Config) {
     Shading_Config = f->GetAsBoolean();
     Shading = Shading_Config;
   }
   if (ReadChoice("prpBgMapcolor", BgMapColor_Config)) BgMapColor = BgMapColor_Config;
-  if (Has("prpZVMaxLabels")) {
+  if (Touched("prpZVMaxLabels")) {
     const int v = static_cast<int>(std::lround(Value("prpZVMaxLabels")));
     if (v != ZVMaxLabels) ZVMaxLabels = v;
   }
@@ -1534,9 +1636,9 @@ void ReadSystemPages(bool& unitschanged) {
   // Page 4.
   if (ReadChoice("prpAutoWind", AutoWindMode_Config)) AutoWindMode = AutoWindMode_Config;
   // A real division: a whole-number one would cut 27.778 m/s to 27.
-  if (Has("prpWindCalcSpeed"))
+  if (Touched("prpWindCalcSpeed"))
     WindCalcSpeed = std::lround(Value("prpWindCalcSpeed") / SPEEDMODIFY * 1000) / 1000.0;
-  if (Has("prpWindCalcTime")) {
+  if (Touched("prpWindCalcTime")) {
     const int v = static_cast<int>(std::lround(Value("prpWindCalcTime")));
     if (v != WindCalcTime) WindCalcTime = v;
   }
@@ -1549,7 +1651,7 @@ void ReadSystemPages(bool& unitschanged) {
   if (ReadChoice("prpAutoMcMode", AutoMcMode_Config)) AutoMcMode = AutoMcMode_Config;
   if (ReadChoice("prpAverEffTime", AverEffTime)) ZVSW_ResetLDRotary = true;
   ReadChoice("prpThermalLocator", EnableThermalLocator);
-  if (DataField* f = Field("prpOrbiter"); f != nullptr && short(f->GetAsBoolean()) != Orbiter_Config) {
+  if (DataField* f = Changed("prpOrbiter"); f != nullptr && short(f->GetAsBoolean()) != Orbiter_Config) {
     Orbiter_Config = f->GetAsBoolean();
     Orbiter = Orbiter_Config;
   }
@@ -1558,20 +1660,20 @@ void ReadSystemPages(bool& unitschanged) {
     EnableNavBaroAltitude = EnableNavBaroAltitude_Config;
 
   // Page 5.
-  if (Has("prpSafetyAltitudeArrival")) {
+  if (Touched("prpSafetyAltitudeArrival")) {
     const long v = StoredTenths(Value("prpSafetyAltitudeArrival"));
     if (v != SAFETYALTITUDEARRIVAL) SAFETYALTITUDEARRIVAL = v;
   }
   ReadChoice("prpSafetyAltitudeMode", SafetyAltitudeMode);
-  if (Has("prpSafetyAltitudeTerrain")) {
+  if (Touched("prpSafetyAltitudeTerrain")) {
     const long v = StoredTenths(Value("prpSafetyAltitudeTerrain"));
     if (v != SAFETYALTITUDETERRAIN) SAFETYALTITUDETERRAIN = v;
   }
-  if (Has("prpSafetyMacCready")) {
+  if (Touched("prpSafetyMacCready")) {
     const double v = Value("prpSafetyMacCready") / LIFTMODIFY;
     if (Differs(v, GlidePolar::SafetyMacCready)) GlidePolar::SafetyMacCready = v;
   }
-  if (Has("prpBugs")) {
+  if (Touched("prpBugs")) {
     const double v = Value("prpBugs") / 100;
     if (Differs(v, BUGS_Config)) {
       BUGS_Config = v;
@@ -1591,20 +1693,20 @@ void ReadSystemPages(bool& unitschanged) {
   unitschanged |= ReadChoice("prpUnitsTaskSpeed", TaskSpeedUnit_Config);
   ReadChoice("prpUnitsLatLon", Units::CoordinateFormat);
   ReadChoiceBool("prpPressureHg", PressureHg);
-  if (Has("prpUTCOffset")) {
+  if (Touched("prpUTCOffset")) {
     const int v = static_cast<int>(std::lround(Value("prpUTCOffset") * 3600));
     if (v != UTCOffset || utcchanged) UTCOffset = v;
   }
   if (ReadChoiceBool("prpEarthModel", earth_model_wgs84)) requirerestart = true;
 
   // Page 7.
-  if (Has("prpMenuTimeout")) {
+  if (Touched("prpMenuTimeout")) {
     const int v = static_cast<int>(std::lround(Value("prpMenuTimeout"))) * 2;
     if (v != MenuTimeout_Config) MenuTimeout_Config = v;
   }
 
   // Page 8.
-  if (Has("prpGliderScreenPosition")) {
+  if (Touched("prpGliderScreenPosition")) {
     const int v = static_cast<int>(std::lround(Value("prpGliderScreenPosition")));
     if (v != MapWindow::GliderScreenPosition) {
       MapWindow::GliderScreenPosition = v;
@@ -1625,7 +1727,7 @@ void ReadSystemPages(bool& unitschanged) {
     Reset_Single_DoInits(MDI_DRAWBOTTOMBAR);
     Reset_Single_DoInits(MDI_DRAWFLIGHTMODE);
   }
-  if (DataField* f = Field("prpBarOpacity")) {
+  if (DataField* f = Changed("prpBarOpacity")) {
     const short v = static_cast<short>(f->GetAsInteger() * 5);
     if (v != BarOpacity) BarOpacity = v;
   }
@@ -1660,7 +1762,7 @@ void ReadSystemPages(bool& unitschanged) {
   for (auto [name, setting] : {std::pair<const char*, double*>{"prpTaskStartRadius", &StartRadius},
                                {"prpTaskSectorRadius", &SectorRadius},
                                {"prpTaskFinishRadius", &FinishRadius}}) {
-    if (!Has(name)) continue;
+    if (!Touched(name)) continue;
     const long v = std::lround(Value(name) / DISTANCEMODIFY);
     if (v != static_cast<long>(*setting)) {
       *setting = v;
@@ -1673,19 +1775,19 @@ void ReadSystemPages(bool& unitschanged) {
   for (int i = 0; i < 3; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "prpAlarmMaxAltitude%d", i + 1);
-    if (!Has(name)) continue;
+    if (!Touched(name)) continue;
     const long v = StoredMillis(Value(name));
     if (v == static_cast<long>(*alarms[i])) continue;
     *alarms[i] = static_cast<unsigned>(v < 0 ? 0 : v);
     ZValarms[i].triggerscount = 0;
     ZValarms[i].triggervalue = static_cast<int>(*alarms[i] / 1000);
   }
-  if (Has("prpAlarmTakeoffSafety")) {
+  if (Touched("prpAlarmTakeoffSafety")) {
     const long v = StoredMillis(Value("prpAlarmTakeoffSafety"));
     if (v != static_cast<long>(AlarmTakeoffSafety)) AlarmTakeoffSafety = static_cast<unsigned>(v < 0 ? 0 : v);
   }
   ReadChoice("prpAlarmGearWarning", GearWarningMode);
-  if (Has("prpAlarmGearAltitude")) {
+  if (Touched("prpAlarmGearAltitude")) {
     const long v = StoredMillis(Value("prpAlarmGearAltitude"));
     if (v != static_cast<long>(GearWarningAltitude)) GearWarningAltitude = static_cast<unsigned>(v < 0 ? 0 : v);
   }
@@ -1693,7 +1795,7 @@ void ReadSystemPages(bool& unitschanged) {
 
   // Page 17.
   ReadBool("prpLoggerShortName", LoggerShortName);
-  if (DataField* f = Field("prpDisableAutoLogger"); f != nullptr && f->GetAsBoolean() == DisableAutoLogger)
+  if (DataField* f = Changed("prpDisableAutoLogger"); f != nullptr && f->GetAsBoolean() == DisableAutoLogger)
     DisableAutoLogger = !f->GetAsBoolean();
 
   // Page 19.
@@ -1711,7 +1813,7 @@ void ReadSystemPages(bool& unitschanged) {
     MapWindow::zoom.Reset();
     requirerestart = true;
   }
-  if (Has("prpPGAutoZoomThreshold")) {
+  if (Touched("prpPGAutoZoomThreshold")) {
     const double v = Value("prpPGAutoZoomThreshold") / DISTANCEMODIFY;
     if (Differs(v, PGAutoZoomThreshold)) PGAutoZoomThreshold = v;
   }
@@ -1723,14 +1825,14 @@ void ReadSystemPages(bool& unitschanged) {
   }
 
   // Page 21.
-  if (Has("prpDebounceTimeout")) {
+  if (Touched("prpDebounceTimeout")) {
     const unsigned v = static_cast<unsigned>(std::lround(std::max(0.0, Value("prpDebounceTimeout"))));
     if (v != debounceTimeout) debounceTimeout = v;
   }
   if (ReadFile("prpInputFile", szInputFile)) requirerestart = true;
   ReadChoiceBool("prpCheckSum", CheckSum);
   ReadChoiceBool("prpIphoneGestures", IphoneGestures);
-  if (Has("prpGPSAltitudeOffset")) {
+  if (Touched("prpGPSAltitudeOffset")) {
     const long v = StoredMillis(Value("prpGPSAltitudeOffset"));
     if (v != static_cast<long>(GPSAltitudeOffset)) GPSAltitudeOffset = v;
   }
@@ -1774,6 +1876,9 @@ void dlgConfigurationShowModal(short mode) {
   FillDeviceOptions();
   FillDevicePage();
 
+  shownValues.clear();
+  RememberShown(wf);
+
   NextPage(0);
   taskchanged = false;
   requirerestart = false;
@@ -1791,7 +1896,7 @@ void dlgConfigurationShowModal(short mode) {
 
   UpdateDeviceSetupButton(Slot());
 
-  if (DataField* f = Field("prpEngineeringMenu")) EngineeringMenu = f->GetAsBoolean();
+  if (DataField* f = Changed("prpEngineeringMenu")) EngineeringMenu = f->GetAsBoolean();
 
   UpdateAircraftConfig();
   ReadInfoBoxes();
@@ -1815,6 +1920,7 @@ void dlgConfigurationShowModal(short mode) {
   ForgetTextButtons();
   for (WindowControl*& w : wConfig) w = nullptr;
   numPages = 0;
+  shownValues.clear();
 }
 
 void SetConfigKeyboards(ConfigTextEntry_t text, ConfigNumEntry_t number) {

@@ -133,7 +133,7 @@ TEST_F(SubDialog, WarningTimesShowMinutesAndStoreSeconds) {
   AIRSPACEWARNINGS = 1;
   AcknowledgementTime = 90;
   AirspaceWarningRepeatTime = 300;
-  AirspaceWarningVerticalMargin = 1000;  // 100 m
+  AirspaceWarningVerticalMargin = 1004;  // 100 m
   Then([&] {
     EXPECT_STREQ(Property("prpAcknowledgementTime")->GetDataField()->GetAsDisplayString(), "1 min");
     EXPECT_DOUBLE_EQ(Property("prpWarningMessageRepeatTime")->GetDataField()->GetAsFloat(), 5);
@@ -141,10 +141,19 @@ TEST_F(SubDialog, WarningTimesShowMinutesAndStoreSeconds) {
   });
   Click("cmdClose");
   dlgAirspaceWarningParamsShowModal();
-  EXPECT_EQ(AcknowledgementTime, 60);
+  EXPECT_EQ(AcknowledgementTime, 90) << "untouched, not rounded to the minutes shown";
   EXPECT_EQ(AirspaceWarningRepeatTime, 300);
-  EXPECT_EQ(AirspaceWarningVerticalMargin, 1000);
+  EXPECT_EQ(AirspaceWarningVerticalMargin, 1004);
   EXPECT_EQ(AIRSPACEWARNINGS, 1);
+
+  Then([&] {
+    Property("prpAcknowledgementTime")->GetDataField()->SetAsFloat(2);
+    Property("prpWarningVerticalMargin")->GetDataField()->SetAsFloat(150);
+  });
+  Click("cmdClose");
+  dlgAirspaceWarningParamsShowModal();
+  EXPECT_EQ(AcknowledgementTime, 120);
+  EXPECT_EQ(AirspaceWarningVerticalMargin, 1500);
 }
 
 TEST_F(SubDialog, WarningsOffMakeTheirOptionsReadOnlyAtOnce) {
@@ -333,6 +342,7 @@ TEST_F(Profiles, ChangesOfTheSubDialogsReachTheSavedSystemProfile) {
   Press({Escape});
   EXPECT_TRUE(dlgAirspaceShowModal(true));
   AcknowledgementTime = 90;
+  Then([&] { Property("prpAcknowledgementTime")->GetDataField()->SetAsFloat(2); });
   Click("cmdClose");
   dlgAirspaceWarningParamsShowModal();
   Click("cmdReset");
@@ -347,7 +357,7 @@ TEST_F(Profiles, ChangesOfTheSubDialogsReachTheSavedSystemProfile) {
   CustomMenu1 = 3;
   ASSERT_TRUE(ZVProfileLoad(File("SYS.prf").c_str())) << text;
   EXPECT_EQ(MapWindow::iAirspaceColour[1], 2);
-  EXPECT_EQ(AcknowledgementTime, 60);
+  EXPECT_EQ(AcknowledgementTime, 120);
   EXPECT_EQ(CustomMenu1, 54);
 }
 

@@ -203,6 +203,9 @@ protected:
   void TearDown() override {
     SetWayPointSelectAnswerer(nullptr);
     SetWaypointEditAnswerer(nullptr);
+    // The units and profiles a test chose do not reach the tests after it.
+    ZVProfileResetDefault();
+    Units::NotifyUnitChanged();
     GlobalRunning = false;
     LockTaskData();
     CloseWayPoints();
@@ -473,6 +476,7 @@ TEST_F(ConfigDialog, ReferenceImagesOfTheAirspaceUnitsAndCruiseInfoBoxPages) {
   GoTo("frmAirspace");
   Then([this] { ExpectScreen("config_668_page1.png"); });
   GoTo("frmUnits");
+  // The pilot sees the factory units by their own names: kilometres per hour, kilometres, m/s, meters.
   Then([this] { ExpectScreen("config_668_page6.png"); });
   GoTo("frmInfoBoxCruise");
   Then([this] { ExpectScreen("config_668_page13.png"); });
@@ -509,16 +513,26 @@ TEST_F(ConfigDialog, EachValueIsShownAndStoredBackInItsUnits) {
        "prpUTCOffset", "5.75", nullptr, [] { EXPECT_EQ(UTCOffset, 20700); }},
       {"UTC 5:45 in halves", true, [] { UTCOffset = 5 * 3600 + 45 * 60; },
        "prpUTCOffset", "5.8", nullptr, [] { EXPECT_EQ(UTCOffset, 20700); }},
+      // A value shown rounded stays as it is until the pilot changes it.
       {"UTC 5:31", false, [] { UTCOffset = 5 * 3600 + 31 * 60; },
-       "prpUTCOffset", "5.50", nullptr, [] { EXPECT_EQ(UTCOffset, 19800); }},
+       "prpUTCOffset", "5.50", nullptr, [] { EXPECT_EQ(UTCOffset, 19860); }},
+      {"UTC 5:31 set to 5.75", false, [] { UTCOffset = 5 * 3600 + 31 * 60; },
+       "prpUTCOffset", "5.50", [](DataField* f) { f->SetAsFloat(5.75); }, [] { EXPECT_EQ(UTCOffset, 20700); }},
       {"menu time-out of 9 ticks", false, [] { MenuTimeout_Config = 9; },
-       "prpMenuTimeout", "4 s", nullptr, [] { EXPECT_EQ(MenuTimeout_Config, 8); }},
+       "prpMenuTimeout", "4 s", nullptr, [] { EXPECT_EQ(MenuTimeout_Config, 9); }},
+      {"menu time-out of 9 ticks set to 5 s", false, [] { MenuTimeout_Config = 9; },
+       "prpMenuTimeout", "4 s", [](DataField* f) { f->SetAsFloat(5); }, [] { EXPECT_EQ(MenuTimeout_Config, 10); }},
       {"contrast 128", false, [] { TerrainContrast = 128; },
        "prpTerrainContrast", "50", nullptr, [] { EXPECT_EQ(TerrainContrast, 128); }},
       {"contrast 127", false, [] { TerrainContrast = 127; },
-       "prpTerrainContrast", "50", nullptr, [] { EXPECT_EQ(TerrainContrast, 128); }},
+       "prpTerrainContrast", "50", nullptr, [] { EXPECT_EQ(TerrainContrast, 127); }},
+      {"contrast 127 set to 55", false, [] { TerrainContrast = 127; },
+       "prpTerrainContrast", "50", [](DataField* f) { f->SetAsFloat(55); }, [] { EXPECT_EQ(TerrainContrast, 140); }},
       {"radius 1234 m", false, [] { DistanceUnit_Config = 2; StartRadius = 1234; },
-       "prpTaskStartRadius", "1.25 km", nullptr, [] { EXPECT_EQ(StartRadius, 1250); }},
+       "prpTaskStartRadius", "1.25 km", nullptr, [] { EXPECT_EQ(StartRadius, 1234); }},
+      {"radius 1234 m set to 2.5 km", false, [] { DistanceUnit_Config = 2; StartRadius = 1234; },
+       "prpTaskStartRadius", "1.25 km", [](DataField* f) { f->SetAsFloat(2.5); },
+       [] { EXPECT_EQ(StartRadius, 2500); }},
       {"radius 3000 m", false, [] { DistanceUnit_Config = 2; StartRadius = 3000; },
        "prpTaskStartRadius", "3.00 km", nullptr, [] { EXPECT_EQ(StartRadius, 3000); }},
       {"bugs 45 refused", false, [] { BUGS_Config = 1.0; },
@@ -533,7 +547,10 @@ TEST_F(ConfigDialog, EachValueIsShownAndStoredBackInItsUnits) {
       {"alarm in feet", false, [&] { feet(); AlarmMaxAltitude1 = 1000000; },
        "prpAlarmMaxAltitude1", "3281 ft", nullptr, [] { EXPECT_EQ(AlarmMaxAltitude1, 1000000u); }},
       {"GPS altitude offset", false, [&] { metres(); GPSAltitudeOffset = -12400; },
-       "prpGPSAltitudeOffset", "-12 m", nullptr, [] { EXPECT_EQ(GPSAltitudeOffset, -12000); }},
+       "prpGPSAltitudeOffset", "-12 m", nullptr, [] { EXPECT_EQ(GPSAltitudeOffset, -12400); }},
+      {"GPS altitude offset set to -13 m", false, [&] { metres(); GPSAltitudeOffset = -12400; },
+       "prpGPSAltitudeOffset", "-12 m", [](DataField* f) { f->SetAsFloat(-13); },
+       [] { EXPECT_EQ(GPSAltitudeOffset, -13000); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -557,17 +574,102 @@ TEST_F(ConfigDialog, EachValueIsShownAndStoredBackInItsUnits) {
 TEST_F(ConfigDialog, AChangedUnitConvertsTheOtherPagesWithTheOldFactors) {
   AltitudeUnit_Config = 0;  // feet
   Units::NotifyUnitChanged();
-  AlarmMaxAltitude1 = 1234567;  // shows 4051 ft, which is 1234 700 mm
+  AlarmMaxAltitude1 = 1234567;  // shows 4051 ft
+  AlarmMaxAltitude2 = 1234567;
   SAFETYALTITUDEARRIVAL = 3048;
   Open();
   Then([this] {
     EXPECT_STREQ(Property("prpAlarmMaxAltitude1")->GetText(), "4051 ft");
+    FieldOf("prpAlarmMaxAltitude1")->SetAsFloat(4000);
     FieldOf("prpUnitsAltitude")->SetAsInteger(1);  // metres
   });
   Run();
   EXPECT_EQ(ALTITUDEMODIFY, 1.0) << "the new factor after closing";
-  EXPECT_EQ(SAFETYALTITUDEARRIVAL, 3048) << "untouched, read back in feet";
-  EXPECT_EQ(AlarmMaxAltitude1, 1234685u) << "rounded through the feet it was shown in";
+  EXPECT_EQ(SAFETYALTITUDEARRIVAL, 3048) << "untouched";
+  EXPECT_EQ(AlarmMaxAltitude1, 1219141u) << "4000 entered in the feet it was shown in";
+  EXPECT_EQ(AlarmMaxAltitude2, 1234567u) << "untouched, not rounded through the feet";
+}
+
+// Each choice of the units page, against what the program then shows in it:
+// the unit of the group, a distance or height written out, a coordinate.
+TEST_F(ConfigDialog, EachUnitChoiceShowsTheNameOfTheUnitItGives) {
+  const std::string deg = MsgToken(2179);
+  struct Case {
+    const char* control;
+    int position;
+    const char* label;
+    UnitGroup_t group;  // ugNone: the coordinate format
+    Units_t unit;
+    std::string sample;  // 20 km, 1000 m or a position, as then written; empty: none
+  };
+  const Case cases[] = {
+      {"prpUnitsDistance", 0, "Statute miles", ugDistance, unStatuteMiles, "12.4mi"},
+      {"prpUnitsDistance", 1, "Nautical miles", ugDistance, unNauticalMiles, "10.8nm"},
+      {"prpUnitsDistance", 2, "Kilometres", ugDistance, unKiloMeter, "20.0km"},
+      {"prpUnitsAltitude", 0, "feet", ugAltitude, unFeet, "3281ft"},
+      {"prpUnitsAltitude", 1, "meters", ugAltitude, unMeter, "1000m"},
+      {"prpUnitsSpeed", 0, "Miles per hour", ugHorizontalSpeed, unStatuteMilesPerHour, ""},
+      {"prpUnitsSpeed", 1, "Knots", ugHorizontalSpeed, unKnots, ""},
+      {"prpUnitsSpeed", 2, "Kilometres/hour", ugHorizontalSpeed, unKiloMeterPerHour, ""},
+      {"prpUnitsSpeed", 0, "Miles per hour", ugWindSpeed, unStatuteMilesPerHour, ""},
+      {"prpUnitsSpeed", 1, "Knots", ugWindSpeed, unKnots, ""},
+      {"prpUnitsSpeed", 2, "Kilometres/hour", ugWindSpeed, unKiloMeterPerHour, ""},
+      {"prpUnitsLift", 0, "knots", ugVerticalSpeed, unKnots, ""},
+      {"prpUnitsLift", 1, "m/s", ugVerticalSpeed, unMeterPerSecond, ""},
+      {"prpUnitsLift", 2, "ft/min", ugVerticalSpeed, unFeetPerMinutes, ""},
+      {"prpUnitsTaskSpeed", 0, "Miles per hour", ugTaskSpeed, unStatuteMilesPerHour, ""},
+      {"prpUnitsTaskSpeed", 1, "Knots", ugTaskSpeed, unKnots, ""},
+      {"prpUnitsTaskSpeed", 2, "Kilometres/hour", ugTaskSpeed, unKiloMeterPerHour, ""},
+      {"prpUnitsLatLon", 0, "DDMMSS", ugNone, unUndef, "N47" + deg + "30'45\""},
+      {"prpUnitsLatLon", 1, "DDMMSS.ss", ugNone, unUndef, "N47" + deg + "30'45.00\""},
+      {"prpUnitsLatLon", 2, "DDMM.mmm", ugNone, unUndef, "N47" + deg + "30.750'"},
+      {"prpUnitsLatLon", 3, "DD.dddd", ugNone, unUndef, "N47.5125" + deg},
+      {"prpUnitsLatLon", 4, "UTM", ugNone, unUndef, "UTM 32T"},
+  };
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.control << " " << c.position);
+    // Another unit before, so that the choice is a change.
+    SpeedUnit_Config = TaskSpeedUnit_Config = DistanceUnit_Config = LiftUnit_Config = (c.position + 1) % 3;
+    AltitudeUnit_Config = (c.position + 1) % 2;
+    Units::CoordinateFormat = static_cast<CoordinateFormats_t>((c.position + 1) % 5);
+    Units::NotifyUnitChanged();
+    Then([&] {
+      FieldOf(c.control)->SetAsInteger(c.position);
+      Property(c.control)->RefreshDisplay();
+      EXPECT_STREQ(Property(c.control)->GetText(), c.label);
+    });
+    Run();
+    char text[64] = "";
+    if (c.group == ugNone) {
+      Units::CoordinateToString(8.5, 47.5125, text, sizeof text);
+    } else {
+      EXPECT_EQ(Units::GetUserUnitByGroup(c.group), c.unit);
+      if (c.group == ugDistance) Units::FormatUserDistance(20000, text, sizeof text);
+      if (c.group == ugAltitude) Units::FormatUserAltitude(1000, text, sizeof text);
+    }
+    EXPECT_EQ(std::string(text).substr(0, c.sample.size()), c.sample) << text;
+  }
+
+  // A stored value the choices lack shows the unit it gives, and stays.
+  struct Beyond {
+    const char* control;
+    unsigned* setting;
+    const char* label;
+  } beyond[] = {
+      {"prpUnitsSpeed", &SpeedUnit_Config, "Kilometres/hour"},
+      {"prpUnitsDistance", &DistanceUnit_Config, "Kilometres"},
+      {"prpUnitsLift", &LiftUnit_Config, "m/s"},
+      {"prpUnitsAltitude", &AltitudeUnit_Config, "meters"},
+      {"prpUnitsTaskSpeed", &TaskSpeedUnit_Config, "Kilometres/hour"},
+  };
+  for (const Beyond& b : beyond) {
+    SCOPED_TRACE(b.control);
+    *b.setting = 7;
+    Then([&] { EXPECT_STREQ(Property(b.control)->GetText(), b.label); });
+    Run();
+    EXPECT_EQ(*b.setting, 7u);
+  }
 }
 
 TEST_F(ConfigDialog, WindCalcSpeedIsDividedAsARealNumberAtEveryClosing) {
@@ -739,22 +841,52 @@ TEST_F(ConfigDialog, FilePickersFindFilesInSubfoldersAndStoreTheirPath) {
   WriteFile("_Airspaces/Swiss.txt");
   WriteFile("_Waypoints/Home.CUP");
   CopyTruncateString(szAirspaceFile, "alps/france.txt");  // another letter case
-  CopyTruncateString(szAdditionalAirspaceFile, "Swiss.txt");
   CopyTruncateString(szWaypointFile, "home.cup");
   CopyTruncateString(szLanguageFile, "MISSING.LNG");
   Open();
   Then([this] {
     EXPECT_STREQ(Property("prpAirspaceFile")->GetText(), "France.txt");
-    EXPECT_STREQ(Property("prpAdditionalAirspaceFile")->GetText(), "Swiss.txt");
-    EXPECT_STREQ(Property("prpLanguageFile")->GetText(), "") << "a missing file shows the empty entry";
+    EXPECT_STREQ(Property("prpWaypointFile")->GetText(), "Home.CUP");
+    EXPECT_STREQ(Property("prpLanguageFile")->GetText(), "MISSING.LNG") << "a missing file shows what is stored";
+    auto* f = dynamic_cast<DataFieldFileReader*>(FieldOf("prpAdditionalAirspaceFile"));
+    ASSERT_NE(f, nullptr);
+    f->Set(f->GetLabelIndex("France.txt"));
   });
   Run();
-  EXPECT_STREQ(szAirspaceFile, "alps/France.txt");
-  EXPECT_STREQ(szAdditionalAirspaceFile, "Swiss.txt");
-  EXPECT_STREQ(szWaypointFile, "Home.CUP") << "the file's exact name";
-  EXPECT_TRUE(AIRSPACEFILECHANGED && WAYPOINTFILECHANGED);
+  EXPECT_STREQ(szAdditionalAirspaceFile, "alps/France.txt") << "the chosen file by its path";
+  EXPECT_TRUE(AIRSPACEFILECHANGED);
+  EXPECT_STREQ(szAirspaceFile, "alps/france.txt") << "untouched, as stored";
+  EXPECT_STREQ(szWaypointFile, "home.cup");
+  EXPECT_FALSE(WAYPOINTFILECHANGED);
+  EXPECT_STREQ(szLanguageFile, "MISSING.LNG");
+  EXPECT_TRUE(zvtest::ShownBoxes().empty()) << "no restart";
+
+  // The empty entry chosen empties the setting.
+  Then([this] { FieldOf("prpLanguageFile")->SetAsInteger(0); });
+  Run();
   EXPECT_STREQ(szLanguageFile, "");
   ASSERT_EQ(zvtest::ShownBoxes().size(), 1u) << "the restart message";
+}
+
+TEST_F(ConfigDialog, TheMapPickerListsMapSetFoldersBesideMapFiles) {
+  WriteFile("_Maps/DEMO/topology.tpl");
+  WriteFile("_Maps/ALPS/topology.tpl");
+  WriteFile("_Maps/shapes/rivers.shp");  // no topology file: no map set
+  WriteFile("_Maps/Europe.zvm");
+  CopyTruncateString(szMapFile, "DEMO");
+  Open();
+  Then([this] {
+    auto* f = dynamic_cast<DataFieldFileReader*>(FieldOf("prpMapFile"));
+    ASSERT_NE(f, nullptr);
+    EXPECT_STREQ(f->GetAsString(), "DEMO");
+    EXPECT_GT(f->GetLabelIndex("Europe.zvm"), 0);
+    EXPECT_LT(f->GetLabelIndex("shapes"), 0);
+    ASSERT_GT(f->GetLabelIndex("ALPS"), 0);
+    f->Set(f->GetLabelIndex("ALPS"));
+  });
+  Run();
+  EXPECT_STREQ(szMapFile, "ALPS");
+  EXPECT_TRUE(MAPFILECHANGED);
 }
 
 namespace {
@@ -971,6 +1103,81 @@ TEST_F(ConfigDialog, AnUntouchedOpeningOfTheFactorySettingsSavesTheSameProfile) 
   ASSERT_TRUE(ZVProfileSave(after.c_str()));
   EXPECT_EQ(zvtest::ReadWholeFile(after), zvtest::ReadWholeFile(before));
   EXPECT_TRUE(zvtest::ShownBoxes().empty());
+}
+
+// Every kind of profile as the program saves it.
+std::string SavedProfiles(const std::string& folder) {
+  std::string all;
+  for (auto [name, save] : {std::pair<const char*, bool (*)(const char*)>{"system.prf", ZVProfileSave},
+                            {"aircraft.acf", ZVAircraftSave},
+                            {"pilot.pil", ZVPilotSave},
+                            {"device.dvc", ZVDeviceSave}}) {
+    const std::string path = folder + "/" + name;
+    EXPECT_TRUE(save(path.c_str())) << path;
+    all += zvtest::ReadWholeFile(path);
+  }
+  return all;
+}
+
+TEST_F(ConfigDialog, OpeningAndClosingEveryModeUntouchedLeavesTheProfileAsItWas) {
+  namespace fs = std::filesystem;
+  const fs::path demo = fs::path(ZV_TEST_DATA_DIR) / ".." / ".." / "data" / "demo";
+  ASSERT_TRUE(fs::exists(demo / "_Configuration" / "DEFAULT_PROFILE.prf"));
+  fs::copy(demo, user.path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  const std::string demoProfile = zvtest::ReadWholeFile((demo / "_Configuration" / "DEFAULT_PROFILE.prf").string());
+  WriteFile("_Configuration/MYMENU.TXT");
+  struct Case {
+    const char* what;
+    const char* lines;  // after the demo profile's own
+    std::vector<std::string> kept;  // lines the saved profile holds
+  } cases[] = {
+      {"the demo profile, its map set a folder", "", {"MapFile=\"DEMO\"", "WPFile=\"DEMO.cup\""}},
+      {"an empty language", "LanguageFile=\"\"\n", {"LanguageFile=\"\""}},
+      {"a menu file not named .ori", "InputFile=\"MYMENU.TXT\"\n", {"InputFile=\"MYMENU.TXT\""}},
+      {"files that are gone",
+       "MapFile=\"GONE.zvm\"\nTerrainFile=\"GONE.DEM\"\nWPFile=\"GONE.cup\"\nAdditionalWPFile=\"more/GONE.dat\"\n"
+       "AirspaceFile=\"GONE.txt\"\nAdditionalAirspaceFile=\"GONE.aip\"\nAirfieldFile=\"GONE.txt\"\n"
+       "LanguageFile=\"GONE.LNG\"\nPolarFile1=\"GONE.plr\"\n",
+       {"MapFile=\"GONE.zvm\"", "AdditionalWPFile=\"more/GONE.dat\"", "PolarFile1=\"GONE.plr\""}},
+      {"files in another letter case", "WPFile=\"demo.CUP\"\nAirspaceFile=\"demo.TXT\"\n", {"WPFile=\"demo.CUP\""}},
+      {"values the controls show rounded",
+       "UTCOffset=19860\nMenuTimeout=9\nTerrainContrast1=127\nStartRadius=1234\nGpsAltitudeOffset1=-12400\n"
+       "WindCalcSpeed=27000\nSafteySpeed1=55100\nGearAltitude=200\nClipAlt1=10001\n",
+       {"UTCOffset=19860", "MenuTimeout=9", "SafteySpeed1=55100"}},
+      {"units beyond the choices", "SpeedUnits=7\nDistanceUnits=5\nLiftUnits=9\n", {"SpeedUnits=7"}},
+      {"a device slot with a gone port and driver",
+       "DeviceA=\"NOSUCHDRIVER\"\nPort1Name=\"/dev/ttyGONE\"\nSpeedIndex=12\nBit1Index=5\n",
+       {"Port1Name=\"/dev/ttyGONE\""}},
+  };
+  Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zvtest::ShownBoxes().clear();
+    const std::string profile = user.path() + "/_Configuration/DEFAULT_PROFILE.prf";
+    zvtest::WriteWholeFile(profile, demoProfile + c.lines);
+    ZVProfileResetDefault();
+    ASSERT_TRUE(ZVProfileLoad(profile.c_str()));
+    Units::NotifyUnitChanged();
+    const std::string before = SavedProfiles(user.path());
+    for (const std::string& line : c.kept) EXPECT_NE(before.find(line + "\r\n"), std::string::npos) << line;
+    for (short mode : {0, 1, 2, 3}) {
+      SCOPED_TRACE(mode);
+      Run(mode);
+      for (auto [name, marker] : {std::pair<const char*, bool>{"map", MAPFILECHANGED},
+                                  {"terrain", TERRAINFILECHANGED},
+                                  {"waypoints", WAYPOINTFILECHANGED},
+                                  {"airspace", AIRSPACEFILECHANGED},
+                                  {"airfields", AIRFIELDFILECHANGED},
+                                  {"polar", POLARFILECHANGED},
+                                  {"ports", COMPORTCHANGED},
+                                  {"fonts", FONTSCHANGED},
+                                  {"trail", SNAILCHANGED},
+                                  {"aircraft", AIRCRAFTTYPECHANGED}})
+        EXPECT_FALSE(marker) << name;
+    }
+    EXPECT_EQ(SavedProfiles(user.path()), before);
+    EXPECT_TRUE(zvtest::ShownBoxes().empty()) << "no restart message";
+  }
 }
 
 TEST_F(ConfigDialog, TheSavedProfileHoldsTheChangedValues) {

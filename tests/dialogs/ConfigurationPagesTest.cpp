@@ -300,6 +300,7 @@ TEST_F(ConfigPages, ReferenceImagesOfThePilotAircraftAndDeviceSlotA) {
   std::snprintf(szPort[0], sizeof szPort[0], "/dev/ttyS0");
   Then([this] { ExpectScreen("config_pilot.png"); });
   Run(1);
+  // The polar picker shows the stored polar, also when the polars folder lacks it.
   Then([this] { ExpectScreen("config_aircraft.png"); });
   Run(2);
   Then([this] { ExpectScreen("config_device_a.png"); });
@@ -451,9 +452,14 @@ TEST_F(ConfigPages, ThePolarChosenByItsPathIsInUseAfterClosing) {
   EXPECT_FALSE(POLARFILECHANGED);
 }
 
-TEST_F(ConfigPages, AnEmptyPolarChoiceStoresTheDefaultPolar) {
+TEST_F(ConfigPages, AGonePolarStaysUntilTheEmptyChoiceStoresTheDefaultPolar) {
   SetUpScreen(240, 320);
   std::snprintf(szPolarFile, sizeof szPolarFile, "gone.plr");
+  Then([this] { EXPECT_STREQ(FieldOf("prpPolarFile")->GetAsString(), "gone.plr"); });
+  Run(2);
+  EXPECT_STREQ(szPolarFile, "gone.plr") << "untouched";
+  EXPECT_FALSE(POLARFILECHANGED);
+  Then([this] { FieldOf("prpPolarFile")->SetAsInteger(0); });
   Run(2);
   EXPECT_STREQ(szPolarFile, "Default.plr");
   EXPECT_TRUE(POLARFILECHANGED);
@@ -461,21 +467,26 @@ TEST_F(ConfigPages, AnEmptyPolarChoiceStoresTheDefaultPolar) {
   EXPECT_FALSE(POLARFILECHANGED) << "already the default";
 }
 
-TEST_F(ConfigPages, AnUntouchedManoeuvringSpeedIsStoredInTheWholeUnitItWasShownIn) {
+TEST_F(ConfigPages, TheManoeuvringSpeedIsStoredOnlyWhenChangedAndInTheUnitItWasShownIn) {
   struct Case {
     int unit;  // SpeedUnit_Config
-    double stored, expected;
+    double stored;
+    double entered;  // 0: left untouched
+    double expected;
   } cases[] = {
-      {2, 55.556, 55.556},  // 200 km/h
-      {2, 55.1, 55.0},      // shown 198 km/h
-      {1, 55.4, 55.556},    // shown 108 kn
+      {2, 55.556, 0, 55.556},  // 200 km/h
+      {2, 55.1, 0, 55.1},      // shown 198 km/h
+      {1, 55.4, 0, 55.4},      // shown 108 kn
+      {2, 55.1, 200, 55.556},
+      {1, 55.4, 110, 56.584},
   };
   SetUpScreen(240, 320);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.stored);
+    SCOPED_TRACE(testing::Message() << c.stored << " entered " << c.entered);
     SpeedUnit_Config = c.unit;
     Units::NotifyUnitChanged();
     SAFTEYSPEED = c.stored;
+    if (c.entered != 0) Then([this, &c] { FieldOf("prpMaxManoeuveringSpeed")->SetAsFloat(c.entered); });
     Run(2);
     EXPECT_DOUBLE_EQ(SAFTEYSPEED, c.expected);
   }
