@@ -1,6 +1,7 @@
 // A new pilot's first session on a default install, by touch through the
 // shipped glider menu only: units and waypoint file in the configuration,
-// a three-point task built and saved, the analysis, then Exit.
+// a three-point task built and saved, the analysis, the replay and the
+// status dialogs, then Exit.
 #include <png.h>
 
 #include <chrono>
@@ -48,6 +49,12 @@ constexpr Point kWaypointSelect{100, 97};
 int WaypointRow(int row) { return 303 + 45 * row; }
 constexpr Point kKeyboardOk{525, 775};
 constexpr Point kAnalysisClose{450, 708};
+constexpr Point kSetupReplay{75, 50};     // Setup button 10
+constexpr Point kReplayClose{92, 186};
+constexpr unsigned kReplayTitleTop = 100;  // the replay dialog sits over the map
+constexpr Point kMenuInfo{225, 50};       // Menu button 11
+constexpr Point kInfoStatusSystem{225, 750};  // Info button 2
+constexpr Point kStatusClose{300, 533};
 
 // What of the screen a check compares: its first rows.
 constexpr unsigned kTitleRows = 36;       // a dialog's title bar
@@ -86,19 +93,19 @@ protected:
     return "";
   }
 
-  // The first rows of the screen now against a reference under
+  // Rows of the screen now, from the top row given, against a reference under
   // tests/data/e2e/menus (ZV_UPDATE_E2E_REFERENCES=1 rewrites them); what was
   // compared is kept in the build folder.
-  void ExpectScreen(const std::string& name, unsigned rows) {
+  void ExpectScreen(const std::string& name, unsigned rows, unsigned top = 0) {
     const std::string frame = SettledFrame();
     ASSERT_FALSE(frame.empty());
     std::vector<unsigned char> pixels;
     unsigned w = 0, h = 0;
     ASSERT_TRUE(zvtest::ReadGreyPng(frame, &pixels, &w, &h)) << frame;
-    if (rows < h) {
-      pixels.resize(size_t(w) * rows);
-      h = rows;
-    }
+    ASSERT_LE(top + rows, h);
+    pixels.erase(pixels.begin(), pixels.begin() + ptrdiff_t(size_t(w) * top));
+    pixels.resize(size_t(w) * rows);
+    h = rows;
     const std::string kept = std::string(ZV_BUILD_DIR) + "/e2e-menus-" + name + ".png";
     ASSERT_TRUE(WriteGreyPng(kept, pixels, w, h));
     const std::string reference = zvtest::FixturePath("e2e/menus/" + name + ".png");
@@ -134,7 +141,7 @@ bool ProfileHas(const std::string& profile, const std::string& line) {
 // touched (the map set "DEMO" of the demo profile then survives the close).
 constexpr bool kUntouchedFieldsKept = false;
 
-TEST_F(MenuDrive, ConfigurationTaskAnalysisAndExitThroughTheShippedGliderMenu) {
+TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedGliderMenu) {
   InstallDemo(tmp_.file("data"));
   ASSERT_FALSE(fs::exists(tmp_.file("data/_Configuration/DEFAULT_MENU.TXT")));
   StartSimulator();
@@ -200,6 +207,20 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisAndExitThroughTheShippedGliderMenu) {
   // The analysis dialog at its first page, titled Analysis: Barograph.
   ExpectScreen("analysis-title", kTitleRows);
   Tap(kAnalysisClose, 1000);
+
+  // Menu, Setup, Replay; Menu, Info, Status.
+  Tap(kMenuCorner);
+  Tap(kMenuSetup);
+  Tap(kSetupReplay, 1500);
+  // The replay dialog over the map, titled IGC replay.
+  ExpectScreen("replay-title", kTitleRows, kReplayTitleTop);
+  Tap(kReplayClose, 1000);
+  Tap(kMenuCorner);
+  Tap(kMenuInfo);
+  Tap(kInfoStatusSystem, 1500);
+  // The status dialog at its system page, titled System (Simulator mode).
+  ExpectScreen("status-system-title", kTitleRows);
+  Tap(kStatusClose, 1000);
 
   ExitThroughTheMenu();
   EXPECT_EQ(Wait(), 111);
