@@ -217,7 +217,7 @@ TEST_F(MenuFileTest, NameTables) {
 }
 
 // Every shipped menu: read without a warning, every event it names has a
-// built handler that waits for no least body, every label is a language token with a text, and every
+// built handler that waits for no least body, no label keeps a language token without a text, and every
 // built handler that does something and waits for nothing is on a button of
 // DEFAULT_MENU.TXT.
 TEST_F(MenuFileTest, ShippedMenus) {
