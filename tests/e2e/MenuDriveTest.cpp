@@ -137,10 +137,6 @@ bool ProfileHas(const std::string& profile, const std::string& line) {
   return ("\n" + profile).find("\n" + line + "\r\n") != std::string::npos;
 }
 
-// True once the configuration dialog writes back only the fields the pilot
-// touched (the map set "DEMO" of the demo profile then survives the close).
-constexpr bool kUntouchedFieldsKept = false;
-
 TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedGliderMenu) {
   InstallDemo(tmp_.file("data"));
   ASSERT_FALSE(fs::exists(tmp_.file("data/_Configuration/DEFAULT_MENU.TXT")));
@@ -232,9 +228,9 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedG
   EXPECT_TRUE(ProfileHas(profile, "SpeedUnits=1")) << profile;
   EXPECT_TRUE(ProfileHas(profile, "WPFile=\"DEMO2.cup\"")) << profile;
   EXPECT_TRUE(ProfileHas(profile, "AirspaceFile=\"DEMO.txt\"")) << profile;
-  if (kUntouchedFieldsKept) {
-    EXPECT_TRUE(ProfileHas(profile, "MapFile=\"DEMO\"")) << profile;
-  }
+  // The dialog writes back only the fields the pilot touched: the demo
+  // profile's map set survives the close.
+  EXPECT_TRUE(ProfileHas(profile, "MapFile=\"DEMO\"")) << profile;
   EXPECT_NE(log.find(". RELOADED 221 WAYPOINTS"), std::string::npos) << log;
 
   // The task file: the three points in the order they were added.
