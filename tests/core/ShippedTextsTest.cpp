@@ -3,19 +3,68 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/DoInit.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"
 #include "draw/DataOptions.h"
+#include "lib/XMLNode.h"
+#include "platform/resources/NamedResources.h"
 #include "support/TestSupport.h"
+#include "ShippedLanguage.h"
 
 namespace {
 
 std::string ShippedMessageFile() {
   return zvtest::ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_Language/ENG_MSG.TXT");
+}
+
+// The program's own sources and shipped data, where the tokens are used.
+const std::string kSourceRoot = std::string(ZV_TEST_DATA_DIR) + "/../..";
+
+// Every token number the code, the forms and the menus name, with one place
+// of use each (for the failure message).
+std::map<unsigned, std::string> UsedTokens(const std::regex& use) {
+  std::map<unsigned, std::string> used;
+  for (const char* folder : {"/src", "/data/system"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kSourceRoot + folder)) {
+      if (!entry.is_regular_file() || entry.path().filename() == "ENG_MSG.TXT" ||
+          entry.path().filename() == "ENG_HELP.TXT") {
+        continue;
+      }
+      const std::string text = zvtest::ReadWholeFile(entry.path().string());
+      for (std::sregex_iterator m(text.begin(), text.end(), use), end; m != end; ++m) {
+        const std::string digits = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
+        used.emplace(std::stoul(digits), entry.path().filename().string());
+      }
+    }
+  }
+  return used;
+}
+
+std::string Shown(const char* caption) { return caption != nullptr ? ZVGetText(caption) : ""; }
+
+// The controls of one parent that show the same text: a copied text puts two
+// controls under one name. The portrait and landscape forms are apart.
+void ExpectSiblingsDiffer(const XMLNode& parent, const std::string& where) {
+  std::map<std::string, std::string> byText;
+  for (int i = 0; i < parent.nChildNode(); ++i) {
+    const XMLNode child = parent.getChildNode(i);
+    const char* caption = child.getAttribute("Caption");
+    const std::string text = Shown(caption);
+    if (caption != nullptr && std::strncmp(caption, "_@M", 3) == 0 && !text.empty()) {
+      const auto [it, fresh] = byText.emplace(text, caption);
+      EXPECT_TRUE(fresh) << where << ": " << it->second << " and " << caption << " both read \"" << text << "\"";
+    }
+    const char* name = child.getAttribute("Name");
+    ExpectSiblingsDiffer(child, where + "/" + (name != nullptr ? name : "?"));
+  }
 }
 
 // Every value the pilot can choose has a description for the choice lists and a
@@ -61,6 +110,50 @@ TEST(ShippedTexts, OneLinePerToken) {
     EXPECT_TRUE(seen.insert(n).second) << "token " << n << " written twice";
   }
   EXPECT_FALSE(seen.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every token the program names has a text of its own: none is missing, none
+// is a stand-in ("Token 12"), and the tokens of one row of controls or of one
+// choice list never read alike (two actions under one name).
+TEST(ShippedTexts, EveryUsedTokenHasItsOwnText) {
+  LoadShippedEnglish();
+  const auto used = UsedTokens(std::regex(R"(MsgToken\((\d+)\)|_@M(\d+)_)"));
+  ASSERT_FALSE(used.empty());
+  const std::regex standIn(R"(^\s*(Token|TOKEN|token|MSG|Msg)?\s*\d*\s*$|^_@)");
+  for (const auto& [token, file] : used) {
+    const std::string text = MsgToken(token);
+    EXPECT_FALSE(text.empty()) << "token " << token << " (" << file << ") has no text";
+    EXPECT_FALSE(std::regex_search(text, standIn)) << "token " << token << " (" << file << "): \"" << text << "\"";
+  }
+
+  for (size_t i = 0; i < dialog_form_resource_count; ++i) {
+    const BuiltinResource& form = dialog_form_resources[i];
+    const std::string xml(reinterpret_cast<const char*>(form.data), form.size);
+    const XMLNode root = XMLNode::parseString(xml.c_str(), "PMML");
+    ASSERT_FALSE(root.isEmpty()) << "form " << form.name;
+    ExpectSiblingsDiffer(root, std::string("form ") + form.name);
+  }
+
+  // The choice lists the dialogs fill from token texts, as {"_@M1_", "_@M2_", ...}.
+  const std::regex list(R"(\{\s*"_@M\d+_"(\s*,\s*"_@M\d+_")+\s*\})"), item(R"(_@M(\d+)_)");
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kSourceRoot + "/src")) {
+    if (!entry.is_regular_file()) continue;
+    const std::string code = zvtest::ReadWholeFile(entry.path().string());
+    for (std::sregex_iterator m(code.begin(), code.end(), list), end; m != end; ++m) {
+      const std::string choices = m->str();
+      std::map<std::string, unsigned> byText;
+      for (std::sregex_iterator t(choices.begin(), choices.end(), item); t != end; ++t) {
+        const unsigned token = unsigned(std::stoul((*t)[1].str()));
+        const auto [it, fresh] = byText.emplace(MsgToken(token), token);
+        EXPECT_TRUE(fresh || it->second == token) << entry.path().filename().string() << " " << choices << ": tokens "
+                                                  << it->second << " and " << token << " both read \"" << it->first << "\"";
+      }
+    }
+  }
 }
 
 }  // namespace
