@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <regex>
 #include <set>
@@ -30,9 +31,10 @@ const std::string kSourceRoot = std::string(ZV_TEST_DATA_DIR) + "/../..";
 
 // Every token number the code, the forms and the menus name, with one place
 // of use each (for the failure message).
-std::map<unsigned, std::string> UsedTokens(const std::regex& use) {
+std::map<unsigned, std::string> UsedTokens(const std::regex& use,
+                                          std::initializer_list<const char*> folders = {"/src", "/data/system"}) {
   std::map<unsigned, std::string> used;
-  for (const char* folder : {"/src", "/data/system"}) {
+  for (const char* folder : folders) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(kSourceRoot + folder)) {
       if (!entry.is_regular_file() || entry.path().filename() == "ENG_MSG.TXT" ||
           entry.path().filename() == "ENG_HELP.TXT") {
@@ -154,6 +156,39 @@ TEST(ShippedTexts, EveryUsedTokenHasItsOwnText) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every help key a form names, and the key 800 + value of every value an info
+// box can show, opens a text of its own, read whole: a missing block would
+// show the file's fallback, a block past the reader's limit a cut sentence.
+TEST(ShippedTexts, EveryHelpKeyHasItsText) {
+  zvtest::TempDir user;
+  setenv("ZEVARO_DATA", (user.path() + "/").c_str(), 1);
+  setenv("ZEVARO_SHARE", (std::string(ZV_SYSTEM_DATA_DIR) + "/").c_str(), 1);
+  std::map<unsigned, std::string> keys = UsedTokens(std::regex(R"(_@H(\d+)_()?)"), {"/src/ui/forms", "/data/system"});
+  for (int id = 0; id < NumDataOptions; ++id) keys.emplace(800u + unsigned(id), std::string("value ") + Data_Options[id].Description);
+  ASSERT_GT(keys.size(), size_t(NumDataOptions));
+
+  const std::string fallback = ZVgethelptext("_@H9999_");
+  ASSERT_FALSE(fallback.empty());
+  for (const auto& [key, where] : keys) {
+    const std::string token = "_@H" + std::to_string(key) + "_";
+    const std::string text = ZVgethelptext(token.c_str());
+    if (key != 9999) {
+      EXPECT_NE(text, fallback) << token << " (" << where << ") has no help text";
+    }
+    EXPECT_EQ(text.rfind("ERROR", 0), std::string::npos) << token << ": " << text;
+    ASSERT_GE(text.size(), 3u) << token;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << token;
+    EXPECT_NE(std::string(".)").find(text[text.size() - 3]), std::string::npos)
+        << token << " (" << where << ") ends in mid-sentence: " << text;
+  }
+  unsetenv("ZEVARO_DATA");
+  unsetenv("ZEVARO_SHARE");
 }
 
 }  // namespace
