@@ -29,22 +29,43 @@ std::string ShippedMessageFile() {
 // The program's own sources and shipped data, where the tokens are used.
 const std::string kSourceRoot = std::string(ZV_TEST_DATA_DIR) + "/../..";
 
-// Every token number the code, the forms and the menus name, with one place
-// of use each (for the failure message).
+struct SourceFile {
+  std::string folder, name, text;
+};
+
+// The sources and shipped files that name a token or a help key, read once
+// (std::regex is slow, so only these are searched).
+const std::vector<SourceFile>& TokenSources() {
+  static const std::vector<SourceFile> files = [] {
+    std::vector<SourceFile> found;
+    for (const char* folder : {"/src", "/data/system"}) {
+      for (const auto& entry : std::filesystem::recursive_directory_iterator(kSourceRoot + folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name == "ENG_MSG.TXT" || name == "ENG_HELP.TXT") continue;
+        std::string text = zvtest::ReadWholeFile(entry.path().string());
+        if (text.find("_@") == std::string::npos && text.find("Tok") == std::string::npos) continue;
+        const std::string parent = entry.path().parent_path().string();
+        found.push_back({parent.substr(kSourceRoot.size()), name, std::move(text)});
+      }
+    }
+    return found;
+  }();
+  return files;
+}
+
+// Every token number the code, the forms and the menus name (the first
+// matched group that is set), with one place of use each for the failure
+// message; only files below one of the folders count.
 std::map<unsigned, std::string> UsedTokens(const std::regex& use,
                                           std::initializer_list<const char*> folders = {"/src", "/data/system"}) {
   std::map<unsigned, std::string> used;
-  for (const char* folder : folders) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kSourceRoot + folder)) {
-      if (!entry.is_regular_file() || entry.path().filename() == "ENG_MSG.TXT" ||
-          entry.path().filename() == "ENG_HELP.TXT") {
-        continue;
-      }
-      const std::string text = zvtest::ReadWholeFile(entry.path().string());
-      for (std::sregex_iterator m(text.begin(), text.end(), use), end; m != end; ++m) {
-        const std::string digits = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
-        used.emplace(std::stoul(digits), entry.path().filename().string());
-      }
+  for (const SourceFile& file : TokenSources()) {
+    bool inFolder = false;
+    for (const char* folder : folders) inFolder |= file.folder.rfind(folder, 0) == 0;
+    if (!inFolder) continue;
+    for (std::sregex_iterator m(file.text.begin(), file.text.end(), use), end; m != end; ++m) {
+      const std::string digits = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
+      used.emplace(std::stoul(digits), file.name);
     }
   }
   return used;
@@ -123,13 +144,25 @@ namespace {
 // choice list never read alike (two actions under one name).
 TEST(ShippedTexts, EveryUsedTokenHasItsOwnText) {
   LoadShippedEnglish();
-  const auto used = UsedTokens(std::regex(R"(MsgToken\((\d+)\)|_@M(\d+)_)"));
+  auto used = UsedTokens(std::regex(R"(\b(?:MsgToken|Tok|ComMsgToken)\((\d+)\)|_@M(\d+)_)"));
   ASSERT_FALSE(used.empty());
+  // The branches of a choice made in the call, as in MsgToken(on ? 894 : 491).
+  const std::regex branch(R"([?:]\s*(\d+))"), call(R"(\b(?:MsgToken|Tok)\(([^()]*\?[^()]*)\))");
+  for (const SourceFile& file : TokenSources()) {
+    for (std::sregex_iterator m(file.text.begin(), file.text.end(), call), end; m != end; ++m) {
+      const std::string args = (*m)[1].str();
+      for (std::sregex_iterator b(args.begin(), args.end(), branch); b != end; ++b) {
+        used.emplace(std::stoul((*b)[1].str()), file.name);
+      }
+    }
+  }
   const std::regex standIn(R"(^\s*(Token|TOKEN|token|MSG|Msg)?\s*\d*\s*$|^_@)");
   for (const auto& [token, file] : used) {
     const std::string text = MsgToken(token);
     EXPECT_FALSE(text.empty()) << "token " << token << " (" << file << ") has no text";
-    EXPECT_FALSE(std::regex_search(text, standIn)) << "token " << token << " (" << file << "): \"" << text << "\"";
+    if (!text.empty()) {
+      EXPECT_FALSE(std::regex_search(text, standIn)) << "token " << token << " (" << file << "): \"" << text << "\"";
+    }
   }
 
   for (size_t i = 0; i < dialog_form_resource_count; ++i) {
@@ -142,17 +175,15 @@ TEST(ShippedTexts, EveryUsedTokenHasItsOwnText) {
 
   // The choice lists the dialogs fill from token texts, as {"_@M1_", "_@M2_", ...}.
   const std::regex list(R"(\{\s*"_@M\d+_"(\s*,\s*"_@M\d+_")+\s*\})"), item(R"(_@M(\d+)_)");
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(kSourceRoot + "/src")) {
-    if (!entry.is_regular_file()) continue;
-    const std::string code = zvtest::ReadWholeFile(entry.path().string());
-    for (std::sregex_iterator m(code.begin(), code.end(), list), end; m != end; ++m) {
+  for (const SourceFile& file : TokenSources()) {
+    for (std::sregex_iterator m(file.text.begin(), file.text.end(), list), end; m != end; ++m) {
       const std::string choices = m->str();
       std::map<std::string, unsigned> byText;
       for (std::sregex_iterator t(choices.begin(), choices.end(), item); t != end; ++t) {
         const unsigned token = unsigned(std::stoul((*t)[1].str()));
         const auto [it, fresh] = byText.emplace(MsgToken(token), token);
-        EXPECT_TRUE(fresh || it->second == token) << entry.path().filename().string() << " " << choices << ": tokens "
-                                                  << it->second << " and " << token << " both read \"" << it->first << "\"";
+        EXPECT_TRUE(fresh || it->second == token) << file.name << " " << choices << ": tokens " << it->second
+                                                  << " and " << token << " both read \"" << it->first << "\"";
       }
     }
   }
