@@ -1,6 +1,7 @@
 // The shipped English texts against what the program asks of them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,19 +54,26 @@ const std::vector<SourceFile>& TokenSources() {
   return files;
 }
 
-// Every token number the code, the forms and the menus name (the first
-// matched group that is set), with one place of use each for the failure
-// message; only files below one of the folders count.
-std::map<unsigned, std::string> UsedTokens(const std::regex& use,
-                                          std::initializer_list<const char*> folders = {"/src", "/data/system"}) {
+// The numbers written right after `prefix` (not inside a longer name) and
+// ended by one of `ends`, in the files below one of `folders`, each with one
+// file that uses it (for the failure message).
+std::map<unsigned, std::string> NumbersAfter(const std::string& prefix, const char* ends,
+                                            std::initializer_list<const char*> folders = {"/src", "/data/system"}) {
   std::map<unsigned, std::string> used;
   for (const SourceFile& file : TokenSources()) {
     bool inFolder = false;
     for (const char* folder : folders) inFolder |= file.folder.rfind(folder, 0) == 0;
     if (!inFolder) continue;
-    for (std::sregex_iterator m(file.text.begin(), file.text.end(), use), end; m != end; ++m) {
-      const std::string digits = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
-      used.emplace(std::stoul(digits), file.name);
+    const std::string& t = file.text;
+    for (size_t at = t.find(prefix); at != std::string::npos; at = t.find(prefix, at + 1)) {
+      if (at > 0 && std::isalnum(static_cast<unsigned char>(prefix[0])) &&
+          (std::isalnum(static_cast<unsigned char>(t[at - 1])) || t[at - 1] == '_')) {
+        continue;
+      }
+      size_t end = at + prefix.size();
+      while (end < t.size() && std::isdigit(static_cast<unsigned char>(t[end]))) ++end;
+      if (end == at + prefix.size() || end >= t.size() || std::strchr(ends, t[end]) == nullptr) continue;
+      used.emplace(std::stoul(t.substr(at + prefix.size(), end - at - prefix.size())), file.name);
     }
   }
   return used;
@@ -144,15 +152,45 @@ namespace {
 // choice list never read alike (two actions under one name).
 TEST(ShippedTexts, EveryUsedTokenHasItsOwnText) {
   LoadShippedEnglish();
-  auto used = UsedTokens(std::regex(R"(\b(?:MsgToken|Tok|ComMsgToken)\((\d+)\)|_@M(\d+)_)"));
+  std::map<unsigned, std::string> used = NumbersAfter("_@M", "_");
+  for (const char* call : {"MsgToken(", "Tok(", "ComMsgToken(", "Lines("}) {
+    for (const auto& [token, file] : NumbersAfter(call, call == std::string("Lines(") ? ")," : ")")) {
+      used.emplace(token, file);
+    }
+  }
   ASSERT_FALSE(used.empty());
   // The branches of a choice made in the call, as in MsgToken(on ? 894 : 491).
-  const std::regex branch(R"([?:]\s*(\d+))"), call(R"(\b(?:MsgToken|Tok)\(([^()]*\?[^()]*)\))");
+  // And the tables of token numbers a call looks up, as MsgToken(kLabels[i]).
+  const std::regex branch(R"([?:]\s*(\d+))"), call(R"(\b(?:MsgToken|Tok|Lines)\(([^()]*\?[^()]*)\))");
+  const std::regex table(R"(\b(\w+)\s*\[[^\]]*\]\s*=\s*\{([0-9,\s]+)\})"), number(R"(\d+)");
+  const std::regex secondLine(R"(\bLines\(\d+,\s*(\d+)\))");
   for (const SourceFile& file : TokenSources()) {
+    if (file.name.size() < 4 || file.name.compare(file.name.size() - 4, 4, ".cpp") != 0) continue;
+    for (std::sregex_iterator m(file.text.begin(), file.text.end(), secondLine), end; m != end; ++m) {
+      used.emplace(std::stoul((*m)[1].str()), file.name);
+    }
     for (std::sregex_iterator m(file.text.begin(), file.text.end(), call), end; m != end; ++m) {
       const std::string args = (*m)[1].str();
       for (std::sregex_iterator b(args.begin(), args.end(), branch); b != end; ++b) {
         used.emplace(std::stoul((*b)[1].str()), file.name);
+      }
+    }
+    for (std::sregex_iterator m(file.text.begin(), file.text.end(), table), end; m != end; ++m) {
+      const std::string name = (*m)[1].str(), values = (*m)[2].str();
+      // Looked up within the same statement: "MsgToken(", "Tok(" or "Lines(" a
+      // little before "name[", or copied into the custom key labels.
+      bool looked = false;
+      for (size_t at = file.text.find(name + "["); at != std::string::npos && !looked;
+           at = file.text.find(name + "[", at + 1)) {
+        const size_t from = at > 80 ? at - 80 : 0;
+        std::string before = file.text.substr(from, at - from);
+        before = before.substr(before.find_last_of(";{}") == std::string::npos ? 0 : before.find_last_of(";{}"));
+        looked = before.find("MsgToken(") != std::string::npos || before.find("Tok(") != std::string::npos ||
+                 before.find("Lines(") != std::string::npos || before.find("CustomKeyLabel[") != std::string::npos;
+      }
+      if (!looked) continue;
+      for (std::sregex_iterator n(values.begin(), values.end(), number); n != end; ++n) {
+        used.emplace(std::stoul(n->str()), file.name + " " + name);
       }
     }
   }
@@ -176,6 +214,7 @@ TEST(ShippedTexts, EveryUsedTokenHasItsOwnText) {
   // The choice lists the dialogs fill from token texts, as {"_@M1_", "_@M2_", ...}.
   const std::regex list(R"(\{\s*"_@M\d+_"(\s*,\s*"_@M\d+_")+\s*\})"), item(R"(_@M(\d+)_)");
   for (const SourceFile& file : TokenSources()) {
+    if (file.name.size() < 4 || file.name.compare(file.name.size() - 4, 4, ".cpp") != 0) continue;
     for (std::sregex_iterator m(file.text.begin(), file.text.end(), list), end; m != end; ++m) {
       const std::string choices = m->str();
       std::map<std::string, unsigned> byText;
@@ -200,7 +239,7 @@ TEST(ShippedTexts, EveryHelpKeyHasItsText) {
   zvtest::TempDir user;
   setenv("ZEVARO_DATA", (user.path() + "/").c_str(), 1);
   setenv("ZEVARO_SHARE", (std::string(ZV_SYSTEM_DATA_DIR) + "/").c_str(), 1);
-  std::map<unsigned, std::string> keys = UsedTokens(std::regex(R"(_@H(\d+)_()?)"), {"/src/ui/forms", "/data/system"});
+  std::map<unsigned, std::string> keys = NumbersAfter("_@H", "_", {"/src/ui/forms", "/data/system"});
   for (int id = 0; id < NumDataOptions; ++id) keys.emplace(800u + unsigned(id), std::string("value ") + Data_Options[id].Description);
   ASSERT_GT(keys.size(), size_t(NumDataOptions));
 
