@@ -153,7 +153,7 @@ namespace {
 TEST(ShippedTexts, EveryUsedTokenHasItsOwnText) {
   LoadShippedEnglish();
   std::map<unsigned, std::string> used = NumbersAfter("_@M", "_");
-  for (const char* call : {"MsgToken(", "Tok(", "ComMsgToken(", "Lines("}) {
+  for (const char* call : {"MsgToken(", "Tok(", "ComMsgToken(", "Lines(", "StatusToken(", "Status("}) {
     for (const auto& [token, file] : NumbersAfter(call, call == std::string("Lines(") ? ")," : ")")) {
       used.emplace(token, file);
     }
@@ -161,13 +161,15 @@ TEST(ShippedTexts, EveryUsedTokenHasItsOwnText) {
   ASSERT_FALSE(used.empty());
   // The branches of a choice made in the call, as in MsgToken(on ? 894 : 491).
   // And the tables of token numbers a call looks up, as MsgToken(kLabels[i]).
-  const std::regex branch(R"([?:]\s*(\d+))"), call(R"(\b(?:MsgToken|Tok|Lines)\(([^()]*\?[^()]*)\))");
+  const std::regex branch(R"([?:]\s*(\d+))"), call(R"(\b(?:MsgToken|Tok|Lines|StatusToken)\(([^()]*\?[^()]*)\))");
   const std::regex table(R"(\b(\w+)\s*\[[^\]]*\]\s*=\s*\{([0-9,\s]+)\})"), number(R"(\d+)");
-  const std::regex secondLine(R"(\bLines\(\d+,\s*(\d+)\))");
+  const std::regex secondLine(R"(\bLines\(\d+,\s*(\d+)\)|\bToggleFlag\([^;()]*,\s*(\d+),\s*(\d+)\))");
   for (const SourceFile& file : TokenSources()) {
     if (file.name.size() < 4 || file.name.compare(file.name.size() - 4, 4, ".cpp") != 0) continue;
     for (std::sregex_iterator m(file.text.begin(), file.text.end(), secondLine), end; m != end; ++m) {
-      used.emplace(std::stoul((*m)[1].str()), file.name);
+      for (int group = 1; group <= 3; ++group) {
+        if ((*m)[group].matched) used.emplace(std::stoul((*m)[group].str()), file.name);
+      }
     }
     for (std::sregex_iterator m(file.text.begin(), file.text.end(), call), end; m != end; ++m) {
       const std::string args = (*m)[1].str();
@@ -186,7 +188,8 @@ TEST(ShippedTexts, EveryUsedTokenHasItsOwnText) {
         std::string before = file.text.substr(from, at - from);
         before = before.substr(before.find_last_of(";{}") == std::string::npos ? 0 : before.find_last_of(";{}"));
         looked = before.find("MsgToken(") != std::string::npos || before.find("Tok(") != std::string::npos ||
-                 before.find("Lines(") != std::string::npos || before.find("CustomKeyLabel[") != std::string::npos;
+                 before.find("Lines(") != std::string::npos || before.find("CustomKeyLabel[") != std::string::npos ||
+                 before.find("StatusToken(") != std::string::npos;
       }
       if (!looked) continue;
       for (std::sregex_iterator n(values.begin(), values.end(), number); n != end; ++n) {
