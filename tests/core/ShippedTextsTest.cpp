@@ -153,7 +153,7 @@ namespace {
 TEST(ShippedTexts, EveryUsedTokenHasItsOwnText) {
   LoadShippedEnglish();
   std::map<unsigned, std::string> used = NumbersAfter("_@M", "_");
-  for (const char* call : {"MsgToken(", "Tok(", "ComMsgToken(", "Lines(", "StatusToken(", "Status("}) {
+  for (const char* call : {"MsgToken(", "Tok(", "ComMsgToken(", "Lines(", "StatusToken(", "Status(", "Own(", "Token("}) {
     for (const auto& [token, file] : NumbersAfter(call, call == std::string("Lines(") ? ")," : ")")) {
       used.emplace(token, file);
     }
