@@ -135,7 +135,7 @@ inline constexpr char form_668[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <WndProperty Name="prpAutoMcStatus" Caption="_@M109_" X="0" Y="78" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1255_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpAutoMcMode" Caption="_@M109_" X="0" Y="104" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H142_">
+      <WndProperty Name="prpAutoMcMode" Caption="_@M2402_" X="0" Y="104" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H142_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
       <WndProperty Name="prpAverEffTime" Caption="_@M371_" X="0" Y="130" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H143_">
@@ -506,7 +506,7 @@ inline constexpr char form_668[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <WndProperty Name="prpUseUngestures" Caption="_@M1792_" X="0" Y="78" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1260_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpPGOptimizeRoute" Caption="_@M1686_" X="0" Y="104" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H9999_">
+      <WndProperty Name="prpPGOptimizeRoute" Caption="_@M1686_" X="0" Y="104" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1299_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
     </WndFrame>
@@ -662,7 +662,7 @@ inline constexpr char form_669[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <WndProperty Name="prpAutoMcStatus" Caption="_@M109_" X="0" Y="60" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1255_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpAutoMcMode" Caption="_@M109_" X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H142_">
+      <WndProperty Name="prpAutoMcMode" Caption="_@M2402_" X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H142_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
       <WndProperty Name="prpAverEffTime" Caption="_@M371_" X="0" Y="100" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H143_">
@@ -1033,7 +1033,7 @@ inline constexpr char form_669[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <WndProperty Name="prpUseUngestures" Caption="_@M1792_" X="0" Y="60" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1260_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpPGOptimizeRoute" Caption="_@M1686_" X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H9999_">
+      <WndProperty Name="prpPGOptimizeRoute" Caption="_@M1686_" X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1299_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
     </WndFrame>
