@@ -6,6 +6,7 @@
 #include "draw/Pens.h"
 #include "lib/Clock.h"
 #include "ui/DataField.h"
+#include "ui/TextFit.h"
 #include "ui/dlgComboPicker.h"
 #include "ui/dlgTextEntry.h"
 
@@ -78,6 +79,32 @@ void WndProperty::UpdateButtonData() {
   const int a = mEditRect.top + (mEditRect.bottom - mEditRect.top) / 2 - b / 2;
   mHitRectDown = PixelRect{mEditRect.left - b, a, mEditRect.left, a + b};
   mHitRectUp = PixelRect{w - b - 2, a, w - 2, a + b};
+}
+
+void WndProperty::SetCaptionWidth(int value) {
+  if (mCaptionWidth == 0 || value <= 0 || value == mCaptionWidth) return;
+  mCaptionWidth = value;
+  UpdateButtonData();
+  Invalidate();
+}
+
+PixelSize WndProperty::CaptionRoom() const {
+  if (mCaptionWidth != 0)
+    return PixelSize{std::max(0, mCaptionWidth - mBitmapSize - DLGSCALE(2) - 1), GetHeight()};
+  return PixelSize{std::max(0, GetWidth() - 1), std::max(0, int(mEditRect.top))};
+}
+
+const ZVFont* WndProperty::CaptionFont() const {
+  const PixelSize room = CaptionRoom();
+  return textfit::Fit(GetFont(), GetCaption(), room.cx, room.cy, false);
+}
+
+const ZVFont* WndProperty::ValueFont() const {
+  if (mMultiLine) return mhValueFont;
+  const int s = OnePixel();
+  const int w = mEditRect.right - mEditRect.left - 6 * s;
+  const int h = mEditRect.bottom - mEditRect.top;
+  return textfit::Fit(mhValueFont, mValue.c_str(), w, std::max(h, 1), false);
 }
 
 int WndProperty::SetButtonSize(int value) {
@@ -248,7 +275,9 @@ void WndProperty::Paint(ZVSurface& surface) {
   surface.SetTextColor(mColorFore);
   if (!HasFocus()) surface.SetBkColor(mColorBack);
   surface.SetBackgroundTransparent();
-  surface.SelectObject(GetFont());
+  // A caption wider than its room is drawn in a smaller font (and one above
+  // the box may start left of it) rather than under the box.
+  surface.SelectObject(CaptionFont());
   const char* caption = GetCaption();
   PixelSize tsize{0, 0};
   if (caption[0] != '\0') surface.GetTextSize(caption, &tsize);
@@ -256,7 +285,9 @@ void WndProperty::Paint(ZVSurface& surface) {
     const int x = std::max(1, mCaptionWidth - b - DLGSCALE(2) - tsize.cx);
     surface.DrawText(x, (h - tsize.cy) / 2, caption);
   } else {
-    surface.DrawText(std::max(1, int(mEditRect.left)), mEditRect.top - tsize.cy, caption);
+    int x = mEditRect.left;
+    if (x + tsize.cx > GetWidth()) x = GetWidth() - tsize.cx;
+    surface.DrawText(std::max(1, x), mEditRect.top - tsize.cy, caption);
   }
 
   if (mEditRect.right - mEditRect.left > b) {
@@ -269,7 +300,7 @@ void WndProperty::Paint(ZVSurface& surface) {
     surface.Rectangle(mEditRect.left, mEditRect.top, mEditRect.right, mEditRect.bottom);
 
     surface.SetTextColor(ZVColor::Grey(0));
-    surface.SelectObject(mhValueFont);
+    surface.SelectObject(ValueFont());
     PixelRect rc{mEditRect.left + 3 * s, mEditRect.top + 1, mEditRect.right - 3 * s,
                  mEditRect.bottom - 1};
     if (rc.right > rc.left && rc.bottom > rc.top)

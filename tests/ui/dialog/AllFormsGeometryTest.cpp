@@ -1,0 +1,168 @@
+// Every built-in form on every supported screen, with the program's fonts and
+// English texts: each control lies inside its owner, and no caption is cut.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ReferenceImage.h"
+#include "platform/font/FontSet.h"
+#include "platform/resources/NamedResources.h"
+#include "platform/screen/Canvas.h"
+#include "ui/WndForm.h"
+#include "ui/WndListFrame.h"
+#include "ui/TextFit.h"
+#include "ui/WndProperty.h"
+#include "ui/dlgTools.h"
+
+namespace {
+
+// The forms the program opens only in one orientation: the landscape one of
+// each pair. Every other form with a partner is portrait; the rest serve
+// both orientations.
+const std::set<unsigned> kLandscape = {603, 608, 615, 617, 624, 635, 638, 647, 648, 649, 650,
+                                       651, 652, 653, 654, 655, 657, 658, 659, 660, 662, 663,
+                                       664, 669, 671, 673, 675, 676, 679, 685, 687, 688, 691, 693};
+const std::set<unsigned> kPortrait = {600, 601, 602, 606, 607, 609, 612, 613, 614, 616, 620, 621,
+                                      622, 623, 625, 634, 636, 637, 640, 641, 642, 661, 665, 668,
+                                      670, 672, 674, 677, 678, 684, 686, 689, 690, 692};
+
+struct ScreenCase {
+  unsigned w, h;
+};
+const ScreenCase kScreens[] = {{240, 320}, {600, 800}, {1072, 1448}, {320, 240}, {800, 600}, {1448, 1072}};
+
+int TextWidth(const ZVFont* font, const std::string& text) {
+  if (font == nullptr || !font->IsDefined() || text.empty()) return 0;
+  VirtualCanvas canvas(PixelSize{1, 1});
+  canvas.Select(*font);
+  return int(canvas.CalcTextSize(text.c_str()).cx);
+}
+
+int LineHeight(const ZVFont* font) { return font != nullptr ? int(font->GetHeight()) : 0; }
+
+// The lines a caption breaks into at its words when it is drawn into a box
+// of this width, as the frames and buttons draw them; a word wider than the
+// box stays whole on its own line.
+std::vector<std::string> Wrapped(const ZVFont* font, const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::istringstream paragraphs(text);
+  std::string paragraph;
+  while (std::getline(paragraphs, paragraph)) {
+    std::istringstream words(paragraph);
+    std::string word, line;
+    while (words >> word) {
+      const std::string longer = line.empty() ? word : line + " " + word;
+      if (!line.empty() && TextWidth(font, longer) > width) {
+        lines.push_back(line);
+        line = word;
+      } else {
+        line = longer;
+      }
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Where(const WindowControl* c) {
+  std::string path;
+  for (const WindowControl* p = c; p != nullptr; p = p->GetParent()) {
+    const std::string name = *p->GetWndName() ? p->GetWndName() : "?";
+    path = path.empty() ? name : name + "/" + path;
+  }
+  return path;
+}
+
+// The faults of one control and its clients, a line each.
+// Hidden controls (the dialog shows those it needs, resized) are checked
+// for their place only.
+void Check(WindowControl* c, int owner_w, int owner_h, std::vector<std::string>& faults) {
+  const PixelRect r = c->GetPositionRect();
+  const std::string where = Where(c);
+  auto fault = [&](const std::string& what) { faults.push_back(where + ": " + what); };
+  if (r.left < 0 || r.top < 0 || r.right > owner_w || r.bottom > owner_h) {
+    std::ostringstream s;
+    s << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ") outside its owner "
+      << owner_w << "x" << owner_h;
+    fault(s.str());
+  }
+  const int w = c->GetWidth(), h = c->GetHeight();
+  const std::string caption = c->IsVisible() ? c->GetCaption() : "";
+  const ZVFont* font = c->GetFont();  // a button may draw in a smaller one
+  if (auto* p = dynamic_cast<WndProperty*>(c)) {
+    // The caption in the font the property draws it with, in its room:
+    // beside the box, left of it; above the box, over it.
+    const ZVFont* f = p->CaptionFont();
+    const PixelSize room = p->CaptionRoom();
+    const int cw = TextWidth(f, caption);
+    if (!caption.empty() && cw > room.cx)
+      fault("caption \"" + caption + "\" " + std::to_string(cw) + " px in " + std::to_string(room.cx));
+    if (!caption.empty() && LineHeight(f) > room.cy)
+      fault("caption \"" + caption + "\" " + std::to_string(LineHeight(f)) + " px high in " +
+            std::to_string(room.cy));
+  } else if (dynamic_cast<WndButton*>(c) != nullptr || dynamic_cast<WndForm*>(c) == nullptr) {
+    // Buttons and frames break their caption at words into (2, 2, w-2, h-2).
+    const bool is_list = dynamic_cast<WndListFrame*>(c) != nullptr;
+    if (!caption.empty() && !is_list) {
+      const int room_w = w - 4, room_h = h - 4;
+      if (dynamic_cast<WndButton*>(c) != nullptr) font = textfit::Fit(font, caption.c_str(), room_w, room_h, true);
+      const std::vector<std::string> lines = Wrapped(font, caption, room_w);
+      for (const std::string& line : lines)
+        if (TextWidth(font, line) > room_w)
+          fault("caption \"" + caption + "\": \"" + line + "\" " + std::to_string(TextWidth(font, line)) +
+                " px in " + std::to_string(room_w));
+      if (int(lines.size()) * LineHeight(font) > room_h && lines.size() > 1)
+        fault("caption \"" + caption + "\" " + std::to_string(lines.size()) + " lines in " +
+              std::to_string(room_h) + " px");
+    }
+  }
+  for (WindowControl* client : c->Clients()) Check(client, w, h, faults);
+}
+
+struct AllForms : zvtest::ProgramScreenTest {
+  void SetUp() override {
+    ProgramScreenTest::SetUp();
+    SetMessageBoxAnswerer(zvtest::RecordBox);
+  }
+};
+
+}  // namespace
+
+TEST_F(AllForms, EveryControlLiesInItsOwnerAndNoCaptionIsCut) {
+  std::vector<unsigned> ids;
+  for (size_t i = 0; i < dialog_form_resource_count; ++i)
+    ids.push_back(unsigned(std::atoi(dialog_form_resources[i].name)));
+  ASSERT_FALSE(ids.empty());
+  for (const ScreenCase& screen : kScreens) {
+    SetUpScreen(screen.w, screen.h);
+    ASSERT_TRUE(MapWindowBoldFont.IsDefined()) << "the build's font files";
+    const bool landscape = screen.w > screen.h;
+    for (unsigned id : ids) {
+      if ((landscape && kPortrait.count(id)) || (!landscape && kLandscape.count(id))) continue;
+      SCOPED_TRACE(testing::Message() << "form " << id << " at " << screen.w << "x" << screen.h);
+      zvtest::ShownBoxes().clear();
+      std::unique_ptr<WndForm> form(dlgLoadFromXML(nullptr, id));
+      ASSERT_NE(form, nullptr);
+      EXPECT_TRUE(zvtest::ShownBoxes().empty());
+      std::vector<std::string> faults;
+      const PixelRect r = form->GetPositionRect();
+      if (r.left < 0 || r.top < 0 || r.right > int(screen.w) || r.bottom > int(screen.h))
+        faults.push_back("the form " + std::to_string(r.right - r.left) + "x" +
+                         std::to_string(r.bottom - r.top) + " at (" + std::to_string(r.left) + "," +
+                         std::to_string(r.top) + ") outside the screen");
+      WindowControl* client = form->GetClientArea();
+      for (WindowControl* c : client->Clients()) Check(c, client->GetWidth(), client->GetHeight(), faults);
+      std::string all;
+      for (const std::string& f : faults) all += "\n  " + f;
+      EXPECT_TRUE(faults.empty()) << all;
+      form.reset();
+    }
+    main.reset();
+    SetFormsMainWindow(nullptr);
+  }
+}
