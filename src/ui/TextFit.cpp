@@ -57,17 +57,54 @@ bool Fits(const ZVFont* font, const char* text, int width, int height, bool wrap
   return lines.size() <= 1 || int(lines.size()) * Height(font) <= height;
 }
 
-const ZVFont* Fit(const ZVFont* font, const char* text, int width, int height, bool wrap) {
-  if (font == nullptr || !font->IsDefined() || Fits(font, text, width, height, wrap)) return font;
+namespace {
+
+// The fallback fonts smaller than `font` down to the floor, largest first.
+std::vector<const ZVFont*> Smaller(const ZVFont* font) {
   const int floor = Height(font) * 55 / 100;
   std::vector<const ZVFont*> smaller;
   for (const ZVFont* f : kFallbacks)
-    if (f->IsDefined() && Height(f) < Height(font) && Height(f) >= floor) smaller.push_back(f);
+    if (f->IsDefined() && Height(f) < Height(font) && Height(f) >= floor &&
+        std::find(smaller.begin(), smaller.end(), f) == smaller.end())
+      smaller.push_back(f);
   std::stable_sort(smaller.begin(), smaller.end(),
                    [](const ZVFont* a, const ZVFont* b) { return Height(a) > Height(b); });
+  return smaller;
+}
+
+}  // namespace
+
+const ZVFont* Fit(const ZVFont* font, const char* text, int width, int height, bool wrap) {
+  if (font == nullptr || !font->IsDefined() || Fits(font, text, width, height, wrap)) return font;
+  const std::vector<const ZVFont*> smaller = Smaller(font);
   for (const ZVFont* f : smaller)
     if (Fits(f, text, width, height, wrap)) return f;
   return smaller.empty() ? font : smaller.back();
+}
+
+const ZVFont* FitTwoLines(const ZVFont* font, const char* text, int width, int height,
+                          std::vector<std::string>& lines) {
+  if (font == nullptr || !font->IsDefined() || text == nullptr) return nullptr;
+  const std::string all = text;
+  std::vector<const ZVFont*> fonts{font};
+  for (const ZVFont* f : Smaller(font)) fonts.push_back(f);
+  for (const ZVFont* f : fonts) {
+    if (2 * Height(f) > height) continue;
+    // The blank that gives the narrower longer line.
+    int best = -1;
+    size_t cut = std::string::npos;
+    for (size_t i = all.find(' '); i != std::string::npos; i = all.find(' ', i + 1)) {
+      const int w = std::max(Width(f, all.substr(0, i).c_str()), Width(f, all.substr(i + 1).c_str()));
+      if (best < 0 || w < best) {
+        best = w;
+        cut = i;
+      }
+    }
+    if (cut == std::string::npos || best > width) continue;
+    lines = {all.substr(0, cut), all.substr(cut + 1)};
+    return f;
+  }
+  return nullptr;
 }
 
 }  // namespace textfit

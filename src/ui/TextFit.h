@@ -26,4 +26,10 @@ bool Fits(const ZVFont* font, const char* text, int width, int height, bool wrap
 // font's height); the smallest of those when none fits.
 const ZVFont* Fit(const ZVFont* font, const char* text, int width, int height, bool wrap);
 
+// The largest font, `font` or a smaller dialog font not below the floor, in
+// which the text broken at one of its blanks holds two lines in the box:
+// the two lines in `lines`. Null when no such font or break exists.
+const ZVFont* FitTwoLines(const ZVFont* font, const char* text, int width, int height,
+                          std::vector<std::string>& lines);
+
 }  // namespace textfit

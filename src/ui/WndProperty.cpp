@@ -94,9 +94,33 @@ PixelSize WndProperty::CaptionRoom() const {
   return PixelSize{std::max(0, GetWidth() - 1), std::max(0, int(mEditRect.top))};
 }
 
+namespace {
+
+// Two lines beside the box only when their font is clearly larger than the
+// one line's: a caption that barely misses stays on one line.
+struct CaptionLayout {
+  const ZVFont* font;
+  std::vector<std::string> lines;
+};
+
+CaptionLayout LayCaption(const ZVFont* own, const char* caption, PixelSize room, bool beside) {
+  const ZVFont* one = textfit::Fit(own, caption, room.cx, room.cy, false);
+  CaptionLayout layout{one, {caption}};
+  if (!beside || one == own || one == nullptr) return layout;
+  std::vector<std::string> lines;
+  const ZVFont* two = textfit::FitTwoLines(own, caption, room.cx, room.cy, lines);
+  if (two != nullptr && two->GetHeight() * 10 > one->GetHeight() * 11) layout = CaptionLayout{two, lines};
+  return layout;
+}
+
+}  // namespace
+
 const ZVFont* WndProperty::CaptionFont() const {
-  const PixelSize room = CaptionRoom();
-  return textfit::Fit(GetFont(), GetCaption(), room.cx, room.cy, false);
+  return LayCaption(GetFont(), GetCaption(), CaptionRoom(), mCaptionWidth != 0).font;
+}
+
+std::vector<std::string> WndProperty::CaptionLines() const {
+  return LayCaption(GetFont(), GetCaption(), CaptionRoom(), mCaptionWidth != 0).lines;
 }
 
 const ZVFont* WndProperty::ValueFont() const {
@@ -277,13 +301,19 @@ void WndProperty::Paint(ZVSurface& surface) {
   surface.SetBackgroundTransparent();
   // A caption wider than its room is drawn in a smaller font (and one above
   // the box may start left of it) rather than under the box.
-  surface.SelectObject(CaptionFont());
   const char* caption = GetCaption();
+  const CaptionLayout layout = LayCaption(GetFont(), caption, CaptionRoom(), mCaptionWidth != 0);
+  surface.SelectObject(layout.font);
   PixelSize tsize{0, 0};
   if (caption[0] != '\0') surface.GetTextSize(caption, &tsize);
   if (mCaptionWidth != 0) {
-    const int x = std::max(1, mCaptionWidth - b - DLGSCALE(2) - tsize.cx);
-    surface.DrawText(x, (h - tsize.cy) / 2, caption);
+    const int lh = tsize.cy;
+    int y = (h - lh * int(layout.lines.size())) / 2;
+    for (const std::string& line : layout.lines) {
+      const int x = std::max(1, mCaptionWidth - b - DLGSCALE(2) - surface.GetTextWidth(line.c_str()));
+      surface.DrawText(x, y, line.c_str());
+      y += lh;
+    }
   } else {
     int x = mEditRect.left;
     if (x + tsize.cx > GetWidth()) x = GetWidth() - tsize.cx;

@@ -97,14 +97,20 @@ void Check(WindowControl* c, int owner_w, int owner_h, std::vector<std::string>&
   if (auto* p = dynamic_cast<WndProperty*>(c)) {
     // The caption in the font the property draws it with, in its room:
     // beside the box, left of it; above the box, over it.
+    // A caption too wide for one line may take two.
     const ZVFont* f = p->CaptionFont();
     const PixelSize room = p->CaptionRoom();
-    const int cw = TextWidth(f, caption);
-    if (!caption.empty() && cw > room.cx)
-      fault("caption \"" + caption + "\" " + std::to_string(cw) + " px in " + std::to_string(room.cx));
-    if (!caption.empty() && LineHeight(f) > room.cy)
-      fault("caption \"" + caption + "\" " + std::to_string(LineHeight(f)) + " px high in " +
-            std::to_string(room.cy));
+    const std::vector<std::string> lines = p->CaptionLines();
+    for (const std::string& line : lines) {
+      const int cw = TextWidth(f, line);
+      if (!caption.empty() && cw > room.cx)
+        fault("caption \"" + line + "\" " + std::to_string(cw) + " px in " + std::to_string(room.cx));
+    }
+    if (!caption.empty() && LineHeight(f) * int(lines.size()) > room.cy)
+      fault("caption \"" + caption + "\" " + std::to_string(lines.size()) + " lines of " +
+            std::to_string(LineHeight(f)) + " px in " + std::to_string(room.cy));
+    if (!caption.empty() && LineHeight(f) < LineHeight(font) * 55 / 100)
+      fault("caption \"" + caption + "\" in a font below the legible floor");
   } else if (dynamic_cast<WndButton*>(c) != nullptr || dynamic_cast<WndForm*>(c) == nullptr) {
     // Buttons and frames break their caption at words into (2, 2, w-2, h-2).
     const bool is_list = dynamic_cast<WndListFrame*>(c) != nullptr;
@@ -119,6 +125,18 @@ void Check(WindowControl* c, int owner_w, int owner_h, std::vector<std::string>&
       if (int(lines.size()) * LineHeight(font) > room_h && lines.size() > 1)
         fault("caption \"" + caption + "\" " + std::to_string(lines.size()) + " lines in " +
               std::to_string(room_h) + " px");
+    }
+  }
+  // A frame's own caption, drawn at its top left, is not hidden under a
+  // visible child.
+  if (c->IsVisible() && !caption.empty() && dynamic_cast<WndListFrame*>(c) == nullptr &&
+      dynamic_cast<WndButton*>(c) == nullptr && dynamic_cast<WndProperty*>(c) == nullptr) {
+    const PixelRect text{2, 2, 2 + TextWidth(font, caption), 2 + LineHeight(font)};
+    for (WindowControl* client : c->Clients()) {
+      const PixelRect k = client->GetPositionRect();
+      if (client->IsVisible() && k.left < text.right && text.left < k.right && k.top < text.bottom &&
+          text.top < k.bottom)
+        fault("caption \"" + caption + "\" under " + client->GetWndName());
     }
   }
   for (WindowControl* client : c->Clients()) Check(client, w, h, faults);
@@ -165,4 +183,35 @@ TEST_F(AllForms, EveryControlLiesInItsOwnerAndNoCaptionIsCut) {
     main.reset();
     SetFormsMainWindow(nullptr);
   }
+}
+
+TEST_F(AllForms, ACaptionColumnWidensTogetherAndKeepsTheBoxesTwoFifths) {
+  SetUpScreen(600, 800);
+  const char* xml = R"(<PMML><WndForm Name="f" Font="2">
+      <WndFrame Name="page" X="0" Y="0" Width="236" Height="200">
+        <WndProperty Name="short" Caption="Top" X="0" Y="0" Width="236" Height="25" CaptionWidth="100"/>
+        <WndProperty Name="long" Caption="Safety arrival altitude" X="0" Y="26" Width="236" Height="25" CaptionWidth="100"/>
+        <WndProperty Name="far" Caption="An additional waypoint file of the neighbouring region" X="0" Y="52" Width="236" Height="25" CaptionWidth="100"/>
+        <WndProperty Name="other" Caption="Base" X="0" Y="78" Width="236" Height="25" CaptionWidth="80"/>
+        <WndProperty Name="above" Caption="Additional waypoint file" X="0" Y="104" Width="236" Height="40"/>
+      </WndFrame>
+    </WndForm></PMML>)";
+  std::unique_ptr<WndForm> form(dlgLoadFromXMLText(nullptr, xml));
+  ASSERT_NE(form, nullptr);
+  auto prop = [&](const char* name) { return dynamic_cast<WndProperty*>(form->FindByName(name)); };
+  const int left = prop("short")->GetEditRect().left;
+  EXPECT_GT(left, DLGSCALE(100)) << "the column widened for its long captions";
+  EXPECT_LE(left, prop("short")->GetWidth() * 3 / 5) << "the boxes keep two fifths";
+  EXPECT_EQ(prop("long")->GetEditRect().left, left) << "one column, one edge";
+  EXPECT_EQ(prop("far")->GetEditRect().left, left);
+  EXPECT_EQ(prop("other")->GetCaptionWidth(), DLGSCALE(80)) << "another column keeps its width";
+  EXPECT_EQ(prop("above")->GetCaptionWidth(), 0) << "a caption above its box stays above";
+  // What the widened column holds is drawn in the property's font; what it
+  // cannot hold takes a smaller one or two lines, and still fits.
+  EXPECT_EQ(prop("long")->CaptionFont(), prop("long")->GetFont());
+  WndProperty* far = prop("far");
+  EXPECT_NE(far->CaptionFont(), far->GetFont());
+  for (const std::string& line : far->CaptionLines())
+    EXPECT_LE(textfit::Width(far->CaptionFont(), line.c_str()), far->CaptionRoom().cx) << line;
+  form.reset();
 }
