@@ -194,6 +194,7 @@ TEST_F(AllForms, ACaptionColumnWidensTogetherAndKeepsTheBoxesTwoFifths) {
         <WndProperty Name="far" Caption="An additional waypoint file of the neighbouring region" X="0" Y="52" Width="236" Height="25" CaptionWidth="100"/>
         <WndProperty Name="other" Caption="Base" X="0" Y="78" Width="236" Height="25" CaptionWidth="80"/>
         <WndProperty Name="above" Caption="Additional waypoint file" X="0" Y="104" Width="236" Height="40"/>
+        <WndProperty Name="narrow" Caption="ETE" X="0" Y="145" Width="90" Height="25" CaptionWidth="40"/>
       </WndFrame>
     </WndForm></PMML>)";
   std::unique_ptr<WndForm> form(dlgLoadFromXMLText(nullptr, xml));
@@ -213,5 +214,14 @@ TEST_F(AllForms, ACaptionColumnWidensTogetherAndKeepsTheBoxesTwoFifths) {
   EXPECT_NE(far->CaptionFont(), far->GetFont());
   for (const std::string& line : far->CaptionLines())
     EXPECT_LE(textfit::Width(far->CaptionFont(), line.c_str()), far->CaptionRoom().cx) << line;
+  // A value wider than its box ("570 mir") is drawn smaller, whole; one that
+  // fits keeps the value font.
+  WndProperty* narrow = prop("narrow");
+  narrow->SetText("570 min");
+  const PixelRect& box = narrow->GetEditRect();
+  EXPECT_GT(textfit::Width(narrow->GetFont(), "570 min"), box.right - box.left - DLGSCALE(6));
+  EXPECT_LE(textfit::Width(narrow->ValueFont(), "570 min"), box.right - box.left - DLGSCALE(6));
+  narrow->SetText("57");
+  EXPECT_EQ(narrow->ValueFont(), narrow->GetFont());
   form.reset();
 }
