@@ -1,6 +1,7 @@
 #include "ui/TextFit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "platform/font/FontSet.h"
@@ -21,7 +22,8 @@ int Height(const ZVFont* font) { return font != nullptr ? int(font->GetHeight())
 
 int Width(const ZVFont* font, const char* text) {
   if (font == nullptr || !font->IsDefined() || text == nullptr || *text == '\0') return 0;
-  VirtualCanvas canvas(PixelSize{1, 1});
+  // Only measured, on the main thread: one small canvas serves every call.
+  static VirtualCanvas canvas(PixelSize{1, 1});
   canvas.Select(*font);
   return int(canvas.CalcTextSize(text).cx);
 }
@@ -50,6 +52,7 @@ std::vector<std::string> Wrap(const ZVFont* font, const char* text, int width) {
 bool Fits(const ZVFont* font, const char* text, int width, int height, bool wrap) {
   if (text == nullptr || *text == '\0') return true;
   if (!wrap) return Width(font, text) <= width && Height(font) <= std::max(height, 0);
+  if (std::strchr(text, '\n') == nullptr && Width(font, text) <= width) return true;
   const std::vector<std::string> lines = Wrap(font, text, width);
   for (const std::string& line : lines)
     if (Width(font, line.c_str()) > width) return false;
