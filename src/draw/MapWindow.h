@@ -466,10 +466,14 @@ public:
   static void DrawFlarmObjectTrace(ZVSurface& surface, const DiagrammStruct* dia);
   static int HeightToY(double h, DiagrammStruct* dia);
   static int DistanceToX(double d, DiagrammStruct* dia);
+  // The labels take textColour when given, else the lines' colour; outlined
+  // labels get a ring of the opposite of black or white, to read over fills.
   static void DrawXGrid(ZVSurface& surface, const PixelRect& rc, double ticstep, double unit_step, double zero,
-                        int align, const ZVColor& colour, DiagrammStruct* dia, const char* label);
+                        int align, const ZVColor& colour, DiagrammStruct* dia, const char* label,
+                        const ZVColor* textColour = nullptr, bool outlined = false);
   static void DrawYGrid(ZVSurface& surface, const PixelRect& rc, double ticstep, double unit_step, double zero,
-                        int align, const ZVColor& colour, DiagrammStruct* dia, const char* unit);
+                        int align, const ZVColor& colour, DiagrammStruct* dia, const char* unit,
+                        const ZVColor* textColour = nullptr, bool outlined = false);
   // The multimap pages: radar, test (DrawMapSpace.cpp, FlarmRadar.cpp).
   static void ZVDrawMultimap_Radar(ZVSurface& surface, const PixelRect& rc);
   static void ZVDrawMultimap_Test(ZVSurface& surface, const PixelRect& rc);

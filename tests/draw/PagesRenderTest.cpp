@@ -94,11 +94,11 @@ struct PagesRender : zvtest::MapFixture {
     DeInitZVFonts();
     Appearance = savedAppearance;
     BottomMode = savedBottomMode;
-    MapSpaceMode = MSM_MAP;
+    InitModeTable();
+    MapSpaceMode = MSM_MAP;  // the table opens on the welcome page
     ZVTargetIndex = -1;
     LastDoTraffic = 0;
     ZVevent = 0;
-    InitModeTable();
     LockTaskData();
     ClearTask();
     UnlockTaskData();
@@ -223,6 +223,7 @@ TEST_F(PagesRender, HSIOnFinal) {
     }
 }
 
+// A pilot must see, at a bank of -25 (a left turn), the left wing down and the fin at right angles to the wing; and the attitude display.
 TEST_F(PagesRender, TurnRateAndAttitude) {
   for (const Size& s : kSizes) {
     Screen(s);

@@ -641,6 +641,7 @@ struct PageImages : PageTest {
   }
 };
 
+// A pilot must see the profile with white distance numbers on the sea band, altitude numbers (the top one with its unit) at the left, and the whole north arrow.
 TEST_F(PageImages, TheFourPages) {
   if (!LoadTile()) GTEST_SKIP() << "shared data absent: terrain/N00E010.hgt";
   LoadOpenAir("AC D\nAN CIRCLE\nAL 1000m\nAH 2500m\nV X=00:30:00 N 010:30:00 E\nDC 2.7\n"
@@ -684,6 +685,37 @@ TEST_F(PageImages, TheFourPages) {
   WayPointList.clear();
   WayPointCalc.clear();
   SortedNumber = 0;
+}
+
+// The track page and the nearest-airspace page at 600x800, flying at 1500 m
+// without terrain: the range reaches down to sea level, so the distance
+// labels are white on the black sea band, and the altitude grid carries
+// labels at the left edge (text, not only the grid lines).
+TEST_F(PageImages, BothGridsAreLabelledOverTheSeaBand) {
+  for (int page : {0, 2}) {
+    Screen(600, 800);
+    for (int t = 2; t <= 5; ++t) Multimap_SizeY[t] = 50;
+    Current_Multimap_SizeY = -1;
+    SetSideviewPage(page);
+    MapSpaceMode = short(SV_MODE_TRACK + page);
+    DrawBottom = false;
+    zvtest::Pixels p{600, 800};
+    MW::ZVDrawMultimap_Asp(p.surface, PixelRect{0, 0, 600, 800});
+    const int band = 800 - 10 * ScreenScale::screen_scale_int / 1024;
+    int whiteOnBand = 0;
+    for (int y = band; y < 800; ++y)
+      for (int x = 0; x < 600; ++x) whiteOnBand += p.at(x, y) > 128;
+    EXPECT_GT(whiteOnBand, 20) << "page " << page << ": distance labels on the band";
+    // Rows of the profile's left strip that hold a few dark pixels but are
+    // no grid line: the altitude labels' glyphs.
+    int textRows = 0;
+    for (int y = 410; y < band; ++y) {
+      int dark = 0;
+      for (int x = 0; x < 40; ++x) dark += p.at(x, y) < 128;
+      textRows += dark >= 3 && dark < 36;
+    }
+    EXPECT_GT(textRows, 5) << "page " << page << ": altitude labels";
+  }
 }
 
 // A box above the line is shaded by its arrival and by the glide over the
