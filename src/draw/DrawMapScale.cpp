@@ -180,7 +180,16 @@ void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, const MapS
   // ones (black on a white outline where the scale is white on black, and
   // back): a grey text dithers into its outline on e-paper.
   const ZVColor warning = colour.luminosity >= 128 ? ZVColor::Grey(0) : ZVColor::Grey(255);
-  ZVWriteText(surface, texts.line2, xend, layout.ytext + surface.GetTextHeight(texts.line2), true, 1,
-              texts.dimLine2 ? warning : colour, true, nullptr);
+  const int y2 = layout.ytext + surface.GetTextHeight(texts.line2);
+  ZVWriteText(surface, texts.line2, xend, y2, true, 1, texts.dimLine2 ? warning : colour, true, nullptr);
   surface.SetTextColor(old);
+
+  // The map's labels keep off the bracket and both lines in the next frame.
+  for (const PixelRect& band : layout.bands) KeepLabelsOff(band);
+  const int m = U(2) + 1;
+  int left = xend;
+  for (const char* line : {texts.line1, texts.line2})
+    if (*line != '\0') left = std::min(left, xend - surface.GetTextWidth(line));
+  const int bottom = *texts.line2 != '\0' ? y2 + surface.GetTextHeight(texts.line2) : y2;
+  if (left < xend) KeepLabelsOff(PixelRect{left - m, layout.ytext - m, xend + m, bottom + m});
 }

@@ -377,7 +377,15 @@ public:
   // True when a label box may be drawn in this frame, and then keeps it; may
   // lower the box's bottom to the screen's.
   static bool checkLabelBlock(PixelRect* rc);
+  // Also forgets the rectangles kept clear (see KeepLabelsOff).
   static void ResetLabelDeclutter();
+  // The overlay values, the scale bracket and the status line note where
+  // they wrote on the moving map; the next map frame keeps its labels off
+  // those rectangles (UseKeptClear, after the reset), whatever the declutter.
+  static void KeepLabelsOff(const PixelRect& rc);
+  static void UseKeptClear();
+  // True when the box meets a rectangle kept clear in this frame.
+  static bool InKeptClear(const PixelRect& box);
   // Refuses every further label until the next reset (except without declutter).
   static void SaturateLabelDeclutter();
   // Frees the row-to-band table (shutdown).

@@ -368,6 +368,55 @@ TEST_F(PagesRender, Overlay) {
   ActiveGate = -1;
 }
 
+// On the moving map at 600x800: the next frame's labels keep off the big
+// values and the scale's status line but not the open map between them; the
+// automatic MacCready mode shows as a whole letter in a box inside the
+// screen, clear of its value.
+TEST_F(PagesRender, OverlayKeepsLabelsOffAndShowsTheWholeModeLetter) {
+  const Size s{600, 800};
+  Screen(s);
+  FinalApproach(6);
+  Overlay_LeftTop = Overlay_LeftMid = Overlay_LeftBottom = 1;
+  Overlay_RightTop = Overlay_RightMid = Overlay_RightBottom = 1;
+  MW::DerivedDrawInfo.AutoMacCready = true;
+  AutoMcMode = 3;
+  MapSpaceMode = MSM_MAP;
+  MW::ResetLabelDeclutter();
+  zvtest::Pixels p(unsigned(s.w), unsigned(s.h), 100);
+  MW::DrawZevlook(p.surface, PixelRect{0, 0, s.w, s.h});
+  MW::MapScaleTexts texts;
+  strcpy(texts.line1, "2.5km");
+  strcpy(texts.line2, "[TE] 1 Navigation");
+  MW::DrawMapScale(p.surface, PixelRect{0, 0, s.w, s.h}, texts);
+  MW::ResetLabelDeclutter();
+  MW::UseKeptClear();
+  // Every dark pixel of the values and the texts lies in a rectangle kept clear.
+  int outside = 0;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x)
+      if (p.at(x, y) < 50 && !MW::InKeptClear(PixelRect{x, y, x + 1, y + 1})) ++outside;
+  EXPECT_EQ(outside, 0);
+  EXPECT_FALSE(MW::InKeptClear(PixelRect{280, 380, 320, 420}));  // the middle of the map
+  // The mode box: black, its right edge inside the screen, with black right
+  // of the letter's last white column.
+  int boxRight = -1, letterRight = -1, boxTop = s.h, boxBottom = -1;
+  for (int yy = 0; yy < s.h / 2; ++yy)
+    for (int x = s.w - 60; x < s.w; ++x) {
+      // A row of the box: black at the screen's last columns but two.
+      if (p.at(s.w - 3, yy) != 0) continue;
+      boxTop = std::min(boxTop, yy);
+      boxBottom = std::max(boxBottom, yy);
+      if (p.at(x, yy) == 0) boxRight = std::max(boxRight, x);
+      if (p.at(x, yy) > 200) letterRight = std::max(letterRight, x);
+    }
+  ASSERT_GE(boxBottom, boxTop) << "no mode box";
+  EXPECT_LT(boxRight, s.w - 1);
+  EXPECT_GT(letterRight, 0);
+  EXPECT_LT(letterRight, boxRight);
+  MW::ResetLabelDeclutter();
+  MW::DerivedDrawInfo.AutoMacCready = false;
+}
+
 TEST_F(PagesRender, OutOfRangePage) {
   const Size s{240, 320};
   Screen(s);
