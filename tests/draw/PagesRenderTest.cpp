@@ -38,6 +38,9 @@
 #include "ui/ScreenSetupTestSupport.h"
 #include "ui/SetModeType.h"
 
+// The info pages' separator row below the header (draw/DrawInfoPage.cpp).
+extern int InfoPageTopLineSeparator;
+
 namespace {
 
 using MW = MapWindow;
@@ -243,6 +246,8 @@ TEST_F(PagesRender, TurnRateAndAttitude) {
   }
 }
 
+// A pilot must see each value with its unit ending at its column, clear of the next value and of
+// the screen edge, and the subtitle between the header and the clock.
 TEST_F(PagesRender, InfoPages) {
   struct Case {
     const char* name;
@@ -257,6 +262,78 @@ TEST_F(PagesRender, InfoPages) {
     for (const Case& c : cases) {
       auto p = Page(s, c.page, c.page >= PAGE_TARGET_INFO ? 4 : 1, c.type);
       zvtest::ExpectMatchesReference(*p, Name(c.name, s));
+    }
+  }
+}
+
+// The dark pixels' columns of the page's top rows (above the separator).
+PixelRect TopInk(const zvtest::Pixels& p, int left, int right) {
+  PixelRect box{int(p.width()), int(p.height()), -1, -1};
+  for (int y = 0; y < InfoPageTopLineSeparator - 1; ++y)
+    for (int x = left; x < right; ++x)
+      if (p.at(x, y) < 128) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x);
+        box.bottom = std::max(box.bottom, y);
+      }
+  return box;
+}
+
+// Page 1.3's long header and its subtitle on each screen: the subtitle (the
+// pixels a language without it lacks) starts right of the header's end.
+TEST_F(PagesRender, InfoPageSubtitleClearsTheHeader) {
+  for (const Size& s : {Size{240, 320}, Size{480, 272}, Size{600, 800}, Size{800, 600}}) {
+    std::unique_ptr<zvtest::Pixels> with, without;
+    for (bool subtitle : {true, false}) {
+      zvtest::LanguageLoaded language(std::string("_@M907 \"Final glide\"\r\n_@M912 \"") +
+                                      (subtitle ? "No target" : "") + "\"\r\n");
+      Screen(s);
+      (subtitle ? with : without) = Page(s, PAGE_INFO_3, 1, 2);
+    }
+    const PixelRect header = TopInk(*without, 0, s.w / 2);
+    PixelRect sub{s.w, s.h, -1, -1};
+    for (int y = 0; y < InfoPageTopLineSeparator - 1; ++y)
+      for (int x = 0; x < s.w; ++x)
+        if (with->at(x, y) != without->at(x, y)) {
+          sub.left = std::min(sub.left, x);
+          sub.right = std::max(sub.right, x);
+        }
+    ASSERT_GE(sub.right, sub.left) << s.w << "x" << s.h << ": no subtitle";
+    EXPECT_GT(sub.left, header.right + 1) << s.w << "x" << s.h;
+    EXPECT_LT(sub.right, s.w - 1) << s.w << "x" << s.h;
+  }
+}
+
+// The custom page's values with their units: right of each value's unit
+// the next column's value starts, and the right column's units stay on the
+// screen: no ink in the last three columns of the value rows.
+TEST_F(PagesRender, CustomPageUnitsStayInTheirColumns) {
+  for (const Size& s : {Size{240, 320}, Size{480, 272}, Size{600, 800}, Size{800, 600}}) {
+    Screen(s);
+    MW::DerivedDrawInfo.NavAltitude = -1034;
+    auto p = Page(s, PAGE_INFO_4, 1, 3);
+    int edge = 0;
+    for (int y = InfoPageTopLineSeparator + 1; y < s.h; ++y) {
+      int dark = 0;
+      for (int x = 0; x < s.w; ++x) dark += p->at(x, y) < 128;
+      if (dark > s.w * 7 / 10) continue;  // the separator line
+      for (int x = s.w - 3; x < s.w; ++x) edge += p->at(x, y) < 128;
+    }
+    EXPECT_EQ(edge, 0) << s.w << "x" << s.h;
+    // Between the columns (at the quarters of the width) a blank gap of at
+    // least four pixels through the first value row's height.
+    const int top = InfoPageTopLineSeparator + 1, bottom = top + (s.h - top) / 6;
+    for (int q = 1; q <= 3; ++q) {
+      const int at = s.w * q / 4;
+      int run = 0, longest = 0;
+      for (int x = at - s.w / 16; x < at + s.w / 16; ++x) {
+        bool blank = true;
+        for (int y = top; y < bottom && blank; ++y) blank = p->at(x, y) >= 128;
+        run = blank ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+      EXPECT_GE(longest, 4) << s.w << "x" << s.h << " between columns " << q << " and " << q + 1;
     }
   }
 }
