@@ -375,6 +375,43 @@ TEST_F(PagesRender, ListPages) {
   UseTwoLines = false;
 }
 
+// The nearest-airspace list's title with its page count ends before the
+// first column's header on each screen: right of the title's pixels (those
+// a language without its name lacks) a blank gap, then the header "Type".
+TEST_F(PagesRender, ListTitleClearsTheFirstColumnHeader) {
+  for (const Size& s : {Size{240, 320}, Size{480, 272}, Size{600, 800}, Size{800, 600}}) {
+    std::unique_ptr<zvtest::Pixels> full, noTitle;
+    for (bool title : {true, false}) {
+      zvtest::LanguageLoaded language(std::string("_@M1642 \"") + (title ? "Airspaces" : "") +
+                                      "\"\r\n_@M752 \"Type\"\r\n_@M1300 \"Dist\"\r\n_@M1301 \"Dir\"\r\n"
+                                      "_@M2186 \"Flags\"\r\n");
+      Screen(s);
+      ZVevent = 9;
+      Page(s, PAGE_NEAREST_AIRSPACES);
+      (title ? full : noTitle) = Page(s, PAGE_NEAREST_AIRSPACES);
+    }
+    // The header's rows: above the line under it.
+    int line = 0;
+    for (int y = 0; y < s.h / 4 && line == 0; ++y) {
+      int dark = 0;
+      for (int x = 0; x < s.w; ++x) dark += full->at(x, y) < 128;
+      if (dark > s.w * 9 / 10) line = y;
+    }
+    ASSERT_GT(line, 0) << s.w << "x" << s.h;
+    int end = -1;
+    for (int y = 0; y < line; ++y)
+      for (int x = 0; x < s.w; ++x)
+        if (full->at(x, y) != noTitle->at(x, y)) end = std::max(end, x);
+    ASSERT_GE(end, 0) << s.w << "x" << s.h;
+    auto inkAt = [&](int x) {
+      for (int y = 0; y < line; ++y)
+        if (full->at(x, y) < 128) return true;
+      return false;
+    };
+    for (int x = end + 1; x <= end + 3; ++x) EXPECT_FALSE(inkAt(x)) << s.w << "x" << s.h << " column " << x;
+  }
+}
+
 TEST_F(PagesRender, ListPageCounts) {
   // A page rectangle of eight lines: 50 items need 7 pages, and two-line
   // rows (4 items a page) would need 13, held at 9.
