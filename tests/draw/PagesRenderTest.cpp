@@ -226,7 +226,8 @@ TEST_F(PagesRender, HSIOnFinal) {
     }
 }
 
-// A pilot must see, at a bank of -25 (a left turn), the left wing down and the fin at right angles to the wing; and the attitude display.
+// A pilot must see, at a bank of -25 (a left turn), the left wing down and the fin at right angles
+// to the wing; and the attitude display.
 TEST_F(PagesRender, TurnRateAndAttitude) {
   for (const Size& s : kSizes) {
     Screen(s);
