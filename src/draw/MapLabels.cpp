@@ -122,7 +122,9 @@ void MapWindow::ZVWriteText(ZVSurface& surface, const char* text, int x, int y, 
       }
     }
     surface.SetTextColor(outline);
-    DrawOutline(surface, x, y, text, ScaleK(1), ring, ClipRect);
+    // At least one pixel: below a screen scale of 1 a scaled width of 0
+    // would leave a black text on a dark map without any outline.
+    DrawOutline(surface, x, y, text, std::max(1, ScaleK(1)), ring, ClipRect);
   }
   surface.SetTextColor(colour);
   surface.DrawText(x, y, text, ClipRect);
@@ -330,7 +332,7 @@ bool MapWindow::TextInBox(ZVSurface& surface, const PixelRect& clipRect, const c
   if (mode->WhiteBold) {
     const bool outlined = OutlinedTp != 0;
     surface.SetTextColor(outlined ? ZVColor::Grey(0) : ZVColor::Grey(255));
-    DrawOutline(surface, x, y, text, s, outlined, nullptr);
+    DrawOutline(surface, x, y, text, std::max(1, s), outlined, nullptr);
     surface.SetTextColor(outlined ? mode->Color : ZVColor::Grey(0));
     surface.DrawText(x, y, text);
   } else {

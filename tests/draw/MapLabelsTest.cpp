@@ -260,6 +260,29 @@ TEST_F(MapLabelsTest, WrittenTextColoursFollowTheAppearance) {
   }
 }
 
+// Below a screen scale of 1 (240x320) a black text keeps its white outline
+// and a white one its black ring: both colours are drawn.
+TEST_F(MapLabelsTest, OutlinesStayBelowAScaleOfOne) {
+  WaypointFontsLoaded fonts;
+  Appearance.InverseInfoBox = true;
+  for (int scale : {512, 768, 1024})
+    for (uint8_t colour : {uint8_t(0), uint8_t(255)}) {
+      ScreenScale::screen_scale_int = scale;
+      zvtest::Pixels p(120, 40, 100);
+      p.surface.SelectObject(MapWaypointFont);
+      p.surface.SetBackgroundTransparent();
+      MW::ZVWriteText(p.surface, "Abc", 20, 10, true, 0, ZVColor::Grey(colour), false, nullptr);
+      int dark = 0, light = 0;
+      for (uint8_t v : p.px) {
+        dark += v < 30;
+        light += v > 225;
+      }
+      EXPECT_GT(dark, 10) << scale << " " << int(colour);
+      EXPECT_GT(light, 10) << scale << " " << int(colour);
+    }
+  ScreenScale::screen_scale_int = 1024;
+}
+
 TEST_F(MapLabelsTest, WrittenTextAlignsOnItsPoint) {
   WaypointFontsLoaded fonts;
   Appearance.InverseInfoBox = true;
