@@ -240,6 +240,23 @@ TEST_F(RunwayTest, ZoomLimitsByScreen) {
   const int at31 = ink(3.1), at5 = ink(5), at1 = ink(1);
   EXPECT_EQ(at31, at5);
   EXPECT_GT(at1, at31 + 50);  // texts and a bigger symbol
+
+  // Under the overlay's values (noted in the last map frame) the runway keeps
+  // its symbol but writes none of its texts.
+  const auto symbolOnly = [&]() {
+    WAYPOINT bare = wp;
+    bare.Freq[0] = bare.Code[0] = '\0';
+    bare.Altitude = 0;
+    zvtest::Pixels p(120, 160, 200);
+    MW::DrawRunway(p.surface, &bare, MW::DrawRect, &projection, 1, false);
+    return 120 * 160 - p.Count(200);
+  };
+  MW::KeepLabelsOff(PixelRect{0, 0, 120, 160});
+  MW::ResetLabelDeclutter();
+  MW::UseKeptClear();
+  EXPECT_EQ(ink(1), symbolOnly());
+  MW::ResetLabelDeclutter();
+  EXPECT_EQ(ink(1), at1);
 }
 
 // ---- FLARM traffic
