@@ -235,11 +235,13 @@ bool FLARM_ParsePFLAA(const char* text, char** params, size_t nparams, NMEA_INFO
   long readId = 0;
   // A field that cannot be read leaves it and every later one as it was. The
   // aircraft type is a hexadecimal digit (A unknown, B balloon, ... F obstacle).
-  fields.Unsigned16(traffic.AlarmLevel) && fields.Number(traffic.RelativeNorth, kFarthestTraffic) &&
+  const bool climbRead =
+      fields.Unsigned16(traffic.AlarmLevel) && fields.Number(traffic.RelativeNorth, kFarthestTraffic) &&
       fields.Number(traffic.RelativeEast, kFarthestTraffic) &&
       fields.Number(traffic.RelativeAltitude, kFarthestTraffic) && fields.Unsigned16(traffic.IDType) &&
       fields.Identifier(readId) && fields.Number(traffic.TrackBearing) && fields.Number(traffic.TurnRate) &&
-      fields.Number(traffic.Speed) && fields.Number(traffic.ClimbRate) && fields.Unsigned16(traffic.Type, 16);
+      fields.Number(traffic.Speed) && fields.Number(traffic.ClimbRate);
+  if (climbRead) fields.Unsigned16(traffic.Type, 16);
   // The slot was taken for this identifier.
   traffic.ID = id;
 
@@ -247,7 +249,15 @@ bool FLARM_ParsePFLAA(const char* text, char** params, size_t nparams, NMEA_INFO
   traffic.Longitude = pGPS->Longitude + traffic.RelativeEast * FLARM_EastingToLongitude;
   const double ownAltitude = pGPS->BaroAltitude > 0 ? pGPS->BaroAltitude : pGPS->Altitude;
   traffic.Altitude = ownAltitude + traffic.RelativeAltitude;
-  traffic.Average30s = flarmCalculations.Average30s(traffic.ID, pGPS->Time, traffic.Altitude);
+  // The climb the unit reports is the target's own; only without it does the
+  // change of the altitude above stand in (it carries the own climb along).
+  const double fromAltitude = flarmCalculations.Average30s(traffic.ID, pGPS->Time, traffic.Altitude);
+  const char* climbField = Field(params, nparams, 9);
+  while (*climbField == ' ') ++climbField;
+  const bool climbReported = climbRead && *climbField != '\0';
+  traffic.Average30s = climbReported
+                           ? flarmCalculations.AverageReported30s(traffic.ID, pGPS->Time, traffic.ClimbRate)
+                           : fromAltitude;
 
   if (traffic.Name[0] == '\0' || traffic.UpdateNameFlag) {
     traffic.UpdateNameFlag = false;

@@ -181,6 +181,34 @@ TEST_F(FlarmTest, EmptyTurnRateReadsAsZeroAndKeepsTheLaterFieldsInPlace) {
   EXPECT_DOUBLE_EQ(t.Altitude, 530);
 }
 
+// Ten targets at steady relative altitudes while the own glider climbs at
+// 3 m/s: each one's climb is the one its unit reports for it, from -3 to
+// +5 m/s, not the own climb; a target whose climb field is empty falls back
+// to the change of its altitude, here the own climb.
+TEST_F(FlarmTest, EachTargetsClimbFollowsItsOwnReportedClimb) {
+  struct Target {
+    long id;
+    const char* climb;  // the PFLAA field
+    double shown;
+  } targets[] = {{0xAB0001, "-3.0", -3}, {0xAB0002, "-2.0", -2}, {0xAB0003, "-1.0", -1}, {0xAB0004, "0.0", 0},
+                 {0xAB0005, "1.0", 1},   {0xAB0006, "2.0", 2},   {0xAB0007, "3.5", 3.5}, {0xAB0008, "4.0", 4},
+                 {0xAB0009, "5.0", 5},   {0xAB000A, "", 3}};
+  for (int second = 0; second <= 20; ++second) {
+    info->Time = 5000 + second;
+    info->Altitude = 1000 + 3.0 * second;
+    for (const Target& t : targets) {
+      char id[8];
+      snprintf(id, sizeof(id), "%lX", t.id);
+      Feed(commtest::Sentence(std::string("PFLAA,0,800,-400,50,2,") + id + ",90,0,30," + t.climb + ",1"));
+    }
+  }
+  for (const Target& t : targets) {
+    const int slot = SlotOf(*info, t.id);
+    ASSERT_GE(slot, 0);
+    EXPECT_NEAR(info->FLARM_Traffic[slot].Average30s, t.shown, 1e-6) << std::hex << t.id;
+  }
+}
+
 TEST_F(FlarmTest, AircraftTypeIsAHexadecimalDigit) {
   for (const auto& [field, type] : {std::pair{"7", 7}, std::pair{"A", 10}, std::pair{"d", 13}, std::pair{"F", 15}}) {
     Feed(commtest::Sentence(std::string("PFLAA,0,100,-50,30,1,DD1234,90,,25.5,1.5,") + field));
