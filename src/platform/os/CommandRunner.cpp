@@ -50,7 +50,7 @@ public:
 private:
   static bool OnDevice() {
     static const bool on = [] {
-      const bool known = DetectKoboModel() != KoboModel::UNKNOWN;
+      const bool known = OnKoboDevice();
       if (!known) StartupStore(". Not on a known e-reader: its commands are logged, not run%s", "\r\n");
       return known;
     }();
