@@ -20,4 +20,5 @@ set(ENV{PKG_CONFIG_LIBDIR} "${ZV_ARMHF_ROOT}/usr/lib/arm-linux-gnueabihf/pkgconf
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "${ZV_ARMHF_ROOT}")
 # The target's programs (tests, test discovery) run under the emulator with
 # the root's loader and libraries.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static -L "${ZV_ARMHF_ROOT}")
+find_program(ZV_QEMU_ARM qemu-arm-static REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR "${ZV_QEMU_ARM}" -L "${ZV_ARMHF_ROOT}")

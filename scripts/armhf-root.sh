@@ -41,6 +41,9 @@ for deb in "$work"/var/cache/apt/archives/*.deb; do
 done
 $sudo rm -f "$work"/var/cache/apt/archives/*.deb
 [ -n "$sudo" ] && $sudo chown -R "$(id -u):$(id -g)" "$work"
+# The emulator finds devices, /proc and /sys on this machine when the root
+# has none of its own (the first stage's device nodes do not open here).
+$sudo rm -rf "$work/dev" "$work/proc" "$work/sys"
 # Absolute links inside the root would point into this machine's own system.
 python3 - "$work" <<'PY'
 import os, sys

@@ -322,7 +322,9 @@ TEST(RasterMapOpen, LargeGridsAreMappedSmallOnesCopied) {
 }
 
 // More heights than 32 bits count, mapped: the look-ups reach the far corner.
+// A 32-bit target cannot map the grid (refused, as its own test shows).
 TEST(RasterMapOpen, HugeGridFindsItsFarCorner) {
+  if (sizeof(size_t) < 8) GTEST_SKIP() << "a 9.8 GB grid is beyond a 32-bit address space";
   zvtest::TempDir dir;
   const uint32_t n = 70000;
   const TERRAIN_INFO info = zvtest::MakeTerrainInfo(-40, 40, 0.001, n, n);
