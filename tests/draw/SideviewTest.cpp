@@ -338,7 +338,7 @@ struct ProfileTest : zvtest::RenderFixture {
     ZZIP_FILE* fp = openzip(path.c_str(), "rt");
     ASSERT_NE(fp, nullptr);
     CAirspaceManager::Instance().FillAirspacesFromOpenAir(fp);
-    zzip_close(fp);
+    ZipClose(fp);
     CAirspaceManager::Instance().SetFarVisible({-180, -90, 180, 90});
   }
   DiagrammStruct Diagram(double xmin, double xmax) {

@@ -226,6 +226,10 @@ protected:
 
 TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   ZV_REQUIRE_SHARED_DATA(source, kFlight);
+  // The flight arrives 300 times faster than flown; an emulated program's
+  // calculation cannot take a fix every 12 ms, and at a pace it could, the
+  // flight would take most of an hour. The native builds fly it.
+  if (zvtest::UnderEmulation()) GTEST_SKIP() << "paced for a native program";
   if (!HaveProgram("gpsbabel")) GTEST_SKIP() << "gpsbabel absent";
   const std::string igc = zvtest::ReadWholeFile(source);
   const std::vector<Point> task = DeclaredTask(igc);

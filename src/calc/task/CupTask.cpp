@@ -390,6 +390,6 @@ bool LoadCupTask(const char* szFileName) {
         break;
     }
   }
-  zzip_close(file);
+  ZipClose(file);
   return ValidTaskPoint(0);
 }

@@ -107,12 +107,12 @@ bool CAirspaceManager::ReadAltitudeOpenAIP(const XMLNode& node, AIRSPACE_ALT* Al
 bool CAirspaceManager::FillAirspacesFromOpenAIP(ZZIP_FILE* fp) {
   StartupStore(". Reading OpenAIP airspace file");
   if (!fp) return false;
-  const zzip_off_t size = zzip_seek(fp, 0, SEEK_END);
+  const int64_t size = ZipSeek(fp, 0, SEEK_END);
   if (size < 0) {
     StartupStore(". ERROR, FillAirSpaceFromOpenAIP ftell failure");
     return false;
   }
-  zzip_seek(fp, 0, SEEK_SET);
+  ZipSeek(fp, 0, SEEK_SET);
   std::string text;
   try {
     text.assign(static_cast<size_t>(size), '\0');
@@ -120,9 +120,9 @@ bool CAirspaceManager::FillAirspacesFromOpenAIP(ZZIP_FILE* fp) {
     StartupStore(".. Failed to allocate buffer to read airspace file.");
     return false;
   }
-  zzip_ssize_t got = 0;
+  int64_t got = 0;
   while (got < size) {
-    const zzip_ssize_t n = zzip_read(fp, text.data() + got, static_cast<zzip_size_t>(size - got));
+    const int64_t n = ZipRead(fp, text.data() + got, static_cast<size_t>(size - got));
     if (n < 0) {
       StartupStore(". ERROR, FillAirSpaceFromOpenAIP fread failure");
       return false;

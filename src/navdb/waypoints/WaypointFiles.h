@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <zzip/zzip.h>
+#include "lib/ZipFile.h"
 
 #include "navdb/waypoints/CupFormat.h"
 #include "navdb/waypoints/Waypoint.h"

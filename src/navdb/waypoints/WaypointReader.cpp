@@ -88,14 +88,14 @@ void ReplaceTakeoff(WAYPOINT& Temp) {
 }
 
 // The rest of the file from offset start, read raw.
-std::string ReadRest(ZZIP_FILE* fp, zzip_off_t start) {
+std::string ReadRest(ZZIP_FILE* fp, int64_t start) {
   std::string rest;
-  if (zzip_seek(fp, start, SEEK_SET) < 0) {
+  if (ZipSeek(fp, start, SEEK_SET) < 0) {
     return rest;
   }
   char buf[4096];
-  zzip_ssize_t n;
-  while ((n = zzip_read(fp, buf, sizeof(buf))) > 0) {
+  int64_t n;
+  while ((n = ZipRead(fp, buf, sizeof(buf))) > 0) {
     rest.append(buf, static_cast<size_t>(n));
   }
   return rest;
@@ -183,7 +183,7 @@ void ReadWayPoints() {
       continue;
     }
     WpFileType[slot + 1] = ReadWayPointFile(fp, path);
-    zzip_close(fp);
+    ZipClose(fp);
     if (slot == 0) {
       CopyTruncateString(firstPath, path);
     }
@@ -222,9 +222,9 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
   // The first line that is neither empty nor a comment decides the format.
   bool haveLine = false;
   bool firstIsData = false;
-  zzip_off_t lineStart = 0;
+  int64_t lineStart = 0;
   while (true) {
-    lineStart = zzip_tell(fp);
+    lineStart = ZipTell(fp);
     if (!ReadString(fp, 499, line, cs)) {
       break;
     }
@@ -301,7 +301,7 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
   while (true) {
     const char* text = line;
     if (!pending) {
-      lineStart = zzip_tell(fp);
+      lineStart = ZipTell(fp);
       if (fileformat == LKW_CUP) {
         if (!ReadLongLine(fp, longLine, cs)) {
           break;

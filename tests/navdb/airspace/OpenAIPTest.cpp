@@ -35,7 +35,7 @@ protected:
     ZZIP_FILE* fp = openzip(AirspaceFile("t.aip").c_str(), "rb");
     EXPECT_NE(fp, nullptr);
     const bool ok = mgr().FillAirspacesFromOpenAIP(fp);
-    zzip_close(fp);
+    ZipClose(fp);
     return ok;
   }
 };
@@ -165,7 +165,7 @@ TEST_F(OpenAIPTest, RealFilesOfNineCountries) {
     ZZIP_FILE* fp = openzip(path.c_str(), "rb");
     ASSERT_NE(fp, nullptr);
     EXPECT_TRUE(mgr().FillAirspacesFromOpenAIP(fp)) << c.file;
-    zzip_close(fp);
+    ZipClose(fp);
     EXPECT_EQ(Count(), c.airspaces) << c.file;
     for (CAirspace* a : mgr().GetAllAirspaces()) {
       EXPECT_GE(a->GeoPoints().size(), 4u);

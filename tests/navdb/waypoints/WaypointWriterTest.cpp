@@ -265,7 +265,7 @@ TEST_F(WaypointWriter, CupRealFilesKeepTheirColumns) {
       while (ReadLongLine(fp, line, cs)) {
         if (!line.empty()) original.push_back(line);
       }
-      zzip_close(fp);
+      ZipClose(fp);
     }
     Load("real.cup");
     ASSERT_TRUE(WaypointWriteFiles());
