@@ -23,6 +23,7 @@
 #include "core/MessageBox.h"
 #include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
+#include "core/StatusMessage.h"
 #include "lib/FileReplace.h"
 #include "lib/TextParse.h"
 #include "lib/UTF8.h"
@@ -217,6 +218,34 @@ void RenameIfVirtual(unsigned index) {
   }
 }
 
+void PositionName(char* name, size_t size, double latitude, double longitude) {
+  // Thousandths of a minute, as a SeeYou file writes positions.
+  auto split = [](double v, int* deg, double* min) {
+    const long milli = std::lround(std::fabs(v) * 60000.0);
+    *deg = static_cast<int>(milli / 60000);
+    *min = static_cast<double>(milli % 60000) / 1000.0;
+  };
+  int latDeg, lonDeg;
+  double latMin, lonMin;
+  split(latitude, &latDeg, &latMin);
+  split(longitude, &lonDeg, &lonMin);
+  std::snprintf(name, size, "%02d%06.3f%c %03d%06.3f%c", latDeg, latMin, latitude < 0 ? 'S' : 'N', lonDeg, lonMin,
+                longitude < 0 ? 'W' : 'E');
+}
+
+namespace {
+
+// The name a waypoint is written under: its own, or for a waypoint without
+// one its position, so that the loader finds the task point again.
+std::string SavedName(const WAYPOINT& wp) {
+  if (wp.Name[0] != '\0') return wp.Name;
+  char name[sizeof wp.Name];
+  PositionName(name, sizeof name, wp.Latitude, wp.Longitude);
+  return name;
+}
+
+}  // namespace
+
 const char* getFirstTaskWayPointName(const XMLNode& node) {
   if (node.isEmpty() || node.nChildNode("point") < 1) return nullptr;
   const XMLNode first = node.getChildNode("point", 0);
@@ -288,6 +317,9 @@ bool CTaskFileHelper::SaveOptionDefault(XMLNode& node) {
   if (start.isEmpty() || StartLine < 0 || StartLine > 2 || !AddText(start, "type", kStartFinishNames[StartLine]) ||
       !AddDouble(start, "radius", StartRadius))
     return false;
+  // A paraglider's start circle is flown by leaving or by entering it, with
+  // fixed sectors too; written as a start point's "Exit" is.
+  if (StartLine == 0 && !AddBool(start, "Exit", !PGStartOut)) return false;
   XMLNode finish = AddChild(node, "finish");
   if (finish.isEmpty() || FinishLine < 0 || FinishLine > 2 ||
       !AddText(finish, "type", kStartFinishNames[FinishLine]) || !AddDouble(finish, "Radius", FinishRadius))
@@ -301,6 +333,9 @@ bool CTaskFileHelper::SaveOptionDefault(XMLNode& node) {
 bool CTaskFileHelper::SaveOptionAAT(XMLNode& node) { return AddDouble(node, "length", AATTaskLength); }
 
 bool CTaskFileHelper::SaveOptionRace(XMLNode& node) {
+  // The kind follows the optimiser switch, not the aircraft: a glider's
+  // assigned-area task is a "Race" with factory settings and keeps its time.
+  if (!AddDouble(node, "length", AATTaskLength)) return false;
   if (PGNumberOfGates <= 0) return true;
   XMLNode gate = AddChild(node, "time-gate");
   return !gate.isEmpty() && SaveTimeGate(gate);
@@ -336,17 +371,20 @@ bool CTaskFileHelper::SaveTaskPointList(XMLNode& node) {
 
 bool CTaskFileHelper::SaveTaskPoint(XMLNode& node, unsigned index, const TASK_POINT& point) {
   XMLNode p = AddChild(node, "point");
-  if (p.isEmpty() || !AddUnsigned(p, "idx", index) || !AddText(p, "name", WayPointList[point.Index].Name)) return false;
+  if (p.isEmpty() || !AddUnsigned(p, "idx", index) || !AddText(p, "name", SavedName(WayPointList[point.Index]).c_str()))
+    return false;
   const bool optimizer = DoOptimizeRoute();
   if (!AATEnabled && !optimizer) return true;
 
   int code;
   double radius;
   GetTaskSectorParameter(static_cast<int>(index), &code, &radius);
+  // The direction is written with every circle: the start's is read back
+  // whenever areas are on, with the optimiser or without it.
   const bool exit = index == 0 ? !PGStartOut : point.OutCircle;
   switch (code) {
     case TSK_CIRCLE:
-      if (!AddText(p, "type", "circle") || !AddDouble(p, "radius", radius) || (optimizer && !AddBool(p, "Exit", exit)))
+      if (!AddText(p, "type", "circle") || !AddDouble(p, "radius", radius) || !AddBool(p, "Exit", exit))
         return false;
       break;
     case TSK_SECTOR:
@@ -363,8 +401,7 @@ bool CTaskFileHelper::SaveTaskPoint(XMLNode& node, unsigned index, const TASK_PO
         return false;
       break;
     case TSK_ESS_CIRCLE:
-      if (!AddText(p, "type", "ess_circle") || !AddDouble(p, "radius", radius) ||
-          (optimizer && !AddBool(p, "Exit", exit)))
+      if (!AddText(p, "type", "ess_circle") || !AddDouble(p, "radius", radius) || !AddBool(p, "Exit", exit))
         return false;
       break;
     default: break;
@@ -394,7 +431,7 @@ bool CTaskFileHelper::SaveStartPointList(XMLNode& node) {
 }
 
 bool CTaskFileHelper::SaveStartPoint(XMLNode& node, const START_POINT& point) {
-  return AddText(node, "name", WayPointList[point.Index].Name);
+  return AddText(node, "name", SavedName(WayPointList[point.Index]).c_str());
 }
 
 bool CTaskFileHelper::SaveWayPointList(XMLNode& node) {
@@ -406,7 +443,7 @@ bool CTaskFileHelper::SaveWayPointList(XMLNode& node) {
 
 bool CTaskFileHelper::SaveWayPoint(XMLNode& node, const WAYPOINT& waypoint) {
   XMLNode p = AddChild(node, "point");
-  if (p.isEmpty() || !AddText(p, "name", waypoint.Name) || !AddDouble(p, "latitude", waypoint.Latitude) ||
+  if (p.isEmpty() || !AddText(p, "name", SavedName(waypoint).c_str()) || !AddDouble(p, "latitude", waypoint.Latitude) ||
       !AddDouble(p, "longitude", waypoint.Longitude) || !AddDouble(p, "altitude", waypoint.Altitude) ||
       !AddInt(p, "flags", waypoint.Flags))
     return false;
@@ -460,6 +497,9 @@ bool CTaskFileHelper::Load(const char* szFileName) {
   mWayPointLoaded.clear();
   mFinishIndex = 0;
   for (int& k : mKindRead) k = -1;
+  for (bool& e : mExitRead) e = false;
+  mSlotOf.clear();
+  mClosedUp = false;
 
   char demo[MAX_PATH];
   const char* path = szFileName ? szFileName : "";
@@ -492,6 +532,7 @@ bool CTaskFileHelper::Load(const char* szFileName) {
   TaskModified = false;
   TargetModified = false;
   CopyTruncateString(LastTaskFileName, szFileName ? szFileName : "");
+  if (mClosedUp) DoStatusMessage("Task points renumbered from the file");
   return true;
 }
 
@@ -524,6 +565,7 @@ void CTaskFileHelper::LoadOptionDefault(const XMLNode& node) {
     const int kind = Keyword(start.getAttribute("type"), kStartFinishNames);
     if (kind >= 0) StartLine = kind;
     ReadLength(start, "radius", &StartRadius);
+    if (const char* exit = start.getAttribute("Exit")) PGStartOut = !Is(exit, "true");
   }
   const XMLNode finish = node.getChildNode("finish");
   if (!finish.isEmpty()) {
@@ -542,6 +584,8 @@ void CTaskFileHelper::LoadOptionDefault(const XMLNode& node) {
 void CTaskFileHelper::LoadOptionAAT(const XMLNode& node) { ReadLength(node, "length", &AATTaskLength); }
 
 void CTaskFileHelper::LoadOptionRace(const XMLNode& node) {
+  // Older files carry no length here: the setting then stays.
+  ReadLength(node, "length", &AATTaskLength);
   const XMLNode gate = node.getChildNode("time-gate");
   if (gate.isEmpty()) {
     PGNumberOfGates = 0;
@@ -623,8 +667,39 @@ bool CTaskFileHelper::LoadWayPoint(const XMLNode& node, const char* firstWPname,
   return true;
 }
 
+namespace {
+
+// The slot of each index of a list, in the order of the indices: a list
+// that does not start at 0 or has gaps is closed up, so that no point lies
+// hidden behind an empty slot. False when an index is outside 0..limit-1;
+// *compacted tells whether a point moved.
+bool ListSlots(const XMLNode& node, int limit, std::map<int, int>* slots, bool* compacted) {
+  slots->clear();
+  *compacted = false;
+  const int n = node.nChildNode("point");
+  for (int i = 0; i < n; ++i) {
+    int idx;
+    if (!ReadInt(node.getChildNode("point", i), "idx", &idx) || idx < 0 || idx >= limit) return false;
+    (*slots)[idx] = 0;
+  }
+  int slot = 0;
+  for (auto& [idx, s] : *slots) {
+    if (idx != slot) *compacted = true;
+    s = slot++;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool CTaskFileHelper::LoadTaskPointList(const XMLNode& node) {
   if (node.isEmpty()) return true;
+  bool compacted;
+  if (!ListSlots(node, MAXTASKPOINTS, &mSlotOf, &compacted)) return false;
+  if (compacted) {
+    StartupStore("... LoadTask: task point indices with gaps, points closed up\n");
+    mClosedUp = true;
+  }
   const int n = node.nChildNode("point");
   for (int i = 0; i < n; ++i) {
     if (!LoadTaskPoint(node.getChildNode("point", i))) return false;
@@ -642,6 +717,8 @@ bool CTaskFileHelper::LoadTaskPoint(const XMLNode& node) {
     StartupStore("... LoadTaskPoint invalid, ignored\n");
     return false;
   }
+  const auto slot = mSlotOf.find(idx);
+  if (slot != mSlotOf.end()) idx = slot->second;
   TASK_POINT& point = Task[idx];
   point.Index = static_cast<int>(found->second);
   if (static_cast<unsigned>(idx) > mFinishIndex) mFinishIndex = static_cast<unsigned>(idx);
@@ -650,7 +727,7 @@ bool CTaskFileHelper::LoadTaskPoint(const XMLNode& node) {
   if (Is(type, "circle")) {
     mKindRead[idx] = TSK_CIRCLE;
     ReadLength(node, "radius", &point.AATCircleRadius);
-    point.OutCircle = Is(node.getAttribute("Exit"), "true");
+    ReadExit(node, idx);
   } else if (Is(type, "sector")) {
     mKindRead[idx] = TSK_SECTOR;
     ReadLength(node, "radius", &point.AATSectorRadius);
@@ -670,7 +747,7 @@ bool CTaskFileHelper::LoadTaskPoint(const XMLNode& node) {
   } else if (Is(type, "ess_circle")) {
     mKindRead[idx] = TSK_ESS_CIRCLE;
     ReadLength(node, "radius", &point.AATCircleRadius);
-    point.OutCircle = Is(node.getAttribute("Exit"), "true");
+    ReadExit(node, idx);
   }
 
   if (Is(node.getAttribute("lock"), "true")) point.AATTargetLocked = true;
@@ -686,6 +763,14 @@ bool CTaskFileHelper::LoadTaskPoint(const XMLNode& node) {
   ReadDouble(node, "offset-radius", &point.AATTargetOffsetRadius);
   ReadDouble(node, "offset-radial", &point.AATTargetOffsetRadial);
   return true;
+}
+
+void CTaskFileHelper::ReadExit(const XMLNode& node, int idx) {
+  // Files of older versions wrote the direction only with the optimiser on:
+  // without it the point keeps its direction and the start its setting.
+  const char* exit = node.getAttribute("Exit");
+  mExitRead[idx] = exit != nullptr;
+  if (exit != nullptr) Task[idx].OutCircle = Is(exit, "true");
 }
 
 void CTaskFileHelper::ApplyTaskPointKinds() {
@@ -710,7 +795,7 @@ void CTaskFileHelper::ApplyTaskPointKinds() {
   };
   if (finish > 0 && ValidTaskPoint(finish)) startOrFinish(mKindRead[finish], Task[finish], &FinishLine, &FinishRadius);
   if (ValidTaskPoint(0) && startOrFinish(mKindRead[0], Task[0], &StartLine, &StartRadius) &&
-      mKindRead[0] == TSK_CIRCLE) {
+      mKindRead[0] == TSK_CIRCLE && mExitRead[0]) {
     PGStartOut = !Task[0].OutCircle;
   }
   for (int k = 1; k < finish; ++k) {
@@ -728,6 +813,12 @@ void CTaskFileHelper::ApplyTaskPointKinds() {
 
 bool CTaskFileHelper::LoadStartPointList(const XMLNode& node) {
   if (node.isEmpty()) return true;
+  bool compacted;
+  if (!ListSlots(node, MAXSTARTPOINTS, &mSlotOf, &compacted)) return false;
+  if (compacted) {
+    StartupStore("... LoadTask: start point indices with gaps, points closed up\n");
+    mClosedUp = true;
+  }
   const int n = node.nChildNode("point");
   for (int i = 0; i < n; ++i) {
     if (!LoadStartPoint(node.getChildNode("point", i))) return false;
@@ -745,6 +836,8 @@ bool CTaskFileHelper::LoadStartPoint(const XMLNode& node) {
     StartupStore("... LoadStartPoint invalid, ignored\n");
     return false;
   }
+  const auto slot = mSlotOf.find(idx);
+  if (slot != mSlotOf.end()) idx = slot->second;
   StartPoints[idx].Index = static_cast<int>(found->second);
   StartPoints[idx].Active = true;
   return true;
