@@ -60,18 +60,20 @@ TEST_F(TaskReaders, SeeYouTriangleWithEmptyTakeOffAndLanding) {
   EXPECT_EQ(StartRadius, 1000);
   EXPECT_EQ(FinishLine, 0);
   EXPECT_EQ(FinishRadius, 1000);
-  RefreshTask();
+  double middle[4];
   for (int k = 1; k <= 3; ++k) {
     const TASK_POINT& p = Task[k];
     EXPECT_EQ(p.AATType, 1) << k;
     EXPECT_EQ(p.AATSectorRadius, 20000) << k;
     EXPECT_NEAR(AngleLimit360(p.AATFinishRadial - p.AATStartRadial), 90, 1e-9) << k;
-    // Symmetrical: the middle lies on the turn's bisector as the refresh
-    // gives it to the racing sectors (on these 200 km legs the inbound
-    // bearing taken at the leg's other end is up to 1.3 degrees off).
-    const double middle = AngleLimit360(p.AATStartRadial + 45);
-    EXPECT_NEAR(zvtest::BearingDiff(middle, p.Bisector), 0, 1e-6) << k;
+    middle[k] = AngleLimit360(p.AATStartRadial + 45);
   }
+  // Symmetrical: the middle lies on the turn's bisector as the refresh
+  // gives it to the racing sectors (on these 200 km legs the inbound
+  // bearing taken at the leg's other end is up to 1.3 degrees off). The
+  // racing refresh writes its own radials, so the read ones are kept first.
+  RefreshTask();
+  for (int k = 1; k <= 3; ++k) EXPECT_NEAR(zvtest::BearingDiff(middle[k], Task[k].Bisector), 0, 1e-6) << k;
 }
 
 // The take-off is also the start; zone lines spelled "OBSZONE=" and
