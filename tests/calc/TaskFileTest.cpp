@@ -269,7 +269,10 @@ TEST_F(TaskFile, SettingsRoundTripOverAircraftAndKinds) {
     AATEnabled = c.aat;
     AATTaskLength = 180;
     PGStartOut = c.startOut;
-    PGNumberOfGates = 0;
+    PGNumberOfGates = 3;
+    PGOpenTimeH = 13;
+    PGOpenTimeM = 20;
+    PGGateIntervalTime = 10;
     StartLine = 0;
     StartRadius = 2500;
     FinishLine = 0;
@@ -287,6 +290,8 @@ TEST_F(TaskFile, SettingsRoundTripOverAircraftAndKinds) {
     Forget();
     AATTaskLength = 120;
     PGStartOut = !c.startOut;
+    PGNumberOfGates = 0;
+    PGOpenTimeH = 9;
     AATEnabled = !c.aat;
     StartLine = FinishLine = 1;
     ASSERT_TRUE(Load(path)) << c.what;
@@ -298,6 +303,10 @@ TEST_F(TaskFile, SettingsRoundTripOverAircraftAndKinds) {
       EXPECT_EQ(Task[1].AATCircleRadius, 4000) << c.what;
     }
     EXPECT_EQ(PGStartOut, c.startOut) << c.what << "\n" << text;
+    EXPECT_EQ(PGNumberOfGates, 3) << c.what << ": the start gates";
+    EXPECT_EQ(PGOpenTimeH, 13) << c.what;
+    EXPECT_EQ(PGOpenTimeM, 20) << c.what;
+    EXPECT_EQ(PGGateIntervalTime, 10) << c.what;
     EXPECT_EQ(StartLine, 0) << c.what;
     EXPECT_EQ(StartRadius, 2500) << c.what;
     EXPECT_EQ(FinishLine, 0) << c.what;

@@ -53,11 +53,11 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
 }
 
 // A task-line name as the waypoint map keys it: 30 characters at most,
-// trailing blanks and double quotes removed.
-std::string TaskLineName(const std::string& field) {
+// cleaned as the waypoint reader cleans a name.
+std::string TaskLineName(const std::string& field, bool quoted) {
   char name[31];
   CopyTruncateString(name, sizeof name, field.c_str(), 30);
-  CleanCupCode(name);
+  CleanCupName(name, quoted);
   return name;
 }
 
@@ -280,7 +280,7 @@ void ReadTaskLine(const std::string& line, CupWaypoints& waypoints) {
     bool haveFirst = false;
     WAYPOINT* held = nullptr;
     for (size_t i = 1; i < fields.size(); ++i) {
-      WAYPOINT* wp = waypoints.Find(TaskLineName(fields[i]));
+      WAYPOINT* wp = waypoints.Find(TaskLineName(fields[i], CupFieldQuoted(line, starts, static_cast<int>(i))));
       if (wp == nullptr) continue;
       if (!haveFirst) {
         haveFirst = take(wp, true);
@@ -298,7 +298,7 @@ void ReadTaskLine(const std::string& line, CupWaypoints& waypoints) {
   bool takeoffDone = false;
   bool lastIsTaskPoint = false;
   for (size_t i = 1; i < fields.size(); ++i) {
-    WAYPOINT* wp = waypoints.Find(TaskLineName(fields[i]));
+    WAYPOINT* wp = waypoints.Find(TaskLineName(fields[i], CupFieldQuoted(line, starts, static_cast<int>(i))));
     lastIsTaskPoint = false;
     if (!takeoffDone) {
       if (wp == nullptr) {

@@ -308,6 +308,13 @@ bool CTaskFileHelper::SaveOption(XMLNode& node) {
     ok = SaveOptionRace(node);
   }
   if (!ok) return false;
+  // A paraglider's start gates apply with any kind of task, so they go with
+  // it ("Race" writes them itself).
+  const bool race = AATEnabled && PGOptimizeRoute;
+  if (!race && PGNumberOfGates > 0) {
+    XMLNode gate = AddChild(node, "time-gate");
+    if (gate.isEmpty() || !SaveTimeGate(gate)) return false;
+  }
   XMLNode rules = AddChild(node, "rules");
   return !rules.isEmpty() && SaveTaskRule(rules);
 }
@@ -553,6 +560,9 @@ bool CTaskFileHelper::LoadOptions(const XMLNode& node) {
     PGOptimizeRoute = false;
     LoadOptionDefault(options);
   }
+  // Gates saved with another kind of task; without them the setting stays.
+  const XMLNode gate = options.getChildNode("time-gate");
+  if (!Is(type, "Race") && !gate.isEmpty()) LoadTimeGate(gate);
   const int advance = Keyword(options.getAttribute("auto-advance"), kAdvanceNames);
   if (advance >= 0) AutoAdvance = advance;
   LoadRules(options.getChildNode("rules"));
