@@ -399,6 +399,30 @@ TEST_F(TaskFile, NamelessWaypointSavedUnderItsPosition) {
   EXPECT_STREQ(WayPointList[Task[2].Index].Name, "Charlie");
 }
 
+// Two waypoints of one name (route points, or a waypoint file's) both come
+// back where they were: the later is written under "name (2)".
+TEST_F(TaskFile, WaypointsOfOneNameKeepTheirPlaces) {
+  const int a = AddPoint("Start", 46.0, 8.0, 400);
+  const int b = AddPoint("Twin", 46.4, 8.0, 500);
+  const int c = AddPoint("Twin", 46.4, 8.6, 600);
+  const int d = AddPoint("Start", 46.0, 8.6, 700);
+  SetTask({a, b, c, d});
+  const std::string path = Save("twins.zvt");
+  Forget();
+  ASSERT_TRUE(Load(path));
+  ASSERT_TRUE(ValidTaskPoint(3));
+  const struct {
+    const char* name;
+    double lat, lon;
+  } expected[] = {{"Start", 46.0, 8.0}, {"Twin", 46.4, 8.0}, {"Twin (2)", 46.4, 8.6}, {"Start (2)", 46.0, 8.6}};
+  for (int k = 0; k < 4; ++k) {
+    const WAYPOINT& wp = WayPointList[Task[k].Index];
+    EXPECT_STREQ(wp.Name, expected[k].name) << k;
+    EXPECT_EQ(wp.Latitude, expected[k].lat) << k;
+    EXPECT_EQ(wp.Longitude, expected[k].lon) << k;
+  }
+}
+
 TEST_F(TaskFile, SavedFilesAreWellFormed) {
   if (std::system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint absent";
   FourPoints();

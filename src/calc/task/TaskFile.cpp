@@ -246,6 +246,24 @@ std::string SavedName(const WAYPOINT& wp) {
 
 }  // namespace
 
+const std::string& CTaskFileHelper::NameOf(unsigned index) {
+  const auto known = mSavedNames.find(index);
+  if (known != mSavedNames.end()) return known->second;
+  // Two waypoints of one name (a route's points, a waypoint file's) would
+  // both load as the last of them: the later one is written as "name (2)".
+  const std::string base = SavedName(WayPointList[index]);
+  std::string name = base;
+  for (int k = 2; mNamesUsed.count(name) != 0; ++k) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, " (%d)", k);
+    char cut[sizeof(WAYPOINT::Name)];
+    CopyTruncateString(cut, sizeof cut, base.c_str(), 30 - std::strlen(suffix));
+    name = std::string(cut) + suffix;
+  }
+  mNamesUsed.insert(name);
+  return mSavedNames.emplace(index, name).first->second;
+}
+
 const char* getFirstTaskWayPointName(const XMLNode& node) {
   if (node.isEmpty() || node.nChildNode("point") < 1) return nullptr;
   const XMLNode first = node.getChildNode("point", 0);
@@ -274,6 +292,8 @@ bool CTaskFileHelper::Save(const char* szFileName) {
   StartupStore(". SaveTask : saving <%s>%s", szFileName, "\r\n");
   if (WayPointList.empty() || szFileName == nullptr) return false;
   mWayPointToSave.clear();
+  mSavedNames.clear();
+  mNamesUsed.clear();
 
   XMLNode root(nullptr, stringDup("zv-task"), 0);
   XMLNode options = AddChild(root, "options");
@@ -378,7 +398,8 @@ bool CTaskFileHelper::SaveTaskPointList(XMLNode& node) {
 
 bool CTaskFileHelper::SaveTaskPoint(XMLNode& node, unsigned index, const TASK_POINT& point) {
   XMLNode p = AddChild(node, "point");
-  if (p.isEmpty() || !AddUnsigned(p, "idx", index) || !AddText(p, "name", SavedName(WayPointList[point.Index]).c_str()))
+  if (p.isEmpty() || !AddUnsigned(p, "idx", index) ||
+      !AddText(p, "name", NameOf(static_cast<unsigned>(point.Index)).c_str()))
     return false;
   const bool optimizer = DoOptimizeRoute();
   if (!AATEnabled && !optimizer) return true;
@@ -438,19 +459,21 @@ bool CTaskFileHelper::SaveStartPointList(XMLNode& node) {
 }
 
 bool CTaskFileHelper::SaveStartPoint(XMLNode& node, const START_POINT& point) {
-  return AddText(node, "name", SavedName(WayPointList[point.Index]).c_str());
+  return AddText(node, "name", NameOf(static_cast<unsigned>(point.Index)).c_str());
 }
 
 bool CTaskFileHelper::SaveWayPointList(XMLNode& node) {
   for (unsigned index : mWayPointToSave) {
-    if (index >= WayPointList.size() || !SaveWayPoint(node, WayPointList[index])) return false;
+    if (index >= WayPointList.size()) return false;
+    mSavingName = NameOf(index);
+    if (!SaveWayPoint(node, WayPointList[index])) return false;
   }
   return true;
 }
 
 bool CTaskFileHelper::SaveWayPoint(XMLNode& node, const WAYPOINT& waypoint) {
   XMLNode p = AddChild(node, "point");
-  if (p.isEmpty() || !AddText(p, "name", SavedName(waypoint).c_str()) || !AddDouble(p, "latitude", waypoint.Latitude) ||
+  if (p.isEmpty() || !AddText(p, "name", mSavingName.c_str()) || !AddDouble(p, "latitude", waypoint.Latitude) ||
       !AddDouble(p, "longitude", waypoint.Longitude) || !AddDouble(p, "altitude", waypoint.Altitude) ||
       !AddInt(p, "flags", waypoint.Flags))
     return false;

@@ -56,7 +56,14 @@ private:
   bool SaveWayPointList(XMLNode& node);
   bool SaveWayPoint(XMLNode& node, const WAYPOINT& waypoint);
 
+  // The name a waypoint is written under, one per waypoint and never the
+  // same for two.
+  const std::string& NameOf(unsigned index);
+
   std::set<unsigned> mWayPointToSave;
+  std::map<unsigned, std::string> mSavedNames;
+  std::set<std::string> mNamesUsed;
+  std::string mSavingName;  // the name SaveWayPoint writes
   std::map<std::string, unsigned> mWayPointLoaded;
   unsigned mFinishIndex = 0;
   // The kind code read for each task point (the sector codes TSK_...), -1
