@@ -17,6 +17,10 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName);
 // per file slot, written back after the waypoints.
 extern std::string CupTaskSection[2];
 
+// The comment lines ("*...") of a CUP file before its header, per file slot,
+// each with "\r\n", written back before the header.
+extern std::string CupPreamble[2];
+
 // The header layouts of a CUP file, per file slot, in the order read; a
 // record's FileLayout indexes them.
 extern std::vector<CupColumns> CupFileLayouts[2];

@@ -25,6 +25,7 @@
 
 std::string CupTaskSection[2];
 std::vector<CupColumns> CupFileLayouts[2];
+std::string CupPreamble[2];
 
 char* WaypointFileSetting(int slot) { return slot == 0 ? szWaypointFile : szAdditionalWaypointFile; }
 
@@ -158,6 +159,7 @@ void ReadWayPoints() {
     globalFileNum = slot;
     CupTaskSection[slot].clear();
     CupFileLayouts[slot].clear();
+    CupPreamble[slot].clear();
     const char* name = WaypointFileSetting(slot);
     if (name[0] == '\0') {
       continue;
@@ -223,10 +225,14 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
   bool haveLine = false;
   bool firstIsData = false;
   int64_t lineStart = 0;
+  std::string comments;
   while (true) {
     lineStart = ZipTell(fp);
     if (!ReadString(fp, 499, line, cs)) {
       break;
+    }
+    if (line[0] == '*') {
+      comments.append(line).append("\r\n");
     }
     if (line[0] == '\0' || line[0] == 'B' || line[0] == '*') {
       continue;
@@ -266,6 +272,7 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
     ParseCupHeader(line, &columns);
     StartupStore(". Waypoint file %d format: SeeYou%s", slotNumber, "\n");
     fileformat = LKW_CUP;
+    CupPreamble[globalFileNum] = comments;
   } else if (StartsWith(line, "OziExplorer Waypoint File") || StartsWith(after3, "OziExplorer Waypoint File")) {
     StartupStore(". Waypoint file %d format: OziExplorer%s", slotNumber, "\n");
     fileformat = LKW_OZI;

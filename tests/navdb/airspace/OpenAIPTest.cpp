@@ -83,7 +83,8 @@ TEST_F(OpenAIPTest, CategoriesAndSkippedElements) {
   ASSERT_TRUE(Load(Doc(asps)));
   size_t expected = 0;
   for (const Case& c : cases) expected += c.type >= 0;
-  ASSERT_EQ(Count(), expected);
+  // The one without a name is kept, under its category and first point.
+  ASSERT_EQ(Count(), expected + 1);
   size_t i = 0;
   for (const Case& c : cases) {
     if (c.type < 0) continue;
@@ -91,6 +92,8 @@ TEST_F(OpenAIPTest, CategoriesAndSkippedElements) {
     EXPECT_FALSE(At(i)->Flyzone()) << "OpenAIP airspaces are zones to stay out of";
     i++;
   }
+  EXPECT_STREQ(At(i)->Name(), "C 4600.000N 00700.000E");
+  EXPECT_EQ(At(i)->Type(), CLASSC);
 }
 
 TEST_F(OpenAIPTest, LimitsAndPolygons) {
