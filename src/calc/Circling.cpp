@@ -243,6 +243,11 @@ void TurningTail(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
 
 void ResetCirclingState() { st = State{}; }
 
+void RestartClimbSamples(double altitudeStep) {
+  st.climbAverage = ClimbAverageCalculator<30, 5>{};
+  st.turning.StartAlt += altitudeStep;
+}
+
 void SwitchZoomClimb(NMEA_INFO* Basic, DERIVED_INFO* Calculated, bool, bool left) {
   NewFlightMode(Basic, Calculated, left);
 }

@@ -309,6 +309,8 @@ void ReplayLogger::Start() {
   {
     ScopeLock lock(CritSec_FlightData);
     ResetFlightStats(&GPS_INFO, &CALCULATED_INFO);
+    // The first replayed altitude was not climbed to from the one before.
+    ++GPS_INFO.AltitudeSetCount;
   }
   if (!UpdateInternal()) MessageBoxX(MsgToken(201), MsgToken(305), mbOk);
 }
