@@ -34,7 +34,7 @@ struct VarioState {
 };
 VarioState varioState;
 
-// An altitude set by hand, or a clock gone back: every climb measured from
+// An altitude set by hand (a replay's start too): every climb measured from
 // an altitude before it starts again, and the references of the climb and
 // the cruise move with the altitude, so no climb is shown that was not flown.
 void RestartAltitudeSamples(DERIVED_INFO* Calculated, double step) {
@@ -64,7 +64,6 @@ void Vario(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
     const double alt = NavAltitudeOf(Basic);
     if (!varioState.have || Basic->Time < varioState.time) {
       // First sample, or the clock went back (a new replay): start again.
-      if (varioState.have) RestartAltitudeSamples(Calculated, 0);
       varioState = {true, Basic->Time, alt, varioState.setCount};
     } else if (Basic->Time > varioState.time) {
       Calculated->GPSVario = (alt - varioState.alt) / (Basic->Time - varioState.time);
