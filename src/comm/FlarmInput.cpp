@@ -31,7 +31,8 @@ namespace {
 bool flarmConflict = false;    // FLARM seen on two ports: ignored for the run
 bool announceFlarm = false;    // availability to be announced
 int flarmAnnouncements = 0;    // at most 10 per run
-uint16_t previousFlarmRX = 0;
+bool trafficShown = false;     // "traffic" told, "no traffic" not since
+double lastTrafficTime = 0;    // GPS time a PFLAU last counted traffic
 int refreshPass = 0;           // 0, 1, 2
 
 // A PFLAA copy: at most 167 characters.
@@ -60,6 +61,13 @@ double VersionNumber(const char* field) {
 }
 
 bool ValidSlot(int i) { return i >= 0 && i < FLARM_MAX_TRAFFIC; }
+
+// A target heard within the traffic time-out.
+bool LiveTarget(const NMEA_INFO& info) {
+  for (const FLARM_TRAFFIC& t : info.FLARM_Traffic)
+    if (t.ID > 0 && info.Time >= t.Time_Fix && info.Time - t.Time_Fix <= ZVTime_Real) return true;
+  return false;
+}
 
 
 // The sign shown for a traffic: up to 3 characters whole, a longer one as its
@@ -159,7 +167,8 @@ void FLARM_ResetInputState() {
   flarmConflict = false;
   announceFlarm = false;
   flarmAnnouncements = 0;
-  previousFlarmRX = 0;
+  trafficShown = false;
+  lastTrafficTime = 0;
   refreshPass = 0;
 }
 
@@ -206,9 +215,18 @@ bool FLARM_ParsePFLAU(const char*, char** params, size_t nparams, NMEA_INFO* pGP
   pGPS->FLARM_GPS = FieldU16(params, nparams, 2);
   pGPS->FLARM_AlarmLevel = FieldU16(params, nparams, 4);
 
-  if (previousFlarmRX == 0 && pGPS->FLARM_RX > 0) CommFlarmTrafficEvent(true);
-  if (previousFlarmRX > 0 && pGPS->FLARM_RX == 0) CommFlarmTrafficEvent(false);
-  previousFlarmRX = pGPS->FLARM_RX;
+  // A unit counts its received aircraft anew each second, and one near the
+  // edge of its range comes and goes: traffic is told once, and its end only
+  // when for the traffic time-out neither the count nor a target was seen.
+  if (pGPS->FLARM_RX > 0 || pGPS->Time < lastTrafficTime) lastTrafficTime = pGPS->Time;
+  if (!trafficShown && pGPS->FLARM_RX > 0) {
+    trafficShown = true;
+    CommFlarmTrafficEvent(true);
+  } else if (trafficShown && pGPS->FLARM_RX == 0 && pGPS->Time - lastTrafficTime > ZVTime_Real &&
+             !LiveTarget(*pGPS)) {
+    trafficShown = false;
+    CommFlarmTrafficEvent(false);
+  }
   return false;
 }
 
