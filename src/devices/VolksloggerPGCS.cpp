@@ -12,7 +12,9 @@ bool vl_PGCS1(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
   NMEAParser::ExtractParameter(String, field, 2);
   // A signed 16-bit value: FFF6 is 10 m below sea level.
   double altitude = HexStrToDouble(field);
-  if (altitude >= 32768 && altitude < 65536) altitude -= 65536;
+  // More than 16 bits (or a sign) is a damaged field: no altitude.
+  if (!(altitude >= 0 && altitude < 65536)) return false;
+  if (altitude >= 32768) altitude -= 65536;
   UpdateBaroSource(pGPS, BARO__CUSTOMDEVICE, d, QNEAltitudeToQNHAltitude(altitude));
   if (pGPS->SatellitesUsed <= 0) pGPS->SatellitesUsed = 4;
   return false;

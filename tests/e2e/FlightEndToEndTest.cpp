@@ -419,13 +419,15 @@ TEST_F(FlightEndToEnd, ASigtermInFlightLeavesASignedFlightLogUnderItsFinalName) 
   ListenForDevice();
   StartFlying();
   ASSERT_GE(AcceptDevice(), 0);
-  // Fixes until the logger runs, and a few hundred more in flight.
+  // Fixes until the logger runs, and a few hundred more in flight, slowly
+  // enough for a loaded or emulated program to log each one.
+  constexpr int kSlowFixesPerSecond = 20;
   size_t sent = 0, after = 0;
   const auto begin = std::chrono::steady_clock::now();
   for (; sent < fixes.size() && after < 300; ++sent) {
     ASSERT_TRUE(Send(fixes[sent])) << sent;
     std::this_thread::sleep_until(
-        std::max(begin + std::chrono::microseconds((sent + 1) * 1000000 / kFixesPerSecond),
+        std::max(begin + std::chrono::microseconds((sent + 1) * 1000000 / kSlowFixesPerSecond),
                  std::chrono::steady_clock::now() + std::chrono::milliseconds(5)));
     if (after > 0 || Log().find(". Logger Started") != std::string::npos) ++after;
   }
