@@ -146,7 +146,8 @@ std::vector<std::string> TrafficSeconds(const std::string& path) {
   return seconds;
 }
 
-// Feeds device A (a TCP client of this server): the flight from kReplayFrom
+// Feeds device A (a TCP client of this server, taken up again when the
+// program reconnects): the flight from kReplayFrom
 // to kHold fast, then the held fix once a second with the time going on;
 // the two captures' traffic with it (their last second repeated while held).
 class Feeder {
@@ -165,8 +166,11 @@ public:
   std::atomic<bool> holding{false};
 
 private:
+  // A closed connection (the settings' port restart) is taken up again.
   void Send(const std::string& text) {
-    if (client_ >= 0) send(client_, text.data(), text.size(), MSG_NOSIGNAL);
+    if (client_ >= 0 && send(client_, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size())) return;
+    if (client_ >= 0) close(client_);
+    client_ = accept(server_, nullptr, nullptr);
   }
   void Run() {
     timeval tv{0, 200000};
@@ -303,9 +307,9 @@ public:
   // Status messages come and go with the timers: they are shown only on the
   // screens of the buttons that raise them (keepMessages).
   void Capture(const std::string& name, bool keepMessages = false) {
+    WaitForMap();
     if (!keepMessages) Message::Acknowledge(0);
     Message::Render();
-    WaitForMap();
     MainWindow.Invalidate();
     MainWindow.Refresh();
     const zv::FlippedScreen s = zv::LastFlippedScreen();
@@ -512,8 +516,7 @@ bool LeftAlone(const std::string& e) {
 }
 
 bool Toggles(const std::string& e) {
-  return e.find("toggle") != std::string::npos || Begins(e, "InvertColor") || Begins(e, "Pan on") ||
-         Begins(e, "UserDisplayModeForce force") || Begins(e, "Orientation");
+  return e.find("toggle") != std::string::npos || Begins(e, "InvertColor");
 }
 
 // The three-point task: Aachen-Merzbrück, Bad Neuenahr, Hambach Süd, on its
@@ -663,16 +666,26 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
     Message::Render();
   });
 
-  // Every page of every page group.
-  tour.Then([t] {
-    for (int g = 0; g < MODE_GROUPS; ++g)
-      for (int p = 0; p <= ModeTableTop[g] && p < MODE_PAGES; ++p) {
-        if (ModeTable[g][p] < 0) continue;
+  // Every page of every page group. The lists of the list pages are filled
+  // by the calculation passes that follow (a fix a second), with the main
+  // loop running.
+  for (int g = 0; g < MODE_GROUPS; ++g)
+    for (int p = 0; p <= ModeTableTop[g] && p < MODE_PAGES; ++p) {
+      tour.Add([t, g, p](std::function<void()> next) {
+        if (ModeTable[g][p] < 0) {
+          next();
+          return;
+        }
         SetModeType(short(g), short(p));
-        char name[64];
-        std::snprintf(name, sizeof name, "page %d.%d %s", g, p + 1, PageName(ModeTable[g][p]));
-        t->Capture(name);
-      }
+        Later(g >= 2 ? 3000 : 300, [t, g, p, next] {
+          char name[64];
+          std::snprintf(name, sizeof name, "page %d.%d %s", g, p + 1, PageName(ModeTable[g][p]));
+          t->Capture(name);
+          next();
+        });
+      });
+    }
+  tour.Then([] {
     SetModeType(0, 0);
     for (int p = 0; p <= ModeTableTop[0]; ++p)
       if (ModeTable[0][p] == MSM_MAP) SetModeType(0, short(p));
@@ -734,7 +747,7 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
           steps.push_back([t, mode, b, menuName, what, toggle](std::function<void()> done) {
             const std::string name = menuName + " " + mode + " " + std::to_string(b) + " (" + what + ")";
             const bool message = what.find("StatusMessage") != std::string::npos;
-            t->Press(mode, b, name, [t, name, mode, b, toggle, done, message] {
+            t->Press(mode, b, name, [t, name, mode, b, toggle, done, message, what] {
               t->Capture(name, message);
               auto tidy = [done] {
                 SetTask();
@@ -743,8 +756,18 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
                 InputEvents::setMode("default");
                 done();
               };
-              if (toggle) t->Press(mode, b, name + " again", tidy);
-              else tidy();
+              // What the button switched on is switched back.
+              if (what.find("Pan on") != std::string::npos) {
+                InputEvents::eventPan("off");
+                tidy();
+              } else if (what.find("UserDisplayModeForce force") != std::string::npos) {
+                InputEvents::eventUserDisplayModeForce("unforce");
+                tidy();
+              } else if (toggle) {
+                t->Press(mode, b, name + " again", tidy);
+              } else {
+                tidy();
+              }
             });
           });
         }
@@ -843,13 +866,18 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     }
     return false;
   };
-  // The pending list: size, kind, text, other text, then (not compared)
-  // the screens it was seen on.
+  // The pending list: size, kind, text, other text, the screens it was
+  // seen on (not compared), and "unsteady" for a failure that came in some
+  // runs and not in others (the map's declutter and the status messages
+  // follow timers): such a line is not required to be found.
   const std::string pendingFile = kHere + "/tour_pending.txt";
-  std::set<std::string> pending;
+  const bool update = getenv("ZV_UPDATE_TOUR_PENDING") != nullptr;
+  std::map<std::string, bool> pending;  // key, unsteady
   for (const std::string& line : ReadList(pendingFile)) {
     const std::vector<std::string> f = Split(line);
-    if (f.size() >= 3 && f[0] == size_) pending.insert(f[0] + "\t" + f[1] + "\t" + f[2] + "\t" + (f.size() > 3 ? f[3] : ""));
+    if (f.size() < 3 || f[0] != size_) continue;
+    pending[f[0] + "\t" + f[1] + "\t" + f[2] + "\t" + (f.size() > 3 ? f[3] : "")] =
+        f.size() > 5 && f[5] == "unsteady";
   }
   std::map<std::string, std::vector<const zvtest::Illegible*>> found;
   for (const zvtest::Illegible& f : tour->failures_)
@@ -860,17 +888,19 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     for (size_t i = 0; i < seen.size() && i < 3; ++i)
       screens += (i == 0 ? "" : "; ") + seen[i]->screen.substr(size_.size() + 1);
     if (seen.size() > 3) screens += "; and " + std::to_string(seen.size() - 3) + " more";
-    listed += key + "\t" + screens + "\n";
+    const auto p = pending.find(key);
+    listed += key + "\t" + screens + (p != pending.end() && p->second ? "\tunsteady" : "") + "\n";
     report += key + "\n";
     for (const zvtest::Illegible* f : seen) report += "    " + f->screen + ": " + f->detail + "\n";
-    if (pending.count(key) == 0 && getenv("ZV_UPDATE_TOUR_PENDING") == nullptr)
-      ADD_FAILURE() << seen[0]->screen << ": " << seen[0]->kind << ": " << seen[0]->detail;
+    if (p == pending.end() && !update) ADD_FAILURE() << seen[0]->screen << ": " << seen[0]->kind << ": " << seen[0]->detail;
   }
   std::printf("Pending legibility failures at %s (tour_pending.txt):\n", size_.c_str());
-  for (const std::string& p : pending) {
-    std::printf("  %s%s\n", p.c_str(), found.count(p) != 0 ? "" : "   <- no longer found");
-    if (found.count(p) == 0 && getenv("ZV_UPDATE_TOUR_PENDING") == nullptr)
-      ADD_FAILURE() << "listed in tour_pending.txt but no longer found (remove the line): " << p;
+  for (const auto& [key, unsteady] : pending) {
+    const bool there = found.count(key) != 0;
+    std::printf("  %s%s\n", key.c_str(), there ? "" : unsteady ? "   (unsteady, not this time)" : "   <- no longer found");
+    if (!there && unsteady) listed += key + "\t\tunsteady\n";
+    if (!there && !unsteady && !update)
+      ADD_FAILURE() << "listed in tour_pending.txt but no longer found (remove the line): " << key;
   }
   zvtest::WriteWholeFile(out_ + "/failures.txt", report);
   zvtest::WriteWholeFile(out_ + "/pending.txt", listed);

@@ -94,6 +94,36 @@ PixelRect Moved(PixelRect r, int dx, int dy) {
 // Whether what shows of the text lies in the area (drawn over, it is gone).
 bool Covered(const DrawnText& t, const PixelRect& area) { return Inside(Intersect(t.ink, t.clip), area); }
 
+// Takes away the text's ink that the area paints over; false when none is
+// left. A text half under a window keeps only the half that shows.
+bool Erase(DrawnText& t, const PixelRect& area) {
+  if (Covered(t, area)) return false;
+  const PixelRect hit = Intersect(t.ink, area);
+  if (hit.GetWidth() <= 0 || hit.GetHeight() <= 0) return true;
+  const int w = t.ink.GetWidth();
+  for (int y = hit.top; y < hit.bottom; ++y)
+    for (int x = hit.left; x < hit.right; ++x) t.mask[size_t(y - t.ink.top) * size_t(w) + size_t(x - t.ink.left)] = 0;
+  int l = t.ink.right, r = t.ink.left - 1, top = t.ink.bottom, bottom = t.ink.top - 1;
+  for (int y = t.ink.top; y < t.ink.bottom; ++y)
+    for (int x = t.ink.left; x < t.ink.right; ++x) {
+      if (t.mask[size_t(y - t.ink.top) * size_t(w) + size_t(x - t.ink.left)] == 0) continue;
+      l = std::min(l, x);
+      r = std::max(r, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  if (r < l) return false;
+  const PixelRect ink{l, top, r + 1, bottom + 1};
+  std::vector<uint8_t> mask(size_t(ink.GetWidth()) * size_t(ink.GetHeight()));
+  for (int y = ink.top; y < ink.bottom; ++y)
+    for (int x = ink.left; x < ink.right; ++x)
+      mask[size_t(y - ink.top) * size_t(ink.GetWidth()) + size_t(x - ink.left)] =
+          t.mask[size_t(y - t.ink.top) * size_t(w) + size_t(x - t.ink.left)];
+  t.ink = ink;
+  t.mask = std::move(mask);
+  return true;
+}
+
 // Frames of the drawing machinery itself, which say nothing of who drew.
 bool Machinery(const std::string& name) {
   for (const char* prefix : {"Canvas::", "SubCanvas", "ZVSurface::", "zv::", "TextCache", "DrawTextMode",
@@ -276,7 +306,7 @@ void Fill(const Canvas& canvas, int left, int top, int right, int bottom) {
   const PixelRect area = Intersect(Moved({left, top, right, bottom}, ox, oy),
                                    {ox, oy, ox + int(canvas.buffer.width), oy + int(canvas.buffer.height)});
   auto& texts = root->texts;
-  texts.erase(std::remove_if(texts.begin(), texts.end(), [&](const DrawnText& t) { return Covered(t, area); }),
+  texts.erase(std::remove_if(texts.begin(), texts.end(), [&](DrawnText& t) { return !Erase(t, area); }),
               texts.end());
 }
 
@@ -309,7 +339,7 @@ void Copy(const Canvas& canvas, int dx, int dy, int w, int h, const ConstImageBu
   }
   auto& texts = dest->texts;
   if (replace)
-    texts.erase(std::remove_if(texts.begin(), texts.end(), [&](const DrawnText& t) { return Covered(t, to); }),
+    texts.erase(std::remove_if(texts.begin(), texts.end(), [&](DrawnText& t) { return !Erase(t, to); }),
                 texts.end());
   // A text carried back onto the canvas it came from (a blend through a
   // scratch canvas) is still one text.

@@ -100,17 +100,25 @@ TEST_F(TextRecord, CopiesCarryTextsAndCoverWhatTheyReplace) {
   // The map's left half lands at (50, 50): "Left" comes over, cut by
   // nothing; "Right" stays behind; "Un" is painted over.
   screen.Copy(50, 50, 50, 30, map.buffer, 0, 0);
-  // A white fill over "Beside" takes it away.
+  // A white fill over "Beside" takes it away; one over the right half of
+  // "Half" leaves the left half.
   screen.DrawFilledRectangle(125, 55, 160, 80, Color(255, Color::OPAQUE));
+  screen.DrawText(4, 4, "Half");
+  const int middle = 4 + screen.CalcTextSize("Half").cx / 2;
+  screen.DrawFilledRectangle(middle, 0, 40, 40, Color(255, Color::OPAQUE));
 
   std::vector<uint8_t> frame(size_t(160) * 80, 255);
   zv::text_record::Flip(screen.buffer, frame.data(), 160);
   const auto texts = zv::LastFlippedScreen().texts;
-  ASSERT_EQ(texts.size(), 1u);
+  ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[0].text, "Left");
   EXPECT_EQ(texts[0].box.left, 52);
   EXPECT_EQ(texts[0].box.top, 52);
   EXPECT_EQ(texts[0].clip, (PixelRect{50, 50, 100, 80}));
+  EXPECT_EQ(texts[1].text, "Half");
+  EXPECT_LE(texts[1].ink.right, middle);
+  EXPECT_GT(texts[1].ink.right, texts[1].ink.left);
+  EXPECT_EQ(texts[1].mask.size(), size_t(texts[1].ink.GetWidth()) * size_t(texts[1].ink.GetHeight()));
 }
 
 TEST_F(TextRecord, NothingIsRecordedWhileNoTestAsks) {
