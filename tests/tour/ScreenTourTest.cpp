@@ -666,9 +666,9 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
     Message::Render();
   });
 
-  // Every page of every page group. The lists of the list pages are filled
-  // by the calculation passes that follow (a fix a second), with the main
-  // loop running.
+  // Every page of every page group. The lists of the list pages and the
+  // visual glide's boxes are filled by the calculation passes that follow
+  // (a fix a second), with the main loop running.
   for (int g = 0; g < MODE_GROUPS; ++g)
     for (int p = 0; p <= ModeTableTop[g] && p < MODE_PAGES; ++p) {
       tour.Add([t, g, p](std::function<void()> next) {
@@ -677,7 +677,7 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
           return;
         }
         SetModeType(short(g), short(p));
-        Later(g >= 2 ? 3000 : 300, [t, g, p, next] {
+        Later(ModeTable[g][p] == MSM_MAP ? 300 : 3000, [t, g, p, next] {
           char name[64];
           std::snprintf(name, sizeof name, "page %d.%d %s", g, p + 1, PageName(ModeTable[g][p]));
           t->Capture(name);
