@@ -561,7 +561,7 @@ void Statistics::RenderTask(ZVSurface& surface, const PixelRect& rc, bool olcmod
     snprintf(number, sizeof number, "%0d", b);
     const RasterPoint p0 = f.Screen(rc, point(b - 1).Latitude, point(b - 1).Longitude);
     const RasterPoint p1 = f.Screen(rc, point(b).Latitude, point(b).Longitude);
-    TextAt(surface, rc, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}, number, ChartTextKind::Label);
+    TextAt(surface, rc, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}, number, ChartTextKind::Near);
     if (b == ActiveTaskPoint && !AATEnabled)
       StyleLineFlat(surface, rc, f, r->basic.Latitude, r->basic.Longitude, point(b).Latitude, point(b).Longitude, 1);
   }
@@ -688,7 +688,7 @@ void Statistics::RenderFAIOptimizer(ZVSurface& surface, const PixelRect& rc) con
         char text[20];
         snprintf(text, sizeof text, "%3.1f%%", share);
         const RasterPoint p0 = f.Screen(rc, a.Latitude(), a.Longitude()), p1 = f.Screen(rc, b.Latitude(), b.Longitude());
-        TextAt(surface, rc, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}, text, ChartTextKind::Label);
+        TextAt(surface, rc, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}, text, ChartTextKind::Near);
       }
     }
     if (points.size() > 3 && fai) {
@@ -703,7 +703,7 @@ void Statistics::RenderFAIOptimizer(ZVSurface& surface, const PixelRect& rc) con
       const RasterPoint p0 = f.Screen(rc, points[3].Latitude(), points[3].Longitude());
       const RasterPoint p1 = f.Screen(rc, points[1].Latitude(), points[1].Longitude());
       // Black like the other shares: grey 54 dithers away over the sectors.
-      TextAt(surface, rc, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}, text, ChartTextKind::Label);
+      TextAt(surface, rc, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}, text, ChartTextKind::Near);
       const CPointGPS close = mgr.GetClosingPoint();
       StyleLineFlat(surface, rc, f, r->basic.Latitude, r->basic.Longitude, close.Latitude(), close.Longitude(), 1);
     }

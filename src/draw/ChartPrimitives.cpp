@@ -126,6 +126,21 @@ bool Nudge(PixelRect& box, const PixelRect& rc, const std::vector<PixelRect>& ta
   return false;
 }
 
+// The label at its place or, where that is taken, just above, below, left
+// or right of it; false when all are.
+bool Beside(PixelRect& box, const PixelRect& rc, const std::vector<PixelRect>& taken) {
+  const int w = box.GetWidth() + TextGap(), h = box.GetHeight() + TextGap();
+  const RasterPoint shifts[] = {{0, 0}, {0, -h}, {0, h}, {-w, 0}, {w, 0}, {-w, -h}, {w, -h}, {-w, h}, {w, h}};
+  for (const RasterPoint& d : shifts) {
+    const PixelRect b{box.left + d.x, box.top + d.y, box.right + d.x, box.bottom + d.y};
+    if (Within(b, rc) && FirstTouched(b, taken) == nullptr) {
+      box = b;
+      return true;
+    }
+  }
+  return false;
+}
+
 // Every stride-th tick is labelled: the smallest of 1, 2, 5, 10, 20, ... at
 // which neighbouring labels of the given extent keep their gap.
 long LabelStride(double pixelsPerTick, int extent) {
@@ -184,7 +199,7 @@ void DrawChartTexts(ZVSurface& surface) {
   // What a page must show first; numbers where they are free; the captions
   // where no number is; the place labels in what room is left.
   pick({ChartTextKind::Fixed});
-  pick({ChartTextKind::Label});
+  pick({ChartTextKind::Label, ChartTextKind::Near});
   pick({ChartTextKind::CaptionRight, ChartTextKind::CaptionUp});
   pick({ChartTextKind::Mark});
   std::vector<std::pair<const QueuedText*, PixelRect>> shown;
@@ -194,6 +209,9 @@ void DrawChartTexts(ZVSurface& surface) {
       case ChartTextKind::Fixed: break;
       case ChartTextKind::Label:
         if (FirstTouched(box, taken) != nullptr) continue;
+        break;
+      case ChartTextKind::Near:
+        if (!Beside(box, q->rc, taken)) continue;
         break;
       case ChartTextKind::CaptionRight:
       case ChartTextKind::CaptionUp:
@@ -459,7 +477,7 @@ void Statistics::DrawYGrid_cor(ZVSurface& surface, const PixelRect& rc, double t
 void Statistics::DrawLabel(ZVSurface& surface, const PixelRect& rc, const char* text, double xv, double yv) {
   PixelSize size;
   surface.GetTextSize(text, &size);
-  QueueChartText(surface, rc, text, ScaleX(rc, xv) - size.cx / 2, ScaleY(rc, yv) - size.cy / 2, ChartTextKind::Label);
+  QueueChartText(surface, rc, text, ScaleX(rc, xv) - size.cx / 2, ScaleY(rc, yv) - size.cy / 2, ChartTextKind::Near);
 }
 
 void Statistics::DrawNoData(ZVSurface& surface, const PixelRect& rc) {

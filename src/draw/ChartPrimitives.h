@@ -21,6 +21,7 @@ void SetChartSignalPen();
 enum class ChartTextKind {
   Fixed,         // drawn where given, always (texts a page must show)
   Label,         // kept inside the chart; left out where it would touch another
+  Near,          // as a label, but moved beside its place before it is left out
   CaptionRight,  // an axis caption: moved right past any number in its way
   CaptionUp,     // an axis caption: moved up past any number in its way
   Mark,          // a label of a place: left out when cut or in another's way

@@ -192,8 +192,8 @@ TEST_F(ChartPrimitives, PrimitivesThatNeedTwoPointsOrAScale) {
   EXPECT_EQ(p.at(60, 110), 255);
 }
 
-// Styles 0 to 9 from top to bottom, a bar chart with its trend and a filled
-// graph on the right.
+// Styles 0 to 9 from top to bottom (the eighth, the charts' own line, in
+// black), a bar chart with its trend and a filled graph on the right.
 TEST_F(ChartPrimitives, StylesAndBarsReference) {
   zvtest::Pixels p(240, 160);
   const PixelRect left{0, 0, 110, 160};
