@@ -120,29 +120,6 @@ void TextAt(ZVSurface& surface, const PixelRect& rc, const RasterPoint& p, const
   QueueChartText(surface, rc, text, p.x - size.cx / 2, p.y - size.cy / 2, kind);
 }
 
-// Grid step of the FAI sectors, chosen by leg length in the user's distance
-// unit and handed over in metres, as the sectors take it (taken as metres,
-// 25 km gave a line and a label every 25 m).
-double InMetres(double userStep) { return DISTANCEMODIFY > 0 ? userStep / DISTANCEMODIFY : userStep * 1000; }
-
-double TaskSectorGrid(double legMetres) {
-  const double l = legMetres * DISTANCEMODIFY;
-  if (l > 500) return InMetres(250);
-  if (l > 100) return InMetres(50);
-  if (l > 50) return InMetres(25);
-  if (l > 5) return InMetres(10);
-  return InMetres(1);
-}
-
-double OptimizerSectorGrid(double legMetres) {
-  const double l = legMetres * DISTANCEMODIFY;
-  if (l > 500) return InMetres(250);
-  if (l > 100) return InMetres(100);
-  if (l > 50) return InMetres(50);
-  if (l > 5) return InMetres(20);
-  return InMetres(10);
-}
-
 void GridsAndGlider(ZVSurface& surface, const PixelRect& rc, const Flat& f, const Records& r, const char* mark) {
   Statistics::DrawXGrid(surface, rc, 1.0, 0, 8, 1.0, false);
   Statistics::DrawYGrid(surface, rc, 1.0, 0, 8, 1.0, false);
@@ -533,7 +510,7 @@ void Statistics::RenderTask(ZVSurface& surface, const PixelRect& rc, bool olcmod
       double distance = 0, bearing = 0;
       DistanceBearing(point(a).Latitude, point(a).Longitude, point(b).Latitude, point(b).Longitude, &distance,
                       &bearing);
-      const double grid = TaskSectorGrid(distance);
+      const double grid = FAIChartGridStep(distance, false);
       for (int side = 1; side >= 0 && used < std::size(sectors); --side) {
         FAI_Sector& s = sectors[used++];
         // A leg under 10 km has no area; the object still holds an earlier leg's.
@@ -660,7 +637,7 @@ void Statistics::RenderFAIOptimizer(ZVSurface& surface, const PixelRect& rc) con
       const bool last = l + 2 == points.size();
       if (!last && !longLeg && l <= 4 && distance > 0.05 * D && distance > 5000) {
         static const int fills[5] = {204, 153, 128, 12, 12};
-        const double grid = OptimizerSectorGrid(distance);
+        const double grid = FAIChartGridStep(distance, true);
         for (int side = 1; side >= 0 && used < std::size(sectors); --side) {
           FAI_Sector& s = sectors[used++];
           if (s.CalcSectorCache(a.Latitude(), a.Longitude(), b.Latitude(), b.Longitude(), grid, side))
