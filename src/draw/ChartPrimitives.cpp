@@ -107,7 +107,7 @@ const PixelRect* FirstTouched(const PixelRect& box, const std::vector<PixelRect>
   return nullptr;
 }
 
-// Moves a caption right (dx) or up (dy) past whatever it touches, as long as
+// Moves a caption right or up past whatever it touches, as long as
 // it stays inside the chart; false when no place is free.
 bool Nudge(PixelRect& box, const PixelRect& rc, const std::vector<PixelRect>& taken, bool right) {
   for (int tries = 0; tries < 64; ++tries) {
@@ -215,7 +215,7 @@ void DrawChartTexts(ZVSurface& surface) {
         break;
       case ChartTextKind::CaptionRight:
       case ChartTextKind::CaptionUp:
-        // A caption with no free place keeps the Part's corner over the numbers
+        // A caption with no free place keeps its corner over the numbers
         // rather than vanish.
         if (!Nudge(box, q->rc, taken, q->kind == ChartTextKind::CaptionRight)) box = q->box;
         break;
