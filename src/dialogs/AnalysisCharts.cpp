@@ -58,12 +58,9 @@ PixelRect Lowered(const PixelRect& rc) {
   return r;
 }
 
-void AxisCaptions(ZVSurface& surface, const PixelRect& rc, const char* x, const char* y, bool opaque) {
-  surface.SetTextColor(ZVColor::Grey(69));
-  if (opaque)
-    surface.SetBackgroundOpaque();
-  else
-    surface.SetBackgroundTransparent();
+// Written black on white with the chart's other texts (grey 69 dithers to
+// noise over the grid and the barograph's sky).
+void AxisCaptions(ZVSurface& surface, const PixelRect& rc, const char* x, const char* y) {
   Statistics::DrawXLabel(surface, rc, x);
   Statistics::DrawYLabel(surface, rc, y);
 }
@@ -117,42 +114,22 @@ void StyleLineFlat(ZVSurface& surface, const PixelRect& rc, const Flat& f, doubl
   Statistics::StyleLine(surface, f.Screen(rc, lat1, lon1), f.Screen(rc, lat2, lon2), style, rc);
 }
 
-void TextAt(ZVSurface& surface, const RasterPoint& p, const char* text) {
+void TextAt(ZVSurface& surface, const PixelRect& rc, const RasterPoint& p, const char* text, ChartTextKind kind) {
   PixelSize size;
   surface.GetTextSize(text, &size);
-  surface.DrawText(p.x - size.cx / 2, p.y - size.cy / 2, text);
-}
-
-// Grid step of the FAI sectors by leg length in the user's distance unit.
-double TaskSectorGrid(double legMetres) {
-  const double l = legMetres * DISTANCEMODIFY;
-  if (l > 500) return 250;
-  if (l > 100) return 50;
-  if (l > 50) return 25;
-  if (l > 5) return 10;
-  return 1;
-}
-
-double OptimizerSectorGrid(double legMetres) {
-  const double l = legMetres * DISTANCEMODIFY;
-  if (l > 500) return 250;
-  if (l > 100) return 100;
-  if (l > 50) return 50;
-  if (l > 5) return 20;
-  return 10;
+  QueueChartText(surface, rc, text, p.x - size.cx / 2, p.y - size.cy / 2, kind);
 }
 
 void GridsAndGlider(ZVSurface& surface, const PixelRect& rc, const Flat& f, const Records& r, const char* mark) {
   Statistics::DrawXGrid(surface, rc, 1.0, 0, 8, 1.0, false);
   Statistics::DrawYGrid(surface, rc, 1.0, 0, 8, 1.0, false);
-  surface.SetBackgroundTransparent();
-  surface.SetTextColor(ZVColor::Grey(0));
-  TextAt(surface, f.Screen(rc, r.basic.Latitude, r.basic.Longitude), mark);
+  TextAt(surface, rc, f.Screen(rc, r.basic.Latitude, r.basic.Longitude), mark, ChartTextKind::Fixed);
 }
 
 }  // namespace
 
 void Statistics::RenderBarograph(ZVSurface& surface, const PixelRect& rc) const {
+  const ChartTextPass texts(surface);
   ResetScale();
   if (Altitude.sum_n < 2) {
     DrawNoData(surface, rc);
@@ -165,7 +142,9 @@ void Statistics::RenderBarograph(ZVSurface& surface, const PixelRect& rc) const 
   ScaleXFromValue(rc, (Altitude.x_min + 1) * double(1.2f));
   ScaleXFromValue(rc, Altitude.x_min);
 
-  RenderSky(surface, rc, ZVColor::Grey(255), ZVColor::Grey(158), 25);
+  // A sky down to grey 158 dithers to a field of dots in which the terrain
+  // of the same grey is lost: it stays light.
+  RenderSky(surface, rc, ZVColor::Grey(255), ZVColor::Grey(244), 25);
   LegStartLines(surface, rc, *this, r->calculated.TakeOffTime);
 
   const ZVColor terrain = ZVColor::Grey(158);
@@ -183,10 +162,11 @@ void Statistics::RenderBarograph(ZVSurface& surface, const PixelRect& rc) const 
 
   char text[40];
   snprintf(text, sizeof text, " h/%s ", Units::GetAltitudeName());
-  AxisCaptions(surface, rc, " t/h ", text, false);
+  AxisCaptions(surface, rc, " t/h ", text);
 }
 
 void Statistics::RenderClimb(ZVSurface& surface, const PixelRect& rc) const {
+  const ChartTextPass texts(surface);
   ResetScale();
   if (ThermalAverage.sum_n < 1) {
     DrawNoData(surface, rc);
@@ -210,10 +190,11 @@ void Statistics::RenderClimb(ZVSurface& surface, const PixelRect& rc) const {
 
   char text[40];
   snprintf(text, sizeof text, " v/%s ", Units::GetVerticalSpeedName());
-  AxisCaptions(surface, rc, "n", text, false);
+  AxisCaptions(surface, rc, "n", text);
 }
 
 void Statistics::RenderSpeed(ZVSurface& surface, const PixelRect& rc) const {
+  const ChartTextPass texts(surface);
   ResetScale();
   bool active = false;
   {
@@ -238,12 +219,14 @@ void Statistics::RenderSpeed(ZVSurface& surface, const PixelRect& rc) const {
   DrawLineGraph(surface, rc, Task_Speed, 7);
   DrawTrend(surface, rc, Task_Speed, 0);
 
+  // The axis holds task speeds, so their unit names it.
   char text[40];
-  snprintf(text, sizeof text, " v/%s ", Units::GetHorizontalSpeedName());
-  AxisCaptions(surface, rc, " t/h ", text, true);
+  snprintf(text, sizeof text, " v/%s ", Units::GetTaskSpeedName());
+  AxisCaptions(surface, rc, " t/h ", text);
 }
 
 void Statistics::RenderWind(ZVSurface& surface, const PixelRect& rc) const {
+  const ChartTextPass texts(surface);
   ResetScale();
   if (Altitude_Ceiling.y_max - Altitude_Ceiling.y_min <= 10) {
     DrawNoData(surface, rc);
@@ -306,10 +289,11 @@ void Statistics::RenderWind(ZVSurface& surface, const PixelRect& rc) const {
   char x[40], y[40];
   snprintf(x, sizeof x, " v/%s ", Units::GetHorizontalSpeedName());
   snprintf(y, sizeof y, " h/%s ", Units::GetAltitudeName());
-  AxisCaptions(surface, rc, x, y, true);
+  AxisCaptions(surface, rc, x, y);
 }
 
 void Statistics::RenderGlidePolar(ZVSurface& surface, const PixelRect& rc) const {
+  const ChartTextPass texts(surface);
   ResetScale();
   const auto r = CopyRecords();
   const double vmin = std::round(GlidePolar::Vminsink() * 0.6);
@@ -381,6 +365,7 @@ void Statistics::RenderGlidePolar(ZVSurface& surface, const PixelRect& rc) const
       const int right = rc.right - Scaled(4);
       const PixelRect box{right - wl - wv, rc.top, right, rc.top + 3 * h};
       surface.FillRect(&box, &ZV_WHITE_BRUSH);
+      ReserveChartArea(box);
       surface.SetTextColor(ZVColor::Grey(0));
       surface.SetBackgroundTransparent();
       for (int i = 0; i < 3; ++i) {
@@ -393,25 +378,25 @@ void Statistics::RenderGlidePolar(ZVSurface& surface, const PixelRect& rc) const
   char x[40], y[40];
   snprintf(x, sizeof x, " v/%s ", Units::GetHorizontalSpeedName());
   snprintf(y, sizeof y, " w/%s ", Units::GetVerticalSpeedName());
-  AxisCaptions(surface, rc, x, y, true);
+  AxisCaptions(surface, rc, x, y);
 
   surface.SelectObject(ZVXInfoNormalFont);
-  surface.SetTextColor(ZVColor::Grey(0));
   char text[120];
   const int left = rc.left + Scaled(30);
   if (GlidePolar::WingArea > 0.1) {
     snprintf(text, sizeof text, "%s %.1f kg/m2", MsgToken(821), GlidePolar::WingLoading);
-    surface.DrawText(left, rc.bottom - Scaled(90), text);
+    QueueChartText(surface, rc, text, left, rc.bottom - Scaled(90), ChartTextKind::Fixed);
   }
   snprintf(text, sizeof text, "%s: %3.1f  @ %3.0f %s", MsgToken(140), GlidePolar::bestld,
            GlidePolar::Vbestld() * SPEEDMODIFY, Units::GetHorizontalSpeedName());
-  surface.DrawText(left, rc.bottom - Scaled(70), text);
+  QueueChartText(surface, rc, text, left, rc.bottom - Scaled(70), ChartTextKind::Fixed);
   snprintf(text, sizeof text, "%s: %3.2f %s @ %3.0f %s", MsgToken(437), GlidePolar::minsink * LIFTMODIFY,
            Units::GetVerticalSpeedName(), GlidePolar::Vminsink() * SPEEDMODIFY, Units::GetHorizontalSpeedName());
-  surface.DrawText(left, rc.bottom - Scaled(50), text);
+  QueueChartText(surface, rc, text, left, rc.bottom - Scaled(50), ChartTextKind::Fixed);
 }
 
 void Statistics::RenderTemperature(ZVSurface& surface, const PixelRect& rc) const {
+  const ChartTextPass texts(surface);
   ResetScale();
   int lowest = CUSONDE_NUMLEVELS, highest = -1;
   double tmin = CuSonde::maxGroundTemperature, tmax = CuSonde::maxGroundTemperature;
@@ -458,11 +443,12 @@ void Statistics::RenderTemperature(ZVSurface& surface, const PixelRect& rc) cons
   char x[40], y[40];
   snprintf(x, sizeof x, " T/%sC ", MsgToken(2179));
   snprintf(y, sizeof y, " h/%s ", Units::GetAltitudeName());
-  AxisCaptions(surface, rc, x, y, true);
+  AxisCaptions(surface, rc, x, y);
 }
 
 // Called with LockTaskData held.
 void Statistics::RenderTask(ZVSurface& surface, const PixelRect& rc, bool olcmode) const {
+  const ChartTextPass texts(surface);
   ResetScale();
   if (!olcmode && !(ValidTaskPoint(0) && ValidTaskPoint(1))) {
     DrawNoData(surface, rc);
@@ -524,7 +510,7 @@ void Statistics::RenderTask(ZVSurface& surface, const PixelRect& rc, bool olcmod
       double distance = 0, bearing = 0;
       DistanceBearing(point(a).Latitude, point(a).Longitude, point(b).Latitude, point(b).Longitude, &distance,
                       &bearing);
-      const double grid = TaskSectorGrid(distance);
+      const double grid = FAIChartGridStep(distance, false);
       for (int side = 1; side >= 0 && used < std::size(sectors); --side) {
         FAI_Sector& s = sectors[used++];
         // A leg under 10 km has no area; the object still holds an earlier leg's.
@@ -552,9 +538,7 @@ void Statistics::RenderTask(ZVSurface& surface, const PixelRect& rc, bool olcmod
     snprintf(number, sizeof number, "%0d", b);
     const RasterPoint p0 = f.Screen(rc, point(b - 1).Latitude, point(b - 1).Longitude);
     const RasterPoint p1 = f.Screen(rc, point(b).Latitude, point(b).Longitude);
-    surface.SetTextColor(ZVColor::Grey(18));
-    surface.SetBackgroundTransparent();
-    TextAt(surface, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}, number);
+    TextAt(surface, rc, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}, number, ChartTextKind::Near);
     if (b == ActiveTaskPoint && !AATEnabled)
       StyleLineFlat(surface, rc, f, r->basic.Latitude, r->basic.Longitude, point(b).Latitude, point(b).Longitude, 1);
   }
@@ -577,6 +561,7 @@ void Statistics::RenderContest(ZVSurface& surface, const PixelRect& rc) const {
     RenderFAIOptimizer(surface, rc);
     return;
   }
+  const ChartTextPass texts(surface);
   ResetScale();
   const auto r = CopyRecords();
   const CContestMgr::CResult result = CContestMgr::Instance().Result(type);
@@ -620,6 +605,7 @@ void Statistics::RenderContest(ZVSurface& surface, const PixelRect& rc) const {
 
 // Called with LockTaskData held.
 void Statistics::RenderFAIOptimizer(ZVSurface& surface, const PixelRect& rc) const {
+  const ChartTextPass texts(surface);
   ResetScale();
   const auto r = CopyRecords();
   CContestMgr& mgr = CContestMgr::Instance();
@@ -651,7 +637,7 @@ void Statistics::RenderFAIOptimizer(ZVSurface& surface, const PixelRect& rc) con
       const bool last = l + 2 == points.size();
       if (!last && !longLeg && l <= 4 && distance > 0.05 * D && distance > 5000) {
         static const int fills[5] = {204, 153, 128, 12, 12};
-        const double grid = OptimizerSectorGrid(distance);
+        const double grid = FAIChartGridStep(distance, true);
         for (int side = 1; side >= 0 && used < std::size(sectors); --side) {
           FAI_Sector& s = sectors[used++];
           if (s.CalcSectorCache(a.Latitude(), a.Longitude(), b.Latitude(), b.Longitude(), grid, side))
@@ -679,8 +665,7 @@ void Statistics::RenderFAIOptimizer(ZVSurface& surface, const PixelRect& rc) con
         char text[20];
         snprintf(text, sizeof text, "%3.1f%%", share);
         const RasterPoint p0 = f.Screen(rc, a.Latitude(), a.Longitude()), p1 = f.Screen(rc, b.Latitude(), b.Longitude());
-        surface.SetTextColor(ZVColor::Grey(0));
-        TextAt(surface, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}, text);
+        TextAt(surface, rc, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}, text, ChartTextKind::Near);
       }
     }
     if (points.size() > 3 && fai) {
@@ -694,8 +679,8 @@ void Statistics::RenderFAIOptimizer(ZVSurface& surface, const PixelRect& rc) con
       snprintf(text, sizeof text, "%3.1f%%", remaining);
       const RasterPoint p0 = f.Screen(rc, points[3].Latitude(), points[3].Longitude());
       const RasterPoint p1 = f.Screen(rc, points[1].Latitude(), points[1].Longitude());
-      surface.SetTextColor(ZVColor::Grey(54));
-      TextAt(surface, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}, text);
+      // Black like the other shares: grey 54 dithers away over the sectors.
+      TextAt(surface, rc, {(p0.x + p1.x) / 2, (p0.y + p1.y) / 2}, text, ChartTextKind::Near);
       const CPointGPS close = mgr.GetClosingPoint();
       StyleLineFlat(surface, rc, f, r->basic.Latitude, r->basic.Longitude, close.Latitude(), close.Longitude(), 1);
     }

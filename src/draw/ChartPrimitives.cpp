@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "calc/FlightStatistics.h"
@@ -23,7 +24,10 @@ double Statistics::y_max = 0;
 bool Statistics::unscaled_x = true;
 bool Statistics::unscaled_y = true;
 
-ZVPen penThinSignal(Pen::SOLID, 2, ZVColor::Grey(188).ChangeBrightness(0.7));
+// The chart's own line (altitude, speed, wind, trace) in black: the grey of
+// 188 x 0.7 dithers to a dotted line that vanishes over the barograph's
+// terrain and sky.
+ZVPen penThinSignal(Pen::SOLID, 2, ZVColor::Grey(0));
 
 namespace {
 
@@ -62,13 +66,195 @@ void WidenAxis(bool& unscaled, double& lo, double& hi, double vmin, double vmax)
 
 double ScaleOf(double pixels, double range) { return range > 0 ? pixels / range : range; }
 
+// Room kept between two texts of a chart, and the white around a text.
+int TextGap() { return std::max(2, Scaled(3)); }
+int TextPad() { return std::max(1, Scaled(1)); }
+
+struct QueuedText {
+  std::string text;
+  PixelRect box;   // where it goes (a caption may still move)
+  PixelRect rc;    // the chart
+  const ZVFont* font;
+  ChartTextKind kind;
+};
+std::vector<QueuedText> queued;
+std::vector<PixelRect> reserved, drawn;
+
+bool Touch(const PixelRect& a, const PixelRect& b) {
+  const int g = TextGap();
+  return a.left < b.right + g && b.left < a.right + g && a.top < b.bottom + g && b.top < a.bottom + g;
+}
+
+bool Within(const PixelRect& inner, const PixelRect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// The box moved inside the chart where it sticks out (its left and top
+// first when it is larger).
+PixelRect KeptInside(PixelRect box, const PixelRect& rc) {
+  const int w = box.GetWidth(), h = box.GetHeight();
+  box.left = std::max(rc.left, std::min(box.left, rc.right - w));
+  box.top = std::max(rc.top, std::min(box.top, rc.bottom - h));
+  box.right = box.left + w;
+  box.bottom = box.top + h;
+  return box;
+}
+
+const PixelRect* FirstTouched(const PixelRect& box, const std::vector<PixelRect>& taken) {
+  for (const PixelRect& t : taken)
+    if (Touch(box, t)) return &t;
+  return nullptr;
+}
+
+// Moves a caption right or up past whatever it touches, as long as
+// it stays inside the chart; false when no place is free.
+bool Nudge(PixelRect& box, const PixelRect& rc, const std::vector<PixelRect>& taken, bool right) {
+  for (int tries = 0; tries < 64; ++tries) {
+    const PixelRect* t = FirstTouched(box, taken);
+    if (t == nullptr) return true;
+    const int w = box.GetWidth(), h = box.GetHeight();
+    if (right) {
+      box.left = t->right + TextGap();
+      box.right = box.left + w;
+    } else {
+      box.bottom = t->top - TextGap();
+      box.top = box.bottom - h;
+    }
+    if (!Within(box, rc)) return false;
+  }
+  return false;
+}
+
+// The label at its place or, where that is taken, just above, below, left
+// or right of it; false when all are.
+bool Beside(PixelRect& box, const PixelRect& rc, const std::vector<PixelRect>& taken) {
+  const int w = box.GetWidth() + TextGap(), h = box.GetHeight() + TextGap();
+  const RasterPoint shifts[] = {{0, 0}, {0, -h}, {0, h}, {-w, 0}, {w, 0}, {-w, -h}, {w, -h}, {-w, h}, {w, h}};
+  for (const RasterPoint& d : shifts) {
+    const PixelRect b{box.left + d.x, box.top + d.y, box.right + d.x, box.bottom + d.y};
+    if (Within(b, rc) && FirstTouched(b, taken) == nullptr) {
+      box = b;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every stride-th tick is labelled: the smallest of 1, 2, 5, 10, 20, ... at
+// which neighbouring labels of the given extent keep their gap.
+long LabelStride(double pixelsPerTick, int extent) {
+  const double need = extent + 2 * TextPad() + TextGap();
+  if (!(pixelsPerTick > 0) || !std::isfinite(pixelsPerTick)) return 0;
+  for (long base = 1; base <= 100000000; base *= 10)
+    for (long m : {1L, 2L, 5L})
+      if (pixelsPerTick * double(base * m) >= need) return base * m;
+  return 0;
+}
+
+bool Labelled(long k, long stride) { return stride > 0 && ((k % stride) + stride) % stride == 0; }
+
+// The widest and the tallest of the grid's labels at its two ends and at zero.
+PixelSize LabelExtent(ZVSurface& surface, double zero, double tic_step, double unit_step, long first, long last) {
+  PixelSize most{0, 0};
+  for (long k : {first, last, 0L}) {
+    if (k < first || k > last) continue;
+    char text[32];
+    Statistics::FormatTicText(text, unit_step * (zero + double(k) * tic_step) / tic_step, unit_step);
+    PixelSize size;
+    surface.GetTextSize(text, &size);
+    most.cx = std::max(most.cx, size.cx);
+    most.cy = std::max(most.cy, size.cy);
+  }
+  return most;
+}
+
 }  // namespace
 
-void SetChartSignalPen() { penThinSignal.Create(Pen::SOLID, unsigned(Scaled(2)), ZVColor::Grey(188).ChangeBrightness(0.7)); }
+void QueueChartText(ZVSurface& surface, const PixelRect& rc, const char* text, int x, int y, ChartTextKind kind) {
+  if (text == nullptr || *text == '\0') return;
+  PixelSize size;
+  surface.GetTextSize(text, &size);
+  // The surface tells its font only by swapping it.
+  const ZVFont* font = surface.SelectObject(static_cast<const ZVFont*>(nullptr));
+  surface.SelectObject(font);
+  PixelRect box{x, y, x + size.cx, y + size.cy};
+  if (kind != ChartTextKind::Mark && kind != ChartTextKind::Fixed) box = KeptInside(box, rc);
+  queued.push_back({text, box, rc, font, kind});
+}
+
+void ReserveChartArea(const PixelRect& area) { reserved.push_back(area); }
+
+const std::vector<PixelRect>& DrawnChartTexts() { return drawn; }
+
+void DrawChartTexts(ZVSurface& surface) {
+  std::vector<PixelRect> taken = reserved;
+  drawn.clear();
+  std::vector<const QueuedText*> order;
+  auto pick = [&](std::initializer_list<ChartTextKind> kinds) {
+    for (const QueuedText& q : queued)
+      for (ChartTextKind k : kinds)
+        if (q.kind == k) order.push_back(&q);
+  };
+  // What a page must show first; numbers where they are free; the captions
+  // where no number is; the place labels in what room is left.
+  pick({ChartTextKind::Fixed});
+  pick({ChartTextKind::Label, ChartTextKind::Near});
+  pick({ChartTextKind::CaptionRight, ChartTextKind::CaptionUp});
+  pick({ChartTextKind::Mark});
+  std::vector<std::pair<const QueuedText*, PixelRect>> shown;
+  for (const QueuedText* q : order) {
+    PixelRect box = q->box;
+    switch (q->kind) {
+      case ChartTextKind::Fixed: break;
+      case ChartTextKind::Label:
+        if (FirstTouched(box, taken) != nullptr) continue;
+        break;
+      case ChartTextKind::Near:
+        if (!Beside(box, q->rc, taken)) continue;
+        break;
+      case ChartTextKind::CaptionRight:
+      case ChartTextKind::CaptionUp:
+        // A caption with no free place keeps its corner over the numbers
+        // rather than vanish.
+        if (!Nudge(box, q->rc, taken, q->kind == ChartTextKind::CaptionRight)) box = q->box;
+        break;
+      case ChartTextKind::Mark:
+        if (!Within(box, q->rc) || FirstTouched(box, taken) != nullptr) continue;
+        break;
+    }
+    taken.push_back(box);
+    shown.emplace_back(q, box);
+  }
+  const ZVFont* oldFont = surface.SelectObject(static_cast<const ZVFont*>(nullptr));
+  surface.SelectObject(oldFont);
+  const ZVColor oldColour = surface.SetTextColor(ZVColor::Grey(0));
+  surface.SetBackgroundTransparent();
+  const int pad = TextPad();
+  for (const auto& [q, box] : shown) {
+    PixelRect white{box.left - pad, box.top - pad, box.right + pad, box.bottom + pad};
+    white.left = std::max(white.left, q->rc.left);
+    white.top = std::max(white.top, q->rc.top);
+    white.right = std::min(white.right, q->rc.right);
+    white.bottom = std::min(white.bottom, q->rc.bottom);
+    surface.FillRect(&white, &ZV_WHITE_BRUSH);
+    if (q->font != nullptr) surface.SelectObject(q->font);
+    surface.DrawText(box.left, box.top, q->text.c_str());
+    drawn.push_back(box);
+  }
+  surface.SelectObject(oldFont);
+  surface.SetTextColor(oldColour);
+  queued.clear();
+  reserved.clear();
+}
+
+void SetChartSignalPen() { penThinSignal.Create(Pen::SOLID, unsigned(Scaled(2)), ZVColor::Grey(0)); }
 
 void Statistics::ResetScale() {
   unscaled_x = true;
   unscaled_y = true;
+  queued.clear();
+  reserved.clear();
 }
 
 void Statistics::ScaleYFromData(const PixelRect& rc, const LeastSquares& ls) {
@@ -223,18 +409,19 @@ void Statistics::DrawXGrid(ZVSurface& surface, const PixelRect& rc, double tic_s
   long first = 0, last = 0;
   if (!GridSteps(x_min, x_max, tic_step, zero, first, last)) return;
   surface.SelectObject(ZV_BLACK_PEN);
+  const long stride =
+      draw_units ? LabelStride(tic_step * xscale, LabelExtent(surface, zero, tic_step, unit_step, first, last).cx) : 0;
   for (long k = first; k <= last; ++k) {
     const double value = zero + double(k) * tic_step;
     const int x = ScaleX(rc, value);
     if (x <= rc.left + LEFT_MARGIN - 1 || x > rc.right) continue;
     StyleLine(surface, {x, rc.top}, {x, rc.bottom - BOTTOM_MARGIN}, style, rc);
-    if (draw_units) {
+    if (Labelled(k, stride)) {
       char text[32];
       FormatTicText(text, unit_step * value / tic_step, unit_step);
       PixelSize size;
       surface.GetTextSize(text, &size);
-      surface.SetBackgroundOpaque();
-      surface.DrawText(x - size.cx / 2, rc.bottom - size.cy, text);
+      QueueChartText(surface, rc, text, x - size.cx / 2, rc.bottom - size.cy, ChartTextKind::Label);
     }
   }
 }
@@ -244,18 +431,19 @@ void Statistics::DrawYGrid(ZVSurface& surface, const PixelRect& rc, double tic_s
   long first = 0, last = 0;
   if (!GridSteps(y_min, y_max, tic_step, zero, first, last)) return;
   surface.SelectObject(ZV_BLACK_PEN);
+  const long stride =
+      draw_units ? LabelStride(tic_step * yscale, LabelExtent(surface, zero, tic_step, unit_step, first, last).cy) : 0;
   for (long k = first; k <= last; ++k) {
     const double value = zero + double(k) * tic_step;
     const int y = rc.top + int((y_max - value) * yscale) - BOTTOM_MARGIN;
     if (y < rc.top || y >= rc.bottom - BOTTOM_MARGIN + 1) continue;
     StyleLine(surface, {rc.left + LEFT_MARGIN, y}, {rc.right, y}, style, rc);
-    if (draw_units) {
+    if (Labelled(k, stride)) {
       char text[32];
       FormatTicText(text, unit_step * value / tic_step, unit_step);
       PixelSize size;
       surface.GetTextSize(text, &size);
-      surface.SetBackgroundOpaque();
-      surface.DrawText(rc.left, y - size.cy / 2, text);
+      QueueChartText(surface, rc, text, rc.left, y - size.cy / 2, ChartTextKind::Label);
     }
   }
 }
@@ -268,19 +456,20 @@ void Statistics::DrawYGrid_cor(ZVSurface& surface, const PixelRect& rc, double t
   long first = 0, last = 0;
   if (!GridSteps(y_min - tic_step, y_max + tic_step, tic_step, zero, first, last)) return;
   surface.SelectObject(ZV_BLACK_PEN);
+  const long stride =
+      draw_units ? LabelStride(tic_step * yscale, LabelExtent(surface, zero, tic_step, unit_step, first, last).cy) : 0;
   for (long k = first; k <= last; ++k) {
     const double value = zero + double(k) * tic_step;
     if (value < y_min || value > y_max) continue;
     const int y = k >= 0 ? rc.top - int(value * yscale) - BOTTOM_MARGIN : rc.top + int((y_max - value) * yscale);
     if (y < rc.top || y > rc.bottom) continue;
     StyleLine(surface, {rc.left + LEFT_MARGIN, y}, {rc.right, y}, style, rc);
-    if (draw_units) {
+    if (Labelled(k, stride)) {
       char text[32];
       FormatTicText(text, unit_step * value / tic_step, unit_step);
       PixelSize size;
       surface.GetTextSize(text, &size);
-      surface.SetBackgroundOpaque();
-      surface.DrawText(rc.left, y - size.cy / 2, text);
+      QueueChartText(surface, rc, text, rc.left, y - size.cy / 2, ChartTextKind::Label);
     }
   }
 }
@@ -288,10 +477,7 @@ void Statistics::DrawYGrid_cor(ZVSurface& surface, const PixelRect& rc, double t
 void Statistics::DrawLabel(ZVSurface& surface, const PixelRect& rc, const char* text, double xv, double yv) {
   PixelSize size;
   surface.GetTextSize(text, &size);
-  const int x = ScaleX(rc, xv) - size.cx / 2, y = ScaleY(rc, yv) - size.cy / 2;
-  surface.SelectObject(ZV_BLACK_PEN);
-  surface.SetBackgroundTransparent();
-  surface.DrawText(x, y, text);
+  QueueChartText(surface, rc, text, ScaleX(rc, xv) - size.cx / 2, ScaleY(rc, yv) - size.cy / 2, ChartTextKind::Near);
 }
 
 void Statistics::DrawNoData(ZVSurface& surface, const PixelRect& rc) {
@@ -302,11 +488,13 @@ void Statistics::DrawNoData(ZVSurface& surface, const PixelRect& rc) {
   surface.DrawText((rc.left + rc.right - size.cx) / 2, (rc.top + rc.bottom - size.cy) / 2, text);
 }
 
+// The axis captions go to their corners, and move from there to where no
+// number is.
 void Statistics::DrawXLabel(ZVSurface& surface, const PixelRect& rc, const char* text) {
   const auto old = ZVXGenericVar03Font ? surface.SelectObject(ZVXGenericVar03Font) : nullptr;
   PixelSize size;
   surface.GetTextSize(text, &size);
-  surface.DrawText(rc.right - size.cx - Scaled(3), rc.bottom - size.cy, text);
+  QueueChartText(surface, rc, text, rc.right - size.cx - Scaled(3), rc.bottom - size.cy, ChartTextKind::CaptionUp);
   if (old != nullptr) surface.SelectObject(old);
 }
 
@@ -314,6 +502,6 @@ void Statistics::DrawYLabel(ZVSurface& surface, const PixelRect& rc, const char*
   const auto old = ZVXGenericVar03Font ? surface.SelectObject(ZVXGenericVar03Font) : nullptr;
   PixelSize size;
   surface.GetTextSize(text, &size);
-  surface.DrawText(std::max(rc.left - size.cx, 2), rc.top, text);
+  QueueChartText(surface, rc, text, std::max(rc.left - size.cx, 2), rc.top, ChartTextKind::CaptionRight);
   if (old != nullptr) surface.SelectObject(old);
 }

@@ -11,6 +11,7 @@
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
 #include "core/Units.h"
+#include "draw/ChartPrimitives.h"
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
 #include "lib/math/Angles.h"
@@ -246,7 +247,6 @@ void FAI_Sector::AnalysisDrawFAISector(ZVSurface& surface, const PixelRect& rc, 
   surface.SelectObject(fill);
   if (ZVXPanelUnitFont.IsDefined()) surface.SelectObject(ZVXPanelUnitFont);
   surface.SetBackgroundTransparent();
-  surface.SetTextColor(ZVColor::Grey(153));
   std::vector<RasterPoint> points;
   for (const std::vector<GeoPoint>* shape : {&m_FAIShape, &m_FAIShape2}) {
     if (shape->empty()) continue;
@@ -262,8 +262,11 @@ void FAI_Sector::AnalysisDrawFAISector(ZVSurface& surface, const PixelRect& rc, 
     const GPS_Gridline_t& g = m_FAIGridLines[n];
     for (int i = 0; i < 21; ++i) line[i] = map(g.GridLine[i]);
     if (n + 1 < N) surface.Polyline(line, 21);
-    surface.DrawText(line[0].x, line[0].y, g.szLable);
-    if (n >= 1) surface.DrawText(line[20].x, line[20].y, g.szLable);
-    if (n >= 3) surface.DrawText(line[10].x, line[10].y, g.szLable);
+    // The labels go with the chart's texts, black on white (grey 153 is the
+    // fill of one side: a label there did not show), where they are whole
+    // and clear of the others.
+    QueueChartText(surface, rc, g.szLable, line[0].x, line[0].y, ChartTextKind::Mark);
+    if (n >= 1) QueueChartText(surface, rc, g.szLable, line[20].x, line[20].y, ChartTextKind::Mark);
+    if (n >= 3) QueueChartText(surface, rc, g.szLable, line[10].x, line[10].y, ChartTextKind::Mark);
   }
 }

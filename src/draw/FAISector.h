@@ -49,6 +49,10 @@ public:
 // The grid step of the map's sectors, metres: 100, 50 or 25 in the user's
 // distance unit by the real scale.
 double FAISectorGridStep(double realScale);
+// The grid step of the analysis charts' sectors, metres: by the leg's length
+// in the user's distance unit, 250, 50, 25, 10 or 1 of that unit on the task
+// chart, 250, 100, 50, 20 or 10 on the optimiser's.
+double FAIChartGridStep(double legMetres, bool optimizer);
 // The leg (first -> second) whose sectors a task of n points shows while
 // point A is active or edited; false for no leg (n outside 2 to 5).
 bool FAITaskSectorLeg(int n, int A, int& first, int& second);

@@ -21,6 +21,16 @@ double FAISectorGridStep(double realScale) {
   return tic;
 }
 
+// Chosen in the user's unit, handed to the sectors in metres (a step in the
+// user's unit taken as metres drew a line and a label every 25 m).
+double FAIChartGridStep(double legMetres, bool optimizer) {
+  const double l = legMetres * DISTANCEMODIFY;
+  const int row = l > 500 ? 0 : l > 100 ? 1 : l > 50 ? 2 : l > 5 ? 3 : 4;
+  static constexpr double task[5] = {250, 50, 25, 10, 1}, best[5] = {250, 100, 50, 20, 10};
+  const double step = (optimizer ? best : task)[row];
+  return DISTANCEMODIFY > 0 ? step / DISTANCEMODIFY : step * 1000;
+}
+
 void MapWindow::DrawFAIOptimizer(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
                                  const RasterPoint&) {
   static FAI_Sector FAI_SectorCache[6];

@@ -117,6 +117,8 @@ std::vector<std::pair<double, double>> MinuteFixes(const std::string& path, cons
   return fixes;
 }
 
+// A pilot sees the flight's altitude as a black line over a light sky, every
+// axis number and caption black on white, whole and apart.
 TEST_F(Analysis, RealFlightGivesTheBarographOfItsAltitudes) {
   ZV_REQUIRE_SHARED_DATA(path, "igc/igcparser__20180427.igc");
   if (IgcParserModules().empty()) GTEST_SKIP() << "npm package igc-parser absent";
@@ -148,6 +150,8 @@ TEST_F(Analysis, RealFlightGivesTheBarographOfItsAltitudes) {
   Open(0);
 }
 
+// A pilot sees one bar per thermal, the MacCready line with "MC" on white
+// and the climb numbers clear of the caption.
 TEST_F(Analysis, ClimbChartAndItsTexts) {
   MACCREADY = 1.5;
   {
@@ -164,6 +168,8 @@ TEST_F(Analysis, ClimbChartAndItsTexts) {
   Open(1);
 }
 
+// A pilot sees the polar curve, its three figures on white and the speed
+// numbers clear of the speed caption.
 TEST_F(Analysis, PolarOfARealGlider) {
   std::strcpy(szPolarFile, zvtest::FixturePath("calc/ask21.plr").c_str());
   ASSERT_TRUE(ReadWinPilotPolar());
@@ -186,7 +192,8 @@ struct AnalysisLandscape : Analysis {
   AnalysisLandscape() { landscape = true; }
 };
 
-// Landscape: the chart on the right, the polar's title names the weight.
+// Landscape: the chart on the right, the polar's title names the weight; a
+// pilot reads every axis number and caption apart.
 TEST_F(AnalysisLandscape, Polar) {
   std::strcpy(szPolarFile, zvtest::FixturePath("calc/ask21.plr").c_str());
   ASSERT_TRUE(ReadWinPilotPolar());
@@ -276,7 +283,8 @@ WAYPOINT Point(const char* name, double lat, double lon) {
 }
 
 // An assigned-area task of a start, two areas and a finish: the areas are
-// drawn around the points that have a next one; the finish has none.
+// drawn around the points that have a next one; the finish has none. A
+// pilot reads each leg's number beside the glider's cross, not under it.
 TEST_F(Analysis, TaskMapOfAnAreaTask) {
   const bool aat = AATEnabled;
   {

@@ -9,6 +9,14 @@
 #include "DrawTestSupport.h"
 #include "calc/FlightStatistics.h"
 #include "draw/ChartPrimitives.h"
+#include "platform/ZVFonts.h"
+#include "platform/ZVObjects.h"
+#include "platform/font/FontSet.h"
+#include "platform/font/FreeType.h"
+#include "platform/screen/Font.h"
+#include "platform/screen/TextCache.h"
+#include "ui/ScreenSetup.h"
+#include "ui/ScreenSetupTestSupport.h"
 
 namespace {
 
@@ -184,8 +192,8 @@ TEST_F(ChartPrimitives, PrimitivesThatNeedTwoPointsOrAScale) {
   EXPECT_EQ(p.at(60, 110), 255);
 }
 
-// Styles 0 to 9 from top to bottom, a bar chart with its trend and a filled
-// graph on the right.
+// Styles 0 to 9 from top to bottom (the eighth, the charts' own line, in
+// black), a bar chart with its trend and a filled graph on the right.
 TEST_F(ChartPrimitives, StylesAndBarsReference) {
   zvtest::Pixels p(240, 160);
   const PixelRect left{0, 0, 110, 160};
@@ -211,6 +219,76 @@ TEST_F(ChartPrimitives, StylesAndBarsReference) {
   p.surface.SelectObject(ZVBrush(ZVColor::Grey(200)));
   S::DrawFilledLineGraph(p.surface, right, Series({{-1, 0.2}, {0.5, 0.8}, {4, 0.3}}), ZVColor::Grey(200));
   zvtest::ExpectMatchesReference(p, "chart_styles.png");
+}
+
+// Axis numbers and captions on a small, a tall and a crowded chart of the
+// screen sizes that matter: a pilot sees every number whole inside the chart, black on
+// white, none touching another, the captions where no number is, and more
+// than one number on each axis.
+TEST_F(ChartPrimitives, AxisTextsKeepClearOfEachOther) {
+  zvtest::ScreenValuesKept kept;
+  FreeType::Initialise();
+  Font::Initialise();
+  TextCache::Flush();
+  const struct {
+    const char* name;
+    int width, height;
+    PixelRect rc;
+    double xmax, xstep, ymax, ystep;
+  } cases[] = {
+      {"small", 240, 320, {0, 0, 240, 150}, 5, 0.5, 3000, 500},
+      {"tall", 600, 800, {0, 0, 600, 475}, 2, 0.5, 2000, 100},
+      {"crowded", 800, 600, {0, 0, 500, 200}, 100, 1, 10, 0.5},
+      {"large screen", 1072, 1448, {0, 0, 1072, 850}, 8, 0.5, 4000, 500},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InitZVScreen(c.width, c.height, 0);
+    InitZVFonts();
+    ZVObjects_Create();
+    zvtest::Pixels p(unsigned(c.rc.right), unsigned(c.rc.bottom));
+    p.surface.SelectObject(ZVXPanelUnitFont);
+    {
+      const ChartTextPass texts(p.surface);
+      S::ResetScale();
+      S::ScaleXFromValue(c.rc, 0);
+      S::ScaleXFromValue(c.rc, c.xmax);
+      S::ScaleYFromValue(c.rc, 0);
+      S::ScaleYFromValue(c.rc, c.ymax);
+      S::DrawXGrid(p.surface, c.rc, c.xstep, 0, 8, c.xstep, true);
+      S::DrawYGrid(p.surface, c.rc, c.ystep, 0, 8, c.ystep, true);
+      S::DrawXLabel(p.surface, c.rc, " t/h ");
+      S::DrawYLabel(p.surface, c.rc, " h/m ");
+    }
+    const std::vector<PixelRect> boxes = DrawnChartTexts();
+    ASSERT_GE(boxes.size(), 6u);
+    int columns = 0, rows = 0;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const PixelRect& a = boxes[i];
+      EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= c.rc.right && a.bottom <= c.rc.bottom) << i;
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const PixelRect& b = boxes[j];
+        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom) << i << " " << j;
+      }
+      // The axis numbers: a row along the bottom, a column at the left.
+      if (a.bottom == c.rc.bottom) ++rows;
+      if (a.left == 0 && a.top > 0) ++columns;
+      // Black ink on white: no grey stays inside a text.
+      int black = 0;
+      for (int y = a.top; y < a.bottom; ++y)
+        for (int x = a.left; x < a.right; ++x) {
+          const int v = p.at(x, y);
+          black += v < 64;
+          EXPECT_TRUE(v < 64 || v > 192) << "grey " << v << " at " << x << "," << y;
+          if (v >= 64 && v <= 192) y = a.bottom, x = a.right;
+        }
+      EXPECT_GT(black, 0) << i;
+    }
+    EXPECT_GE(rows, 2);
+    EXPECT_GE(columns, 2);
+    DeInitZVFonts();
+  }
+  TextCache::Flush();
 }
 
 }  // namespace

@@ -223,6 +223,33 @@ TEST(FAITaskSectors, GridStepByRealScale) {
   EXPECT_DOUBLE_EQ(FAISectorGridStep(20), 25000);
 }
 
+// The analysis charts' step is chosen in the pilot's unit and given to the
+// sectors in metres: a 60 km leg gets a line every 25 km, a handful in all,
+// not one every 25 m.
+TEST(FAITaskSectors, ChartGridStepInMetres) {
+  const struct {
+    int unit;  // DistanceUnit_Config: 2 km, 0 statute miles, 1 nautical miles
+    double leg;
+    bool optimizer;
+    double userStep;
+  } cases[] = {{2, 60000, false, 25}, {2, 132000, false, 50}, {2, 600000, true, 250}, {2, 4000, true, 10},
+               {2, 30000, true, 20},  {0, 60000, false, 10},  {1, 200000, false, 50}};
+  for (const auto& c : cases) {
+    DistanceUnit_Config = c.unit;
+    Units::NotifyUnitChanged();
+    EXPECT_NEAR(FAIChartGridStep(c.leg, c.optimizer) * DISTANCEMODIFY, c.userStep, 1e-9) << c.unit << " " << c.leg;
+  }
+  DistanceUnit_Config = 2;
+  Units::NotifyUnitChanged();
+  InitSineTable();
+  FAI_Sector sector;
+  double lat2 = 0, lon2 = 0;
+  FindLatitudeLongitude(46, 7, 60, 60000, &lat2, &lon2);
+  ASSERT_TRUE(sector.CalcSectorCache(46, 7, lat2, lon2, FAIChartGridStep(60000, false), 1));
+  EXPECT_GE(sector.m_FAIGridLines.size(), 2u);
+  EXPECT_LE(sector.m_FAIGridLines.size(), 12u);
+}
+
 // The map layers on a 120 x 160 map of some 200 km.
 struct FAILayerTest : zvtest::RenderFixture {
   zvtest::TaskKept kept;
