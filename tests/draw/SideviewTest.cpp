@@ -642,8 +642,9 @@ struct PageImages : PageTest {
 };
 
 // A pilot must see the profile with white distance numbers on the sea band, altitude numbers (the top
-// one with its unit) at the left and the whole north arrow; the visual-glide boxes right of the
-// overlay's left column.
+// one with its unit) at the left and the whole north arrow; airspace names and the labels over the
+// ground outlined, the target's safety label above the distance unit; the visual-glide boxes right of
+// the overlay's left column.
 TEST_F(PageImages, TheFourPages) {
   if (!LoadTile()) GTEST_SKIP() << "shared data absent: terrain/N00E010.hgt";
   LoadOpenAir("AC D\nAN CIRCLE\nAL 1000m\nAH 2500m\nV X=00:30:00 N 010:30:00 E\nDC 2.7\n"
