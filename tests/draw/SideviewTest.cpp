@@ -831,6 +831,60 @@ TEST_F(PageImages, TheOverlayLeavesTheVisualGlideBoxesClear) {
   SortedNumber = 0;
 }
 
+// From the second frame on the boxes keep below what the overlay wrote in
+// the frame before, its right column too, and use the page's whole width.
+TEST_F(PageImages, TheVisualGlideBoxesKeepBelowTheOverlayOfTheLastFrame) {
+  Screen(600, 800);
+  WayPointList.assign(5, WAYPOINT{});
+  WayPointCalc.assign(5, WAYPOINT_CALCULATED{});
+  for (int i = 0; i < 5; ++i) {
+    snprintf(WayPointList[i].Name, sizeof WayPointList[i].Name, "Niederaussem Kraftwerk %d", i);
+    WayPointCalc[i].Distance = 3000.0 + 1000 * i;
+    WayPointCalc[i].Bearing = 70.0 + 10 * i;
+    WayPointCalc[i].AltArriv[0] = 600.0 - 100 * i;  // high: the upper half's top
+    WayPointCalc[i].GR = 20;
+    SortedTurnpointIndex[i] = i;
+  }
+  SortedNumber = 5;
+  const bool savedText = Multimap_Flags_Overlays_Text[5];
+  Multimap_Flags_Overlays_Text[5] = true;
+  const short saved[6] = {Overlay_LeftTop, Overlay_LeftMid, Overlay_LeftBottom,
+                          Overlay_RightTop, Overlay_RightMid, Overlay_RightBottom};
+  Overlay_LeftTop = Overlay_LeftMid = Overlay_LeftBottom = 1;
+  Overlay_RightTop = Overlay_RightMid = Overlay_RightBottom = 1;
+  Multimap_SizeY[5] = 30;
+  SetSideviewPage(3);
+  MapSpaceMode = SV_MODE_VISUALGLIDE;
+  const PixelRect rc{0, 0, 600, 800};
+  DoInit[MDI_DRAWZEVLOOK] = true;
+  zvtest::Pixels page(600, 800), both(600, 800);
+  for (int frame = 0; frame < 2; ++frame) {
+    // As the page pass does: what the last frame noted, the page, the overlay.
+    MW::UseKeptClear();
+    NearestDataReady = true;
+    MW::ZVDrawMultimap_Asp(page.surface, rc);
+    std::copy(page.px.begin(), page.px.end(), both.px.begin());
+    MW::DrawZevlook(both.surface, rc);
+  }
+  EXPECT_GE(Sideview_VGBox_Number, 4);  // the whole width: four boxes
+  for (int slot = 0; slot < 10; ++slot) {
+    if (Sideview_VGWpt[slot] < 0) continue;
+    const PixelRect& box = Sideview_VGBox[slot];
+    int differing = 0;
+    for (int y = std::max(0, box.top); y < std::min(800, box.bottom); ++y)
+      for (int x = std::max(0, box.left); x < std::min(600, box.right); ++x)
+        differing += page.at(x, y) != both.at(x, y);
+    EXPECT_EQ(differing, 0) << "slot " << slot;
+  }
+  Multimap_Flags_Overlays_Text[5] = savedText;
+  Overlay_LeftTop = saved[0], Overlay_LeftMid = saved[1], Overlay_LeftBottom = saved[2];
+  Overlay_RightTop = saved[3], Overlay_RightMid = saved[4], Overlay_RightBottom = saved[5];
+  MW::ResetLabelDeclutter();
+  WayPointList.clear();
+  WayPointCalc.clear();
+  SortedNumber = 0;
+}
+
 TEST_F(PageImages, ATapOnAVisualGlideBoxQueuesItsDetails) {
   Screen(600, 800);
   WayPointList.assign(3, WAYPOINT{});
