@@ -161,6 +161,27 @@ void DrawCells(ZVSurface& surface, const Cell (&cells)[K]) {
   for (const Cell& c : cells) DrawCell(surface, c);
 }
 
+// The room between the header and the right text of this frame's first row.
+int subtitleLeft = 0, subtitleRight = 0;
+
+// The subtitle stands between the header and the right text (their rows
+// meet it), centred on the page where it fits, else moved or cut to the room
+// there is.
+void WriteSubtitle(ZVSurface& surface, char* text, int colour) {
+  while (text[0] != '\0' && surface.GetTextWidth(text) > subtitleRight - subtitleLeft) {
+    char* end = text + strlen(text);
+    do --end;
+    while (end > text && (static_cast<unsigned char>(*end) & 0xC0) == 0x80);
+    *end = '\0';
+  }
+  if (text[0] == '\0') return;
+  const int w = surface.GetTextWidth(text);
+  int x = qcolumn[8];
+  if (x - w / 2 < subtitleLeft) x = subtitleLeft + w / 2;
+  if (x + (w - w / 2) > subtitleRight) x = subtitleRight - (w - w / 2);
+  Write(surface, text, x, qrow[1], 2, colour);
+}
+
 // The active task point's waypoint name, or token 912 (under LockTaskData).
 void TaskPointName(char* text, size_t size) {
   LockTaskData();
@@ -247,7 +268,7 @@ void HSISubtitle(ZVSurface& surface, const MapWindow::HSIreturnStruct& hsi) {
     }
   }
   surface.SelectObject(ZVXPanelMediumFont);
-  Write(surface, text, qcolumn[8], qrow[1], 2, 255);
+  WriteSubtitle(surface, text, 255);
 }
 
 }  // namespace
@@ -358,25 +379,10 @@ void MapWindow::DrawInfoPage(ZVSurface& surface, const PixelRect& rc, bool force
   surface.SelectObject(ZVXPanelMediumFont);
   Write(surface, header, qcolumn[0], qrow[0], 0, 255);
   Write(surface, right, qcolumn[16], qrow[0], 1, rightColour);
-  // The subtitle stands between the header and the right text (their rows
-  // meet it), centred on the page where it fits, else moved or cut to the
-  // room there is.
   const int gap = IBLSCALE(6);
-  const int roomLeft = qcolumn[0] + surface.GetTextWidth(header) + gap;
-  const int roomRight = qcolumn[16] - (right[0] != '\0' ? surface.GetTextWidth(right) + gap : 0);
-  while (text[0] != '\0' && surface.GetTextWidth(text) > roomRight - roomLeft) {
-    char* end = text + strlen(text);
-    do --end;
-    while (end > text && (static_cast<unsigned char>(*end) & 0xC0) == 0x80);
-    *end = '\0';
-  }
-  if (text[0] != '\0') {
-    const int w = surface.GetTextWidth(text);
-    int x = qcolumn[8];
-    if (x - w / 2 < roomLeft) x = roomLeft + w / 2;
-    if (x + (w - w / 2) > roomRight) x = roomRight - (w - w / 2);
-    Write(surface, text, x, qrow[1], 2, subtitleColour);
-  }
+  subtitleLeft = qcolumn[0] + surface.GetTextWidth(header) + gap;
+  subtitleRight = qcolumn[16] - (right[0] != '\0' ? surface.GetTextWidth(right) + gap : 0);
+  WriteSubtitle(surface, text, subtitleColour);
 
   const ZVColor line = Appearance.InverseInfoBox ? Lum(255) : Lum(0);
   VDrawLine(surface, rc, qcolumn[0], qrow[2], qcolumn[16], qrow[2], line);

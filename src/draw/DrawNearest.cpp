@@ -625,13 +625,16 @@ void MapWindow::DrawNearest(ZVSurface& surface, const PixelRect& rc) {
   Write(surface, text, rc.left + IBLSCALE(3), rc.top + IBLSCALE(1), 0, 255);
 
   surface.SelectObject(ZVXInfoNearestFont);
-  unsigned tokens[4];
+  unsigned tokens[4] = {};
   HeaderTokens(page, tokens);
   // The title with its page count ends a gap before the first column's
   // header; a name too long for that room loses its last characters.
   char name[64];
   CopyTruncateString(name, sizeof(name), MsgToken(TitleToken(page)));
-  const int room = hColumn2 - TextWidth(surface, MsgToken(tokens[0])) - IBLSCALE(6) - Column0[page];
+  // (Nor into the next header's box, filled when that column sorts.)
+  const int room = std::min<int>(hColumn2 - TextWidth(surface, MsgToken(tokens[0])) - IBLSCALE(6),
+                                 s_sortBox[1].left - IBLSCALE(2)) -
+                   Column0[page];
   for (;;) {
     snprintf(text, sizeof(text), "%s%s%d/%d", name, name[0] != '\0' ? " " : "", sp + 1, Numpages);
     if (name[0] == '\0' || TextWidth(surface, text) <= room) break;
@@ -667,7 +670,14 @@ void MapWindow::DrawNearest(ZVSurface& surface, const PixelRect& rc) {
     const RowLook& look = Look[r][sp];
     if (look.valid) ++validItems;
     surface.SelectObject(look.italic ? *bigItalicFont : *bigFont);
-    const int colour = look.valid ? look.colour : 153;
+    // A row without an item shows its dashes in the foreground: a grey
+    // dithers to a few scattered dots on e-paper, and dashes already read as
+    // "no value".
+    // For the same reason a row of 251 (ghost traffic, an outlanding place,
+    // a near airspace) is black on the white page: its italics tell it
+    // apart, the mid grey it maps to would not read.
+    int colour = look.valid ? look.colour : 255;
+    if (!Appearance.InverseInfoBox && colour == 251) colour = 255;
     Write(surface, Buffer1[r][sp], Column1[page], y, 0, colour);
     if (!usetwolines) {
       Write(surface, Buffer2[r][sp], Column2[page], y, 1, colour);

@@ -579,7 +579,53 @@ void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
   labelMode.NoSetFont = true;
   const int textH = surface.GetTextHeight("0");
   const double ownAngle = RADAR_TURN + (iFlarmDirection == 2 ? ownTrack : 0);
+  // Which targets' labels are drawn: the nearest first, each where no nearer
+  // one's label stands, so that close traffic does not heap its labels.
+  bool labelled[FLARM_MAX_TRAFFIC] = {};
+  auto chooseLabels = [&](const PixelRect& view, auto&& labelBox) {
+    int byDistance[FLARM_MAX_TRAFFIC];
+    for (int e = 0; e < nEntrys; ++e) byDistance[e] = aiSortArray[e];
+    std::sort(byDistance, byDistance + nEntrys, [](int a, int b) {
+      return std::hypot(asFLARMPos[a].fx, asFLARMPos[a].fy) < std::hypot(asFLARMPos[b].fx, asFLARMPos[b].fy);
+    });
+    PixelRect taken[FLARM_MAX_TRAFFIC];
+    int count = 0;
+    for (int e = 0; e < nEntrys; ++e) {
+      const int k = byDistance[e];
+      labelled[k] = false;
+      PixelRect box{};
+      if (!labelBox(k, &box)) continue;
+      if (box.right <= view.left || box.left >= view.right || box.bottom <= view.top || box.top >= view.bottom)
+        continue;
+      bool free = true;
+      for (int i = 0; i < count && free; ++i)
+        free = box.right <= taken[i].left || taken[i].right <= box.left || box.bottom <= taken[i].top ||
+               taken[i].bottom <= box.top;
+      if (!free) continue;
+      taken[count++] = box;
+      labelled[k] = true;
+    }
+  };
+  const auto textBox = [&](const char* text, int x, int y, PixelRect* box) {
+    PixelSize size{};
+    surface.GetTextSize(text, &size);
+    const int m = std::max(3, IBLSCALE(3));
+    *box = PixelRect{x - m, y - m, x + size.cx + m, y + size.cy + m};
+  };
+  const auto climbText = [&](int k, char* text, size_t n) {
+    snprintf(text, n, "%3.1f", std::clamp(ZVTraffic[k].Average30s * LIFTMODIFY, -99.9, 99.9));
+  };
   if (topView.bottom > topView.top) {
+    chooseLabels(topView, [&](int k, PixelRect* box) {
+      const sFlarmPositions& p = asFLARMPos[k];
+      const FLARM_TRAFFIC& t = ZVTraffic[k];
+      if (t.Status == PAGE_STATUS_GHOST || t.Status == PAGE_STATUS_ZOMBIE) return false;
+      if (!(p.fx > top.fXMin && p.fx < top.fXMax && p.fy > top.fYMin && p.fy < top.fYMax)) return false;
+      char climb[32];
+      climbText(k, climb, sizeof climb);
+      textBox(climb, XOf(p.fx, top) + tscaler, HeightToY(p.fy, &top) + textH / 4, box);
+      return true;
+    });
     bool ownDrawn = false;
     for (int e = 0; e < nEntrys; ++e) {
       const int k = aiSortArray[e];
@@ -608,9 +654,11 @@ void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
         std::copy(std::begin(kArrow), std::end(kArrow), arrow);
         PolygonRotateShift(arrow, 5, x, y, p.fFlarmBearing, ScreenScale::screen_scale_int);
         surface.Polygon(arrow, 5, topView);
-        char climb[32];
-        snprintf(climb, sizeof(climb), "%3.1f", std::clamp(t.Average30s * LIFTMODIFY, -99.9, 99.9));
-        TextInBox(surface, topView, climb, x + tscaler, y + textH / 4, &labelMode, false);
+        if (labelled[k]) {
+          char climb[32];
+          climbText(k, climb, sizeof climb);
+          TextInBox(surface, topView, climb, x + tscaler, y + textH / 4, &labelMode, false);
+        }
       }
     }
     if (!ownDrawn) OwnSymbol(surface, ownX, ownY, ownAngle, topView);
@@ -639,6 +687,18 @@ void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
     DrawYGrid(surface, sideView, tick / am, tick, 0, 5, ink, &side, Units::GetAltitudeName());
 
     ExchangeSort(nEntrys, [](const sFlarmPositions& a, const sFlarmPositions& b) { return a.fy > b.fy; });
+    const auto sideLabel = [&](int k, char* text, size_t n) {
+      snprintf(text, n, "%s: %s", asFLARMPos[k].szGliderType, ZVTraffic[k].Cn);
+    };
+    chooseLabels(sideView, [&](int k, PixelRect* box) {
+      const sFlarmPositions& p = asFLARMPos[k];
+      if (ZVTraffic[k].Cn[0] == '?') return false;
+      if (!(p.fx > side.fXMin && p.fx < side.fXMax && p.fAlt > side.fYMin && p.fAlt < side.fYMax)) return false;
+      char label[64];
+      sideLabel(k, label, sizeof label);
+      textBox(label, XOf(p.fx, side) + tscaler, HeightToY(p.fAlt, &side) + textH / 4, box);
+      return true;
+    });
     const int ownSideY = HeightToY(0, &side);
     bool ownDrawn = false;
     const double scale = ScreenScale::screen_scale_int / 1024.0;
@@ -668,9 +728,9 @@ void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
       } else {
         RenderFlarmPlaneSideview(surface, sideView, p.fx, p.fAlt, p.fFlarmBearing, &side, scale);
       }
-      if (t.Cn[0] != '?') {
+      if (t.Cn[0] != '?' && labelled[k]) {
         char label[64];
-        snprintf(label, sizeof(label), "%s: %s", p.szGliderType, t.Cn);
+        sideLabel(k, label, sizeof label);
         TextInBox(surface, sideView, label, x + tscaler, y + textH / 4, &labelMode, false);
       }
     }

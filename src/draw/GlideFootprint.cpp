@@ -12,6 +12,7 @@
 #include "draw/MapSpaceMode.h"
 #include "draw/ScreenProjection.h"
 #include "navdb/waypoints/Waypoint.h"
+#include "platform/font/FontSet.h"
 #include "platform/screen/ScreenScale.h"
 
 namespace {
@@ -35,7 +36,18 @@ void ObstacleLabel(ZVSurface& surface, const PixelRect& rc, const RasterPoint& p
                    const TextInBoxMode_t& mode) {
   char text[40];
   snprintf(text, sizeof(text), " %.0f", arrival * ALTITUDEMODIFY);
-  MapWindow::TextInBox(surface, rc, text, p.x + Scaled(15), p.y, &mode, false);
+  // Right of the mark, else below, above or left of it where no label stands
+  // yet; a warning with nowhere free is still shown.
+  PixelSize size{};
+  surface.SelectObject(MapWaypointBoldFont);
+  surface.GetTextSize(text, &size);
+  const RasterPoint at[] = {{p.x + Scaled(15), p.y},
+                            {p.x + Scaled(15), p.y + size.cy + Scaled(2)},
+                            {p.x + Scaled(15), p.y - size.cy - Scaled(2)},
+                            {p.x - Scaled(15) - size.cx, p.y}};
+  for (const RasterPoint& q : at)
+    if (MapWindow::TextInBox(surface, rc, text, q.x, q.y, &mode, true)) return;
+  MapWindow::TextInBox(surface, rc, text, at[0].x, at[0].y, &mode, false);
 }
 
 }  // namespace

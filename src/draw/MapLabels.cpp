@@ -324,6 +324,10 @@ bool MapWindow::TextInBox(ZVSurface& surface, const PixelRect& clipRect, const c
       break;
   }
   if (box.bottom >= clipRect.bottom) return false;
+  // A side view's top view is narrow for the map's long names: one running
+  // off its side would be read cut.
+  const bool topView = MapSpaceMode >= PAGE_SIDEVIEW_TRACK && MapSpaceMode <= PAGE_VISUAL_GLIDE;
+  if (topView && (box.right > clipRect.right || box.left < clipRect.left)) return false;
   if (InKeptClear(box)) return false;
   // Every accepted box is kept, also of labels that may overlap.
   const bool accepted = checkLabelBlock(&box);
@@ -368,14 +372,20 @@ bool MapWindow::checkLabelBlock(PixelRect* rc) {
 }
 
 void MapWindow::ResetLabelDeclutter() {
-  nLabelBlocks = 0;
-  std::fill(std::begin(nVLabelBlocks), std::end(nVLabelBlocks), 0);
+  ResetLabelBlocks();
   keptClear.clear();
 }
 
+void MapWindow::ResetLabelBlocks() {
+  nLabelBlocks = 0;
+  std::fill(std::begin(nVLabelBlocks), std::end(nVLabelBlocks), 0);
+}
+
 void MapWindow::KeepLabelsOff(const PixelRect& rc) {
-  // Only the moving map's own texts: a page's top view has other places.
-  if (MapSpaceMode != MSM_MAP || keptNext.size() >= MAX_KEPT_CLEAR) return;
+  // The moving map and the side-view pages, whose top view and boxes lie
+  // under the same overlay.
+  const bool sideview = MapSpaceMode >= PAGE_SIDEVIEW_TRACK && MapSpaceMode <= PAGE_VISUAL_GLIDE;
+  if ((MapSpaceMode != MSM_MAP && !sideview) || keptNext.size() >= MAX_KEPT_CLEAR) return;
   if (rc.right <= rc.left || rc.bottom <= rc.top) return;
   keptNext.push_back(rc);
 }
@@ -384,6 +394,8 @@ void MapWindow::UseKeptClear() {
   keptClear.swap(keptNext);
   keptNext.clear();
 }
+
+const std::vector<PixelRect>& MapWindow::KeptClear() { return keptClear; }
 
 bool MapWindow::InKeptClear(const PixelRect& box) {
   for (const PixelRect& r : keptClear) {

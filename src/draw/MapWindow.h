@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include <Poco/Event.h>
 #include <Poco/Thread.h>
@@ -379,11 +380,16 @@ public:
   static bool checkLabelBlock(PixelRect* rc);
   // Also forgets the rectangles kept clear (see KeepLabelsOff).
   static void ResetLabelDeclutter();
+  // Only the label boxes: a side view's top view keeps what its page's
+  // overlay noted.
+  static void ResetLabelBlocks();
   // The overlay values, the scale bracket and the status line note where
-  // they wrote on the moving map; the next map frame keeps its labels off
-  // those rectangles (UseKeptClear, after the reset), whatever the declutter.
+  // they wrote on the moving map or a side-view page; the next frame keeps
+  // its labels off those rectangles (UseKeptClear at the start of a page's
+  // frame and after the map's reset), whatever the declutter.
   static void KeepLabelsOff(const PixelRect& rc);
   static void UseKeptClear();
+  static const std::vector<PixelRect>& KeptClear();
   // True when the box meets a rectangle kept clear in this frame.
   static bool InKeptClear(const PixelRect& box);
   // Refuses every further label until the next reset (except without declutter).

@@ -43,6 +43,9 @@ bool TaskShown() {
 }
 
 void DrawPage(ZVSurface& surface, const PixelRect& rc) {
+  // What the overlay wrote in the page's last frame (the side views keep
+  // their labels and boxes off it; other pages note nothing).
+  MapWindow::UseKeptClear();
   const bool shared = CalcDisplaySharesMap();
   MapWindow::DrawMapSpace(surface, rc);
   if (shared) {

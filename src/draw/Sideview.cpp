@@ -158,6 +158,18 @@ void DrawWindRoseDirection(ZVSurface& surface, double angle, int x, int y) {
   surface.SetTextColor(old);
 }
 
+void SideviewOutlinedText(ZVSurface& surface, int x, int y, const char* text, const ZVColor& colour) {
+  const int r = std::max(1, ScreenScale::screen_scale_int / 1024);
+  surface.SetBackgroundTransparent();
+  const ZVColor old = surface.SetTextColor(ZVColor::Grey(colour.luminosity >= 128 ? 0 : 255));
+  for (int dy = -r; dy <= r; dy += r)
+    for (int dx = -r; dx <= r; dx += r)
+      if (dx != 0 || dy != 0) surface.DrawText(x + dx, y + dy, text);
+  surface.SetTextColor(colour);
+  surface.DrawText(x, y, text);
+  surface.SetTextColor(old);
+}
+
 void MapWindow::DrawMultimap_SideTopSeparator(ZVSurface& surface, const PixelRect& rc) {
   if (rc.bottom <= 0 || Current_Multimap_SizeY >= 100) return;
   const ZVPen pen(Pen::SOLID, unsigned(std::max(1, ScreenThinSize)), ZVColor::Grey(0));

@@ -71,6 +71,11 @@ void RenderPlaneSideview(ZVSurface& surface, double dist, double altitude, doubl
 void DrawWindRoseDirection(ZVSurface& surface, double angle, int x, int y);
 // The letter's index, 0 (N) to 7 (NW), for any angle.
 int WindRoseIndex(double angle);
+// A text with its top left at (x, y) and a ring of the opposite of black or
+// white around it, to read over the dithered fills of terrain and airspace.
+void SideviewOutlinedText(ZVSurface& surface, int x, int y, const char* text, const ZVColor& colour);
+// True when the rectangle meets an airspace label of the profile last drawn.
+bool SideviewAirspaceLabelMeets(const PixelRect& rc);
 // Marks the rectangle as selected (the pages build it).
 void DrawSelectionFrame(ZVSurface& surface, const PixelRect& rc);
 

@@ -154,13 +154,16 @@ void BoxedText(ZVSurface& surface, const PixelRect& clip, const char* text, int 
   surface.SetTextColor(old);
 }
 
-void PlainText(ZVSurface& surface, const char* text, int x, int y, const ZVColor& colour) {
+// A text centred on x, its top at y, moved sideways to stay inside the
+// profile (the aircraft's column lies near its left edge), outlined to read
+// over the terrain's and airspaces' dithered fills.
+void PlainText(ZVSurface& surface, const PixelRect& profile, const char* text, int x, int y,
+               const ZVColor& colour) {
   PixelSize size{};
   surface.GetTextSize(text, &size);
-  surface.SetBackgroundTransparent();
-  const ZVColor old = surface.SetTextColor(colour);
-  surface.DrawText(x - size.cx / 2, y, text);
-  surface.SetTextColor(old);
+  int left = x - size.cx / 2;
+  left = std::max<int>(profile.left + Scaled(2), std::min<int>(left, profile.right - Scaled(2) - size.cx));
+  SideviewOutlinedText(surface, left, y, text, colour);
 }
 
 // The terrain and height-above-ground labels under and over the aircraft.
@@ -176,7 +179,7 @@ void GroundLabels(ZVSurface& surface, DiagrammStruct* dia, const PixelRect& prof
     if (CalcHeightCoordinat(d.TerrainAlt, dia) - y > th) {
       Units::FormatUserAltitude(d.AltitudeAGL, value, sizeof value);
       snprintf(text, sizeof text, "%s: %s", MsgToken(1742), value);
-      PlainText(surface, text, x, y, ZVColor::Grey(0));
+      PlainText(surface, profile, text, x, y, ZVColor::Grey(0));
     }
   }
   if (d.TerrainAlt > dia->fYMin) {
@@ -185,7 +188,7 @@ void GroundLabels(ZVSurface& surface, DiagrammStruct* dia, const PixelRect& prof
     if (ty < y) {
       Units::FormatUserAltitude(d.TerrainAlt, value, sizeof value);
       snprintf(text, sizeof text, "%s: %s", MsgToken(1743), value);
-      PlainText(surface, text, x, y, ZVColor::Grey(0));
+      PlainText(surface, profile, text, x, y, ZVColor::Grey(0));
     }
   }
 }
@@ -417,7 +420,10 @@ void TargetOverlays(ZVSurface& surface, DiagrammStruct* dia, const PixelRect& pr
   if (SAFETYALTITUDEARRIVAL > 0 && t.arrivalMc + t.safety > 100) {
     Units::FormatUserArrival(t.arrivalMc + t.safety, value, sizeof value);
     snprintf(text, sizeof text, "%s %s", MsgToken(1742), value);
-    PlainText(surface, text, tx, CalcHeightCoordinat(t.elevation + 0.7 * t.safety, dia), ZVColor::Grey(0));
+    // Above the distance grid's unit name, which stands over the bottom row
+    // of the grid's numbers.
+    const int y = std::min(CalcHeightCoordinat(t.elevation + 0.7 * t.safety, dia), profile.bottom - 3 * th - Scaled(2));
+    PlainText(surface, profile, text, tx, y, ZVColor::Grey(0));
   }
   arrivalText(t.arrivalMc, value, sizeof value);
   snprintf(text, sizeof text, "Mc %3.1f: %s", MACCREADY * LIFTMODIFY, value);
@@ -667,7 +673,7 @@ void MapWindow::RenderNearAirspace(ZVSurface& surface, const PixelRect& rc) {
 
   surface.SelectObject(ZVXPanelUnitFont);
   if (!found)
-    PlainText(surface, MsgToken(1259), (dia.rc.left + dia.rc.right) / 2,
+    PlainText(surface, dia.rc, MsgToken(1259), (dia.rc.left + dia.rc.right) / 2,
               (dia.rc.top + dia.rc.bottom) / 2 - 20, Sideview_TextColor);
 
   const double span = std::fabs(dia.fXMax - dia.fXMin) / 1000;
@@ -690,12 +696,17 @@ void MapWindow::RenderNearAirspace(ZVSurface& surface, const PixelRect& rc) {
     PixelSize size{};
     surface.GetTextSize(text, &size);
     const bool above = d.NavAltitude - dia.fYMin < 300;
-    const int ty = above ? y0 - Scaled(3) - size.cy : y0 + Scaled(3);
+    const int below = y0 + Scaled(3), over = y0 - Scaled(3) - size.cy;
+    int ty = above ? over : below;
     int tx = (x0 + xh) / 2 - size.cx / 2;
     if (xh - x0 < size.cx) tx = xh - Scaled(3) - size.cx;
-    surface.SetBackgroundTransparent();
-    surface.SetTextColor(col);
-    surface.DrawText(tx, ty, text);
+    // On the other side of the line when an airspace's name stands there.
+    if (SideviewAirspaceLabelMeets(PixelRect{tx, ty, tx + size.cx, ty + size.cy})) {
+      const int other = ty == below ? over : below;
+      if (!SideviewAirspaceLabelMeets(PixelRect{tx, other, tx + size.cx, other + size.cy})) ty = other;
+    }
+    // Outlined: the numbers stand on the airspace's and the terrain's fills.
+    SideviewOutlinedText(surface, tx, ty, text, col);
     surface.DrawDashLine(3, RasterPoint{xh, y0}, RasterPoint{xh, yv}, col, dia.rc);
     Units::FormatUserAltitude(std::abs(vDist), value, sizeof value);
     snprintf(text, sizeof text, " %s", value);
@@ -703,7 +714,7 @@ void MapWindow::RenderNearAirspace(ZVSurface& surface, const PixelRect& rc) {
     const int vx = xh >= x0 ? xh + Scaled(5) : xh - Scaled(3) - size.cx;
     const int top = std::min(y0, yv), bottom = std::max(y0, yv);
     const int vy = bottom - top > size.cy ? (top + bottom) / 2 - size.cy / 2 : top - size.cy;
-    surface.DrawText(vx, vy, text);
+    SideviewOutlinedText(surface, vx, vy, text, col);
   }
   FrameEnd(surface, &dia, r, angle, nearHeight.selected);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
@@ -24,7 +25,18 @@ int Scaled(int size) { return (size * ScreenScale::screen_scale_int) / 1024; }
 // The scanner's records in sample and metre units, before conversion.
 AirSpaceSideViewSTRUCT scanned[MAX_NO_SIDE_AS];
 
-void DrawLabel(ZVSurface& surface, const AirSpaceSideViewSTRUCT& as, const PixelRect& diagram) {
+// Where the airspace labels of the last profile stand, for the texts drawn
+// over the profile afterwards.
+PixelRect labelRects[2 * MAX_NO_SIDE_AS];
+int labelCount = 0;
+
+// Outlined, as it stands on the airspace's dithered fill.
+void LabelText(ZVSurface& surface, int x, int y, const char* text, const PixelSize& size, const ZVColor& colour) {
+  SideviewOutlinedText(surface, x, y, text, colour);
+  if (labelCount < int(std::size(labelRects))) labelRects[labelCount++] = PixelRect{x, y, x + size.cx, y + size.cy};
+}
+
+void DrawLabel(ZVSurface& surface, const AirSpaceSideViewSTRUCT& as, const PixelRect& diagram, const ZVColor& colour) {
   const PixelRect& box = as.rc;
   PixelRect vis{std::max({box.left, diagram.left}), std::max({box.top, diagram.top, as.iMinTop}),
                 std::min(box.right, diagram.right), std::min({box.bottom, diagram.bottom, as.iMaxBase})};
@@ -40,17 +52,25 @@ void DrawLabel(ZVSurface& surface, const AirSpaceSideViewSTRUCT& as, const Pixel
   const bool nameFits = nameSize.cx < w && nameSize.cy < h;
   if (nameFits) {
     if (2 * nameSize.cy < h && type && typeSize.cx < w) {
-      surface.DrawText(cx - nameSize.cx / 2, cy - nameSize.cy, name);
-      surface.DrawText(cx - typeSize.cx / 2, cy, type);
+      LabelText(surface, cx - nameSize.cx / 2, cy - nameSize.cy, name, nameSize, colour);
+      LabelText(surface, cx - typeSize.cx / 2, cy, type, typeSize, colour);
     } else {
-      surface.DrawText(cx - nameSize.cx / 2, cy - nameSize.cy / 2, name);
+      LabelText(surface, cx - nameSize.cx / 2, cy - nameSize.cy / 2, name, nameSize, colour);
     }
   } else if (type && typeSize.cx < w && typeSize.cy < h) {
-    surface.DrawText(cx - typeSize.cx / 2, cy - typeSize.cy / 2, type);
+    LabelText(surface, cx - typeSize.cx / 2, cy - typeSize.cy / 2, type, typeSize, colour);
   }
 }
 
 }  // namespace
+
+bool SideviewAirspaceLabelMeets(const PixelRect& rc) {
+  for (int i = 0; i < labelCount; ++i) {
+    const PixelRect& r = labelRects[i];
+    if (rc.left < r.right && r.left < rc.right && rc.top < r.bottom && r.top < rc.bottom) return true;
+  }
+  return false;
+}
 
 void SideviewSampleLine(double lat, double lon, double brg, const DiagrammStruct& dia, double* lats, double* lons,
                         double* heights) {
@@ -79,6 +99,7 @@ void RenderAirspaceTerrain(ZVSurface& surface, double lat, double lon, double br
 
   // The scan takes the flight data, then the manager lock, itself.
   Sideview_iNoHandeldSpaces = 0;
+  labelCount = 0;
   if (IsMultimapAirspace()) {
     const int n = CAirspaceManager::Instance().ScanAirspaceLineList(lats, lons, heights, scanned, MAX_NO_SIDE_AS,
                                                                      SideviewChoices.altitudeMode);
@@ -147,16 +168,17 @@ void RenderAirspaceTerrain(ZVSurface& surface, double lat, double lon, double br
     } else {
       surface.SelectObject(ZV_HOLLOW_BRUSH);
       pen = ZVPen(Pen::SOLID, 2, ZVColor::Grey(150).ChangeBrightness(inverse ? 1.2 * 0.8 : 1.2 * 1.2));
-      text = ZVColor::Grey(150);
+      // A disabled airspace's label in black too: its grey would dither
+      // away; the grey outline tells it apart.
+      text = Sideview_TextColor;
     }
     surface.SelectObject(pen);
     if (as.bRectAllowed)
       surface.Rectangle(as.rc.left + 1, as.rc.top, as.rc.right, as.rc.bottom);
     else if (as.iNoPolyPts > 2)
       surface.Polygon(as.apPolygon, as.iNoPolyPts);
-    surface.SetTextColor(text);
     surface.SetBackgroundTransparent();
-    DrawLabel(surface, as, rc);
+    DrawLabel(surface, as, rc, text);
   }
 
   // The ground as one polygon, closed along altitude 0.

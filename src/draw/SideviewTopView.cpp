@@ -109,7 +109,7 @@ void MapWindow::SharedTopView(ZVSurface& surface, DiagrammStruct* dia, double vi
     BlackScreen = bg > 6;
   }
 
-  ResetLabelDeclutter();
+  ResetLabelBlocks();
   SideviewChoices.declutterMode = declutter;
   if (IsMultimapTopology())
     DrawTopology(surface, rc, projection, false);

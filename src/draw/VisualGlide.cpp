@@ -174,23 +174,39 @@ void MapWindow::VGTextInBox(ZVSurface& surface, unsigned short slot, short rows,
   Sideview_VGBox[slot] = PixelRect{x - hx, y - hy, x + hx, y + hy};
   surface.SetBackgroundTransparent();
   const ZVColor old = surface.SetTextColor(textColour);
+  PixelRect clip{x - hx + 2 * s, y - hy, x + hx - 2 * s, y + hy};
+  // A line wider than the box loses its last characters: a name cut off in
+  // the middle of a letter reads as another name.
+  const auto fitted = [&](const char* text, char* out, size_t size) {
+    CopyTruncateStringUTF8(out, size, text, 4 * 30);
+    while (out[0] != '\0' && surface.GetTextWidth(out) > clip.right - clip.left) {
+      char* end = out + std::strlen(out);
+      do --end;
+      while (end > out && (static_cast<unsigned char>(*end) & 0xC0) == 0x80);
+      *end = '\0';
+    }
+    while (out[0] != '\0' && out[std::strlen(out) - 1] == ' ') out[std::strlen(out) - 1] = '\0';
+    return out;
+  };
+  char line[4 * 30 + 1];
   surface.SelectObject(*line1Font);
   PixelSize size{};
-  surface.GetTextSize(line1, &size);
+  fitted(line1, line, sizeof line);
+  surface.GetTextSize(line, &size);
   const int h1 = size.cy;
-  PixelRect clip{x - hx + 2 * s, y - hy, x + hx - 2 * s, y + hy};
-  const int tx = std::max(x - size.cx / 2, x - hx + 2 * s);
-  surface.DrawText(tx, y - hy, line1, &clip);
+  surface.DrawText(std::max(x - size.cx / 2, x - hx + 2 * s), y - hy, line, &clip);
   if (rows != 1 && line2) {
     surface.SetTextColor(ZVColor::Grey(0));
     surface.SelectObject(*line2Font);
-    surface.GetTextSize(line2, &size);
+    fitted(line2, line, sizeof line);
+    surface.GetTextSize(line, &size);
     const int y2 = y - hy + h1 - 2 * s;
-    surface.DrawText(std::max(x - size.cx / 2, x - hx + 2 * s), y2, line2, &clip);
+    surface.DrawText(std::max(x - size.cx / 2, x - hx + 2 * s), y2, line, &clip);
     if (rows == 3 && line3) {
       const int y3 = y2 + size.cy - 2 * s;
-      surface.GetTextSize(line3, &size);
-      surface.DrawText(std::max(x - size.cx / 2, x - hx + 2 * s), y3, line3, &clip);
+      fitted(line3, line, sizeof line);
+      surface.GetTextSize(line, &size);
+      surface.DrawText(std::max(x - size.cx / 2, x - hx + 2 * s), y3, line, &clip);
     }
   }
   surface.SetTextColor(old);
@@ -207,25 +223,7 @@ void MapWindow::DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia) {
     case 100: return;
     default: rows = ScreenLandscape ? 1 : 2; break;
   }
-  // With the overlay's values on the page, its left column stands over the
-  // left part: the boxes keep right of its widest values (a climb, a speed,
-  // each with its unit).
-  int x0 = rc.left;
-  if (IsMultimapOverlaysText()) {
-    const auto valueWidth = [&](const char* value, const char* unit) {
-      surface.SelectObject(ZVXOverlayBigFont);
-      const int w = surface.GetTextWidth(value);
-      surface.SelectObject(MapScaleFont);
-      return w + (HideUnits ? 0 : surface.GetTextWidth(unit));
-    };
-    const int column = std::max(valueWidth("+8.8", Units::GetVerticalSpeedName()),
-                                valueWidth("188", Units::GetHorizontalSpeedName()));
-    const int bar = IsMultimapOverlaysGauges() && ZVVarioBar ? ZVVarioSize : 0;
-    x0 = std::min(rc.right, rc.left + bar + column + 10 * s);
-  }
-  const int W = rc.right - x0;
-  if (W <= 0 || rc.bottom <= rc.top) return;
-
+  if (rc.right <= rc.left || rc.bottom <= rc.top) return;
   PixelSize size1{}, size2{};
   surface.SelectObject(*line1Font);
   surface.GetTextSize("MMMM", &size1);
@@ -234,11 +232,57 @@ void MapWindow::DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia) {
   surface.SelectObject(*line2Font);
   surface.GetTextSize(sample, &size2);
   const int w2 = std::max<int>(1, size2.cx);
-  boxSizeY = unsigned(size1.cy + 1);
+  int sizeY = size1.cy + 1;
+  if (rows > 1) sizeY = std::max(1, sizeY + (rows - 1) * size2.cy - 2 * s);
+  if (rows == 3) sizeY = std::max(1, sizeY - s);
+
+  // The overlay's values stand over the page's upper part. The boxes keep
+  // below what it wrote in the last frame while that leaves room for both
+  // halves, else between its columns; before its first frame, right of its
+  // widest left values (a climb, a speed, each with its unit).
+  PixelRect area = rc;
+  int x0 = rc.left, x1 = rc.right;
+  if (IsMultimapOverlaysText()) {
+    int below = rc.top;
+    bool known = false;
+    // (What it wrote low on the page, as the wind, leaves the boxes' upper
+    // half alone.)
+    const int half = rc.top + (rc.bottom - rc.top) / 2;
+    for (const PixelRect& r : MapWindow::KeptClear()) {
+      if (r.right <= rc.left || r.left >= rc.right || r.bottom <= rc.top || r.top >= half) continue;
+      known = true;
+      below = std::max(below, r.bottom);
+    }
+    if (known && rc.bottom - below >= 2 * sizeY + 6 * s) {
+      area.top = below;
+    } else if (known) {
+      const int middle = (rc.left + rc.right) / 2;
+      for (const PixelRect& r : MapWindow::KeptClear()) {
+        if (r.right <= rc.left || r.left >= rc.right || r.bottom <= rc.top || r.top >= half) continue;
+        if ((r.left + r.right) / 2 < middle)
+          x0 = std::max(x0, r.right);
+        else
+          x1 = std::min(x1, r.left);
+      }
+    } else {
+      const auto valueWidth = [&](const char* value, const char* unit) {
+        surface.SelectObject(ZVXOverlayBigFont);
+        const int w = surface.GetTextWidth(value);
+        surface.SelectObject(MapScaleFont);
+        return w + (HideUnits ? 0 : surface.GetTextWidth(unit));
+      };
+      const int column = std::max(valueWidth("+8.8", Units::GetVerticalSpeedName()),
+                                  valueWidth("188", Units::GetHorizontalSpeedName()));
+      const int bar = IsMultimapOverlaysGauges() && ZVVarioBar ? ZVVarioSize : 0;
+      x0 = std::min(rc.right, rc.left + bar + column + 10 * s);
+    }
+  }
+  const int W = x1 - x0;
+  if (W <= 0) return;
+
+  boxSizeY = unsigned(sizeY);
   const int fit = std::max(1, W / (w2 + s));
   boxSizeX = unsigned(std::max(1, w2 + (W - fit * w2 - (fit + 1) * s) / (fit + 1)));
-  if (rows > 1) boxSizeY = unsigned(std::max(1, int(boxSizeY) + (rows - 1) * size2.cy - 2 * s));
-  if (rows == 3) boxSizeY = unsigned(std::max(1, int(boxSizeY) - s));
 
   surface.FillRect(&rc, Appearance.InverseInfoBox ? &ZVBrush_Nlight : &ZV_BLACK_BRUSH);
 
@@ -250,7 +294,7 @@ void MapWindow::DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia) {
   centres[0] = x0 + int(boxSizeX) / 2 + q + (g - (numSlotX + 1) * q) / 2;
   for (int i = 1; i < numSlotX; ++i) centres[i] = centres[i - 1] + int(boxSizeX) + q;
 
-  const int m = rc.top + (rc.bottom - rc.top) / 2;
+  const int m = area.top + (area.bottom - area.top) / 2;
   RenderSky(surface, PixelRect{rc.left, rc.top, rc.right, m}, ZVColor::Grey(255), ZVColor::Grey(255), 12);
   RenderSky(surface, PixelRect{rc.left, m + 1, rc.right, rc.bottom}, ZVColor::Grey(255), ZVColor::Grey(255), 12);
   surface.SelectObject(ZVPen_Black_N1);
@@ -270,7 +314,7 @@ void MapWindow::DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia) {
     const double f = std::clamp(slotBrgDiff[nearest], -10.0, 10.0);
     const int col = e < 1 ? centres[nearest] : centres[nearest] - static_cast<int>((int(boxSizeX) / 20) * f);
     surface.SelectObject(ZVPen_Black_N1);
-    surface.DrawLine(col, rc.top + 1, col, rc.bottom - 1);
+    surface.DrawLine(col, area.top + 1, col, area.bottom - 1);
   }
 
   const double O = Units::GetUserAltitudeUnit() == unFeet ? 304.785 : 300.0;
@@ -298,14 +342,14 @@ void MapWindow::DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia) {
     ZVBrush brush(ZVColor::Grey(255));
     if (a >= 0) {
       const double u = a == 0 ? 1 : a;
-      y = (m - s) - static_cast<int>(std::min(1e6, (m - s - rc.top - int(boxSizeY)) * u / O)) - hy;
-      y = std::clamp(y, rc.top + hy + s, std::max(rc.top + hy + s, m - s - hy - s));
+      y = (m - s) - static_cast<int>(std::min(1e6, (m - s - area.top - int(boxSizeY)) * u / O)) - hy;
+      y = std::clamp(y, area.top + hy + s, std::max(area.top + hy + s, m - s - hy - s));
       const bool reachable =
           u > 50 && CheckLandableReachableTerrainNew(&DrawInfo, &DerivedDrawInfo, dist, bearing);
       brush = ZVBrush(ZVColor::Grey(u <= 50 ? 251 : reachable ? 255 : 207));
     } else {
-      y = (m + s) + hy + static_cast<int>(std::min(1e6, (rc.bottom - (m + s) - int(boxSizeY)) * std::fabs(a) / O));
-      y = std::clamp(y, m + s + hy + s, std::max(m + s + hy + s, rc.bottom - hy - s));
+      y = (m + s) + hy + static_cast<int>(std::min(1e6, (area.bottom - (m + s) - int(boxSizeY)) * std::fabs(a) / O));
+      y = std::clamp(y, m + s + hy + s, std::max(m + s + hy + s, area.bottom - hy - s));
     }
     const ZVColor text = IsSafetyAltitudeInUse(wp) ? ZVColor::Grey(12) : ZVColor::Grey(0);
 

@@ -70,8 +70,9 @@ struct MapLabelsTest : zvtest::MapFixture {
 
 // What the overlay and the scale bracket noted in one map frame keeps every
 // label of the next frame off them, also the labels drawn whatever the
-// declutter (task points, landables) and with the declutter off; a frame
-// of a page notes nothing for the map.
+// declutter (task points, landables) and with the declutter off; a page
+// without the map's labels notes nothing, a side view's frame notes for its
+// own next one.
 TEST_F(MapLabelsTest, LabelsKeepOffWhatTheOverlayAndTheBracketNoted) {
   WaypointFontsLoaded fonts;
   TextInBoxMode_t plain, boxed;
@@ -98,13 +99,22 @@ TEST_F(MapLabelsTest, LabelsKeepOffWhatTheOverlayAndTheBracketNoted) {
   MW::UseKeptClear();
   zvtest::Pixels p(120, 160);
   EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "FIELD", 20, 15, &plain, false));
-  // A page's frame notes nothing.
-  MapSpaceMode = 19;
+  // A page without the map's labels notes nothing.
+  MapSpaceMode = PAGE_RADAR;
   MW::KeepLabelsOff(PixelRect{0, 0, 60, 40});
   MapSpaceMode = MSM_MAP;
   MW::ResetLabelDeclutter();
   MW::UseKeptClear();
   EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "FIELD", 20, 15, &plain, false));
+  // A side view's top view lies under the same overlay: its next frame keeps
+  // off what it noted, also after the top view's own declutter reset.
+  MapSpaceMode = PAGE_SIDEVIEW_TRACK;
+  MW::KeepLabelsOff(PixelRect{0, 0, 60, 40});
+  MW::UseKeptClear();
+  MW::ResetLabelBlocks();
+  EXPECT_FALSE(MW::TextInBox(p.surface, MW::DrawRect, "FIELD", 20, 15, &plain, false));
+  MapSpaceMode = MSM_MAP;
+  MW::UseKeptClear();
 }
 
 // Screen 120 x 160: bands of 16 rows; row 16 is the last of band 0.
@@ -340,6 +350,11 @@ TEST_F(MapLabelsTest, LabelsMayOverlapOnlyWhenAskedAndAreKeptAnyway) {
   EXPECT_FALSE(MW::TextInBox(p.surface, clip, "X", 30, 120, nullptr, false));
   EXPECT_FALSE(MW::TextInBox(p.surface, clip, "X", 127, 120, &plain, false));
   EXPECT_FALSE(MW::TextInBox(p.surface, clip, "X", 30, 163, &plain, false));
+  // In a side view's top view a plain label that would run off the clip's
+  // side is not drawn cut.
+  MapSpaceMode = PAGE_SIDEVIEW_TRACK;
+  EXPECT_FALSE(MW::TextInBox(p.surface, clip, "A LONG NAME", 100, 20, &plain, false));
+  MapSpaceMode = MSM_MAP;
 }
 
 // Each label style once, at places that make the box move into view.

@@ -357,6 +357,9 @@ void ListTraffic(int n) {
   }
 }
 
+// A pilot must see every row of an empty or short list as dashes in the page's own ink (white on
+// black, black on white), ghosts in italics as black as the others, and the title's page count
+// whole before the sort box.
 TEST_F(PagesRender, ListPages) {
   for (const Size& s : kSizes)
     for (bool twoLines : {false, true}) {

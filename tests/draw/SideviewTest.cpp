@@ -642,8 +642,9 @@ struct PageImages : PageTest {
 };
 
 // A pilot must see the profile with white distance numbers on the sea band, altitude numbers (the top
-// one with its unit) at the left and the whole north arrow; the visual-glide boxes right of the
-// overlay's left column.
+// one with its unit) at the left and the whole north arrow; airspace names and the labels over the
+// ground outlined, the target's safety label above the distance unit; the visual-glide boxes right of
+// the overlay's left column.
 TEST_F(PageImages, TheFourPages) {
   if (!LoadTile()) GTEST_SKIP() << "shared data absent: terrain/N00E010.hgt";
   LoadOpenAir("AC D\nAN CIRCLE\nAL 1000m\nAH 2500m\nV X=00:30:00 N 010:30:00 E\nDC 2.7\n"
@@ -825,6 +826,60 @@ TEST_F(PageImages, TheOverlayLeavesTheVisualGlideBoxesClear) {
   }
   Multimap_Flags_Overlays_Text[5] = savedText;
   Overlay_LeftTop = savedLeft[0], Overlay_LeftMid = savedLeft[1], Overlay_LeftBottom = savedLeft[2];
+  WayPointList.clear();
+  WayPointCalc.clear();
+  SortedNumber = 0;
+}
+
+// From the second frame on the boxes keep below what the overlay wrote in
+// the frame before, its right column too, and use the page's whole width.
+TEST_F(PageImages, TheVisualGlideBoxesKeepBelowTheOverlayOfTheLastFrame) {
+  Screen(600, 800);
+  WayPointList.assign(5, WAYPOINT{});
+  WayPointCalc.assign(5, WAYPOINT_CALCULATED{});
+  for (int i = 0; i < 5; ++i) {
+    snprintf(WayPointList[i].Name, sizeof WayPointList[i].Name, "Niederaussem Kraftwerk %d", i);
+    WayPointCalc[i].Distance = 3000.0 + 1000 * i;
+    WayPointCalc[i].Bearing = 70.0 + 10 * i;
+    WayPointCalc[i].AltArriv[0] = 600.0 - 100 * i;  // high: the upper half's top
+    WayPointCalc[i].GR = 20;
+    SortedTurnpointIndex[i] = i;
+  }
+  SortedNumber = 5;
+  const bool savedText = Multimap_Flags_Overlays_Text[5];
+  Multimap_Flags_Overlays_Text[5] = true;
+  const short saved[6] = {Overlay_LeftTop, Overlay_LeftMid, Overlay_LeftBottom,
+                          Overlay_RightTop, Overlay_RightMid, Overlay_RightBottom};
+  Overlay_LeftTop = Overlay_LeftMid = Overlay_LeftBottom = 1;
+  Overlay_RightTop = Overlay_RightMid = Overlay_RightBottom = 1;
+  Multimap_SizeY[5] = 30;
+  SetSideviewPage(3);
+  MapSpaceMode = SV_MODE_VISUALGLIDE;
+  const PixelRect rc{0, 0, 600, 800};
+  DoInit[MDI_DRAWZEVLOOK] = true;
+  zvtest::Pixels page(600, 800), both(600, 800);
+  for (int frame = 0; frame < 2; ++frame) {
+    // As the page pass does: what the last frame noted, the page, the overlay.
+    MW::UseKeptClear();
+    NearestDataReady = true;
+    MW::ZVDrawMultimap_Asp(page.surface, rc);
+    std::copy(page.px.begin(), page.px.end(), both.px.begin());
+    MW::DrawZevlook(both.surface, rc);
+  }
+  EXPECT_GE(Sideview_VGBox_Number, 4);  // the whole width: four boxes
+  for (int slot = 0; slot < 10; ++slot) {
+    if (Sideview_VGWpt[slot] < 0) continue;
+    const PixelRect& box = Sideview_VGBox[slot];
+    int differing = 0;
+    for (int y = std::max(0, box.top); y < std::min(800, box.bottom); ++y)
+      for (int x = std::max(0, box.left); x < std::min(600, box.right); ++x)
+        differing += page.at(x, y) != both.at(x, y);
+    EXPECT_EQ(differing, 0) << "slot " << slot;
+  }
+  Multimap_Flags_Overlays_Text[5] = savedText;
+  Overlay_LeftTop = saved[0], Overlay_LeftMid = saved[1], Overlay_LeftBottom = saved[2];
+  Overlay_RightTop = saved[3], Overlay_RightMid = saved[4], Overlay_RightBottom = saved[5];
+  MW::ResetLabelDeclutter();
   WayPointList.clear();
   WayPointCalc.clear();
   SortedNumber = 0;
