@@ -352,13 +352,15 @@ void PaintScreen(TopCanvas& top) {
 // the grey frame to look at. Gives the two positions the frames alternate
 // between, a few pixels apart along the track: a smaller move (a second of
 // flight at this scale) would reuse the terrain image.
-void Settle(unsigned width, unsigned height, double lat[2], double lon[2]) {
+void Settle(unsigned width, unsigned height, TopCanvas& top, double lat[2], double lon[2]) {
   MapWindow::ForceVisibilityScan = true;
   for (bool first : {true, false}) DrawThreadFrame(first);
+  PaintScreen(top);
   if (const char* png = getenv("ZV_BENCH_PNG")) {
-    if (const Canvas* canvas = MapWindow::DrawSurface.GetCanvas())
-      WriteGreyPNG(std::string(png) + "/map_frame_" + std::to_string(width) + "x" + std::to_string(height) + ".png",
-                   ConstImageBuffer(canvas->buffer));
+    const std::string name = std::string(png) + "/map_frame_" + std::to_string(width) + "x" + std::to_string(height);
+    WriteGreyPNG(name + ".png", ConstImageBuffer(top.buffer));
+    WriteGreyPNG(name + "_dithered.png",
+                 ConstImageBuffer(static_cast<const uint8_t*>(top.map), top.map_pitch, width, height));
   }
   lat[0] = GPS_INFO.Latitude;
   lon[0] = GPS_INFO.Longitude;
@@ -394,7 +396,7 @@ void BM_MapFrame(benchmark::State& state) {
     return;
   }
   double lat[2], lon[2];
-  Settle(width, height, lat, lon);
+  Settle(width, height, screen.canvas, lat, lon);
   int frame = 0;
   for (auto _ : state) {
     ++frame;
@@ -421,7 +423,7 @@ void BM_MapFrameLayers(benchmark::State& state) {
     return;
   }
   double lat[2], lon[2];
-  Settle(width, height, lat, lon);
+  Settle(width, height, screen.canvas, lat, lon);
   enum { kSetup, kTerrain, kTopology, kTask, kAirspace, kThermalGlide, kAirspaceLabels, kWaypoints, kTrails,
          kFlarm, kOverlays, kBottomBar, kAircraftScale, kCaches, kCopy, kFlip, kLayers };
   const char* names[kLayers] = {"setup", "terrain", "topology", "task", "airspace", "thermal_glide",

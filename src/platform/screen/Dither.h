@@ -15,5 +15,5 @@ public:
                        unsigned width, unsigned height);
 
 private:
-  std::vector<int32_t> errors_;  // two rows of width + 2
+  std::vector<int32_t> errors_;  // rows of width + 2, one more than a band
 };
