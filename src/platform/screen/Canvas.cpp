@@ -128,14 +128,21 @@ namespace {
 // Murphy's modified Bresenham: parallels of the full length, stepped across
 // the line until they span the pen's width; every pixel is clipped itself.
 void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
-  const Pen& pen = c.pen;
+  // Copies: a pixel written through a byte pointer could be any of them, so
+  // members would be read again for every pixel.
+  const Pen pen = c.pen;
   const int w = pen.width;
-  const WritableImageBuffer& buf = c.buffer;
+  const WritableImageBuffer buf = c.buffer;
   const uint8_t lum = pen.color.luminosity;
-  auto plot = [&](int x, int y, unsigned k) {
+  const bool solid = pen.style == Pen::SOLID;
+  auto plot = [pen, buf, lum](int x, int y, unsigned k) {
     if (pen.DashDraws(k) && x >= 0 && y >= 0 && unsigned(x) < buf.width && unsigned(y) < buf.height)
       *buf.At(unsigned(x), unsigned(y)) = lum;
   };
+  // A solid parallel wholly on the canvas needs no test per pixel; the wide
+  // pens of the map (the airspace border bands) draw most of theirs so.
+  auto inside = [buf, lum](int x, int y, unsigned) { *buf.At(unsigned(x), unsigned(y)) = lum; };
+  const int cw = int(buf.width), ch = int(buf.height);
   if (ax == bx && ay == by) {
     const int h = w / 2;
     c.DrawFilledRectangle(ax - h, ay - h, ax + h, ay + h, Color(lum, Color::OPAQUE));
@@ -170,8 +177,15 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   int64_t e = 0;
   // Each step moves one pixel along the minor axis, and back one along the
   // major axis when the perpendicular's error says so.
+  const auto parallel = [&](int x, int y) {
+    if (solid && std::min(x, x + dx) >= 0 && std::max(x, x + dx) < cw && std::min(y, y + dy) >= 0 &&
+        std::max(y, y + dy) < ch)
+      zvscreen::StepLine(x, y, x + dx, y + dy, inside);
+    else
+      zvscreen::StepLine(x, y, x + dx, y + dy, plot);
+  };
   while (dd + u < thickness) {
-    zvscreen::StepLine(px, py, px + dx, py + dy, plot);
+    parallel(px, py);
     e += 2 * int64_t(v);
     px += nx;
     py += ny;
@@ -179,7 +193,7 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
     if (e > u) {
       // A diagonal step would leave holes between the parallels: fill the
       // square position first.
-      if (dd + v < thickness) zvscreen::StepLine(px, py, px + dx, py + dy, plot);
+      if (dd + v < thickness) parallel(px, py);
       px -= mx;
       py -= my;
       e -= 2 * int64_t(u);
