@@ -126,7 +126,7 @@ void Canvas::DrawOutlineRectangle(int left, int top, int right, int bottom, cons
 namespace {
 
 // Murphy's modified Bresenham: parallels of the full length, stepped across
-// the line until they span the pen's width; every pixel is clipped itself.
+// the line until they span the pen's width; each cut to the canvas.
 void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // Copies: a pixel written through a byte pointer could be any of them, so
   // members would be read again for every pixel.
@@ -135,13 +135,11 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   const WritableImageBuffer buf = c.buffer;
   const uint8_t lum = pen.color.luminosity;
   const bool solid = pen.style == Pen::SOLID;
+  // Only the steps on the canvas are walked, so no pixel needs a test.
   auto plot = [pen, buf, lum](int x, int y, unsigned k) {
-    if (pen.DashDraws(k) && x >= 0 && y >= 0 && unsigned(x) < buf.width && unsigned(y) < buf.height)
-      *buf.At(unsigned(x), unsigned(y)) = lum;
+    if (pen.DashDraws(k)) *buf.At(unsigned(x), unsigned(y)) = lum;
   };
-  // A solid parallel wholly on the canvas needs no test per pixel; the wide
-  // pens of the map (the airspace border bands) draw most of theirs so.
-  auto inside = [buf, lum](int x, int y, unsigned) { *buf.At(unsigned(x), unsigned(y)) = lum; };
+  auto solid_plot = [buf, lum](int x, int y, unsigned) { *buf.At(unsigned(x), unsigned(y)) = lum; };
   const int cw = int(buf.width), ch = int(buf.height);
   if (ax == bx && ay == by) {
     const int h = w / 2;
@@ -178,11 +176,10 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // Each step moves one pixel along the minor axis, and back one along the
   // major axis when the perpendicular's error says so.
   const auto parallel = [&](int x, int y) {
-    if (solid && std::min(x, x + dx) >= 0 && std::max(x, x + dx) < cw && std::min(y, y + dy) >= 0 &&
-        std::max(y, y + dy) < ch)
-      zvscreen::StepLine(x, y, x + dx, y + dy, inside);
+    if (solid)
+      zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, solid_plot);
     else
-      zvscreen::StepLine(x, y, x + dx, y + dy, plot);
+      zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, plot);
   };
   while (dd + u < thickness) {
     parallel(px, py);

@@ -3,6 +3,7 @@
 // with M = major extent + 1 and m = minor extent + 1.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -19,6 +20,55 @@ void StepLine(int ax, int ay, int bx, int by, Plot&& plot) {
   int64_t acc = 0;
   int x = ax, y = ay;
   for (int64_t k = 0; k < major; ++k) {
+    acc += minor;
+    plot(x, y, unsigned(k));
+    if (y_major) {
+      y += sy;
+      if (acc >= major) { x += sx; acc -= major; }
+    } else {
+      x += sx;
+      if (acc >= major) { y += sy; acc -= major; }
+    }
+  }
+}
+
+// The pixels of StepLine(ax, ay, bx, by) that lie on a width x height canvas,
+// each with its step number as StepLine gives it, found without a test per
+// pixel: the steps inside are one run, worked out from the line's equation.
+template <class Plot>
+void StepLineInside(int ax, int ay, int bx, int by, int width, int height, Plot&& plot) {
+  const int64_t dx = int64_t(bx) - ax, dy = int64_t(by) - ay;
+  const int64_t adx = std::llabs(dx), ady = std::llabs(dy);
+  const bool y_major = ady > adx;
+  const int64_t major = (y_major ? ady : adx) + 1;
+  const int64_t minor = (y_major ? adx : ady) + 1;
+  // Major coordinate a + s * k, minor coordinate b + t * floor(k * minor / major).
+  const int64_t a = y_major ? ay : ax, b = y_major ? ax : ay;
+  const int s = (y_major ? dy : dx) < 0 ? -1 : 1, t = (y_major ? dx : dy) < 0 ? -1 : 1;
+  const int64_t major_size = y_major ? height : width, minor_size = y_major ? width : height;
+  if (major_size <= 0 || minor_size <= 0) return;
+  int64_t k0 = 0, k1 = major - 1;
+  // The major coordinate within [0, major_size - 1].
+  if (s > 0) {
+    k0 = std::max<int64_t>(k0, -a);
+    k1 = std::min<int64_t>(k1, major_size - 1 - a);
+  } else {
+    k0 = std::max<int64_t>(k0, a - (major_size - 1));
+    k1 = std::min<int64_t>(k1, a);
+  }
+  // The minor step count f(k) within [lo, hi].
+  const int64_t lo = t > 0 ? -b : b - (minor_size - 1);
+  const int64_t hi = t > 0 ? minor_size - 1 - b : b;
+  if (hi < 0) return;
+  if (lo > 0) k0 = std::max<int64_t>(k0, (lo * major + minor - 1) / minor);
+  k1 = std::min<int64_t>(k1, ((hi + 1) * major - 1) / minor);
+  if (k0 > k1) return;
+  const int64_t f0 = k0 * minor / major;
+  int64_t acc = k0 * minor - f0 * major;
+  int x = int(y_major ? b + t * f0 : a + s * k0);
+  int y = int(y_major ? a + s * k0 : b + t * f0);
+  const int sx = y_major ? t : s, sy = y_major ? s : t;
+  for (int64_t k = k0; k <= k1; ++k) {
     acc += minor;
     plot(x, y, unsigned(k));
     if (y_major) {
