@@ -1,6 +1,7 @@
 #include "platform/screen/Canvas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
@@ -139,7 +140,6 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   auto plot = [pen, buf, lum](int x, int y, unsigned k) {
     if (pen.DashDraws(k)) *buf.At(unsigned(x), unsigned(y)) = lum;
   };
-  auto solid_plot = [buf, lum](int x, int y, unsigned) { *buf.At(unsigned(x), unsigned(y)) = lum; };
   const int cw = int(buf.width), ch = int(buf.height);
   if (ax == bx && ay == by) {
     const int h = w / 2;
@@ -176,10 +176,25 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // Each step moves one pixel along the minor axis, and back one along the
   // major axis when the perpendicular's error says so.
   const auto parallel = [&](int x, int y) {
-    if (solid)
-      zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, solid_plot);
-    else
-      zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, plot);
+    if (!solid) return zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, plot);
+    // Solid, as most are: a walk through the pixels' offsets.
+    zvscreen::LineRun r;
+    if (!zvscreen::InsideRun(x, y, x + dx, y + dy, cw, ch, r)) return;
+    uint8_t* const data = buf.data;
+    const ptrdiff_t pitch = ptrdiff_t(buf.pitch);
+    const ptrdiff_t along = r.y_major ? r.sy * pitch : r.sx, across = r.y_major ? r.sx : r.sy * pitch;
+    const int64_t major = r.major, minor = r.minor;
+    ptrdiff_t at = ptrdiff_t(r.y) * pitch + r.x;
+    int64_t acc = r.acc;
+    for (int64_t k = r.k0; k <= r.k1; ++k) {
+      acc += minor;
+      data[at] = lum;
+      at += along;
+      if (acc >= major) {
+        at += across;
+        acc -= major;
+      }
+    }
   };
   while (dd + u < thickness) {
     parallel(px, py);
