@@ -66,10 +66,11 @@ inline bool InsideRun(int ax, int ay, int bx, int by, int width, int height, Lin
   const int64_t lo = t > 0 ? -b : b - (minor_size - 1);
   const int64_t hi = t > 0 ? minor_size - 1 - b : b;
   if (hi < 0) return false;
+  // Divisions only where the canvas cuts the line (most lie wholly on it).
   if (lo > 0) k0 = std::max<int64_t>(k0, (lo * major + minor - 1) / minor);
-  k1 = std::min<int64_t>(k1, ((hi + 1) * major - 1) / minor);
+  if (hi < minor - 1) k1 = std::min<int64_t>(k1, ((hi + 1) * major - 1) / minor);
   if (k0 > k1) return false;
-  const int64_t f0 = k0 * minor / major;
+  const int64_t f0 = k0 > 0 ? k0 * minor / major : 0;
   run = LineRun{k0, k1, k0 * minor - f0 * major, major, minor,
                 int(y_major ? b + t * f0 : a + s * k0), int(y_major ? a + s * k0 : b + t * f0),
                 y_major ? t : s, y_major ? s : t, y_major};
