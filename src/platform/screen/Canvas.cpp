@@ -172,9 +172,6 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // lies inside the width.
   const double thickness = 2.0 * w * std::hypot(double(dx), double(dy));
   double dd = 0;
-  int64_t e = 0;
-  // Each step moves one pixel along the minor axis, and back one along the
-  // major axis when the perpendicular's error says so.
   const auto parallel = [&](int x, int y) {
     if (!solid) return zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, plot);
     // Solid, as most are: a walk through the pixels' offsets.
@@ -196,6 +193,9 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
       }
     }
   };
+  int64_t e = 0;
+  // Each step moves one pixel along the minor axis, and back one along the
+  // major axis when the perpendicular's error says so.
   while (dd + u < thickness) {
     parallel(px, py);
     e += 2 * int64_t(v);

@@ -64,10 +64,12 @@ ptrdiff_t Any(const uint8_t* s, uint8_t* d, int8_t* q, size_t x, size_t last, pt
 
 // Each pixel's value waits for the one before it, a chain of dependent steps
 // that leaves most of the processor idle; three rows are walked together
-// instead, each two pixels behind the one above, so the chains overlap. A
-// row reads the quarters row two entries ahead of its own pixel, which the
-// row above has written by then: the result is the row-by-row walk's, pixel
-// for pixel. (Three rows keep every running value in a register.)
+// instead, each four pixels behind the one above, so the chains overlap. A
+// row reads the quarters row up to two entries ahead of its own pixel, which
+// the row above has written by then (two pixels behind would do, but would
+// tie each row's step to the one just made above it): the result is the
+// row-by-row walk's, pixel for pixel. Three rows keep every running value in
+// a register.
 constexpr unsigned kLag = 4;
 
 template <unsigned K>
