@@ -107,7 +107,17 @@ int Nearest(double lat, double lon) {
 // points nearest the region (a pilot's country and its neighbours), to make
 // 20,000 in all, and the tile's heights under the region, its south-west
 // corner at 50 N 6 E, as the screen tour lays them.
+// The folder, made once a run, removed at its end.
+struct DataFolder {
+  std::string path;
+  ~DataFolder() {
+    std::error_code error;
+    if (!path.empty()) fs::remove_all(path, error);
+  }
+};
+
 bool MakeDataFolder(std::string& folder) {
+  static DataFolder data;
   static std::string made;
   if (!made.empty()) {
     folder = made;
@@ -116,7 +126,7 @@ bool MakeDataFolder(std::string& folder) {
   if (!fs::exists(kDemo) || !fs::exists(kWelt) || !fs::exists(kTile) || !fs::exists(kFlight)) return false;
   char name[] = "/tmp/zv-bench-frame-XXXXXX";
   if (mkdtemp(name) == nullptr) return false;
-  folder = name;
+  folder = data.path = name;
   std::error_code error;
   fs::copy(kDemo, folder, fs::copy_options::recursive, error);
   if (error) return false;
