@@ -1,5 +1,5 @@
-// Full-screen dither and e-paper update at the e-readers' resolutions, and
-// large polygon fills.
+// Full-screen dither and e-paper update at the e-readers' resolutions,
+// large polygon fills and wide outlines.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -91,5 +91,24 @@ void BM_PolygonFill(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PolygonFill)->Arg(255)->Arg(128)->Unit(benchmark::kMillisecond);
+
+// The outline of a 400-sided ring crossing the edges of a 1072 x 1448
+// canvas, in the wide pens of the map's airspace borders (range 0: width).
+void BM_WideOutline(benchmark::State& state) {
+  const unsigned w = 1072, h = 1448;
+  std::vector<uint8_t> px(size_t(w) * h, 0);
+  Canvas canvas(WritableImageBuffer{px.data(), w, w, h});
+  canvas.pen = Pen(Pen::SOLID, uint8_t(state.range(0)), Color(255, Color::OPAQUE));
+  std::vector<RasterPoint> ring;
+  for (int i = 0; i <= 400; ++i) {
+    const double r = 600 + 40 * std::sin(i * 0.7), a = i * 2 * M_PI / 400;
+    ring.push_back({int(500 + r * std::sin(a)), int(700 - r * std::cos(a))});
+  }
+  for (auto _ : state) {
+    canvas.DrawPolyline(ring.data(), unsigned(ring.size()));
+    benchmark::DoNotOptimize(px.data());
+  }
+}
+BENCHMARK(BM_WideOutline)->Arg(4)->Arg(13)->Arg(44)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -181,7 +181,7 @@ void MapWindow::DrawWaypointsNew(ZVSurface& surface, const PixelRect& rc, const 
       const WAYPOINT_CALCULATED& calc = WayPointCalc[size_t(i)];
       if (Appearance.IndLandable == 0) {
         if (!iconsDecluttered || LongRunwayAirport(wp, calc, row.minRunway))
-          DrawRunway(surface, &wp, rc, &projection, 1, false);
+          DrawRunway(surface, &wp, rc, &projection, s, false);
         continue;
       }
       if (!calc.IsLandable) continue;

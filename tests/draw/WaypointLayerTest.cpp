@@ -223,6 +223,36 @@ TEST_F(WaypointLayer, LandablesAndLabelsAtTwoDeclutterSettings) {
   EXPECT_TRUE(SortedWaypointLabelList[0]->inTask);
 }
 
+TEST_F(WaypointLayer, RunwaySymbolsShrinkAsTheMapZoomsOut) {
+  // The landables drawn as runway symbols take the map's scale: at 3 km one
+  // is a third of its size at 1 km across, not a disc hiding the map.
+  Appearance.IndLandable = 0;
+  DeclutterMode = 0;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    WAYPOINT wp;
+    std::memset(&wp, 0, sizeof(wp));
+    CopyTruncateString(wp.Name, "FIELD");
+    wp.Latitude = kLat;
+    wp.Longitude = kLon;
+    wp.Flags = AIRPORT | LANDPOINT;
+    wp.Style = 5;
+    wp.RunwayLen = 800;
+    wp.RunwayDir = 90;
+    AddWaypoint(wp);
+    InitWayPointCalc();
+  }
+  const auto inked = [this](double scale) {
+    MW::zoom._realscale = scale;
+    zvtest::Pixels p(120, 160);
+    Render(p);
+    return p.px.size() - size_t(p.Count(255));
+  };
+  const size_t near = inked(1), far = inked(3);
+  EXPECT_GT(near, 0u);
+  EXPECT_LT(far * 4, near) << "at 1 km " << near << " pixels, at 3 km " << far;
+}
+
 TEST_F(WaypointLayer, DeclutterKeepsAirportsWithLongOrUnknownRunways) {
   // DeclutterMode 4 at 12 km: of the reachable airports only those whose
   // runway is unknown or longer than 1600 m are labelled, others only when

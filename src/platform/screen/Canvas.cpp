@@ -1,6 +1,7 @@
 #include "platform/screen/Canvas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cmath>
 #include <cstring>
@@ -126,16 +127,20 @@ void Canvas::DrawOutlineRectangle(int left, int top, int right, int bottom, cons
 namespace {
 
 // Murphy's modified Bresenham: parallels of the full length, stepped across
-// the line until they span the pen's width; every pixel is clipped itself.
+// the line until they span the pen's width; each cut to the canvas.
 void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
-  const Pen& pen = c.pen;
+  // Copies: a pixel written through a byte pointer could be any of them, so
+  // members would be read again for every pixel.
+  const Pen pen = c.pen;
   const int w = pen.width;
-  const WritableImageBuffer& buf = c.buffer;
+  const WritableImageBuffer buf = c.buffer;
   const uint8_t lum = pen.color.luminosity;
-  auto plot = [&](int x, int y, unsigned k) {
-    if (pen.DashDraws(k) && x >= 0 && y >= 0 && unsigned(x) < buf.width && unsigned(y) < buf.height)
-      *buf.At(unsigned(x), unsigned(y)) = lum;
+  const bool solid = pen.style == Pen::SOLID;
+  // Only the steps on the canvas are walked, so no pixel needs a test.
+  auto plot = [pen, buf, lum](int x, int y, unsigned k) {
+    if (pen.DashDraws(k)) *buf.At(unsigned(x), unsigned(y)) = lum;
   };
+  const int cw = int(buf.width), ch = int(buf.height);
   if (ax == bx && ay == by) {
     const int h = w / 2;
     c.DrawFilledRectangle(ax - h, ay - h, ax + h, ay + h, Color(lum, Color::OPAQUE));
@@ -167,11 +172,32 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // lies inside the width.
   const double thickness = 2.0 * w * std::hypot(double(dx), double(dy));
   double dd = 0;
+  const auto parallel = [&](int x, int y) {
+    if (!solid) return zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, plot);
+    // Solid, as most are: a walk through the pixels' offsets.
+    zvscreen::LineRun r;
+    if (!zvscreen::InsideRun(x, y, x + dx, y + dy, cw, ch, r)) return;
+    uint8_t* const data = buf.data;
+    const ptrdiff_t pitch = ptrdiff_t(buf.pitch);
+    const ptrdiff_t along = r.y_major ? r.sy * pitch : r.sx, across = r.y_major ? r.sx : r.sy * pitch;
+    const int64_t major = r.major, minor = r.minor;
+    ptrdiff_t at = ptrdiff_t(r.y) * pitch + r.x;
+    int64_t acc = r.acc;
+    for (int64_t k = r.k0; k <= r.k1; ++k) {
+      acc += minor;
+      data[at] = lum;
+      at += along;
+      if (acc >= major) {
+        at += across;
+        acc -= major;
+      }
+    }
+  };
   int64_t e = 0;
   // Each step moves one pixel along the minor axis, and back one along the
   // major axis when the perpendicular's error says so.
   while (dd + u < thickness) {
-    zvscreen::StepLine(px, py, px + dx, py + dy, plot);
+    parallel(px, py);
     e += 2 * int64_t(v);
     px += nx;
     py += ny;
@@ -179,7 +205,7 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
     if (e > u) {
       // A diagonal step would leave holes between the parallels: fill the
       // square position first.
-      if (dd + v < thickness) zvscreen::StepLine(px, py, px + dx, py + dy, plot);
+      if (dd + v < thickness) parallel(px, py);
       px -= mx;
       py -= my;
       e -= 2 * int64_t(u);

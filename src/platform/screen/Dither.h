@@ -9,11 +9,10 @@ class Dither {
 public:
   // Half the error goes right, a quarter below, a quarter below-left (each
   // share rounded towards zero); errors that would leave the image are
-  // dropped. Rows are always walked left to right. The error rows are kept
-  // between calls.
+  // dropped. Rows are always walked left to right.
   void DitherGreyscale(const uint8_t* src, unsigned src_pitch, uint8_t* dest, unsigned dest_pitch,
                        unsigned width, unsigned height);
 
 private:
-  std::vector<int32_t> errors_;  // two rows of width + 2
+  std::vector<int8_t> quarters_;  // what each row hands to the next, width + 1
 };

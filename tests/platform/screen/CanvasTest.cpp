@@ -135,6 +135,35 @@ TEST(CanvasLine, ThickLinesAreAsWideAsThePenAtAnyAngle) {
   }
 }
 
+TEST(CanvasLine, ThickLinesAtTheCanvasEdgeDrawWhatALargerCanvasShowsThere) {
+  // Lines with ends near and beyond every edge (within the pen's margin, so
+  // the centre line is not cut), solid and dashed: the small canvas shows the
+  // pixels the same line sets on a larger canvas under it.
+  constexpr int kSize = 48, kBorder = 40;
+  uint32_t seed = 7;
+  const auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % unsigned(n));
+  };
+  for (int w : {2, 3, 5, 9, 17}) {
+    for (uint8_t style : {Pen::SOLID, Pen::DASH}) {
+      for (int i = 0; i < 60; ++i) {
+        const int m = w + 2, span = kSize + 2 * m;
+        const int ax = next(span) - m, ay = next(span) - m, bx = next(span) - m, by = next(span) - m;
+        TestCanvas small(kSize, kSize), large(kSize + 2 * kBorder, kSize + 2 * kBorder);
+        small.canvas.pen = large.canvas.pen = Pen(style, uint8_t(w), kBlack);
+        small.canvas.DrawLine(ax, ay, bx, by);
+        large.canvas.DrawLine(ax + kBorder, ay + kBorder, bx + kBorder, by + kBorder);
+        for (int y = 0; y < kSize; ++y)
+          for (int x = 0; x < kSize; ++x)
+            ASSERT_EQ(small.at(x, y), large.at(x + kBorder, y + kBorder))
+                << "width " << w << " style " << int(style) << " line " << ax << "," << ay << " " << bx << ","
+                << by << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(CanvasLine, ThickPointIsASquare) {
   TestCanvas t(10, 10);
   t.canvas.pen = Pen(Pen::SOLID, 4, kBlack);

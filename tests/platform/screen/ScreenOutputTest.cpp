@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +87,52 @@ TEST(Dither, WhiteTitleTextLeavesNoDotsOnTheWhiteBoxBelow) {
   for (size_t i = 0; i < out.size(); ++i) dots += src[i] == 255 && out[i] == 0;
   EXPECT_EQ(dots, 0u);
   for (unsigned y = 6; y < 40; ++y) EXPECT_EQ(out[y * w + 20], 255) << "the text stays white";
+}
+
+// The walk one row after the other, pixel by pixel, as the rule above reads.
+std::vector<uint8_t> DitherOneRowAtATime(const std::vector<uint8_t>& src, unsigned w, unsigned h) {
+  std::vector<uint8_t> out(size_t(w) * h);
+  std::vector<int32_t> above(w + 2, 0), below(w + 2, 0);
+  for (unsigned y = 0; y < h; ++y) {
+    std::fill(below.begin(), below.end(), 0);
+    int32_t right = 0;
+    for (unsigned x = 0; x < w; ++x) {
+      const int32_t value = int32_t(src[size_t(y) * w + x]) + above[x + 1] + right;
+      const int32_t error = value - (value > 127 ? 255 : 0);
+      out[size_t(y) * w + x] = value > 127 ? 255 : 0;
+      right = error / 2;
+      below[x + 1] += error / 4;
+      below[x] += error / 4;
+    }
+    std::swap(above, below);
+  }
+  return out;
+}
+
+TEST(Dither, RowsWalkedTogetherGiveTheRowByRowResult) {
+  // Sizes round the band of rows and the lag between them; noise and flat
+  // greys, so errors of every sign and size cross the rows.
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  Dither reused;  // error rows kept from a larger picture must not leak
+  {
+    std::vector<uint8_t> big(size_t(700) * 13), out(big.size());
+    for (uint8_t& p : big) p = uint8_t(next() >> 16);
+    reused.DitherGreyscale(big.data(), 700, out.data(), 700, 700, 13);
+  }
+  for (unsigned w : {1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 31u, 600u}) {
+    for (unsigned h : {1u, 2u, 3u, 4u, 5u, 6u, 9u, 13u}) {
+      std::vector<uint8_t> noise(size_t(w) * h), flat(size_t(w) * h, uint8_t(64 + w % 128));
+      for (uint8_t& p : noise) p = uint8_t(next() >> 16);
+      for (const auto* src : {&noise, &flat}) {
+        const std::vector<uint8_t> want = DitherOneRowAtATime(*src, w, h);
+        EXPECT_EQ(DitherRows(*src, w, h), want) << w << "x" << h;
+        std::vector<uint8_t> out(size_t(w) * h);
+        reused.DitherGreyscale(src->data(), w, out.data(), w, w, h);
+        EXPECT_EQ(out, want) << w << "x" << h << " reused";
+      }
+    }
+  }
 }
 
 // The screen on an emulated device in a temporary folder, with a test clock.
