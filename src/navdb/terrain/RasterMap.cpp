@@ -212,6 +212,61 @@ void RasterMap::SetFieldRounding(double xr, double yr) {
   xlleft = TruncFine(TerrainInfo.Left * fXroundingFine) + 128;
 }
 
+namespace {
+
+// TruncFine without a jump, so that a loop of it runs two or four at a time.
+inline int32_t TruncFineSelect(double v) {
+  v = v > -2147483520.0 ? v : -2147483648.0;  // NaN too
+  v = v < 2147483520.0 ? v : 2147483647.0;
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+void RasterMap::LocateFields(const double* latitude, const double* longitude, unsigned n, uint32_t* px,
+                             uint32_t* py) const {
+  const uint32_t left = static_cast<uint32_t>(xlleft), top = static_cast<uint32_t>(xlltop);
+  const double fx256 = fXroundingFine, fy256 = fYroundingFine;
+  for (unsigned i = 0; i < n; ++i) {
+    px[i] = static_cast<uint32_t>(TruncFineSelect(longitude[i] * fx256)) - left;
+    py[i] = top - static_cast<uint32_t>(TruncFineSelect(latitude[i] * fy256));
+  }
+  const uint32_t cols = TerrainInfo.Columns, rows = TerrainInfo.Rows;
+  for (unsigned i = 0; i < n; ++i) {
+    const uint32_t ix = px[i] >> 8, iy = py[i] >> 8;
+    if (ix + 1 < cols && iy + 1 < rows) {
+      const int16_t* row = TerrainMem + static_cast<size_t>(iy) * cols + ix;
+      __builtin_prefetch(row);
+      __builtin_prefetch(row + cols);
+    }
+  }
+}
+
+void RasterMap::InterpolateFields(const uint32_t* px, const uint32_t* py, unsigned n, int16_t* heights) const {
+  const uint32_t cols = TerrainInfo.Columns, rows = TerrainInfo.Rows;
+  for (unsigned i = 0; i < n; ++i) {
+    const uint32_t ix = px[i] >> 8, iy = py[i] >> 8;
+    if (ix + 1 >= cols || iy + 1 >= rows) {
+      heights[i] = TERRAIN_INVALID;
+      continue;
+    }
+    const int32_t fx = static_cast<int32_t>(px[i] & 0xff), fy = static_cast<int32_t>(py[i] & 0xff);
+    const int16_t* row = TerrainMem + static_cast<size_t>(iy) * cols + ix;
+    // Both read, then chosen by a mask: a conditional read compiles to a jump,
+    // and along a rotated row either half of a cell comes at random.
+    const int32_t upper = -static_cast<int32_t>(fx > fy);
+    const int32_t h1 = row[0], h2 = row[1], h4 = row[cols], h3 = row[cols + 1];
+    const int32_t hc = (h2 & upper) | (h4 & ~upper);
+    const int32_t f1 = (fx & upper) | (fy & ~upper), f2 = (fy & upper) | (fx & ~upper);
+    if ((h1 == TERRAIN_INVALID) | (h3 == TERRAIN_INVALID) | (hc == TERRAIN_INVALID)) [[unlikely]] {
+      heights[i] = InterpolateKnown(row, cols, fx, fy);
+      continue;
+    }
+    const int32_t h = h1 + ((f1 * (hc - h1) - f2 * (hc - h3)) >> 8);
+    heights[i] = static_cast<int16_t>(static_cast<uint16_t>(h));
+  }
+}
+
 int16_t RasterMap::InterpolateKnown(const int16_t* row, uint32_t cols, int32_t fx, int32_t fy) {
   const int32_t h1 = row[0], h2 = row[1], h4 = row[cols], h3 = row[cols + 1];
   const auto known = [](int32_t h) { return h != TERRAIN_INVALID; };
