@@ -297,40 +297,23 @@ void TerrainRenderer::Height(const RasterPoint& corner, const ScreenProjection& 
   // In strips of a few columns, a row of a strip at a time: its points
   // projected, then looked up, each exactly as one point alone would be. A
   // strip's rows keep to a small part of the elevation grid, which a whole
-  // screen row (rotated, or a step wider than a cell) does not; and a row's
-  // cells are asked from memory two rows before they are read.
-  constexpr unsigned kStrip = 32, kAhead = 2;
+  // screen row (rotated, or a step wider than a cell) does not.
+  constexpr unsigned kStrip = 32;
   double lons[kStrip], lats[kStrip];
-  uint32_t px[kAhead + 1][kStrip], py[kAhead + 1][kStrip];
   int16_t fields[kStrip];
   uint16_t lowest = kNoHeight;
-  const auto store = [&](unsigned row, unsigned col0, unsigned n) {
-    uint16_t* out = hBuf.get() + size_t(row) * ixs + col0;
-    for (unsigned col = 0; col < n; col++) {
-      const int16_t h = fields[col];
-      const uint16_t v = h == TERRAIN_INVALID ? kNoHeight : uint16_t(std::max<int16_t>(h, 0));
-      out[col] = v;
-      lowest = std::min(lowest, v);
-    }
-  };
-  const bool interpolate = map->Interpolate;
   for (unsigned col0 = 0; col0 < ixs; col0 += kStrip) {
     const unsigned n = std::min(kStrip, ixs - col0);
-    for (unsigned row = 0; row < iys + kAhead; row++) {
-      if (row < iys) {
-        const RasterPoint first{corner.x + half + int(col0) * q, corner.y + half + int(row) * q};
-        projection.Screen2LonLatRow(first, q, n, lons, lats);
-        if (interpolate) {
-          map->LocateFields(lats, lons, n, px[row % (kAhead + 1)], py[row % (kAhead + 1)]);
-        } else {
-          for (unsigned col = 0; col < n; col++) fields[col] = map->GetFieldFine(lats[col], lons[col]);
-          store(row, col0, n);
-        }
-      }
-      if (interpolate && row >= kAhead) {
-        const unsigned done = row - kAhead;
-        map->InterpolateFields(px[done % (kAhead + 1)], py[done % (kAhead + 1)], n, fields);
-        store(done, col0, n);
+    for (unsigned row = 0; row < iys; row++) {
+      const RasterPoint first{corner.x + half + int(col0) * q, corner.y + half + int(row) * q};
+      projection.Screen2LonLatRow(first, q, n, lons, lats);
+      map->GetFields(lats, lons, n, fields);
+      uint16_t* out = hBuf.get() + size_t(row) * ixs + col0;
+      for (unsigned col = 0; col < n; col++) {
+        const int16_t h = fields[col];
+        const uint16_t v = h == TERRAIN_INVALID ? kNoHeight : uint16_t(std::max<int16_t>(h, 0));
+        out[col] = v;
+        lowest = std::min(lowest, v);
       }
     }
   }
@@ -398,41 +381,45 @@ void TerrainRenderer::Slope(int sx, int sy, int sz) {
     const double wy = double(down - up);
     const uint16_t* h_up = hBuf.get() + size_t(up) * ixs;
     const uint16_t* h_down = hBuf.get() + size_t(down) * ixs;
-    const bool innerRow = known != nullptr && y >= e && y + e <= iys - 1;
-    for (unsigned x = 0; x < ixs; x++) {
+    // Each cell's grey level with the light level light(x) gives.
+    const auto shade = [&](unsigned x, auto light) {
       const uint16_t h = h_row[x];
       if (h == kNoHeight) {
         row[x] = flatWhite;
-        continue;
+        return;
       }
       if (int(h) == water) {
         row[x] = kWaterGrey;
-        continue;
+        return;
       }
       const unsigned i = std::min(255u, unsigned(uint16_t(int(h) - minalt + 1)) / 16);
-      if (!do_shading) {
-        row[x] = colours[64 * 256 + i];
-        continue;
-      }
-      int l;
-      if (innerRow && x >= e && x + e <= ixs - 1) {
-        const int a = int(h_row[x + e]) - int(h_row[x - e]), b = int(h_down[x]) - int(h_up[x]);
-        if (unsigned(a + span) < unsigned(side) && unsigned(b + span) < unsigned(side)) {
-          int8_t& entry = known[(a + span) * side + (b + span)];
-          if (entry == kLightUnknown) entry = int8_t(LightLevel(a, b, inner, inner, P, k, sx, sy, sz));
-          l = entry;
-        } else {
-          l = LightLevel(a, b, inner, inner, P, k, sx, sy, sz);
-        }
-      } else {
-        const unsigned left = x >= e ? x - e : 0, right = std::min(x + e, ixs - 1);
-        const double wx = double(right - left);
-        const double a = double(h_row[right]) - double(h_row[left]);
-        const double b = double(h_down[x]) - double(h_up[x]);
-        l = LightLevel(a, b, wx, wy, P, k, sx, sy, sz);
-      }
-      row[x] = colours[(l + 64) * 256 + i];
+      row[x] = do_shading ? colours[(light(x) + 64) * 256 + i] : colours[64 * 256 + i];
+    };
+    // Near the edges the neighbours are held within the grid.
+    const auto edge = [&](unsigned x) {
+      const unsigned left = x >= e ? x - e : 0, right = std::min(x + e, ixs - 1);
+      const double wx = double(right - left);
+      const double a = double(h_row[right]) - double(h_row[left]);
+      const double b = double(h_down[x]) - double(h_up[x]);
+      return LightLevel(a, b, wx, wy, P, k, sx, sy, sz);
+    };
+    const auto inside = [&](unsigned x) {
+      const int a = int(h_row[x + e]) - int(h_row[x - e]), b = int(h_down[x]) - int(h_up[x]);
+      if (unsigned(a + span) >= unsigned(side) || unsigned(b + span) >= unsigned(side))
+        return LightLevel(a, b, inner, inner, P, k, sx, sy, sz);
+      int8_t& entry = known[(a + span) * side + (b + span)];
+      if (entry == kLightUnknown) entry = int8_t(LightLevel(a, b, inner, inner, P, k, sx, sy, sz));
+      return int(entry);
+    };
+    if (known == nullptr || y < e || y + e > iys - 1) {
+      for (unsigned x = 0; x < ixs; x++) shade(x, edge);
+      continue;
     }
+    // The inner columns: x - e and x + e both within the row.
+    const unsigned lo = std::min(e, ixs), hi = std::max(lo, ixs > e ? ixs - e : 0u);
+    for (unsigned x = 0; x < lo; x++) shade(x, edge);
+    for (unsigned x = lo; x < hi; x++) shade(x, inside);
+    for (unsigned x = hi; x < ixs; x++) shade(x, edge);
   }
 }
 

@@ -223,26 +223,31 @@ inline int32_t TruncFineSelect(double v) {
 
 }  // namespace
 
-void RasterMap::LocateFields(const double* latitude, const double* longitude, unsigned n, uint32_t* px,
-                             uint32_t* py) const {
+void RasterMap::GetFields(const double* latitude, const double* longitude, unsigned n, int16_t* heights) const {
+  if (!Interpolate) {
+    for (unsigned i = 0; i < n; ++i) heights[i] = GetFieldFine(latitude[i], longitude[i]);
+    return;
+  }
+  // A few points at a time: first their places in 24.8 fixed point, as
+  // GetFieldInterpolate finds them (a loop without jumps, which the compiler
+  // widens), then the heights there.
   const uint32_t left = static_cast<uint32_t>(xlleft), top = static_cast<uint32_t>(xlltop);
   const double fx256 = fXroundingFine, fy256 = fYroundingFine;
-  for (unsigned i = 0; i < n; ++i) {
-    px[i] = static_cast<uint32_t>(TruncFineSelect(longitude[i] * fx256)) - left;
-    py[i] = top - static_cast<uint32_t>(TruncFineSelect(latitude[i] * fy256));
-  }
-  const uint32_t cols = TerrainInfo.Columns, rows = TerrainInfo.Rows;
-  for (unsigned i = 0; i < n; ++i) {
-    const uint32_t ix = px[i] >> 8, iy = py[i] >> 8;
-    if (ix + 1 < cols && iy + 1 < rows) {
-      const int16_t* row = TerrainMem + static_cast<size_t>(iy) * cols + ix;
-      __builtin_prefetch(row);
-      __builtin_prefetch(row + cols);
+  constexpr unsigned kBatch = 64;
+  uint32_t px[kBatch], py[kBatch];
+  for (unsigned first = 0; first < n; first += kBatch) {
+    const unsigned count = std::min(kBatch, n - first);
+    for (unsigned j = 0; j < count; ++j) {
+      px[j] = static_cast<uint32_t>(TruncFineSelect(longitude[first + j] * fx256)) - left;
+      py[j] = top - static_cast<uint32_t>(TruncFineSelect(latitude[first + j] * fy256));
     }
+    InterpolateFields(px, py, count, heights + first);
   }
 }
 
 void RasterMap::InterpolateFields(const uint32_t* px, const uint32_t* py, unsigned n, int16_t* heights) const {
+  // Along a rotated row either half of a cell comes at random: all corners
+  // are read, then chosen, as a conditional read compiles to a jump.
   const uint32_t cols = TerrainInfo.Columns, rows = TerrainInfo.Rows;
   for (unsigned i = 0; i < n; ++i) {
     const uint32_t ix = px[i] >> 8, iy = py[i] >> 8;
@@ -252,12 +257,10 @@ void RasterMap::InterpolateFields(const uint32_t* px, const uint32_t* py, unsign
     }
     const int32_t fx = static_cast<int32_t>(px[i] & 0xff), fy = static_cast<int32_t>(py[i] & 0xff);
     const int16_t* row = TerrainMem + static_cast<size_t>(iy) * cols + ix;
-    // Both read, then chosen by a mask: a conditional read compiles to a jump,
-    // and along a rotated row either half of a cell comes at random.
-    const int32_t upper = -static_cast<int32_t>(fx > fy);
+    const bool upper = fx > fy;
     const int32_t h1 = row[0], h2 = row[1], h4 = row[cols], h3 = row[cols + 1];
-    const int32_t hc = (h2 & upper) | (h4 & ~upper);
-    const int32_t f1 = (fx & upper) | (fy & ~upper), f2 = (fy & upper) | (fx & ~upper);
+    const int32_t hc = upper ? h2 : h4;
+    const int32_t f1 = upper ? fx : fy, f2 = upper ? fy : fx;
     if ((h1 == TERRAIN_INVALID) | (h3 == TERRAIN_INVALID) | (hc == TERRAIN_INVALID)) [[unlikely]] {
       heights[i] = InterpolateKnown(row, cols, fx, fy);
       continue;

@@ -146,6 +146,15 @@ void StretchImpl(Canvas& c, int dx, int dy, int dw, int dh, const ConstImageBuff
     if (replace && src_row == previous_row) {
       // An enlarged row again: the row above, already made.
       std::memcpy(d, previous, size_t(dw));
+    } else if (replace && (dw == 2 * sw || dw == 4 * sw)) {
+      // Each source pixel twice or four times (the terrain's steps), in loops
+      // the compiler widens.
+      const uint8_t* s = src.At(unsigned(sx), unsigned(src_row));
+      if (dw == 2 * sw) {
+        for (int x = 0; x < sw; ++x) d[2 * x] = d[2 * x + 1] = s[x];
+      } else {
+        for (int x = 0; x < sw; ++x) d[4 * x] = d[4 * x + 1] = d[4 * x + 2] = d[4 * x + 3] = s[x];
+      }
     } else {
       const uint8_t* s = src.At(unsigned(sx), unsigned(src_row));
       for (int x = 0; x < dw; ++x) d[x] = pixel(d[x], s[column[size_t(x)]]);
