@@ -228,20 +228,54 @@ void RasterMap::GetFields(const double* latitude, const double* longitude, unsig
     for (unsigned i = 0; i < n; ++i) heights[i] = GetFieldFine(latitude[i], longitude[i]);
     return;
   }
-  // A few points at a time: first their places in 24.8 fixed point, as
-  // GetFieldInterpolate finds them (a loop without jumps, which the compiler
-  // widens), then the heights there.
   const uint32_t left = static_cast<uint32_t>(xlleft), top = static_cast<uint32_t>(xlltop);
   const double fx256 = fXroundingFine, fy256 = fYroundingFine;
+  const uint32_t cols = TerrainInfo.Columns, rows = TerrainInfo.Rows;
+  // A cell's offset in 32 bits for grids of fewer than 2^32 cells (all but
+  // the largest mapped ones).
+  const bool small = uint64_t(cols) * rows < (uint64_t(1) << 32);
   constexpr unsigned kBatch = 64;
-  uint32_t px[kBatch], py[kBatch];
+  uint32_t px[kBatch], py[kBatch], cell[kBatch], corner[kBatch], f1[kBatch], f2[kBatch];
   for (unsigned first = 0; first < n; first += kBatch) {
     const unsigned count = std::min(kBatch, n - first);
+    // First the places in 24.8 fixed point, as GetFieldInterpolate finds
+    // them, in a loop without jumps, which the compiler widens.
     for (unsigned j = 0; j < count; ++j) {
       px[j] = static_cast<uint32_t>(TruncFineSelect(longitude[first + j] * fx256)) - left;
       py[j] = top - static_cast<uint32_t>(TruncFineSelect(latitude[first + j] * fy256));
     }
-    InterpolateFields(px, py, count, heights + first);
+    if (!small) {
+      InterpolateFields(px, py, count, heights + first);
+      continue;
+    }
+    // Then each place's cell, its triangle (along a rotated row either half
+    // of a cell comes at random: the third corner is an offset, not a jump)
+    // and weights, also widened.
+    for (unsigned j = 0; j < count; ++j) {
+      const uint32_t ix = px[j] >> 8, iy = py[j] >> 8;
+      const uint32_t fx = px[j] & 0xff, fy = py[j] & 0xff;
+      const bool inside = (ix + 1 < cols) & (iy + 1 < rows);
+      const bool upper = fx > fy;
+      cell[j] = inside ? iy * cols + ix : UINT32_MAX;
+      corner[j] = upper ? 1 : cols;
+      f1[j] = upper ? fx : fy;
+      f2[j] = upper ? fy : fx;
+    }
+    int16_t* out = heights + first;
+    for (unsigned j = 0; j < count; ++j) {
+      if (cell[j] == UINT32_MAX) {
+        out[j] = TERRAIN_INVALID;
+        continue;
+      }
+      const int16_t* row = TerrainMem + cell[j];
+      const int32_t h1 = row[0], h3 = row[cols + 1], hc = row[corner[j]];
+      if (std::max({h1, h3, hc}) == TERRAIN_INVALID) [[unlikely]] {
+        out[j] = InterpolateKnown(row, cols, int32_t(px[j] & 0xff), int32_t(py[j] & 0xff));
+        continue;
+      }
+      const int32_t h = h1 + ((int32_t(f1[j]) * (hc - h1) - int32_t(f2[j]) * (hc - h3)) >> 8);
+      out[j] = static_cast<int16_t>(static_cast<uint16_t>(h));
+    }
   }
 }
 
