@@ -51,7 +51,16 @@ namespace {
 void SetUpMap(int width = 600, int height = 800) {
   // The run-time log goes to a folder of the run's own.
   static char folder[] = "/tmp/zv-bench-map-XXXXXX";
-  if (mkdtemp(folder) != nullptr) setenv("ZEVARO_DATA", (std::string(folder) + "/").c_str(), 1);
+  static const bool made = [] {
+    if (mkdtemp(folder) == nullptr) return false;
+    // Removed at the end of the run: the layer benches write a 3 MB terrain file into it.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
+    return true;
+  }();
+  if (made) setenv("ZEVARO_DATA", (std::string(folder) + "/").c_str(), 1);
   InitSineTable();
   ScreenSizeX = width;
   ScreenSizeY = height;
