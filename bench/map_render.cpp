@@ -7,6 +7,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -47,18 +48,27 @@
 
 namespace {
 
-void SetUpMap() {
+void SetUpMap(int width = 600, int height = 800) {
   // The run-time log goes to a folder of the run's own.
   static char folder[] = "/tmp/zv-bench-map-XXXXXX";
-  if (mkdtemp(folder) != nullptr) setenv("ZEVARO_DATA", (std::string(folder) + "/").c_str(), 1);
+  static const bool made = [] {
+    if (mkdtemp(folder) == nullptr) return false;
+    // Removed at the end of the run: the layer benches write a 3 MB terrain file into it.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
+    return true;
+  }();
+  if (made) setenv("ZEVARO_DATA", (std::string(folder) + "/").c_str(), 1);
   InitSineTable();
-  ScreenSizeX = 600;
-  ScreenSizeY = 800;
+  ScreenSizeX = width;
+  ScreenSizeY = height;
   BottomSize = 0;
   extGPSCONNECT = true;
   DisplayOrientation = 0;
   ZVObjects_Create();
-  MapWindow::CreateSurfaces(600, 800);
+  MapWindow::CreateSurfaces(width, height);
   LockFlightData();
   GPS_INFO.Latitude = 46.5;
   GPS_INFO.Longitude = 7.5;
@@ -135,9 +145,10 @@ bool WriteMapSet() {
   return bool(tpl);
 }
 
-bool SetUpLayers() {
-  SetUpMap();
-  ScreenScale::screen_scale_int = 2560;
+bool SetUpLayers(int width = 600, int height = 800) {
+  SetUpMap(width, height);
+  // As the screen set-up scales: the short side over 240 pixels.
+  ScreenScale::screen_scale_int = std::min(width, height) * 1024 / 240;
   ZVObjects_Create();
   const std::string dem = std::string(getenv("ZEVARO_DATA")) + "N00E010.DEM";
   if (!WriteTerrain(dem) || !RasterTerrain::CreateTerrainMap(dem.c_str()) || !WriteMapSet()) return false;
@@ -171,7 +182,7 @@ ScreenProjection View(const PixelRect& rc, int frame) {
   MapWindow::zoom._scale = MapWindow::zoom._realscale = km;
   MapWindow::zoom._drawScale = MapWindow::GetMapResolutionFactor() / (km * 1000 / 111194);
   MapWindow::zoom._invDrawScale = 1 / MapWindow::zoom._drawScale;
-  MapWindow::Orig_Screen = RasterPoint{300, 400};
+  MapWindow::Orig_Screen = RasterPoint{rc.GetWidth() / 2, rc.GetHeight() / 2};
   const ScreenProjection projection;
   MapWindow::screenbounds_latlon = MapWindow::CalculateScreenBounds(0, rc, projection);
   return projection;
@@ -219,14 +230,19 @@ void BM_LayerPass(benchmark::State& state) {
 BENCHMARK(BM_LayerPass)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // The layers one at a time, over the same frames.
+// Arguments of the terrain: the screen's width and height and the terrain
+// step the screen set-up gives the e-readers of that size (2 for 600 x 800,
+// 4 for 1072 x 1448; 4 also for a 600 x 800 screen of no known model). The
+// same part of the map at each size.
 void BM_LayerTerrain(benchmark::State& state) {
-  if (!SetUpLayers()) {
+  const int width = int(state.range(0)), height = int(state.range(1));
+  if (!SetUpLayers(width, height)) {
     state.SkipWithError("shared data absent");
     TearDownLayers();
     return;
   }
-  CommandQuantization = 2;
-  const PixelRect rc{0, 0, 600, 800};
+  CommandQuantization = unsigned(state.range(2));
+  const PixelRect rc{0, 0, width, height};
   int frame = 0;
   for (auto _ : state) {
     const ScreenProjection projection = View(rc, frame++);
@@ -236,7 +252,11 @@ void BM_LayerTerrain(benchmark::State& state) {
   CommandQuantization = 0;
   TearDownLayers();
 }
-BENCHMARK(BM_LayerTerrain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerTerrain)
+    ->Args({600, 800, 2})
+    ->Args({600, 800, 4})
+    ->Args({1072, 1448, 4})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LayerTopology(benchmark::State& state) {
   if (!SetUpLayers()) {

@@ -28,6 +28,20 @@ void ScreenProjection::Screen2LonLat(const RasterPoint& point, double& longitude
   longitude = _PanLon + double(_CosAngle * dx - _SinAngle * dy) / 1024.0 * invfastcosine(latitude) / _Zoom;
 }
 
+void ScreenProjection::Screen2LonLatRow(const RasterPoint& first, int step, unsigned count, double* longitude,
+                                        double* latitude) const {
+  const int64_t dx = first.x - _Origin.x, dy = first.y - _Origin.y;
+  // The integer terms of Screen2LonLat, in doubles: whole numbers far below
+  // 2^53, so every sum and product of them is exact, and the divisions that
+  // follow are the same. Loops of one kind each, which the compiler widens.
+  const double lat0 = double(_SinAngle * dx + _CosAngle * dy), latStep = double(_SinAngle * step);
+  const double lon0 = double(_CosAngle * dx - _SinAngle * dy), lonStep = double(_CosAngle * step);
+  for (unsigned i = 0; i < count; ++i) latitude[i] = _PanLat - (lat0 + double(i) * latStep) / 1024.0 / _Zoom;
+  for (unsigned i = 0; i < count; ++i) longitude[i] = invfastcosine(latitude[i]);
+  for (unsigned i = 0; i < count; ++i)
+    longitude[i] = _PanLon + (lon0 + double(i) * lonStep) / 1024.0 * longitude[i] / _Zoom;
+}
+
 double ScreenProjection::GetPixelSize() const {
   double lon0, lat0, lon1, lat1, lon2, lat2;
   Screen2LonLat(_Origin, lon0, lat0);

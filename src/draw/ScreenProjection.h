@@ -35,6 +35,10 @@ public:
   }
   // Outputs in this order: longitude, then latitude.
   void Screen2LonLat(const RasterPoint& point, double& longitude, double& latitude) const;
+  // The same for count points from first, step pixels apart along its row,
+  // each exactly as Screen2LonLat gives it.
+  void Screen2LonLatRow(const RasterPoint& first, int step, unsigned count, double* longitude,
+                        double* latitude) const;
   // Metres one pixel covers at the origin (never 0 on a finite scale).
   double GetPixelSize() const;
   bool operator!=(const ScreenProjection& other) const;

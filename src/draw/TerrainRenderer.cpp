@@ -144,6 +144,20 @@ ShadingInputs CurrentInputs() {
   return in;
 }
 
+// The light level (-64..63) of a cell whose neighbours differ by a across
+// (wx cells apart) and b along (wy cells apart), on a grid of step P metres;
+// 0 on a flat spot. In floating point: the products outgrow 32 bits on
+// coarse grids.
+int LightLevel(double a, double b, double wx, double wy, double P, int k, int sx, int sy, int sz) {
+  if (a == 0 && b == 0) return 0;
+  const double d = std::trunc(P * wy * wx / 512) + 1;
+  const double nx = std::trunc(a * wy / d), ny = std::trunc(b * wx / d), nz = std::trunc(P * wy * wx / d);
+  const double m = std::trunc(std::sqrt(nx * nx + ny * ny + nz * nz));
+  if (m <= 0) return 0;
+  const double lit = std::trunc((sx * nx + sz * nz + sy * ny) / m) - sz;
+  return std::clamp(int(std::trunc(k * lit / 128)), -64, 63);
+}
+
 // Pixels grow by 8 bits of weight; the mix of a colour with a target colour.
 uint8_t Mix(int target, int colour, int o) { return uint8_t((target * o + colour * (128 - o)) >> 7); }
 
@@ -280,17 +294,27 @@ void TerrainRenderer::Height(const RasterPoint& corner, const ScreenProjection& 
   const double scale = MapWindow::zoom.RealScale();
   if (scale > (AutoContrast ? 18.0 : 14.3)) do_shading = false;
 
+  // In strips of a few columns, a row of a strip at a time: its points
+  // projected, then looked up, each exactly as one point alone would be. A
+  // strip's rows keep to a small part of the elevation grid, which a whole
+  // screen row (rotated, or a step wider than a cell) does not.
+  constexpr unsigned kStrip = 32;
+  double lons[kStrip], lats[kStrip];
+  int16_t fields[kStrip];
   uint16_t lowest = kNoHeight;
-  uint16_t* out = hBuf.get();
-  for (unsigned row = 0; row < iys; row++) {
-    const int y = corner.y + half + int(row) * q;
-    for (unsigned col = 0; col < ixs; col++) {
-      double lon, lat;
-      projection.Screen2LonLat(RasterPoint{corner.x + half + int(col) * q, y}, lon, lat);
-      const int16_t h = map->GetField(lat, lon);
-      const uint16_t v = h == TERRAIN_INVALID ? kNoHeight : uint16_t(std::max<int16_t>(h, 0));
-      *out++ = v;
-      if (v < lowest) lowest = v;
+  for (unsigned col0 = 0; col0 < ixs; col0 += kStrip) {
+    const unsigned n = std::min(kStrip, ixs - col0);
+    for (unsigned row = 0; row < iys; row++) {
+      const RasterPoint first{corner.x + half + int(col0) * q, corner.y + half + int(row) * q};
+      projection.Screen2LonLatRow(first, q, n, lons, lats);
+      map->GetFields(lats, lons, n, fields);
+      uint16_t* out = hBuf.get() + size_t(row) * ixs + col0;
+      for (unsigned col = 0; col < n; col++) {
+        const int16_t h = fields[col];
+        const uint16_t v = h == TERRAIN_INVALID ? kNoHeight : uint16_t(std::max<int16_t>(h, 0));
+        out[col] = v;
+        lowest = std::min(lowest, v);
+      }
     }
   }
 
@@ -334,6 +358,21 @@ void TerrainRenderer::Slope(int sx, int sy, int sz) {
   const int water = ZVWaterThreshold;
   const unsigned e = epx;
 
+  // The inner cells' light levels come from the table, each computed once.
+  constexpr int span = kLightSpan, side = 2 * kLightSpan + 1;
+  int8_t* known = nullptr;
+  if (do_shading) {
+    if (!lightLevels) lightLevels.reset(new (std::nothrow) int8_t[size_t(side) * side]);
+    const LightKey key{P, e, k, sx, sy, sz};
+    if (lightLevels && !(key == lightKey && haveLightKey)) {
+      std::fill_n(lightLevels.get(), size_t(side) * side, kLightUnknown);
+      lightKey = key;
+      haveLightKey = true;
+    }
+    known = lightLevels.get();
+  }
+  const double inner = 2.0 * e;
+
   for (unsigned y = 0; y < iys; y++) {
     uint8_t* row = sbuf->GetRow(y);
     const uint16_t* h_row = hBuf.get() + size_t(y) * ixs;
@@ -342,41 +381,45 @@ void TerrainRenderer::Slope(int sx, int sy, int sz) {
     const double wy = double(down - up);
     const uint16_t* h_up = hBuf.get() + size_t(up) * ixs;
     const uint16_t* h_down = hBuf.get() + size_t(down) * ixs;
-    for (unsigned x = 0; x < ixs; x++) {
+    // Each cell's grey level with the light level light(x) gives.
+    const auto shade = [&](unsigned x, auto light) {
       const uint16_t h = h_row[x];
       if (h == kNoHeight) {
         row[x] = flatWhite;
-        continue;
+        return;
       }
       if (int(h) == water) {
         row[x] = kWaterGrey;
-        continue;
+        return;
       }
       const unsigned i = std::min(255u, unsigned(uint16_t(int(h) - minalt + 1)) / 16);
-      if (!do_shading) {
-        row[x] = colours[64 * 256 + i];
-        continue;
-      }
+      row[x] = do_shading ? colours[(light(x) + 64) * 256 + i] : colours[64 * 256 + i];
+    };
+    // Near the edges the neighbours are held within the grid.
+    const auto edge = [&](unsigned x) {
       const unsigned left = x >= e ? x - e : 0, right = std::min(x + e, ixs - 1);
       const double wx = double(right - left);
       const double a = double(h_row[right]) - double(h_row[left]);
       const double b = double(h_down[x]) - double(h_up[x]);
-      if (a == 0 && b == 0) {
-        row[x] = colours[64 * 256 + i];
-        continue;
-      }
-      // In floating point: the products outgrow 32 bits on coarse grids.
-      const double d = std::trunc(P * wy * wx / 512) + 1;
-      const double nx = std::trunc(a * wy / d), ny = std::trunc(b * wx / d), nz = std::trunc(P * wy * wx / d);
-      const double m = std::trunc(std::sqrt(nx * nx + ny * ny + nz * nz));
-      if (m <= 0) {
-        row[x] = colours[64 * 256 + i];
-        continue;
-      }
-      const double lit = std::trunc((sx * nx + sz * nz + sy * ny) / m) - sz;
-      const int l = std::clamp(int(std::trunc(k * lit / 128)), -64, 63);
-      row[x] = colours[(l + 64) * 256 + i];
+      return LightLevel(a, b, wx, wy, P, k, sx, sy, sz);
+    };
+    const auto inside = [&](unsigned x) {
+      const int a = int(h_row[x + e]) - int(h_row[x - e]), b = int(h_down[x]) - int(h_up[x]);
+      if (unsigned(a + span) >= unsigned(side) || unsigned(b + span) >= unsigned(side))
+        return LightLevel(a, b, inner, inner, P, k, sx, sy, sz);
+      int8_t& entry = known[(a + span) * side + (b + span)];
+      if (entry == kLightUnknown) entry = int8_t(LightLevel(a, b, inner, inner, P, k, sx, sy, sz));
+      return int(entry);
+    };
+    if (known == nullptr || y < e || y + e > iys - 1) {
+      for (unsigned x = 0; x < ixs; x++) shade(x, edge);
+      continue;
     }
+    // The inner columns: x - e and x + e both within the row.
+    const unsigned lo = std::min(e, ixs), hi = std::max(lo, ixs > e ? ixs - e : 0u);
+    for (unsigned x = 0; x < lo; x++) shade(x, edge);
+    for (unsigned x = lo; x < hi; x++) shade(x, inside);
+    for (unsigned x = hi; x < ixs; x++) shade(x, edge);
   }
 }
 

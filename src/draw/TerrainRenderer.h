@@ -4,6 +4,7 @@
 // drawn again while the view and the terrain settings stay the same.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -72,6 +73,21 @@ public:
 
   // Times the heights were sampled, since the start (tests).
   static unsigned long heightPasses;
+
+  // Light levels of the inner cells (neighbours epx away on every side) by
+  // their height differences across and along, kept while the lighting, the
+  // step and epx stay the same: a moving map meets the same slopes again.
+  static constexpr int kLightSpan = 255;
+  static constexpr int8_t kLightUnknown = INT8_MIN;
+  struct LightKey {
+    double step;
+    unsigned epx;
+    int contrast, sx, sy, sz;
+    bool operator==(const LightKey&) const = default;
+  };
+  std::unique_ptr<int8_t[]> lightLevels;
+  LightKey lightKey{};
+  bool haveLightKey = false;
 };
 
 // Frees the renderer and its buffers; the next terrain frame makes a new one.

@@ -1,9 +1,13 @@
 // Terrain shading: the colour buffer worked by hand, the heights of the
 // SRTM tile N00E010 shaded into a reference image, and the cached image
-// that an unchanged view draws again without sampling.
+// that an unchanged view draws again without sampling, and the row-wise
+// sampling and kept light levels against the plain point-by-point shading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
@@ -269,3 +273,164 @@ TEST_F(GridTest, SlopesAreLitAndStayInRangeOnAnyGrid) {
 }
 
 }  // namespace
+
+// The shading computed point by point as it is defined: each sample
+// projected and looked up alone, each slope worked out in floating point.
+// The renderer samples a row at a time and keeps the light levels of the
+// slopes it met; the picture must be the same to the last grey level.
+std::vector<uint16_t> PlainHeights(const TerrainRenderer& r, const RasterPoint& corner,
+                                   const ScreenProjection& projection) {
+  const RasterMap* map = RasterTerrain::TerrainMap;
+  const int q = int(r.dtquant), half = q / 2;
+  std::vector<uint16_t> heights;
+  for (unsigned row = 0; row < r.iys; row++)
+    for (unsigned col = 0; col < r.ixs; col++) {
+      double lon, lat;
+      projection.Screen2LonLat(RasterPoint{corner.x + half + int(col) * q, corner.y + half + int(row) * q}, lon, lat);
+      const int16_t h = map->GetField(lat, lon);
+      heights.push_back(h == TERRAIN_INVALID ? 32767 : uint16_t(std::max<int16_t>(h, 0)));
+    }
+  return heights;
+}
+
+std::vector<uint8_t> PlainSlope(const TerrainRenderer& r, int k, int sx, int sy, int sz) {
+  const double P = std::max(1.0, std::trunc(r.pixelsize_d));
+  const uint8_t* colours = r.colorBuf.get();
+  const unsigned e = r.epx;
+  std::vector<uint8_t> grey;
+  for (unsigned y = 0; y < r.iys; y++) {
+    const uint16_t* h_row = r.hBuf.get() + size_t(y) * r.ixs;
+    const unsigned up = y >= e ? y - e : 0, down = std::min(y + e, r.iys - 1);
+    const double wy = double(down - up);
+    for (unsigned x = 0; x < r.ixs; x++) {
+      const uint16_t h = h_row[x];
+      if (h == 32767) {
+        grey.push_back(colours[64 * 256 + 255]);
+        continue;
+      }
+      if (int(h) == ZVWaterThreshold) {
+        grey.push_back(151);
+        continue;
+      }
+      const unsigned i = std::min(255u, unsigned(uint16_t(int(h) - minalt + 1)) / 16);
+      const unsigned left = x >= e ? x - e : 0, right = std::min(x + e, r.ixs - 1);
+      const double wx = double(right - left);
+      const double a = double(h_row[right]) - double(h_row[left]);
+      const double b = double(r.hBuf[size_t(down) * r.ixs + x]) - double(r.hBuf[size_t(up) * r.ixs + x]);
+      int l = 0;
+      if (r.do_shading && !(a == 0 && b == 0)) {
+        const double d = std::trunc(P * wy * wx / 512) + 1;
+        const double nx = std::trunc(a * wy / d), ny = std::trunc(b * wx / d), nz = std::trunc(P * wy * wx / d);
+        const double m = std::trunc(std::sqrt(nx * nx + ny * ny + nz * nz));
+        if (m > 0) {
+          const double lit = std::trunc((sx * nx + sz * nz + sy * ny) / m) - sz;
+          l = std::clamp(int(std::trunc(k * lit / 128)), -64, 63);
+        }
+      }
+      grey.push_back(colours[(l + 64) * 256 + i]);
+    }
+  }
+  return grey;
+}
+
+struct PlainCase {
+  const char* what;
+  double lat, lon, angle, km;
+  unsigned quantization;
+  int width, height;
+  int water;  // ZVWaterThreshold
+};
+
+struct PlainTest : TerrainTest {
+  zvtest::TempDir grid;
+  // Compares the renderer with the plain computation for each case; counts
+  // the cells without a height, at the water height and with neighbours
+  // more than one cell away, so that a case shows it reaches them.
+  void Compare(const PlainCase& c, unsigned& holes, unsigned& waters, unsigned& wide) {
+    SCOPED_TRACE(c.what);
+    CommandQuantization = c.quantization;
+    ZVWaterThreshold = c.water;
+    AutoContrast = false;
+    const PixelRect rect{0, 0, c.width, c.height};
+    const ScreenProjection projection = zvtest::SetMapView(c.lat, c.lon, c.angle, c.km, rect);
+    TerrainRenderer r(rect);
+    ASSERT_TRUE(r._ready);
+    r.ramp = 0;
+    r.ColorTable(1.0);
+    r.do_shading = true;
+    r.Height(RasterPoint{0, 0}, projection);
+    const std::vector<uint16_t> heights = PlainHeights(r, RasterPoint{0, 0}, projection);
+    ASSERT_EQ(heights.size(), size_t(r.ixs) * r.iys);
+    size_t differing = 0;
+    for (size_t i = 0; i < heights.size(); i++) {
+      differing += heights[i] != r.hBuf[i];
+      holes += heights[i] == 32767;
+      waters += int(heights[i]) == c.water;
+    }
+    EXPECT_EQ(differing, 0u) << "heights differ";
+    wide += r.epx > 1 && r.do_shading;
+    // Two lights and two contrasts, each twice (the second time from the
+    // light levels kept).
+    const int lights[][4] = {{128, -127, 127, 180}, {255, 180, 0, 90}, {128, -127, 127, 180}};
+    for (const auto& light : lights) {
+      for (int pass = 0; pass < 2; pass++) {
+        TerrainContrast = short(light[0]);
+        r.Slope(light[1], light[2], light[3]);
+        const std::vector<uint8_t> grey = PlainSlope(r, light[0], light[1], light[2], light[3]);
+        size_t wrong = 0;
+        for (unsigned y = 0; y < r.iys; y++)
+          for (unsigned x = 0; x < r.ixs; x++) wrong += r.sbuf->GetRow(y)[x] != grey[size_t(y) * r.ixs + x];
+        EXPECT_EQ(wrong, 0u) << "grey levels differ, light " << light[1] << " " << light[2] << " " << light[3];
+      }
+    }
+  }
+};
+
+TEST_F(PlainTest, TheTileShadesAsPointByPoint) {
+  ZV_REQUIRE_TILE();
+  const PlainCase cases[] = {
+      {"the tile's middle, north up", 0.5, 10.5, 0, 8, 2, 120, 160, 0},
+      {"rotated", 0.5, 10.5, 37, 8, 2, 120, 160, 0},
+      {"rotated the other way, a step of 3, a grid not a whole number of strips", 0.5, 10.5, 213.7, 3, 3, 121,
+       163, 0},
+      {"zoomed out: the nearest sample, no interpolation", 0.5, 10.5, 90, 30, 4, 120, 160, 0},
+      {"zoomed in: neighbours several cells away", 0.4, 10.6, 10, 0.3, 2, 120, 160, 0},
+      {"the tile's north-east corner, beyond it no height", 1.0, 11.0, 20, 3, 2, 120, 160, 0},
+      {"the tile's south-west corner, wide", 0.0, 10.0, 300, 8, 2, 240, 120, 0},
+  };
+  unsigned holes = 0, waters = 0, wide = 0;
+  for (const PlainCase& c : cases) Compare(c, holes, waters, wide);
+  EXPECT_GT(holes, 0u);
+  EXPECT_GT(wide, 0u);
+}
+
+TEST_F(PlainTest, VoidsSeaAndWaterShadeAsPointByPoint) {
+  // A grid of hills with a hole of no data, a dip below sea level and a
+  // plateau at the water height.
+  const uint32_t n = 300;
+  const double step = 1.0 / 1200;
+  std::vector<int16_t> h(size_t(n) * n);
+  for (uint32_t row = 0; row < n; row++)
+    for (uint32_t col = 0; col < n; col++) {
+      int v = int(600 + 400 * std::sin(col * 0.07) * std::cos(row * 0.05) + (col * 7 + row * 3) % 23);
+      if (row >= 120 && row < 140 && col >= 150 && col < 175) v = TERRAIN_INVALID;
+      if (row >= 60 && row < 90 && col >= 60 && col < 100) v = -20 - int(col % 7);
+      if (row >= 180 && row < 220 && col >= 90 && col < 130) v = 321;
+      h[size_t(row) * n + col] = int16_t(v);
+    }
+  const std::string file = grid.file("HILLS.DEM");
+  zvtest::WriteTerrainFile(file, zvtest::MakeTerrainInfo(10.0, 1.0, step, n, n), h);
+  ASSERT_TRUE(RasterTerrain::CreateTerrainMap(file.c_str()));
+  const double lat = 1.0 - 150 * step, lon = 10.0 + 130 * step;
+  const PlainCase cases[] = {
+      {"north up", lat, lon, 0, 1, 2, 120, 160, 321},
+      {"rotated", lat, lon, 37, 1, 2, 120, 160, 321},
+      {"rotated, a step of 4, water at sea level", lat, lon, 143, 1.5, 4, 120, 160, 0},
+      {"zoomed in on the hole", 1.0 - 130 * step, 10.0 + 162 * step, 71, 0.2, 2, 120, 160, 321},
+  };
+  unsigned holes = 0, waters = 0, wide = 0;
+  for (const PlainCase& c : cases) Compare(c, holes, waters, wide);
+  EXPECT_GT(holes, 0u);
+  EXPECT_GT(waters, 0u);
+  EXPECT_GT(wide, 0u);
+}

@@ -212,6 +212,98 @@ void RasterMap::SetFieldRounding(double xr, double yr) {
   xlleft = TruncFine(TerrainInfo.Left * fXroundingFine) + 128;
 }
 
+namespace {
+
+// TruncFine without a jump, so that a loop of it runs two or four at a time.
+inline int32_t TruncFineSelect(double v) {
+  v = v > -2147483520.0 ? v : -2147483648.0;  // NaN too
+  v = v < 2147483520.0 ? v : 2147483647.0;
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+void RasterMap::GetFields(const double* latitude, const double* longitude, unsigned n, int16_t* heights) const {
+  if (!Interpolate) {
+    for (unsigned i = 0; i < n; ++i) heights[i] = GetFieldFine(latitude[i], longitude[i]);
+    return;
+  }
+  const uint32_t left = static_cast<uint32_t>(xlleft), top = static_cast<uint32_t>(xlltop);
+  const double fx256 = fXroundingFine, fy256 = fYroundingFine;
+  const uint32_t cols = TerrainInfo.Columns, rows = TerrainInfo.Rows;
+  // A cell's offset in 32 bits for grids of fewer than 2^32 cells (all but
+  // the largest mapped ones).
+  const bool small = uint64_t(cols) * rows < (uint64_t(1) << 32);
+  constexpr unsigned kBatch = 64;
+  uint32_t px[kBatch], py[kBatch], cell[kBatch], corner[kBatch], f1[kBatch], f2[kBatch];
+  for (unsigned first = 0; first < n; first += kBatch) {
+    const unsigned count = std::min(kBatch, n - first);
+    // First the places in 24.8 fixed point, as GetFieldInterpolate finds
+    // them, in a loop without jumps, which the compiler widens.
+    for (unsigned j = 0; j < count; ++j) {
+      px[j] = static_cast<uint32_t>(TruncFineSelect(longitude[first + j] * fx256)) - left;
+      py[j] = top - static_cast<uint32_t>(TruncFineSelect(latitude[first + j] * fy256));
+    }
+    if (!small) {
+      InterpolateFields(px, py, count, heights + first);
+      continue;
+    }
+    // Then each place's cell, its triangle (along a rotated row either half
+    // of a cell comes at random: the third corner is an offset, not a jump)
+    // and weights, also widened.
+    for (unsigned j = 0; j < count; ++j) {
+      const uint32_t ix = px[j] >> 8, iy = py[j] >> 8;
+      const uint32_t fx = px[j] & 0xff, fy = py[j] & 0xff;
+      const bool inside = (ix + 1 < cols) & (iy + 1 < rows);
+      const bool upper = fx > fy;
+      cell[j] = inside ? iy * cols + ix : UINT32_MAX;
+      corner[j] = upper ? 1 : cols;
+      f1[j] = upper ? fx : fy;
+      f2[j] = upper ? fy : fx;
+    }
+    int16_t* out = heights + first;
+    for (unsigned j = 0; j < count; ++j) {
+      if (cell[j] == UINT32_MAX) {
+        out[j] = TERRAIN_INVALID;
+        continue;
+      }
+      const int16_t* row = TerrainMem + cell[j];
+      const int32_t h1 = row[0], h3 = row[cols + 1], hc = row[corner[j]];
+      if (std::max({h1, h3, hc}) == TERRAIN_INVALID) [[unlikely]] {
+        out[j] = InterpolateKnown(row, cols, int32_t(px[j] & 0xff), int32_t(py[j] & 0xff));
+        continue;
+      }
+      const int32_t h = h1 + ((int32_t(f1[j]) * (hc - h1) - int32_t(f2[j]) * (hc - h3)) >> 8);
+      out[j] = static_cast<int16_t>(static_cast<uint16_t>(h));
+    }
+  }
+}
+
+void RasterMap::InterpolateFields(const uint32_t* px, const uint32_t* py, unsigned n, int16_t* heights) const {
+  // Along a rotated row either half of a cell comes at random: all corners
+  // are read, then chosen, as a conditional read compiles to a jump.
+  const uint32_t cols = TerrainInfo.Columns, rows = TerrainInfo.Rows;
+  for (unsigned i = 0; i < n; ++i) {
+    const uint32_t ix = px[i] >> 8, iy = py[i] >> 8;
+    if (ix + 1 >= cols || iy + 1 >= rows) {
+      heights[i] = TERRAIN_INVALID;
+      continue;
+    }
+    const int32_t fx = static_cast<int32_t>(px[i] & 0xff), fy = static_cast<int32_t>(py[i] & 0xff);
+    const int16_t* row = TerrainMem + static_cast<size_t>(iy) * cols + ix;
+    const bool upper = fx > fy;
+    const int32_t h1 = row[0], h2 = row[1], h4 = row[cols], h3 = row[cols + 1];
+    const int32_t hc = upper ? h2 : h4;
+    const int32_t f1 = upper ? fx : fy, f2 = upper ? fy : fx;
+    if ((h1 == TERRAIN_INVALID) | (h3 == TERRAIN_INVALID) | (hc == TERRAIN_INVALID)) [[unlikely]] {
+      heights[i] = InterpolateKnown(row, cols, fx, fy);
+      continue;
+    }
+    const int32_t h = h1 + ((f1 * (hc - h1) - f2 * (hc - h3)) >> 8);
+    heights[i] = static_cast<int16_t>(static_cast<uint16_t>(h));
+  }
+}
+
 int16_t RasterMap::InterpolateKnown(const int16_t* row, uint32_t cols, int32_t fx, int32_t fy) {
   const int32_t h1 = row[0], h2 = row[1], h4 = row[cols], h3 = row[cols + 1];
   const auto known = [](int32_t h) { return h != TERRAIN_INVALID; };

@@ -112,6 +112,12 @@ public:
     return TerrainMem[lx + static_cast<uint64_t>(TerrainInfo.Columns) * ly];
   }
 
+  // GetField of n points, each exactly as alone.
+  void GetFields(const double* latitude, const double* longitude, unsigned n, int16_t* heights) const;
+  // GetFieldInterpolate's heights at n places it has found: the grid's
+  // columns and rows in 24.8 fixed point, counted from xlleft and xlltop.
+  void InterpolateFields(const uint32_t* px, const uint32_t* py, unsigned n, int16_t* heights) const;
+
   int GetEffectivePixelSize(double* pixel_D, double latitude, double longitude) const;
   int GetEffectivePixelSize(double dist) const;
   bool GetMapCenter(double* lat, double* lon) const;

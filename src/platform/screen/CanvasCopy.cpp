@@ -2,6 +2,7 @@
 // off-screen canvases.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/screen/Canvas.h"
 #include "platform/screen/TextRecord.h"
@@ -98,9 +99,10 @@ void Canvas::AlphaBlendNotWhite(int dx, int dy, int w, int h, ConstImageBuffer s
 
 namespace {
 
+// replace: the pixel is the source's whatever the target held.
 template <class Pixel>
 void StretchImpl(Canvas& c, int dx, int dy, int dw, int dh, const ConstImageBuffer& src, int sx,
-                 int sy, int sw, int sh, Pixel pixel) {
+                 int sy, int sw, int sh, Pixel pixel, bool replace = false) {
   if (!c.IsDefined() || src.data == nullptr || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   if (dw >= 16384 || dh >= 16384) return;
   // A source rectangle beyond the image is not guessed at: nothing is drawn.
@@ -132,19 +134,33 @@ void StretchImpl(Canvas& c, int dx, int dy, int dw, int dh, const ConstImageBuff
     dh -= cut;
   }
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  int src_row = sy;
-  int64_t row_acc = 0;
+  // Target column x shows source column x * sw / dw (rounded down), row y
+  // source row y * sh / dh; the columns are worked out once.
+  std::vector<uint32_t> column(static_cast<size_t>(dw));
+  for (int x = 0; x < dw; ++x) column[size_t(x)] = uint32_t(int64_t(x) * sw / dw);
+  int previous_row = -1;
+  const uint8_t* previous = nullptr;
   for (int y = 0; y < dh; ++y) {
+    const int src_row = sy + int(int64_t(y) * sh / dh);
     uint8_t* d = c.buffer.At(unsigned(dx), unsigned(dy + y));
-    const uint8_t* s = src.At(unsigned(sx), unsigned(src_row));
-    int64_t acc = 0;
-    for (int x = 0; x < dw; ++x) {
-      d[x] = pixel(d[x], *s);
-      acc += sw;
-      while (acc >= dw) { ++s; acc -= dw; }
+    if (replace && src_row == previous_row) {
+      // An enlarged row again: the row above, already made.
+      std::memcpy(d, previous, size_t(dw));
+    } else if (replace && (dw == 2 * sw || dw == 4 * sw)) {
+      // Each source pixel twice or four times (the terrain's steps), in loops
+      // the compiler widens.
+      const uint8_t* s = src.At(unsigned(sx), unsigned(src_row));
+      if (dw == 2 * sw) {
+        for (int x = 0; x < sw; ++x) d[2 * x] = d[2 * x + 1] = s[x];
+      } else {
+        for (int x = 0; x < sw; ++x) d[4 * x] = d[4 * x + 1] = d[4 * x + 2] = d[4 * x + 3] = s[x];
+      }
+    } else {
+      const uint8_t* s = src.At(unsigned(sx), unsigned(src_row));
+      for (int x = 0; x < dw; ++x) d[x] = pixel(d[x], s[column[size_t(x)]]);
     }
-    row_acc += sh;
-    while (row_acc >= dh) { ++src_row; row_acc -= dh; }
+    previous_row = src_row;
+    previous = d;
   }
 }
 
@@ -156,7 +172,7 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, ConstImageBuffer src, int s
     Copy(dx, dy, dw, dh, src, sx, sy);
     return;
   }
-  StretchImpl(*this, dx, dy, dw, dh, src, sx, sy, sw, sh, [](uint8_t, uint8_t s) { return s; });
+  StretchImpl(*this, dx, dy, dw, dh, src, sx, sy, sw, sh, [](uint8_t, uint8_t s) { return s; }, true);
   // A picture stretched over texts replaces them (its own texts are not followed).
   if (zv::TextRecording()) zv::text_record::Fill(*this, dx, dy, dx + dw, dy + dh);
 }

@@ -422,6 +422,32 @@ TEST(CanvasCopy, StretchRepeatsNearestPixels) {
   EXPECT_EQ(t3.at(1, 2), 30);
 }
 
+// Every target pixel shows the source pixel at its place scaled down
+// (rounded down), whichever way the stretch is worked out: twice, four
+// times, a repeated row, an uneven enlargement or a reduction; and the
+// combining stretches keep what was there.
+TEST(CanvasCopy, StretchShowsTheNearestSourcePixelAtEveryRatio) {
+  struct Ratio {
+    int sw, sh, dw, dh;
+  };
+  const Ratio ratios[] = {{5, 4, 10, 8}, {5, 3, 20, 12}, {5, 4, 7, 9}, {7, 6, 5, 4}, {3, 5, 12, 5}, {4, 4, 4, 8}};
+  std::vector<uint8_t> source(8 * 8);
+  for (size_t i = 0; i < source.size(); ++i) source[i] = uint8_t(1 + i * 3);
+  const ConstImageBuffer src(source.data(), 8, 8, 8);
+  for (const Ratio& r : ratios) {
+    TestCanvas t(24, 16, 0), o(24, 16, 0x80);
+    t.canvas.Stretch(2, 1, r.dw, r.dh, src, 1, 2, r.sw, r.sh);
+    o.canvas.StretchOr(2, 1, r.dw, r.dh, src, 1, 2, r.sw, r.sh);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 24; ++x) {
+        const bool inside = x >= 2 && x < 2 + r.dw && y >= 1 && y < 1 + r.dh;
+        const uint8_t s = inside ? source[size_t(2 + (y - 1) * r.sh / r.dh) * 8 + size_t(1 + (x - 2) * r.sw / r.dw)] : 0;
+        ASSERT_EQ(t.at(x, y), s) << r.sw << "x" << r.sh << " to " << r.dw << "x" << r.dh << " at " << x << "," << y;
+        ASSERT_EQ(o.at(x, y), inside ? uint8_t(s | 0x80) : 0x80) << r.dw << "x" << r.dh << " at " << x << "," << y;
+      }
+  }
+}
+
 TEST(CanvasCopy, SubCanvasDrawsOnlyInsideItsArea) {
   TestCanvas t(10, 10);
   SubCanvas sub(t.canvas, {2, 3}, {4, 100});
