@@ -132,6 +132,16 @@ const ZVFont* WndProperty::ValueFont() const {
   return textfit::Fit(mhValueFont, mValue.c_str(), w, std::max(h, 1), false);
 }
 
+textfit::Layout WndProperty::ValueLayout() const {
+  if (mMultiLine) return textfit::Layout{mhValueFont, {mValue}};
+  const int s = OnePixel();
+  const int w = mEditRect.right - mEditRect.left - 6 * s;
+  const int h = mEditRect.bottom - mEditRect.top - 2;
+  const ZVFont* one = ValueFont();
+  if (one != nullptr && textfit::Width(one, mValue.c_str()) <= w) return textfit::Layout{one, {mValue}};
+  return textfit::Lay(mhValueFont, mValue.c_str(), w, std::max(h, 1), true);
+}
+
 int WndProperty::SetButtonSize(int value) {
   const int old = mBitmapSize;
   if (value != mBitmapSize) {
@@ -343,11 +353,9 @@ void WndProperty::Paint(ZVSurface& surface) {
     PixelRect rc{mEditRect.left + 3 * s, mEditRect.top + 1, mEditRect.right - 3 * s,
                  mEditRect.bottom - 1};
     if (rc.right > rc.left && rc.bottom > rc.top) {
-      // A value that no legible font holds on one line takes two in a box
-      // high enough, else ends in an ellipsis rather than at the frame.
-      textfit::Layout lay;
-      if (!mMultiLine) lay = textfit::Lay(mhValueFont, mValue.c_str(), rc.GetWidth(), rc.GetHeight(), true);
-      if (lay.lines.size() > 1 || (lay.lines.size() == 1 && lay.lines[0] != mValue)) textfit::Draw(surface, lay, rc);
+      const textfit::Layout lay = ValueLayout();
+      if (!mMultiLine && (lay.lines.size() > 1 || (lay.lines.size() == 1 && lay.lines[0] != mValue)))
+        textfit::Draw(surface, lay, rc);
       else surface.DrawText(mValue.c_str(), &rc, mMultiLine ? 0x50 : 0x64);
     }
   }
