@@ -286,7 +286,7 @@ void OnPaintListItem(WindowControl* sender, ZVSurface& surface) {
   surface.DrawText(w - surface.GetTextWidth(text), y, text);
   // The name takes what the distance leaves, in a smaller font or on two
   // lines when one line of the row's font does not hold it.
-  const PixelRect box{h, 0, std::max(h, dx - surface.GetTextWidth(" ")), h};
+  const PixelRect box{h + s, 0, std::max(h + s, dx - surface.GetTextWidth(" ")), h};
   textfit::Draw(surface, textfit::Lay(sender->GetFont(), name, box.GetWidth(), box.GetHeight(), true), box);
 }
 
