@@ -1,5 +1,6 @@
 #include "dialogs/dlgMultiSelectList.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "navdb/waypoints/Waypoint.h"
 #include "platform/Tuning.h"
 #include "ui/DialogHooks.h"
+#include "ui/TextFit.h"
 #include "ui/dlgTools.h"
 
 namespace {
@@ -222,13 +224,20 @@ void OnMultiSelectListPaintListItem(WindowControl* sender, ZVSurface& surface) {
   }
   CropIncompleteUTF8(t.line1);
   CropIncompleteUTF8(t.line2);
-  if (const ZVFont* font = sender->GetFont(); font != nullptr && font->IsDefined()) surface.SelectObject(font);
+  const ZVFont* font = sender->GetFont();
+  if (font != nullptr && font->IsDefined()) surface.SelectObject(font);
   surface.SetBackgroundTransparent();
-  const int x = 50 * s + 2 * s;
+  // Each line takes the row's width right of the picture, in a smaller font
+  // when the row's does not hold it.
+  const int x = 50 * s + 2 * s, right = std::max(x, sender->GetWidth() - s);
+  const int lh = surface.GetTextHeight("dp"), second = surface.GetTextHeight(t.line1);
   surface.SetTextColor(ZVColor::Grey(0));
-  surface.DrawText(x, 2 * s, t.line1);
+  const PixelRect top{x, 2 * s, right, 2 * s + lh};
+  textfit::Draw(surface, textfit::Lay(font, t.line1, top.GetWidth(), top.GetHeight(), false), top);
   surface.SetTextColor(ZVColor::Grey(12 * 255 / 100));
-  surface.DrawText(x, surface.GetTextHeight(t.line1), t.line2);
+  const PixelRect bottom{x, second, right, std::min(h, second + lh)};
+  textfit::Draw(surface, textfit::Lay(font, t.line2, bottom.GetWidth(), bottom.GetHeight(), false), bottom);
+  if (font != nullptr && font->IsDefined()) surface.SelectObject(font);
 }
 
 void OnTimer(WndForm*) {

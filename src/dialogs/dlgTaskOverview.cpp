@@ -165,12 +165,17 @@ void OnTaskPaintListItem(WindowControl* sender, ZVSurface& surface) {
       }
       CopyTruncateString(label, sizeof label, sized);
     }
-    PixelRect clip{H + 2 * s, 0, H + 2 * s + std::max(0, nameColumn - 4 * s), H};
-    surface.DrawText(H + 2 * s, y, label, &clip);
     std::snprintf(text, sizeof text, "%.0f %s", p.Leg * DISTANCEMODIFY, Units::GetDistanceName());
     DrawRight(surface, H + nameColumn + cd, y, text);
+    // The label takes what the leg leaves, in a smaller font or on two
+    // lines when one line of the row's font does not hold it.
+    const int legLeft = H + nameColumn + cd - TextWidth(surface, text) - TextWidth(surface, " ");
+    const PixelRect box{H + 2 * s, 0, std::max(H + 2 * s, legLeft), H};
     std::snprintf(text, sizeof text, "%d%s", static_cast<int>(std::lround(p.InBound)), MsgToken(2179));
     DrawRight(surface, W - s - 2 * s, y, text);
+    const ZVFont* own = sender->GetFont();
+    textfit::Draw(surface, textfit::Lay(own, label, box.GetWidth(), box.GetHeight(), true), box);
+    if (own != nullptr && own->IsDefined()) surface.SelectObject(own);
   } else if (row == UpLimit - LowLimit && UpLimit < MAXTASKPOINTS) {
     std::snprintf(text, sizeof text, "  (%s)", MsgToken(832));
     surface.DrawText(H + 2 * s, y, text);
@@ -182,7 +187,10 @@ void OnTaskPaintListItem(WindowControl* sender, ZVSurface& surface) {
       if (distance == 0) distance = f.aatTargetDistance;
       std::snprintf(text, sizeof text, "%s %.0f min %.0f (%.0f) %s", MsgToken(735), AATTaskLength,
                     lengthtotal * DISTANCEMODIFY, distance * DISTANCEMODIFY, Units::GetDistanceName());
-      surface.DrawText(H + 2 * s, y, text);
+      const PixelRect box{H + 2 * s, 0, std::max(H + 2 * s, W - 3 * s), H};
+      const ZVFont* own = sender->GetFont();
+      textfit::Draw(surface, textfit::Lay(own, text, box.GetWidth(), box.GetHeight(), true), box);
+      if (own != nullptr && own->IsDefined()) surface.SelectObject(own);
     } else {
       std::snprintf(text, sizeof text, "%.0f %s%s", lengthtotal * DISTANCEMODIFY, Units::GetDistanceName(),
                     fai_ok ? " FAI" : "");

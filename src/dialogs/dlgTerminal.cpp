@@ -8,6 +8,7 @@
 #include "core/GlobalsState.h"
 #include "core/Language.h"
 #include "platform/font/FontSet.h"
+#include "ui/TextFit.h"
 #include "ui/dlgTools.h"
 
 namespace {
@@ -114,7 +115,12 @@ void OnPaintListItem(WindowControl* sender, ZVSurface& surface) {
     surface.DrawTextClip(0, h, MsgToken(1872), width);
     return;
   }
-  for (size_t i = 0; i < lines.size(); ++i) surface.DrawTextClip(0, h * int(i + 1), lines[i].c_str(), width);
+  // A sentence wider than the frame takes a smaller font, so that its end
+  // (the checksum) shows too; only what no legible font holds is cut.
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const PixelRect box{0, h * int(i + 1), width, h * int(i + 2)};
+    textfit::Draw(surface, textfit::Lay(font, lines[i].c_str(), box.GetWidth(), box.GetHeight(), false), box);
+  }
 }
 
 const CallBackTableEntry_t CallBackTable[] = {OnPaintCallbackEntry(OnPaintListItem), EndCallBackEntry()};

@@ -24,6 +24,7 @@
 #include "lib/math/Geodesy.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "ui/DialogHooks.h"
+#include "ui/TextFit.h"
 #include "ui/dlgTextEntry.h"
 #include "ui/dlgTools.h"
 
@@ -277,12 +278,16 @@ void OnPaintListItem(WindowControl* sender, ZVSurface& surface) {
   char text[40];
   snprintf(text, sizeof text, " 000%s ", MsgToken(2179));
   const int b = surface.GetTextWidth(text);
-  const int d = surface.GetTextWidth(" 000km");
-  surface.DrawTextClip(h, y, name, w - h - d - b);
-  snprintf(text, sizeof text, "%.0f%s", r->Distance, Units::GetDistanceName());
-  surface.DrawText(w - b - surface.GetTextWidth(text), y, text);
+  char distance[40];
+  snprintf(distance, sizeof distance, "%.0f%s", r->Distance, Units::GetDistanceName());
+  const int dx = w - b - surface.GetTextWidth(distance);
+  surface.DrawText(dx, y, distance);
   snprintf(text, sizeof text, "%d%s", int(std::lround(r->Direction)), MsgToken(2179));
   surface.DrawText(w - surface.GetTextWidth(text), y, text);
+  // The name takes what the distance leaves, in a smaller font or on two
+  // lines when one line of the row's font does not hold it.
+  const PixelRect box{h + s, 0, std::max(h + s, dx - surface.GetTextWidth(" ")), h};
+  textfit::Draw(surface, textfit::Lay(sender->GetFont(), name, box.GetWidth(), box.GetHeight(), true), box);
 }
 
 void OnWaypointListEnter(WindowControl*, ListInfo_t*) {

@@ -1,5 +1,6 @@
 #include "ui/ButtonLabel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,6 +24,7 @@
 #include "navdb/airspace/AirspaceManager.h"
 #include "platform/Kobo.h"
 #include "platform/os/Rotate.h"
+#include "platform/screen/Canvas.h"
 #include "platform/screen/ScreenScale.h"
 #include "ui/CustomKeys.h"
 #include "ui/InputEvents.h"
@@ -48,6 +50,18 @@ constexpr Cell kPortrait[16] = {{6, 0}, {6, 1}, {6, 2}, {6, 3}, {1, 3}, {2, 3}, 
                                 {5, 3}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {2, 0}, {3, 0}};
 
 }  // namespace
+
+bool MenuButton::OnPaint(ZVSurface& surface, const PixelRect& rc) {
+  WndTextLabel::OnPaint(surface, rc);
+  Canvas* canvas = surface.GetCanvas();
+  if (_EnableMenu || canvas == nullptr || _Text.empty()) return true;
+  // The solid frame gives way to a dashed one, two scaled pixels wide.
+  const int w = int(canvas->GetWidth()), h = int(canvas->GetHeight());
+  const unsigned width = unsigned(std::max(2, 2 * (ScreenScale::screen_scale_int >> 10)));
+  canvas->DrawOutlineRectangle(0, 0, w, h, Color(255, Color::OPAQUE));
+  canvas->DrawOutlineRectangle(0, 0, w, h, Pen(Pen::DASH, uint8_t(width), Color(0, Color::OPAQUE)));
+  return true;
+}
 
 bool MenuButton::OnLButtonDown(const RasterPoint&) {
   _LButtonDown = true;
@@ -138,7 +152,7 @@ void ButtonLabel::SetLabelText(int button, const char* text) {
   if (text == nullptr || text[0] == '\0' || text[0] == ' ') return hide();
   char expanded[100];
   const bool greyed = ExpandMacros(text, expanded, sizeof(expanded));
-  b->_TextColor = greyed ? ZVColor::Grey(128) : ZVColor::Grey(0);
+  b->_TextColor = ZVColor::Grey(0);
   b->_EnableMenu = !greyed;
   if (expanded[0] == '\0' || expanded[0] == ' ') return hide();
   b->SetWndText(ZVGetText(expanded));

@@ -17,6 +17,10 @@ public:
   bool OnLButtonDown(const RasterPoint&) override;
   bool OnLButtonUp(const RasterPoint&) override;
   bool OnLButtonDblClick(const RasterPoint&) override;
+  // A greyed label keeps black text, so that e-paper shows it, and tells
+  // itself by a dashed frame.
+  bool OnPaint(ZVSurface& surface, const PixelRect& rc) override;
+  using WndTextLabel::OnPaint;
 };
 
 class ButtonLabel {

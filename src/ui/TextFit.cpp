@@ -6,6 +6,7 @@
 
 #include "platform/font/FontSet.h"
 #include "platform/screen/Canvas.h"
+#include "platform/surface/ZVSurface.h"
 
 namespace textfit {
 
@@ -108,6 +109,67 @@ const ZVFont* FitTwoLines(const ZVFont* font, const char* text, int width, int h
     return f;
   }
   return nullptr;
+}
+
+std::string Shorten(const ZVFont* font, const std::string& text, int width) {
+  if (Width(font, text.c_str()) <= width) return text;
+  static const char kEllipsis[] = "\xE2\x80\xA6";
+  std::string cut = text;
+  while (!cut.empty()) {
+    // Whole characters only: drop continuation bytes with their lead byte.
+    do {
+      cut.pop_back();
+    } while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80);
+    while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+    if (Width(font, (cut + kEllipsis).c_str()) <= width) break;
+  }
+  return cut + kEllipsis;
+}
+
+Layout Lay(const ZVFont* font, const char* text, int width, int height, bool two_lines) {
+  const char* t = text != nullptr ? text : "";
+  if (font == nullptr || !font->IsDefined()) return Layout{font, {t}};
+  std::vector<const ZVFont*> fonts{font};
+  for (const ZVFont* f : Smaller(font)) fonts.push_back(f);
+  const ZVFont* one = nullptr;
+  for (const ZVFont* f : fonts) {
+    // One line centred on a low box may overhang it a little: width only.
+    if (Width(f, t) <= width) {
+      one = f;
+      break;
+    }
+  }
+  if (one == font) return Layout{font, {t}};
+  if (two_lines) {
+    std::vector<std::string> lines;
+    const ZVFont* two = FitTwoLines(font, t, width, height, lines);
+    if (two != nullptr && (one == nullptr || Height(two) * 10 > Height(one) * 11)) return Layout{two, lines};
+  }
+  if (one != nullptr) return Layout{one, {t}};
+  // Nothing holds it: the smallest font, cut with an ellipsis.
+  const ZVFont* least = fonts.back();
+  if (two_lines && 2 * Height(least) <= height) {
+    std::vector<std::string> words = Wrap(least, t, width);
+    if (words.size() >= 2) {
+      std::string rest = words[1];
+      for (size_t i = 2; i < words.size(); ++i) rest += " " + words[i];
+      return Layout{least, {Shorten(least, words[0], width), Shorten(least, rest, width)}};
+    }
+  }
+  return Layout{least, {Shorten(least, t, width)}};
+}
+
+void Draw(ZVSurface& surface, const Layout& layout, const PixelRect& box, bool right) {
+  if (layout.font == nullptr || !layout.font->IsDefined() || layout.lines.empty()) return;
+  surface.SelectObject(layout.font);
+  const int lh = Height(layout.font);
+  int y = box.top + (box.GetHeight() - lh * int(layout.lines.size())) / 2;
+  for (const std::string& line : layout.lines) {
+    PixelRect clip = box;
+    const int x = right ? box.right - Width(layout.font, line.c_str()) : box.left;
+    surface.DrawText(x, y, line.c_str(), &clip);
+    y += lh;
+  }
 }
 
 }  // namespace textfit

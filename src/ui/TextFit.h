@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "lib/PixelTypes.h"
 #include "platform/surface/ZVFont.h"
+
+class ZVSurface;
 
 namespace textfit {
 
@@ -31,5 +34,26 @@ const ZVFont* Fit(const ZVFont* font, const char* text, int width, int height, b
 // the two lines in `lines`. Null when no such font or break exists.
 const ZVFont* FitTwoLines(const ZVFont* font, const char* text, int width, int height,
                           std::vector<std::string>& lines);
+
+// A text laid into a box: its font and its lines, top to bottom.
+struct Layout {
+  const ZVFont* font = nullptr;
+  std::vector<std::string> lines;
+};
+
+// The text shortened at a whole character and ended with an ellipsis so that
+// it holds the width (the text itself when it does).
+std::string Shorten(const ZVFont* font, const std::string& text, int width);
+
+// Lays a text of a list row or a field into its box: on one line in `font`
+// or the largest smaller dialog font that holds it; with `two_lines`, broken
+// at a blank into two lines when their font is clearly larger than the one
+// line's (or the one line finds none). When nothing holds the text, the
+// smallest font, its last line shortened with an ellipsis.
+Layout Lay(const ZVFont* font, const char* text, int width, int height, bool two_lines);
+
+// Draws the layout's lines centred on the box's height, from its left edge
+// (or ending at its right edge), clipped to the box.
+void Draw(ZVSurface& surface, const Layout& layout, const PixelRect& box, bool right = false);
 
 }  // namespace textfit

@@ -43,6 +43,17 @@ int WndListFrame::RowTop() const {
   return (mBorderKind & BORDER_TOP) ? (ScreenScale::screen_scale_int >> 10) : 0;
 }
 
+int WndListFrame::SetBorderKind(int value) {
+  const int old = WndFrame::SetBorderKind(value);
+  const int inset = ScreenScale::screen_scale_int >> 10;
+  const int was = (old & BORDER_LEFT) ? inset : 0, now = (value & BORDER_LEFT) ? inset : 0;
+  if (WndFrame* row = Row(); row != nullptr && was != now) {
+    row->SetLeft(row->GetLeft() - was + now);
+    row->SetWidth(std::max(0, row->GetWidth() + was - now));
+  }
+  return old;
+}
+
 int WndListFrame::GetScrollBarWidth() const {
   if (ScrollbarWidth < 0) ScrollbarWidth = DLGSCALE(ScrollbarWidthInitial);
   return ScrollbarWidth;

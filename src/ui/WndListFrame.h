@@ -28,6 +28,9 @@ public:
   // The row child (its keys go to the list even before the first paint).
   bool IsRow(const WindowControl* control) const { return control != nullptr && control == Row(); }
   void Paint(ZVSurface& surface) override;
+  // A left border moves the row right of it: the rows would hide it all but
+  // below the last row.
+  int SetBorderKind(int value) override;
   void Redraw() override;
   bool OnMouseMove(const RasterPoint& point) override;
   bool OnLButtonDown(const RasterPoint& point) override;

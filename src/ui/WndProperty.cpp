@@ -5,6 +5,7 @@
 #include "draw/Bitmaps.h"
 #include "draw/Pens.h"
 #include "lib/Clock.h"
+#include "platform/screen/Canvas.h"
 #include "ui/DataField.h"
 #include "ui/TextFit.h"
 #include "ui/dlgComboPicker.h"
@@ -129,6 +130,16 @@ const ZVFont* WndProperty::ValueFont() const {
   const int w = mEditRect.right - mEditRect.left - 6 * s;
   const int h = mEditRect.bottom - mEditRect.top;
   return textfit::Fit(mhValueFont, mValue.c_str(), w, std::max(h, 1), false);
+}
+
+textfit::Layout WndProperty::ValueLayout() const {
+  if (mMultiLine) return textfit::Layout{mhValueFont, {mValue}};
+  const int s = OnePixel();
+  const int w = mEditRect.right - mEditRect.left - 6 * s;
+  const int h = mEditRect.bottom - mEditRect.top - 2;
+  const ZVFont* one = ValueFont();
+  if (one != nullptr && textfit::Width(one, mValue.c_str()) <= w) return textfit::Layout{one, {mValue}};
+  return textfit::Lay(mhValueFont, mValue.c_str(), w, std::max(h, 1), true);
 }
 
 int WndProperty::SetButtonSize(int value) {
@@ -326,14 +337,26 @@ void WndProperty::Paint(ZVSurface& surface) {
       hBmpRight32.Draw(surface, mHitRectUp.left, mHitRectUp.top, b, b);
     }
     surface.SelectObject(ZV_BLACK_PEN);
-    surface.SelectObject(mReadOnly ? ZVBrush_LightGrey : ZV_WHITE_BRUSH);
+    surface.SelectObject(ZV_WHITE_BRUSH);
     surface.Rectangle(mEditRect.left, mEditRect.top, mEditRect.right, mEditRect.bottom);
+    // A grey fill dithers to dots that eat into the text on e-paper: a
+    // read-only box is white and tells itself by a dashed frame.
+    if (Canvas* canvas = surface.GetCanvas(); mReadOnly && canvas != nullptr) {
+      canvas->DrawOutlineRectangle(mEditRect.left, mEditRect.top, mEditRect.right, mEditRect.bottom,
+                                   Color(255, Color::OPAQUE));
+      canvas->DrawOutlineRectangle(mEditRect.left, mEditRect.top, mEditRect.right, mEditRect.bottom,
+                                   Pen(Pen::DASH, uint8_t(std::max(1, s)), Color(0, Color::OPAQUE)));
+    }
 
     surface.SetTextColor(ZVColor::Grey(0));
     surface.SelectObject(ValueFont());
     PixelRect rc{mEditRect.left + 3 * s, mEditRect.top + 1, mEditRect.right - 3 * s,
                  mEditRect.bottom - 1};
-    if (rc.right > rc.left && rc.bottom > rc.top)
-      surface.DrawText(mValue.c_str(), &rc, mMultiLine ? 0x50 : 0x64);
+    if (rc.right > rc.left && rc.bottom > rc.top) {
+      const textfit::Layout lay = ValueLayout();
+      if (!mMultiLine && (lay.lines.size() > 1 || (lay.lines.size() == 1 && lay.lines[0] != mValue)))
+        textfit::Draw(surface, lay, rc);
+      else surface.DrawText(mValue.c_str(), &rc, mMultiLine ? 0x50 : 0x64);
+    }
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/TextFit.h"
 #include "ui/WindowControl.h"
 
 class DataField;
@@ -54,6 +55,9 @@ public:
   // The font the value is drawn in: the value font, or a smaller one that
   // holds a one-line value in the box.
   const ZVFont* ValueFont() const;
+  // The value as drawn: one line in ValueFont, or two in a box high enough
+  // when no legible font holds it on one, else shortened with an ellipsis.
+  textfit::Layout ValueLayout() const;
   const PixelRect& GetHitRectUp() const { return mHitRectUp; }
   const PixelRect& GetHitRectDown() const { return mHitRectDown; }
   void IncValue();

@@ -200,6 +200,7 @@ TEST_F(PeripheryDialogs, TerminalFollowsTheSlotAndPauses) {
     receive("$PFLAU,3,1,2,1,0,,0,,*4B\r\n$GPRMC,1*00\r\n");
     Form()->Timer::Invoke();
   });
+  // A pilot sees the counters and both received sentences whole, one a row.
   Then([&] { ExpectScreen("terminal_690.png"); });
   Click("cmdSelectStop");
   Then([&] { EXPECT_EQ(std::string(Form()->GetCaption()), "Terminal: Stop  Device B"); });

@@ -225,3 +225,59 @@ TEST_F(AllForms, ACaptionColumnWidensTogetherAndKeepsTheBoxesTwoFifths) {
   EXPECT_EQ(narrow->ValueFont(), narrow->GetFont());
   form.reset();
 }
+
+// Names and values too wide for their row or field are laid out for the box:
+// each line within its width, the lines within its height, and whole while a
+// legible font or two lines hold them; only what nothing holds is shortened,
+// with an ellipsis and still inside.
+TEST_F(AllForms, ALongNameOrValueHoldsItsBox) {
+  for (const ScreenCase& screen : {ScreenCase{600, 800}, ScreenCase{1072, 1448}, ScreenCase{800, 600}}) {
+    SetUpScreen(screen.w, screen.h);
+    SCOPED_TRACE(testing::Message() << screen.w << "x" << screen.h);
+    std::unique_ptr<WndForm> form(dlgLoadFromXML(nullptr, 618));
+    ASSERT_NE(form, nullptr);
+    auto* logger = dynamic_cast<WndProperty*>(form->FindByName("prpLogger"));
+    ASSERT_NE(logger, nullptr);
+    const PixelRect& box = logger->GetEditRect();
+    // The box less its margins of three pixels of the scale each side.
+    const int margin = 3 * (ScreenScale::screen_scale_int >> 10);
+    const int room_w = box.right - box.left - 2 * margin, room_h = box.bottom - box.top - 2;
+    for (const char* text : {"Logger ready (signed)", "Logger active (unsigned)", "Not connected"}) {
+      logger->SetText(text);
+      const textfit::Layout lay = logger->ValueLayout();
+      std::string whole;
+      for (const std::string& line : lay.lines) {
+        EXPECT_LE(TextWidth(lay.font, line), room_w) << line;
+        whole += (whole.empty() ? "" : " ") + line;
+      }
+      EXPECT_EQ(whole, text);
+      EXPECT_LE(LineHeight(lay.font) * int(lay.lines.size()), std::max(room_h, LineHeight(lay.font)));
+    }
+    form.reset();
+    // A waypoint name in the waypoint select row's name column, what the
+    // distance and the bearing leave of it.
+    form.reset(dlgLoadFromXML(nullptr, screen.w > screen.h ? 654 : 623));
+    ASSERT_NE(form, nullptr);
+    WindowControl* entry = form->FindByName("frmWayPointListEntry");
+    ASSERT_NE(entry, nullptr);
+    const ZVFont* font = entry->GetFont();
+    const int row_h = entry->GetHeight();
+    const int row_w = entry->GetWidth() - row_h - TextWidth(font, " 35km") - TextWidth(font, " 000\xC2\xB0 ");
+    const textfit::Layout name = textfit::Lay(font, "145 Niederzier Kohlebunker", row_w, row_h, true);
+    std::string whole;
+    for (const std::string& line : name.lines) {
+      EXPECT_LE(TextWidth(name.font, line), row_w) << line;
+      whole += (whole.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(whole, "145 Niederzier Kohlebunker");
+    EXPECT_LE(LineHeight(name.font) * int(name.lines.size()), row_h);
+    EXPECT_GE(LineHeight(name.font), LineHeight(font) * 55 / 100);
+    // What no legible font holds ends in an ellipsis, inside the box.
+    const std::string tiny = textfit::Shorten(name.font, "Aldenhoven Testcenter", row_w / 4);
+    EXPECT_LE(TextWidth(name.font, tiny), row_w / 4);
+    EXPECT_EQ(tiny.substr(tiny.size() - 3), "\xE2\x80\xA6");
+    form.reset();
+    main.reset();
+    SetFormsMainWindow(nullptr);
+  }
+}

@@ -124,6 +124,7 @@ TEST_F(SmallDialogs, TheKeyboardTypesKeepsItsLimitAndADateOnlyWhenKnown) {
   EXPECT_STREQ(dated, "240305");
 }
 
+// A pilot sees "ABba" in black in a white, dash-framed (read-only) box and the one key "B" left.
 TEST_F(SmallDialogs, TheKeyboardMatchesItsReferenceImage) {
   Waypoints({"Lab", "Abba", "Zebra"});
   SetUpScreen(600, 800);
@@ -133,6 +134,7 @@ TEST_F(SmallDialogs, TheKeyboardMatchesItsReferenceImage) {
   zvtest::ExpectReferenceImage(shot, "ui/Keyboard_600x800.png");
 }
 
+// A pilot sees every key whole and an empty white, dash-framed text box.
 TEST_F(SmallDialogs, TheLandscapeKeyboardWithoutNameHelpShowsEveryKey) {
   SetUpScreen(800, 600);
   char plain[40] = "";
@@ -141,6 +143,7 @@ TEST_F(SmallDialogs, TheLandscapeKeyboardWithoutNameHelpShowsEveryKey) {
   zvtest::ExpectReferenceImage(shot, "ui/Keyboard_800x600.png");
 }
 
+// A pilot sees "12.5" in black in a white, dash-framed box over the digit keys.
 TEST_F(SmallDialogs, TheNumericPadMatchesItsReferenceImage) {
   SetUpScreen(800, 600);
   char text[20] = "12.5";
@@ -157,6 +160,7 @@ TEST_F(SmallDialogs, TheNumericPadMatchesItsReferenceImage) {
   zvtest::ExpectReferenceImage(shot, "ui/NumPad_800x600.png");
 }
 
+// A pilot sees the help wrapped at words beside the list's left border, which runs its whole height.
 TEST_F(SmallDialogs, HelpWrapsItsTextAndMatchesItsReferenceImage) {
   SetUpScreen(600, 800);
   ShootThenPress(dlgkey::Escape);
@@ -192,6 +196,7 @@ void OnValue(DataField* sender, DataField::DataAccessKind_t mode) {
 
 const CallBackTableEntry_t picker_table[] = {DataAccessCallbackEntry(OnValue), EndCallBackEntry()};
 
+// A pilot sees the values 12 to 21, 12 highlighted, and the scroll bar, right of the list's left border.
 TEST_F(SmallDialogs, ThePickerCancelsExactlyAndMatchesItsReferenceImage) {
   SetUpScreen(600, 800);
   std::unique_ptr<WndForm> form(dlgLoadFromXMLText(
