@@ -600,6 +600,20 @@ void DrawTitle(ZVSurface& surface, const char* title, int page, int pages, int x
   size_t order[std::size(fonts)];
   for (size_t i = 0; i < std::size(fonts); ++i) order[i] = i;
   std::stable_sort(std::begin(order), std::end(order), [&](size_t a, size_t b) { return heights[a] > heights[b]; });
+  // The name in the header font, its page count smaller on the same line.
+  surface.SelectObject(ZVXInfoNearestFont);
+  const int gap = TextWidth(surface, " ");
+  const int nameWidth = TextWidth(surface, title);
+  for (size_t i : order) {
+    if (heights[i] >= nearestHeight) continue;
+    surface.SelectObject(*fonts[i]);
+    if (nameWidth + gap + TextWidth(surface, count) > room) continue;
+    surface.SelectObject(ZVXInfoNearestFont);
+    Write(surface, title, x, y, 0, colour);
+    surface.SelectObject(*fonts[i]);
+    Write(surface, count, x + nameWidth + gap, y + nearestHeight - heights[i], 0, colour);
+    return;
+  }
   const int boxHeight = box.bottom - box.top;
   for (size_t i : order) {
     const int h = heights[i];
