@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "calc/PassSteps.h"
 #include "calc/ThermalHistory.h"
@@ -571,6 +572,84 @@ void Write(ZVSurface& surface, const char* text, int x, int y, short align, int 
   MapWindow::ZVWriteText(surface, text, x, y, false, align, Lum(colour), false, nullptr);
 }
 
+
+// The list's title, whole: a pilot cannot read a cut word. In the header
+// font on one line if it fits; else in the largest smaller font that shows
+// it whole, on one line or with the page count under the name; only where
+// no font fits does the name lose its last letters, marked with a dot.
+void DrawTitle(ZVSurface& surface, const char* title, int page, int pages, int x, int room, int y,
+               const PixelRect& box, int colour) {
+  char count[16];
+  snprintf(count, sizeof(count), "%d/%d", page, pages);
+  char text[96];
+  snprintf(text, sizeof(text), "%s%s%s", title, title[0] != '\0' ? " " : "", count);
+  surface.SelectObject(ZVXInfoNearestFont);
+  const int nearestHeight = surface.GetTextHeight("M");
+  if (TextWidth(surface, text) <= room) {
+    Write(surface, text, x, y, 0, colour);
+    return;
+  }
+  // The smaller fonts, largest first.
+  const ZVFont* fonts[] = {&ZVXInfoSmallFont,      &ZVXPanelSmallFont, &ZVXSmallFont,
+                           &ZVXBottomBarTitleFont, &ZVXPanelUnitFont,  &MapWindowFont};
+  int heights[std::size(fonts)];
+  for (size_t i = 0; i < std::size(fonts); ++i) {
+    surface.SelectObject(*fonts[i]);
+    heights[i] = surface.GetTextHeight("M");
+  }
+  size_t order[std::size(fonts)];
+  for (size_t i = 0; i < std::size(fonts); ++i) order[i] = i;
+  std::stable_sort(std::begin(order), std::end(order), [&](size_t a, size_t b) { return heights[a] > heights[b]; });
+  // The name in the header font, its page count smaller on the same line.
+  surface.SelectObject(ZVXInfoNearestFont);
+  const int gap = TextWidth(surface, " ");
+  const int nameWidth = TextWidth(surface, title);
+  for (size_t i : order) {
+    if (heights[i] >= nearestHeight) continue;
+    surface.SelectObject(*fonts[i]);
+    if (nameWidth + gap + TextWidth(surface, count) > room) continue;
+    surface.SelectObject(ZVXInfoNearestFont);
+    Write(surface, title, x, y, 0, colour);
+    surface.SelectObject(*fonts[i]);
+    Write(surface, count, x + nameWidth + gap, y + nearestHeight - heights[i], 0, colour);
+    return;
+  }
+  const int boxHeight = box.bottom - box.top;
+  for (size_t i : order) {
+    const int h = heights[i];
+    if (h >= nearestHeight) continue;
+    surface.SelectObject(*fonts[i]);
+    if (TextWidth(surface, text) <= room) {
+      // Centred on the header font's line.
+      Write(surface, text, x, y + (nearestHeight - h) / 2, 0, colour);
+      return;
+    }
+    if (2 * h <= boxHeight && TextWidth(surface, title) <= room && TextWidth(surface, count) <= room) {
+      const int top = box.top + (boxHeight - 2 * h) / 2;
+      Write(surface, title, x, top, 0, colour);
+      Write(surface, count, x, top + h, 0, colour);
+      return;
+    }
+  }
+  // The last resort, on the smallest screens: the name cut, with its mark.
+  const size_t smallest = order[std::size(order) - 1];
+  surface.SelectObject(*fonts[smallest]);
+  char name[64];
+  CopyTruncateString(name, sizeof(name), title);
+  bool cut = false;
+  for (;;) {
+    snprintf(text, sizeof(text), "%s%s%s", name, name[0] == '\0' ? "" : cut ? ". " : " ", count);
+    if (name[0] == '\0' || TextWidth(surface, text) <= room) break;
+    char* end = name + strlen(name);
+    do --end;
+    while (end > name && (static_cast<unsigned char>(*end) & 0xC0) == 0x80);
+    *end = '\0';
+    while (end > name && end[-1] == ' ') *--end = '\0';
+    cut = true;
+  }
+  Write(surface, text, x, y + std::max(0, nearestHeight - heights[smallest]) / 2, 0, colour);
+}
+
 }  // namespace
 
 void MapWindow::DrawNearest(ZVSurface& surface, const PixelRect& rc) {
@@ -628,24 +707,14 @@ void MapWindow::DrawNearest(ZVSurface& surface, const PixelRect& rc) {
   unsigned tokens[4] = {};
   HeaderTokens(page, tokens);
   // The title with its page count ends a gap before the first column's
-  // header; a name too long for that room loses its last characters.
-  char name[64];
-  CopyTruncateString(name, sizeof(name), MsgToken(TitleToken(page)));
-  // (Nor into the next header's box, filled when that column sorts.)
+  // header (nor enters the next header's box, filled when that column sorts).
   const int room = std::min<int>(hColumn2 - TextWidth(surface, MsgToken(tokens[0])) - IBLSCALE(6),
                                  s_sortBox[1].left - IBLSCALE(2)) -
                    Column0[page];
-  for (;;) {
-    snprintf(text, sizeof(text), "%s%s%d/%d", name, name[0] != '\0' ? " " : "", sp + 1, Numpages);
-    if (name[0] == '\0' || TextWidth(surface, text) <= room) break;
-    char* end = name + strlen(name);
-    do --end;
-    while (end > name && (static_cast<unsigned char>(*end) & 0xC0) == 0x80);
-    *end = '\0';
-    while (end > name && end[-1] == ' ') *--end = '\0';
-  }
   const auto headerColour = [&](int box) { return sorted && box == sortBox ? 0 : 255; };
-  Write(surface, text, Column0[page], rc.top + IBLSCALE(6) - IBLSCALE(1), 0, headerColour(0));
+  DrawTitle(surface, MsgToken(TitleToken(page)), sp + 1, Numpages, Column0[page], room,
+            rc.top + IBLSCALE(6) - IBLSCALE(1), s_sortBox[0], headerColour(0));
+  surface.SelectObject(ZVXInfoNearestFont);
   const unsigned short hx[4] = {hColumn2, hColumn3, hColumn4, hColumn5};
   for (int k = 0; k < 4; ++k) Write(surface, MsgToken(tokens[k]), hx[k], rc.top + IBLSCALE(6), 1, headerColour(k + 1));
 

@@ -93,11 +93,12 @@ int KeyMode(short page, short vkmode) {
 }
 
 // A tap on the header row of a list page: turn the page or sort by the
-// tapped column.
+// tapped column. The boxes are known by their right edges: a tap beyond the
+// right edge of box i - 1 lies in box i (a tap on "Dist" sorts by distance).
 void HeaderTap(short page, int x) {
   int column = 0;
   for (int i = 1; i <= 4; ++i)
-    if (x >= SortBoxX[page][i]) column = i;
+    if (x >= SortBoxX[page][i - 1]) column = i;
   if (page == 4 || page == 5 || (page < MAXSORTEDMODE && SortedMode[page] == column)) {
     KeyMode(page, 2);
     return;

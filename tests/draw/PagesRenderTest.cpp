@@ -358,8 +358,8 @@ void ListTraffic(int n) {
 }
 
 // A pilot must see every row of an empty or short list as dashes in the page's own ink (white on
-// black, black on white), ghosts in italics as black as the others, and the title's page count
-// whole before the sort box.
+// black, black on white), ghosts in italics as black as the others, and the title "Traffic" with
+// its page count whole before the sort box.
 TEST_F(PagesRender, ListPages) {
   for (const Size& s : kSizes)
     for (bool twoLines : {false, true}) {
@@ -414,6 +414,35 @@ TEST_F(PagesRender, ListTitleClearsTheFirstColumnHeader) {
     };
     for (int x = end + 1; x <= end + 3; ++x) EXPECT_FALSE(inkAt(x)) << s.w << "x" << s.h << " column " << x;
   }
+}
+
+// Every list page's title word reaches the screen whole, at each size: with
+// its last letter dropped the page looks different (a title cut to fit the
+// header would look the same).
+TEST_F(PagesRender, ListTitlesAreWhole) {
+  const unsigned titles[] = {1309, 1310, 1311, 1312, 1313, 1314, 1315, 1331, 1642, 1670};
+  const unsigned headers[] = {1300, 1301, 1302, 1303, 1304, 1305, 1306, 1307, 1673, 1334, 752, 2186};
+  std::string common;
+  for (unsigned t : headers) common += "_@M" + std::to_string(t) + " \"" + MsgToken(t) + "\"\r\n";
+  std::string whole = common, shortened = common;
+  for (unsigned t : titles) {
+    const std::string text = MsgToken(t);
+    whole += "_@M" + std::to_string(t) + " \"" + text + "\"\r\n";
+    shortened += "_@M" + std::to_string(t) + " \"" + text.substr(0, text.size() - 1) + "\"\r\n";
+  }
+  for (const Size& s : {Size{240, 320}, Size{480, 272}, Size{600, 800}, Size{800, 600}, Size{1072, 1448}})
+    for (short page : {PAGE_NEAREST_AIRPORTS, PAGE_NEAREST_LANDABLES, PAGE_NEAREST_TURNPOINTS, PAGE_NEAREST_AIRSPACES,
+                       PAGE_COMMONS, PAGE_RECENT, PAGE_THERMALS, PAGE_TRAFFIC}) {
+      std::unique_ptr<zvtest::Pixels> full, cut;
+      for (bool all : {true, false}) {
+        zvtest::LanguageLoaded language(all ? whole : shortened);
+        Screen(s);
+        ZVevent = 9;
+        Page(s, page);
+        (all ? full : cut) = Page(s, page);
+      }
+      EXPECT_NE(full->px, cut->px) << s.w << "x" << s.h << " page " << page;
+    }
 }
 
 TEST_F(PagesRender, ListPageCounts) {

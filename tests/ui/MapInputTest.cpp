@@ -315,12 +315,17 @@ TEST_F(MapInput, VirtualKeysFollowTheMapAfterARotation) {
   ProcessVirtualKey(0, 0, 0, 2);
   EXPECT_EQ(SelectedPage[2], 0);
 
-  // The airspace list's header sorts like the others.
+  // The airspace list's header sorts like the others, by the box tapped:
+  // boxes 0..4 end at x 100, 200, ..., 500.
   SetModeType(2, 3);
   SortBoxY[16] = 100;
-  for (int i = 0; i < 5; ++i) SortBoxX[16][i] = i * 100;
+  for (int i = 0; i < 5; ++i) SortBoxX[16][i] = short((i + 1) * 100);
   ProcessVirtualKey(250, 50, 100, 0);
   EXPECT_EQ(SortedMode[16], 2);
+  ProcessVirtualKey(450, 50, 100, 0);
+  EXPECT_EQ(SortedMode[16], 4);
+  ProcessVirtualKey(50, 50, 100, 0);
+  EXPECT_EQ(SortedMode[16], 0);
   EXPECT_EQ(LogCount("ERR-022"), 0);
 
   // The welcome page always gives way to the map.
