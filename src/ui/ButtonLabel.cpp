@@ -1,8 +1,10 @@
 #include "ui/ButtonLabel.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "calc/ValidWayPoint.h"
 #include "calc/task/Task.h"
@@ -17,12 +19,15 @@
 #include "core/Units.h"
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
+#include "draw/MenuGrid.h"
 #include "draw/Multimap.h"
 #include "lib/UTF8.h"
 #include "logger/ReplayLogger.h"
 #include "navdb/airspace/AirspaceManager.h"
 #include "platform/Kobo.h"
 #include "platform/os/Rotate.h"
+#include "platform/screen/Canvas.h"
+#include "platform/screen/Font.h"
 #include "platform/screen/ScreenScale.h"
 #include "ui/CustomKeys.h"
 #include "ui/InputEvents.h"
@@ -68,22 +73,49 @@ bool MenuButton::OnLButtonUp(const RasterPoint&) {
   return true;
 }
 
+// Grey text dithers on e-paper into a few scattered dots: a greyed label is
+// drawn black on a white halo, and the button's face is dotted instead.
+bool MenuButton::OnPaint(ZVSurface& surface, const PixelRect& rc) {
+  if (_EnableMenu || _Text.empty()) return WndTextLabel::OnPaint(surface, rc);
+  Canvas* canvas = surface.GetCanvas();
+  if (canvas == nullptr || canvas->font == nullptr) return true;
+  const int W = int(canvas->GetWidth()), H = int(canvas->GetHeight());
+  // The label's lines as the plain label lays them out (centred, one per
+  // line break); a line too wide to stand alone keeps the plain look.
+  std::vector<std::string> lines(1);
+  for (char c : _Text) {
+    if (c == '\r') continue;
+    if (c == '\n') lines.emplace_back();
+    else lines.back().push_back(static_cast<unsigned char>(c) < 32 ? ' ' : c);
+  }
+  for (const std::string& line : lines)
+    if (canvas->CalcTextSize(line.c_str()).cx > W) return WndTextLabel::OnPaint(surface, rc);
+  canvas->DrawFilledRectangle(0, 0, W, H, Color(200, Color::OPAQUE));
+  canvas->DrawOutlineRectangle(0, 0, W, H, Color(0, Color::OPAQUE));
+  canvas->SetBackgroundTransparent();
+  const int h = int(canvas->font->GetHeight());
+  const int halo = std::max(2, ScreenScale::screen_scale_int / 1024);
+  int y = (H - h * int(lines.size())) / 2;
+  for (const std::string& line : lines) {
+    if (!line.empty()) {
+      const int x = (W - canvas->CalcTextSize(line.c_str()).cx) / 2;
+      canvas->SetTextColor(ZVColor::Grey(255));
+      for (int dy = -halo; dy <= halo; ++dy)
+        for (int dx = -halo; dx <= halo; ++dx)
+          if (dx != 0 || dy != 0) canvas->DrawText(x + dx, y + dy, line.c_str());
+      canvas->SetTextColor(ZVColor::Grey(0));
+      canvas->DrawText(x, y, line.c_str());
+    }
+    y += h;
+  }
+  return true;
+}
+
 PixelRect GetButtonPosition(unsigned button, const PixelRect& rc) {
   if (button < 1 || button > 16) return PixelRect{};
   const bool landscape = ScreenLandscape;
   const Cell cell = landscape ? kLandscape[button - 1] : kPortrait[button - 1];
-  const int nbRow = landscape ? 5 : 7;
-  const int nbCol = landscape ? 5 : 4;
-  const int W = rc.GetWidth() - 2;
-  const int H = rc.GetHeight() - 2;
-  const int scale = ScreenScale::screen_scale_int;
-  const int width = std::min((80 * scale) >> 10, (W - (nbCol - 1)) / nbCol);
-  const int height = std::min((40 * scale) >> 10, (H - (nbRow - 1)) / nbRow);
-  const int hGap = (W - width * nbCol) / (nbCol - 1);
-  const int vGap = (H - height * nbRow) / (nbRow - 1);
-  const int left = rc.left + 1 + (hGap + width) * cell.col;
-  const int top = rc.top + 1 + (vGap + height) * cell.row;
-  return PixelRect{left, top, left + width, top + height};
+  return MenuGridCell(MenuGridOf(rc, landscape), cell.row, cell.col);
 }
 
 void ButtonLabel::CreateButtonLabels(const PixelRect& rect) {

@@ -17,6 +17,9 @@ public:
   bool OnLButtonDown(const RasterPoint&) override;
   bool OnLButtonUp(const RasterPoint&) override;
   bool OnLButtonDblClick(const RasterPoint&) override;
+  // A greyed label stays black on white, haloed, on a dotted face.
+  bool OnPaint(ZVSurface& surface, const PixelRect& rc) override;
+  using WndTextLabel::OnPaint;
 };
 
 class ButtonLabel {

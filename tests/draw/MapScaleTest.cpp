@@ -7,6 +7,7 @@
 #include "draw/DrawTestSupport.h"
 #include "core/Units.h"
 #include "draw/InfoBoxes.h"
+#include "draw/MenuGrid.h"
 #include "lib/UTF8.h"
 #include "platform/ZVFonts.h"
 #include "platform/font/FreeType.h"
@@ -37,7 +38,10 @@ struct MapScaleTest : zvtest::MapFixture {
   }
 };
 
-TEST_F(MapScaleTest, TheBracketSitsAboveTheBottomBarUnlessPanning) {
+// In pan mode the pilot reads the pan point's place, distance and bearing
+// while the menu's buttons are up: the bracket's corner lies left of their
+// right column and above their bottom row, in portrait and in landscape.
+TEST_F(MapScaleTest, TheBracketSitsAboveTheBottomBarUnlessPanningThenClearOfTheMenu) {
   BottomSize = 30;
   zvtest::Pixels cruise(120, 160, 100);
   MW::DrawMapScale(cruise.surface, PixelRect{0, 0, 120, 160});
@@ -46,15 +50,27 @@ TEST_F(MapScaleTest, TheBracketSitsAboveTheBottomBarUnlessPanning) {
   EXPECT_EQ(cruise.at(118, 156 - 30 - 20), 0);    // on its black band
 
   MW::mode._mode = Mode::MODE_FLY_CRUISE | Mode::MODE_SPECIAL_PAN;
-  zvtest::Pixels pan(120, 160, 100);
-  MW::DrawMapScale(pan.surface, PixelRect{0, 0, 120, 160});
-  EXPECT_EQ(BracketBottom(pan), 156);
-
-  ScreenLandscape = true;
-  Reset_Single_DoInits(MDI_DRAWMAPSCALE);
-  zvtest::Pixels landscape(640, 480, 100);
-  MW::DrawMapScale(landscape.surface, PixelRect{0, 0, 640, 480});
-  EXPECT_EQ(BracketBottom(landscape), 476 - 40);
+  for (const bool landscape : {false, true}) {
+    ScreenLandscape = landscape;
+    Reset_Single_DoInits(MDI_DRAWMAPSCALE);
+    const int w = landscape ? 640 : 480, h = landscape ? 480 : 640;
+    const PixelRect rc{0, 0, w, h};
+    const MenuGrid grid = MenuGridOf(rc, landscape);
+    const PixelRect column = MenuGridCell(grid, 0, grid.cols - 1);
+    const PixelRect row = MenuGridCell(grid, grid.rows - 1, 0);
+    zvtest::Pixels pan(unsigned(w), unsigned(h), 100);
+    MW::DrawMapScale(pan.surface, rc);
+    const int xr = column.left - 3, yb = row.top - 4;
+    EXPECT_EQ(pan.at(xr, yb), 255) << landscape;       // the corner
+    EXPECT_EQ(pan.at(xr, yb - 20), 255) << landscape;  // the right arm
+    EXPECT_EQ(pan.at(xr - 4, yb), 255) << landscape;   // the lower arm
+    // Nothing of it in the buttons' cells.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (x >= column.left || y >= row.top) {
+          ASSERT_EQ(pan.at(x, y), 100) << landscape << " " << x << "," << y;
+        }
+  }
 
   // Leaving pan moves it back on the next frame.
   ScreenLandscape = false;

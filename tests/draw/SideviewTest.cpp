@@ -636,6 +636,7 @@ struct PageImages : PageTest {
     DrawBottom = false;  // no bottom-bar mode in the scale's texts
     DoInit[MDI_DRAWMAPSCALE] = true;  // the scale's layout follows this screen's fonts
     zvtest::Pixels p{unsigned(w), unsigned(h)};
+    MW::ForgetKeptClear();  // a new frame
     MW::ZVDrawMultimap_Asp(p.surface, PixelRect{0, 0, w, h});
     zvtest::ExpectMatchesReference(p, name);
   }
