@@ -181,6 +181,38 @@ void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, bool) {
   DrawMapScale(surface, rc, texts);
 }
 
+namespace {
+
+struct ScaleLine {
+  char text[TEXT_SIZE] = "";
+  int y = 0;
+};
+
+// The lines beside the bracket, each ending at the layout's xend. A first
+// line wider than the map left of its end (the pan point's coordinates in a
+// big font, left of the pan menu's column) puts the coordinates on a line
+// of their own above it.
+int LayOutLines(ZVSurface& surface, const PixelRect& rc, const MapWindow::MapScaleTexts& texts, ScaleLine lines[3]) {
+  const int room = layout.xend - rc.left - U(2);
+  const int h1 = surface.GetTextHeight(texts.line1);
+  int n = 0;
+  const char* blank = strrchr(texts.line1, ' ');
+  if (surface.GetTextWidth(texts.line1) > room && blank != nullptr && blank != texts.line1) {
+    CopyTruncateString(lines[n].text, TEXT_SIZE, texts.line1, size_t(blank - texts.line1));
+    MapWindow::FitTextWidth(surface, lines[n].text, room);
+    lines[n++].y = layout.ytext - h1;
+    CopyTruncateString(lines[n].text, TEXT_SIZE, blank + 1);
+  } else {
+    CopyTruncateString(lines[n].text, TEXT_SIZE, texts.line1);
+  }
+  lines[n++].y = layout.ytext;
+  CopyTruncateString(lines[n].text, TEXT_SIZE, texts.line2);
+  lines[n++].y = layout.ytext + surface.GetTextHeight(texts.line2);
+  return n;
+}
+
+}  // namespace
+
 void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, const MapScaleTexts& texts) {
   const bool pan = PanOnly();
   surface.SelectObject(MapScaleFont);
@@ -191,18 +223,21 @@ void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, const MapS
   surface.Polyline(layout.bracket, 4);
 
   const ZVColor colour = OverColorRef == 0 ? ZVColor::Grey(255) : ZVColor::Grey(OverColorRef);
-  const int xend = layout.xend;
   // The back buffer may be left opaque: each outline pass would then wipe
   // the one before with a white box.
   surface.SetBackgroundTransparent();
   const ZVColor old = surface.SetTextColor(colour);
-  ZVWriteText(surface, texts.line1, xend, layout.ytext, true, 1, colour, true, nullptr);
   // The fresh terrain warning takes the other style of the two outlined
   // ones (black on a white outline where the scale is white on black, and
   // back): a grey text dithers into its outline on e-paper.
   const ZVColor warning = colour.luminosity >= 128 ? ZVColor::Grey(0) : ZVColor::Grey(255);
-  const int y2 = layout.ytext + surface.GetTextHeight(texts.line2);
-  ZVWriteText(surface, texts.line2, xend, y2, true, 1, texts.dimLine2 ? warning : colour, true, nullptr);
+  ScaleLine lines[3];
+  const int n = LayOutLines(surface, rc, texts, lines);
+  for (int i = 0; i < n; ++i) {
+    const bool status = i == n - 1;
+    ZVWriteText(surface, lines[i].text, layout.xend, lines[i].y, true, 1,
+                status && texts.dimLine2 ? warning : colour, true, nullptr);
+  }
   surface.SetTextColor(old);
 }
 
@@ -215,10 +250,11 @@ void MapWindow::KeepMapScaleClear(ZVSurface& surface, const PixelRect& rc) {
   for (const PixelRect& band : layout.bands) KeepLabelsOff(band);
   const int m = U(2) + 1;
   const int xend = layout.xend;
-  const int y2 = layout.ytext + surface.GetTextHeight(texts.line2);
-  int left = xend;
-  for (const char* line : {texts.line1, texts.line2})
-    if (*line != '\0') left = std::min(left, xend - surface.GetTextWidth(line));
-  const int bottom = *texts.line2 != '\0' ? y2 + surface.GetTextHeight(texts.line2) : y2;
-  if (left < xend) KeepLabelsOff(PixelRect{left - m, layout.ytext - m, xend + m, bottom + m});
+  ScaleLine lines[3];
+  const int n = LayOutLines(surface, rc, texts, lines);
+  for (int i = 0; i < n; ++i) {
+    if (lines[i].text[0] == '\0') continue;
+    const int left = xend - surface.GetTextWidth(lines[i].text);
+    KeepLabelsOff(PixelRect{left - m, lines[i].y - m, xend + m, lines[i].y + surface.GetTextHeight(lines[i].text) + m});
+  }
 }

@@ -10,6 +10,7 @@
 #include "draw/MenuGrid.h"
 #include "lib/UTF8.h"
 #include "platform/ZVFonts.h"
+#include "platform/font/FontSet.h"
 #include "platform/font/FreeType.h"
 #include "platform/screen/Font.h"
 #include "platform/screen/TextCache.h"
@@ -173,6 +174,52 @@ TEST_F(MapScaleTest, TheFreshTerrainWarningReadsOnGreyscale) {
     EXPECT_GT(std::fabs(whiteShare[0] - whiteShare[1]), 0.1) << "inverse " << inverse;
   }
   Appearance = saved;
+  DeInitZVFonts();
+  TextCache::Flush();
+}
+
+// At 1072x1448 the pan point's coordinates with the scale are wider than the
+// map left of the pan menu's column: the coordinates take a line of their
+// own above the scale, and no ink reaches the screen's left edge or the
+// buttons' cells.
+TEST_F(MapScaleTest, PanCoordinatesTooWideTakeALineOfTheirOwn) {
+  zvtest::ScreenValuesKept kept;
+  FreeType::Initialise();
+  Font::Initialise();
+  TextCache::Flush();
+  InitZVScreen(1072, 1448, 0);
+  InitZVFonts();
+  ZVObjects_Create();
+  OverColorRef = 0;
+  ScreenLandscape = false;
+  MW::mode._mode = Mode::MODE_FLY_CRUISE | Mode::MODE_SPECIAL_PAN;
+  const PixelRect rc{0, 0, 1072, 1448};
+  const MenuGrid grid = MenuGridOf(rc, false);
+  const int column = MenuGridCell(grid, 0, grid.cols - 1).left, row = MenuGridCell(grid, grid.rows - 1, 0).top;
+  MW::MapScaleTexts texts;
+  strcpy(texts.line1, "N50\xc2\xb0" "47'23\"  E006\xc2\xb0" "39'48\" 3.5km");
+  strcpy(texts.line2, " 0.0km  693m  180\xc2\xb0 [PAN]");
+  zvtest::Pixels p(1072, 1448, 128);
+  p.surface.SetBackgroundTransparent();
+  p.surface.SelectObject(MapScaleFont);
+  ASSERT_GT(p.surface.GetTextWidth(texts.line1), column - 20);  // the case of the tour
+  Reset_Single_DoInits(MDI_DRAWMAPSCALE);
+  MW::DrawMapScale(p.surface, rc, texts);
+  int top = 1448, left = 1072;
+  for (int y = 0; y < 1448; ++y)
+    for (int x = 0; x < 1072; ++x) {
+      if (p.at(x, y) == 128) continue;
+      top = std::min(top, y);
+      left = std::min(left, x);
+      if (x >= column || y >= row) {
+        ADD_FAILURE() << "ink in the menu's cells at " << x << "," << y;
+        goto done;
+      }
+    }
+done:
+  EXPECT_GT(left, 0);
+  // Three text lines above the bracket's lower end.
+  EXPECT_LT(top, row - 3 * p.surface.GetTextHeight("M"));
   DeInitZVFonts();
   TextCache::Flush();
 }
