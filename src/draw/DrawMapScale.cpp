@@ -198,7 +198,9 @@ int LayOutLines(ZVSurface& surface, const PixelRect& rc, const MapWindow::MapSca
   int n = 0;
   const char* blank = strrchr(texts.line1, ' ');
   if (surface.GetTextWidth(texts.line1) > room && blank != nullptr && blank != texts.line1) {
-    CopyTruncateString(lines[n].text, TEXT_SIZE, texts.line1, size_t(blank - texts.line1));
+    const size_t head = std::min(size_t(blank - texts.line1), TEXT_SIZE - 1);  // bytes, not characters
+    memcpy(lines[n].text, texts.line1, head);
+    lines[n].text[head] = '\0';
     MapWindow::FitTextWidth(surface, lines[n].text, room);
     lines[n++].y = layout.ytext - h1;
     CopyTruncateString(lines[n].text, TEXT_SIZE, blank + 1);

@@ -218,8 +218,15 @@ TEST_F(MapScaleTest, PanCoordinatesTooWideTakeALineOfTheirOwn) {
     }
 done:
   EXPECT_GT(left, 0);
-  // Three text lines above the bracket's lower end.
+  // Three text lines above the bracket's lower end, the first the
+  // coordinates alone.
   EXPECT_LT(top, row - 3 * p.surface.GetTextHeight("M"));
+  const int first = p.surface.GetTextWidth("N50\xc2\xb0" "47'23\"  E006\xc2\xb0" "39'48\"");
+  int firstLeft = 1072, firstRight = -1;
+  for (int y = top; y < top + p.surface.GetTextHeight("M") / 2; ++y)
+    for (int x = 0; x < column; ++x)
+      if (p.at(x, y) != 128) firstLeft = std::min(firstLeft, x), firstRight = std::max(firstRight, x);
+  EXPECT_LT(firstRight - firstLeft, first + 12);
   DeInitZVFonts();
   TextCache::Flush();
 }
