@@ -2,7 +2,9 @@
 // begin and end on one button.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "InputEventsTestSupport.h"
 #include "ScreenSetupTestSupport.h"
@@ -12,6 +14,12 @@
 #include "core/NMEAInfo.h"
 #include "draw/MapSpaceMode.h"
 #include "platform/Kobo.h"
+#include "platform/font/FontSet.h"
+#include "platform/font/FreeType.h"
+#include "platform/screen/Canvas.h"
+#include "platform/screen/Font.h"
+#include "platform/screen/TextCache.h"
+#include "platform/surface/ZVSurface.h"
 #include "ui/ButtonLabel.h"
 #include "ui/CustomKeys.h"
 #include "ui/WindowControl.h"
@@ -50,6 +58,52 @@ TEST(MenuButtonGrid, ButtonsSpreadToTheScreenEdgesAtMostEightyByForty) {
     const PixelRect r = GetButtonPosition(outside, PixelRect{0, 0, 600, 800});
     EXPECT_EQ(r.GetWidth(), 0) << outside;
   }
+}
+
+// A greyed label must still be read on e-paper: black (not grey) on a white
+// halo over a dotted face, where an enabled one is black on white.
+TEST(MenuButtonLook, AGreyedLabelIsBlackOnAHaloOverADottedFace) {
+  setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR "/", 1);
+  FreeType::Initialise();
+  Font::Initialise();
+  TextCache::Flush();
+  tagLOGFONT request;
+  request.lfHeight = 12;
+  request.lfWeight = 400;
+  request.lfPitchAndFamily = 2;
+  MapWaypointFont.Create(&request);
+  const unsigned w = 150, h = 100;
+  for (const bool greyed : {false, true}) {
+    std::vector<uint8_t> px(size_t(w) * h, 77);
+    Canvas canvas(WritableImageBuffer{px.data(), w, w, h});
+    ZVSurface surface;
+    surface.Attach(&canvas);
+    surface.SelectObject(MapWaypointFont);
+    MenuButton b;
+    b._Text = "Glider\nhere";
+    b._EnableMenu = !greyed;
+    b._TextColor = ZVColor::Grey(greyed ? 128 : 0);
+    b.OnPaint(surface, PixelRect{0, 0, int(w), int(h)});
+    int black = 0, face = 0;
+    for (unsigned y = 1; y + 1 < h; ++y)
+      for (unsigned x = 1; x + 1 < w; ++x) {
+        const uint8_t v = px[size_t(y) * w + x];
+        if (v == 0) {
+          ++black;
+          // Around every black pixel of the text: no face within two pixels
+          // on its row where the label is greyed.
+          if (greyed && x >= 3 && x + 3 < w) {
+            EXPECT_FALSE(px[y * w + x - 3] == 200 && px[y * w + x + 3] == 200);
+          }
+        } else if (v == (greyed ? 200 : 255)) {
+          ++face;
+        }
+      }
+    EXPECT_GT(black, 30) << greyed;
+    EXPECT_GT(face, int(w * h) / 2) << greyed;
+  }
+  TextCache::Flush();
+  MapWaypointFont.Release();
 }
 
 class LabelMacros : public zvtest::InputEventsTest {
