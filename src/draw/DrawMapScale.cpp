@@ -13,6 +13,7 @@
 #include "core/Language.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
+#include "draw/MenuGrid.h"
 #include "draw/Pens.h"
 #include "lib/UTF8.h"
 #include "lib/math/Geodesy.h"
@@ -56,6 +57,7 @@ struct Layout {
   RasterPoint bracket[4];
   PixelRect bands[3];
   int ytext = 0;
+  int xend = 0;  // where both lines end
   bool prevmode = false;
   bool valid = false;
 };
@@ -66,16 +68,21 @@ bool PanOnly() {
   return MapWindow::mode.Is(MapWindow::Mode::MODE_PAN) && !MapWindow::mode.Is(MapWindow::Mode::MODE_TARGET_PAN);
 }
 
+// In pan mode the pilot moves the map with the menu's buttons while he
+// reads the pan point's place, distance and bearing: the bracket and its
+// lines sit left of the buttons' right column and above their bottom row.
 void ComputeLayout(ZVSurface& surface, const PixelRect& rc, bool pan) {
   const int u1 = U(1), u2 = U(2);
-  const int xr = rc.right - U(3), xl = xr - U(5), y0 = rc.bottom - U(4);
-  int yb;
-  if (!pan)
-    yb = y0 - BottomSize;
-  else if (!ScreenLandscape)
+  int xr = rc.right - U(3), y0 = rc.bottom - U(4);
+  int yb = y0 - BottomSize;
+  if (pan) {
+    const MenuGrid grid = MenuGridOf(rc, ScreenLandscape);
+    xr = MenuGridCell(grid, 0, grid.cols - 1).left - U(3);
+    y0 = MenuGridCell(grid, grid.rows - 1, 0).top - U(4);
     yb = y0;
-  else
-    yb = y0 - std::min((rc.bottom - rc.top - 4) / 5, U(40));
+  }
+  const int xl = xr - U(5);
+  layout.xend = xr - U(4);
   const int yt = yb - U(42);
   layout.bracket[0] = {xl, yt};
   layout.bracket[1] = {xr, yt};
@@ -93,8 +100,15 @@ void ComputeLayout(ZVSurface& surface, const PixelRect& rc, bool pan) {
 
 }  // namespace
 
-void MapWindow::PrepareMapScaleTexts(MapScaleTexts& texts) {
-  texts = MapScaleTexts{};
+namespace {
+
+// count: this is the frame's own text, which counts the frames without
+// terrain; the text of the same frame measured before is the same.
+void PrepareTexts(MapWindow::MapScaleTexts& texts, bool count) {
+  const auto& DerivedDrawInfo = MapWindow::DerivedDrawInfo;
+  const auto& DrawInfo = MapWindow::DrawInfo;
+  const double PanLatitude = MapWindow::PanLatitude, PanLongitude = MapWindow::PanLongitude;
+  texts = MapWindow::MapScaleTexts{};
   const bool pan = PanOnly();
   const bool terrainValid = DerivedDrawInfo.TerrainValid;
   if (pan) {
@@ -123,18 +137,18 @@ void MapWindow::PrepareMapScaleTexts(MapScaleTexts& texts) {
     }
   } else {
     if (terrainValid) {
-      terrainwarning = 0;
+      if (count) terrainwarning = 0;
     } else if (terrainwarning > 119) {
       AppendWord(texts.line2, MsgToken(1336));
-      terrainwarning = 120;
+      if (count) terrainwarning = 120;
     } else {
       AppendWord(texts.line2, MsgToken(1335));
-      ++terrainwarning;
+      if (count) ++terrainwarning;
     }
     if (UseTotalEnergy) AppendWord(texts.line2, "[TE]");
-    if (zoom.AutoZoom()) AppendWord(texts.line2, MsgToken(1337));
+    if (MapWindow::zoom.AutoZoom()) AppendWord(texts.line2, MsgToken(1337));
   }
-  if (mode.AnyPan()) AppendWord(texts.line2, MsgToken(1338));
+  if (MapWindow::mode.AnyPan()) AppendWord(texts.line2, MsgToken(1338));
   if (DrawBottom && BottomMode >= 0 && BottomMode <= 9) AppendWord(texts.line2, MsgToken(1340 + BottomMode));
 
   if (pan) {
@@ -152,16 +166,54 @@ void MapWindow::PrepareMapScaleTexts(MapScaleTexts& texts) {
   }
   char scale[TEXT_SIZE] = "";
   Units_t unit;
-  Units::FormatUserMapScale(&unit, Units::ToSysDistance(zoom.Scale() * 1.4), scale, sizeof(scale));
+  Units::FormatUserMapScale(&unit, Units::ToSysDistance(MapWindow::zoom.Scale() * 1.4), scale, sizeof(scale));
   Append(texts.line1, scale);
   texts.dimLine2 = !terrainValid && terrainwarning > 0 && terrainwarning < 120;
 }
+
+}  // namespace
+
+void MapWindow::PrepareMapScaleTexts(MapScaleTexts& texts) { PrepareTexts(texts, true); }
 
 void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, bool) {
   MapScaleTexts texts;
   PrepareMapScaleTexts(texts);
   DrawMapScale(surface, rc, texts);
 }
+
+namespace {
+
+struct ScaleLine {
+  char text[TEXT_SIZE] = "";
+  int y = 0;
+};
+
+// The lines beside the bracket, each ending at the layout's xend. A first
+// line wider than the map left of its end (the pan point's coordinates in a
+// big font, left of the pan menu's column) puts the coordinates on a line
+// of their own above it.
+int LayOutLines(ZVSurface& surface, const PixelRect& rc, const MapWindow::MapScaleTexts& texts, ScaleLine lines[3]) {
+  const int room = layout.xend - rc.left - U(2);
+  const int h1 = surface.GetTextHeight(texts.line1);
+  int n = 0;
+  const char* blank = strrchr(texts.line1, ' ');
+  if (surface.GetTextWidth(texts.line1) > room && blank != nullptr && blank != texts.line1) {
+    const size_t head = std::min(size_t(blank - texts.line1), TEXT_SIZE - 1);  // bytes, not characters
+    memcpy(lines[n].text, texts.line1, head);
+    lines[n].text[head] = '\0';
+    MapWindow::FitTextWidth(surface, lines[n].text, room);
+    lines[n++].y = layout.ytext - h1;
+    CopyTruncateString(lines[n].text, TEXT_SIZE, blank + 1);
+  } else {
+    CopyTruncateString(lines[n].text, TEXT_SIZE, texts.line1);
+  }
+  lines[n++].y = layout.ytext;
+  CopyTruncateString(lines[n].text, TEXT_SIZE, texts.line2);
+  lines[n++].y = layout.ytext + surface.GetTextHeight(texts.line2);
+  return n;
+}
+
+}  // namespace
 
 void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, const MapScaleTexts& texts) {
   const bool pan = PanOnly();
@@ -173,23 +225,38 @@ void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, const MapS
   surface.Polyline(layout.bracket, 4);
 
   const ZVColor colour = OverColorRef == 0 ? ZVColor::Grey(255) : ZVColor::Grey(OverColorRef);
-  const int xend = rc.right - U(7);
+  // The back buffer may be left opaque: each outline pass would then wipe
+  // the one before with a white box.
+  surface.SetBackgroundTransparent();
   const ZVColor old = surface.SetTextColor(colour);
-  ZVWriteText(surface, texts.line1, xend, layout.ytext, true, 1, colour, true, nullptr);
   // The fresh terrain warning takes the other style of the two outlined
   // ones (black on a white outline where the scale is white on black, and
   // back): a grey text dithers into its outline on e-paper.
   const ZVColor warning = colour.luminosity >= 128 ? ZVColor::Grey(0) : ZVColor::Grey(255);
-  const int y2 = layout.ytext + surface.GetTextHeight(texts.line2);
-  ZVWriteText(surface, texts.line2, xend, y2, true, 1, texts.dimLine2 ? warning : colour, true, nullptr);
+  ScaleLine lines[3];
+  const int n = LayOutLines(surface, rc, texts, lines);
+  for (int i = 0; i < n; ++i) {
+    const bool status = i == n - 1;
+    ZVWriteText(surface, lines[i].text, layout.xend, lines[i].y, true, 1,
+                status && texts.dimLine2 ? warning : colour, true, nullptr);
+  }
   surface.SetTextColor(old);
+}
 
-  // The map's labels keep off the bracket and both lines in the next frame.
+void MapWindow::KeepMapScaleClear(ZVSurface& surface, const PixelRect& rc) {
+  MapScaleTexts texts;
+  PrepareTexts(texts, false);
+  const bool pan = PanOnly();
+  surface.SelectObject(MapScaleFont);
+  if (DoInit[MDI_DRAWMAPSCALE] || !layout.valid || pan != layout.prevmode) ComputeLayout(surface, rc, pan);
   for (const PixelRect& band : layout.bands) KeepLabelsOff(band);
   const int m = U(2) + 1;
-  int left = xend;
-  for (const char* line : {texts.line1, texts.line2})
-    if (*line != '\0') left = std::min(left, xend - surface.GetTextWidth(line));
-  const int bottom = *texts.line2 != '\0' ? y2 + surface.GetTextHeight(texts.line2) : y2;
-  if (left < xend) KeepLabelsOff(PixelRect{left - m, layout.ytext - m, xend + m, bottom + m});
+  const int xend = layout.xend;
+  ScaleLine lines[3];
+  const int n = LayOutLines(surface, rc, texts, lines);
+  for (int i = 0; i < n; ++i) {
+    if (lines[i].text[0] == '\0') continue;
+    const int left = xend - surface.GetTextWidth(lines[i].text);
+    KeepLabelsOff(PixelRect{left - m, lines[i].y - m, xend + m, lines[i].y + surface.GetTextHeight(lines[i].text) + m});
+  }
 }

@@ -38,6 +38,9 @@ constexpr size_t N = ZVFORMAT_BUFFER_SIZE;
 
 bool flipflop = true;
 short flipflopcount = 0;
+// The pass that only notes where the overlay will write, before the map's
+// labels are placed: it draws nothing and leaves the blinking as it is.
+bool measuring = false;
 PixelSize SizeBigFont, SizeMediumFont, SizeSmallFont, SizeMcModeFont, SizeGatesFont, SizeUnitFont;
 short rightmargin, topmargin;
 int name_xmax, yrightoffset, yMcSafety, yMcValue, yMcMode, yDistUnit, yAltSafety, yLeftWind;
@@ -83,17 +86,33 @@ void Layout(ZVSurface& surface, const PixelRect& rc) {
 
 ZVColor Over() { return Lum(OverColorRef); }
 
-// A rectangle the map's labels keep off in the next frame, with room for an
-// outline.
+// How far an outlined text's outline reaches past its glyphs.
+int OutlineWidth() { return std::max(1, IBLSCALE(1)) + 1; }
+
+// A rectangle the map's labels keep off, with room for an outline.
 void KeepOff(int left, int top, int right, int bottom) {
+  if (!measuring) return;
   const int m = IBLSCALE(2) + 1;
   MapWindow::KeepLabelsOff(PixelRect{left - m, top - m, right + m, bottom + m});
 }
 
+// A text left-aligned at x with a right limit (the target's name) keeps the
+// whole characters that fit with their outline: a glyph cut in half reads as
+// another letter.
 void Text(ZVSurface& surface, const char* text, int x, int y, short align, const ZVColor& colour,
           PixelRect* clip = nullptr) {
-  MapWindow::ZVWriteText(surface, text, x, y, true, align, colour, true, clip);
   if (text == nullptr || *text == '\0') return;
+  char fitted[N];
+  if (clip != nullptr && align == 0) {
+    CopyTruncateString(fitted, sizeof(fitted), text);
+    MapWindow::FitTextWidth(surface, fitted, clip->right - x - OutlineWidth());
+    text = fitted;
+    if (*text == '\0') return;
+  }
+  if (!measuring) {
+    MapWindow::ZVWriteText(surface, text, x, y, true, align, colour, true, clip);
+    return;
+  }
   PixelSize size{};
   surface.GetTextSize(text, &size);
   const int left = align == 1 ? x - size.cx : align == 2 ? x - size.cx / 2 : x;
@@ -105,6 +124,7 @@ void Text(ZVSurface& surface, const char* text, int x, int y, short align, const
 
 // The box ZVWriteBoxedText draws for align 1, right end at x.
 void KeepBoxOff(ZVSurface& surface, const char* text, int x, int y) {
+  if (!measuring) return;
   PixelSize size{};
   surface.GetTextSize(text, &size);
   KeepOff(x - size.cx - IBLSCALE(8), y, x, y + size.cy + IBLSCALE(2) + 1);
@@ -152,9 +172,16 @@ void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
   surface.SelectObject(ZVXSmallFont);
   surface.SelectObject(ZV_BLACK_BRUSH);
   surface.SelectObject(ZVPen_Grey_N1);
-  if (++flipflopcount > 2) {
-    flipflop = !flipflop;
-    flipflopcount = 0;
+  // Alternating texts change every third frame.
+  bool flip = flipflop;
+  short flipcount = static_cast<short>(flipflopcount + 1);
+  if (flipcount > 2) {
+    flip = !flip;
+    flipcount = 0;
+  }
+  if (!measuring) {
+    flipflop = flip;
+    flipflopcount = flipcount;
   }
   ZVColor distanceColour = Over();
   const bool paraglider = AircraftCategory == 1;
@@ -206,7 +233,7 @@ void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
       Text(surface, header, Nx, topmargin, 0, Over(), &nameClip);
     }
     skipToGates = !paraglider;
-  } else if (gatesBeforeStart && flipflop) {
+  } else if (gatesBeforeStart && flip) {
     char text[N];
     if (gate < 0 || !haveGates)
       CopyTruncateString(text, sizeof(text), MsgToken(157));
@@ -322,7 +349,7 @@ void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
         char box[N];
         snprintf(box, sizeof(box), " + %.0f %s ", SAFETYALTITUDEARRIVAL / 10 * ALTITUDEMODIFY, Units::GetAltitudeName());
         surface.SelectObject(ZVXOverlaySmallFont);
-        ZVWriteBoxedText(surface, rc, box, rightmargin, yAltSafety, 1, Lum(255), Lum(0));
+        if (!measuring) ZVWriteBoxedText(surface, rc, box, rightmargin, yAltSafety, 1, Lum(255), Lum(0));
         KeepBoxOff(surface, box, rightmargin, yAltSafety);
       }
     };
@@ -405,9 +432,9 @@ void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
       token = 922;
     } else if (GateTime(gate) - LocalTime() >= 1) {
       token = PGStartOut ? (inside ? 923 : 921) : (inside ? 921 : 924);
-    } else if (flipflopcount == 0) {
+    } else if (flipcount == 0) {
       token = 314;
-    } else if (flipflopcount == 1 && (gate + 1 < PGNumberOfGates || GateCloseTime() <= 86339)) {
+    } else if (flipcount == 1 && (gate + 1 < PGNumberOfGates || GateCloseTime() <= 86339)) {
       char t[32];
       if (GateCloseTime() > 86339 && gate + 1 < PGNumberOfGates) {
         Units::TimeToText(t, GateTime(gate + 1));
@@ -454,16 +481,17 @@ void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
         char box[N];
         snprintf(box, sizeof(box), " %.1f %s ", GlidePolar::SafetyMacCready * LIFTMODIFY, Units::GetVerticalSpeedName());
         surface.SelectObject(ZVXOverlaySmallFont);
-        ZVWriteBoxedText(surface, rc, box, rightmargin, yMcSafety, 1, Lum(255), Lum(0));
+        if (!measuring) ZVWriteBoxedText(surface, rc, box, rightmargin, yMcSafety, 1, Lum(255), Lum(0));
         KeepBoxOff(surface, box, rightmargin, yMcSafety);
       }
-      if (modeShown) {
+      if (modeShown && measuring) {
+        KeepOff(modeBox.left, modeBox.top, modeBox.right, modeBox.bottom);
+      } else if (modeShown) {
         surface.FillRect(&modeBox, &ZV_BLACK_BRUSH);
         surface.SelectObject(ZVXOverlayMcModeFont);
         surface.SetTextColor(Lum(255));
         surface.DrawText(modeBox.left + IBLSCALE(1), yMcMode, letter);
         surface.SetTextColor(Lum(0));
-        KeepOff(modeBox.left, modeBox.top, modeBox.right, modeBox.bottom);
       }
     }
   }
@@ -521,4 +549,10 @@ void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
       Text(surface, v.u, L + w, yLeftWind + unitmediumoffset, 0, Over());
     }
   }
+}
+
+void MapWindow::KeepZevlookClear(ZVSurface& surface, const PixelRect& rc) {
+  measuring = true;
+  DrawZevlook(surface, rc);
+  measuring = false;
 }

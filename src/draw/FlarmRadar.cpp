@@ -261,6 +261,8 @@ void GridLabel(ZVSurface& surface, const char* text, int x, int y, int align, bo
   PixelSize size{};
   surface.GetTextSize(text, &size);
   const RasterPoint o = LabelOffset(align, upward, heightGrid, size.cx, size.cy);
+  // Under the overlay's values a grid label would only blur them.
+  if (MapWindow::InKeptClear({x + o.x, y + o.y, x + o.x + size.cx, y + o.y + size.cy})) return;
   if (outlined) {
     const int r = std::max(1, ScreenScale::screen_scale_int / 1024);
     surface.SetTextColor(ZVColor::Grey(colour.luminosity >= 128 ? 0 : 255));

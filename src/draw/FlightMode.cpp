@@ -2,6 +2,8 @@
 // messages in the middle of the screen.
 #include "draw/FlightMode.h"
 
+#include <algorithm>
+
 #include "comm/Device.h"
 #include "core/Globals.h"
 #include "core/Language.h"
@@ -137,6 +139,32 @@ const char* GPSStatusText() {
   }
 }
 
+namespace {
+
+// The centre y nearest to y at which the message's box (as TextInBox draws
+// a centred white-bordered one) keeps off the overlay and the scale, within
+// the map above the bottom bar; y itself, and free false, when there is none.
+int FreeMessageY(ZVSurface& surface, const PixelRect& rc, const char* text, int x, int y, bool* free) {
+  PixelSize size{};
+  surface.GetTextSize(text, &size);
+  const auto boxAt = [&](int cy) {
+    const int left = x - size.cx / 2, top = cy - size.cy / 2;
+    return PixelRect{left - 2, top + (size.cy + 4) / 8 - 2, left + size.cx + 2, top + size.cy + 1};
+  };
+  const int lowest = rc.bottom - BottomSize - size.cy;
+  const int step = std::max(1, size.cy / 4);
+  for (int d = 0; d < rc.bottom - rc.top; d += step) {
+    for (int cy : {y + d, y - d}) {
+      if (cy - size.cy / 2 < rc.top || cy > lowest) continue;
+      if (!MapWindow::InKeptClear(boxAt(cy))) return cy;
+    }
+  }
+  *free = false;
+  return y;
+}
+
+}  // namespace
+
 void MapWindow::DrawGPSStatus(ZVSurface& surface, const PixelRect& rc) {
   if (MapSpaceMode == 0 || mode.AnyPan()) return;
   TextInBoxMode_t tmode;
@@ -145,15 +173,30 @@ void MapWindow::DrawGPSStatus(ZVSurface& surface, const PixelRect& rc) {
   tmode.NoSetFont = true;
   const int x = (rc.right - rc.left) / 2;
   const ZVFont* old = surface.SelectObject(ZVXTargetFont);
+  // The messages say why the values are wrong or the screen does not
+  // answer: they take the free place nearest to theirs, off the overlay's
+  // values and the labels; where there is none nothing may refuse them.
+  struct Message {
+    const char* text;
+    const ZVFont* font;
+    int y;
+  } messages[3];
+  int n = 0;
   // A good fix ends only this step: the screen lock texts follow anyway.
-  if (const char* text = GPSStatusText()) TextInBox(surface, rc, text, x, (rc.bottom - rc.top) / 3, &tmode, false);
+  if (const char* text = GPSStatusText()) messages[n++] = {text, &ZVXTargetFont, (rc.bottom - rc.top) / 3};
   if (LockModeStatus) {
-    if (AircraftCategory == 1) {
-      surface.SelectObject(ZVXMediumFont);
-      TextInBox(surface, rc, MsgToken(962), x, rc.bottom - (rc.bottom - rc.top) / 3, &tmode, false);
-    }
-    surface.SelectObject(ZVXMapFont);
-    TextInBox(surface, rc, MsgToken(1601), x, rc.bottom - (rc.bottom - rc.top) / 5, &tmode, false);
+    if (AircraftCategory == 1) messages[n++] = {MsgToken(962), &ZVXMediumFont, rc.bottom - (rc.bottom - rc.top) / 3};
+    messages[n++] = {MsgToken(1601), &ZVXMapFont, rc.bottom - (rc.bottom - rc.top) / 5};
+  }
+  bool free = true;
+  for (int i = 0; i < n; ++i) {
+    surface.SelectObject(*messages[i].font);
+    messages[i].y = FreeMessageY(surface, rc, messages[i].text, x, messages[i].y, &free);
+  }
+  if (!free) ForgetKeptClear();
+  for (int i = 0; i < n; ++i) {
+    surface.SelectObject(*messages[i].font);
+    TextInBox(surface, rc, messages[i].text, x, messages[i].y, &tmode, false);
   }
   surface.SelectObject(old);
 }

@@ -2,6 +2,7 @@
 // keeps its box in one of ten horizontal screen bands (two when it crosses a
 // band edge), so a new label is tested against at most two bands' boxes.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "core/DoInit.h"
@@ -24,9 +25,9 @@ namespace {
 // Band index of every screen row 0..ScreenSizeY.
 std::vector<unsigned char> slot;
 
-// The rectangles kept clear in this frame, and those noted for the next one.
+// The rectangles the labels of this frame keep off.
 constexpr size_t MAX_KEPT_CLEAR = 64;
-std::vector<PixelRect> keptClear, keptNext;
+std::vector<PixelRect> keptClear;
 
 // (k * screen scale) / 1024 in integers.
 int ScaleK(int k) { return (k * ScreenScale::screen_scale_int) / 1024; }
@@ -93,6 +94,35 @@ void StoreInBand(const PixelRect& box, int band) {
   ++MapWindow::nLabelBlocks;
 }
 
+// A label drawn whatever the declutter (a task point, a landable, a message)
+// whose place is taken moves a line or two up or down to the nearest free
+// place inside the map; with none it keeps its own, and its box is kept all
+// the same, so that the labels placed after it keep off it. Returns the
+// vertical shift.
+int PlaceMustShow(const PixelRect& clipRect, PixelRect* box) {
+  PixelRect own = *box;
+  if (MapWindow::checkLabelBlock(&own)) return 0;
+  const int step = box->bottom - box->top + 1;
+  for (int dy : {-step, step, -2 * step, 2 * step}) {
+    PixelRect moved{box->left, box->top + dy, box->right, box->bottom + dy};
+    if (moved.top < clipRect.top || moved.bottom >= clipRect.bottom) continue;
+    if (MapWindow::InKeptClear(moved)) continue;
+    if (!MapWindow::checkLabelBlock(&moved)) continue;
+    *box = moved;
+    return dy;
+  }
+  if (own.top >= 0 && own.top <= ScreenSizeY && own.bottom <= ScreenSizeY && slot.size() > size_t(own.bottom) &&
+      FrameDeclutterMode() != 0) {
+    const int top = slot[size_t(own.top)], bottom = slot[size_t(std::max(own.bottom, own.top))];
+    if (MapWindow::nVLabelBlocks[top] < MapWindow::LABEL_BAND_CAPACITY &&
+        MapWindow::nVLabelBlocks[bottom] < MapWindow::LABEL_BAND_CAPACITY) {
+      StoreInBand(own, top);
+      if (bottom != top) StoreInBand(own, bottom);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 void MapWindow::ZVWriteText(ZVSurface& surface, const char* text, int x, int y, bool lwmode, short align,
@@ -129,6 +159,20 @@ void MapWindow::ZVWriteText(ZVSurface& surface, const char* text, int x, int y, 
   surface.SetTextColor(colour);
   surface.DrawText(x, y, text, ClipRect);
   surface.SetTextColor(ZVColor::Grey(0));
+}
+
+void MapWindow::FitTextWidth(ZVSurface& surface, char* text, int width) {
+  if (text == nullptr) return;
+  size_t n = strlen(text);
+  if (n == 0 || surface.GetTextWidth(text) <= width) return;
+  while (n > 0) {
+    // Back over one UTF-8 character, then over the blanks before it.
+    do --n;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80);
+    while (n > 0 && text[n - 1] == ' ') --n;
+    text[n] = '\0';
+    if (surface.GetTextWidth(text) <= width) return;
+  }
 }
 
 void MapWindow::ZVWriteBoxedText(ZVSurface& surface, const PixelRect& clipRect, const char* text, int x, int y,
@@ -276,6 +320,7 @@ bool MapWindow::TextInBox(ZVSurface& surface, const PixelRect& clipRect, const c
     if (y >= clipRect.bottom || box.bottom >= clipRect.bottom) return false;
     if (InKeptClear(box)) return false;
     if (noOverlap && !checkLabelBlock(&box)) return false;
+    if (!noOverlap) y += PlaceMustShow(clipRect, &box);
     surface.SelectObject(mode->Border ? ZV_BLACK_PEN : ZV_WHITE_PEN);
     surface.RoundRect(box, ScaleK(4), ScaleK(4));
     surface.SetTextColor(mode->SetTextColor ? mode->Color : ZVColor::Grey(0));
@@ -298,6 +343,7 @@ bool MapWindow::TextInBox(ZVSurface& surface, const PixelRect& clipRect, const c
     if (y >= clipRect.bottom || box.bottom >= clipRect.bottom) return false;
     if (InKeptClear(box)) return false;
     if (noOverlap && !checkLabelBlock(&box)) return false;
+    if (!noOverlap) y += PlaceMustShow(clipRect, &box);
     const ZVColor oldBk = surface.SetBkColor(ZVColor::Grey(255));
     Canvas* canvas = surface.GetCanvas();
     const int oldMode = canvas != nullptr ? canvas->background_mode : 0;
@@ -323,15 +369,30 @@ bool MapWindow::TextInBox(ZVSurface& surface, const PixelRect& clipRect, const c
       box = {x, y + h / 8, x + w, y + h};
       break;
   }
+  // A name running past the map's right edge goes to the other side of its
+  // point (about a symbol's width, one text height, left of where it
+  // began), or slides inside where that has no room; past the top it moves
+  // down: a cut name reads as another one.
+  {
+    int dx = 0, dy = 0;
+    if (x + w > clipRect.right) dx = x - w - h >= clipRect.left ? -w - h : clipRect.right - (x + w);
+    if (x + dx < clipRect.left) dx = clipRect.left - x;
+    if (box.top < clipRect.top) dy = clipRect.top - box.top;
+    x += dx;
+    y += dy;
+    box.left += dx;
+    box.right += dx;
+    box.top += dy;
+    box.bottom += dy;
+  }
   if (box.bottom >= clipRect.bottom) return false;
   // A side view's top view is narrow for the map's long names: one running
   // off its side would be read cut.
   const bool topView = MapSpaceMode >= PAGE_SIDEVIEW_TRACK && MapSpaceMode <= PAGE_VISUAL_GLIDE;
   if (topView && (box.right > clipRect.right || box.left < clipRect.left)) return false;
   if (InKeptClear(box)) return false;
-  // Every accepted box is kept, also of labels that may overlap.
-  const bool accepted = checkLabelBlock(&box);
-  if (noOverlap && !accepted) return false;
+  if (noOverlap && !checkLabelBlock(&box)) return false;
+  if (!noOverlap) y += PlaceMustShow(clipRect, &box);
 
   if (mode->WhiteBold) {
     const bool outlined = OutlinedTp != 0;
@@ -372,27 +433,21 @@ bool MapWindow::checkLabelBlock(PixelRect* rc) {
 }
 
 void MapWindow::ResetLabelDeclutter() {
-  ResetLabelBlocks();
-  keptClear.clear();
-}
-
-void MapWindow::ResetLabelBlocks() {
   nLabelBlocks = 0;
   std::fill(std::begin(nVLabelBlocks), std::end(nVLabelBlocks), 0);
 }
 
 void MapWindow::KeepLabelsOff(const PixelRect& rc) {
-  // The moving map and the side-view pages, whose top view and boxes lie
-  // under the same overlay.
-  const bool sideview = MapSpaceMode >= PAGE_SIDEVIEW_TRACK && MapSpaceMode <= PAGE_VISUAL_GLIDE;
-  if ((MapSpaceMode != MSM_MAP && !sideview) || keptNext.size() >= MAX_KEPT_CLEAR) return;
+  if (keptClear.size() >= MAX_KEPT_CLEAR) return;
   if (rc.right <= rc.left || rc.bottom <= rc.top) return;
-  keptNext.push_back(rc);
+  keptClear.push_back(rc);
 }
 
-void MapWindow::UseKeptClear() {
-  keptClear.swap(keptNext);
-  keptNext.clear();
+void MapWindow::ForgetKeptClear() { keptClear.clear(); }
+
+void MapWindow::KeepOverlaysClear(ZVSurface& surface, const PixelRect& rc, bool overlay, bool scale) {
+  if (overlay) KeepZevlookClear(surface, rc);
+  if (scale) KeepMapScaleClear(surface, rc);
 }
 
 const std::vector<PixelRect>& MapWindow::KeptClear() { return keptClear; }

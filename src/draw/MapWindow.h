@@ -369,6 +369,9 @@ public:
   // box would reach the clip rectangle's bottom.
   static void ZVWriteBoxedText(ZVSurface& surface, const PixelRect& clipRect, const char* text, int x, int y,
                                short align, const ZVColor& dir_rgb, const ZVColor& inv_rgb);
+  // Cuts text in place after the last whole character that fits in width
+  // pixels in the surface's font (and the blanks before the cut).
+  static void FitTextWidth(ZVSurface& surface, char* text, int width);
   // A map label in the mode's style, moved into view; true when drawn.
   // noOverlap refuses a label overlapping one already placed this frame.
   static bool TextInBox(ZVSurface& surface, const PixelRect& clipRect, const char* text, int x, int y,
@@ -378,20 +381,24 @@ public:
   // True when a label box may be drawn in this frame, and then keeps it; may
   // lower the box's bottom to the screen's.
   static bool checkLabelBlock(PixelRect* rc);
-  // Also forgets the rectangles kept clear (see KeepLabelsOff).
   static void ResetLabelDeclutter();
-  // Only the label boxes: a side view's top view keeps what its page's
-  // overlay noted.
-  static void ResetLabelBlocks();
-  // The overlay values, the scale bracket and the status line note where
-  // they wrote on the moving map or a side-view page; the next frame keeps
-  // its labels off those rectangles (UseKeptClear at the start of a page's
-  // frame and after the map's reset), whatever the declutter.
+  // Before the labels of a frame are placed, the overlay values, the scale
+  // bracket and the status line note where they will write (KeepLabelsOff,
+  // from KeepOverlaysClear); the labels keep off those rectangles, whatever
+  // the declutter. The frame starts with none (ForgetKeptClear).
   static void KeepLabelsOff(const PixelRect& rc);
-  static void UseKeptClear();
+  static void ForgetKeptClear();
+  // The rectangles kept clear in this frame (a page lays its boxes off them).
   static const std::vector<PixelRect>& KeptClear();
   // True when the box meets a rectangle kept clear in this frame.
   static bool InKeptClear(const PixelRect& box);
+  // Notes the rectangles of the overlay and the map scale this frame will
+  // draw in rc (the moving map's or a page's map).
+  static void KeepOverlaysClear(ZVSurface& surface, const PixelRect& rc, bool overlay, bool scale);
+  // The overlay's rectangles only (DrawZevlook.cpp) and the scale's
+  // (DrawMapScale.cpp).
+  static void KeepZevlookClear(ZVSurface& surface, const PixelRect& rc);
+  static void KeepMapScaleClear(ZVSurface& surface, const PixelRect& rc);
   // Refuses every further label until the next reset (except without declutter).
   static void SaturateLabelDeclutter();
   // Frees the row-to-band table (shutdown).

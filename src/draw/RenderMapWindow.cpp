@@ -43,10 +43,12 @@ bool TaskShown() {
 }
 
 void DrawPage(ZVSurface& surface, const PixelRect& rc) {
-  // What the overlay wrote in the page's last frame (the side views keep
-  // their labels and boxes off it; other pages note nothing).
-  MapWindow::UseKeptClear();
+  // A page's frame starts with nothing kept clear; the side views keep their
+  // labels and boxes off the overlay noted below.
+  MapWindow::ForgetKeptClear();
   const bool shared = CalcDisplaySharesMap();
+  // The labels of the page's map keep off the overlay drawn over it last.
+  if (shared && IsMultimapOverlaysText()) MapWindow::KeepZevlookClear(surface, rc);
   MapWindow::DrawMapSpace(surface, rc);
   if (shared) {
     HaveGaugesDrawn = IsMultimapOverlaysGauges();
@@ -142,6 +144,7 @@ void MapWindow::RenderMapWindow(ZVSurface& surface, const PixelRect& rc) {
 }
 
 void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
+  ForgetKeptClear();
   if ((ZVSurface::AlphaBlendSupported() && BarOpacity < 100) || AnyPan())
     ChangeDrawRect(PixelRect{0, 0, ScreenSizeX, ScreenSizeY});
   else
@@ -216,7 +219,9 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
     DrawTopology(surface, DrawRect, projection, true);
 
   ResetLabelDeclutter();
-  UseKeptClear();
+  // The overlay and the scale are drawn over the labels; the scale in pan
+  // mode by the draw thread, on the finished frame.
+  KeepOverlaysClear(surface, rc, !AnyPan() && IsMultimapOverlaysText(), true);
 
   if (TaskShown()) DrawTaskAAT(surface, DrawRect);
 

@@ -109,7 +109,8 @@ void MapWindow::SharedTopView(ZVSurface& surface, DiagrammStruct* dia, double vi
     BlackScreen = bg > 6;
   }
 
-  ResetLabelBlocks();
+  ResetLabelDeclutter();
+  if (Current_Multimap_SizeY >= 100) KeepMapScaleClear(surface, rc);
   SideviewChoices.declutterMode = declutter;
   if (IsMultimapTopology())
     DrawTopology(surface, rc, projection, false);

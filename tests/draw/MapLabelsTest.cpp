@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/GlobalsState.h"
+#include "lib/UTF8.h"
 #include "core/Settings.h"
 #include "draw/DrawTestSupport.h"
 #include "draw/MapSpaceMode.h"
@@ -68,20 +71,20 @@ struct MapLabelsTest : zvtest::MapFixture {
   static bool Check(PixelRect r) { return MW::checkLabelBlock(&r); }
 };
 
-// What the overlay and the scale bracket noted in one map frame keeps every
-// label of the next frame off them, also the labels drawn whatever the
-// declutter (task points, landables) and with the declutter off; a page
-// without the map's labels notes nothing, a side view's frame notes for its
-// own next one.
+// What the overlay and the scale bracket noted before the labels of a frame
+// keeps every label of that frame off them, also the labels drawn whatever
+// the declutter (task points, landables) and with the declutter off; a
+// page's top view that resets the declutter still keeps off them; the next
+// frame starts without them.
 TEST_F(MapLabelsTest, LabelsKeepOffWhatTheOverlayAndTheBracketNoted) {
   WaypointFontsLoaded fonts;
   TextInBoxMode_t plain, boxed;
   boxed.Border = true;
+  MW::ForgetKeptClear();
   MW::KeepLabelsOff(PixelRect{0, 0, 60, 40});
-  MW::ResetLabelDeclutter();
-  MW::UseKeptClear();
   for (short declutter : {short(0), short(3)}) {
     DeclutterMode = declutter;
+    MW::ResetLabelDeclutter();
     for (bool noOverlap : {false, true})
       for (const TextInBoxMode_t* mode : {&plain, &boxed}) {
         zvtest::Pixels p(120, 160);
@@ -94,27 +97,69 @@ TEST_F(MapLabelsTest, LabelsKeepOffWhatTheOverlayAndTheBracketNoted) {
     PixelRect topology{10, 10, 30, 20};
     EXPECT_FALSE(MW::checkLabelBlock(&topology));
   }
-  // Nothing noted in the frame that used them: the next frame is free.
+  MW::ForgetKeptClear();
   MW::ResetLabelDeclutter();
-  MW::UseKeptClear();
   zvtest::Pixels p(120, 160);
   EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "FIELD", 20, 15, &plain, false));
-  // A page without the map's labels notes nothing.
-  MapSpaceMode = PAGE_RADAR;
-  MW::KeepLabelsOff(PixelRect{0, 0, 60, 40});
-  MapSpaceMode = MSM_MAP;
-  MW::ResetLabelDeclutter();
-  MW::UseKeptClear();
-  EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "FIELD", 20, 15, &plain, false));
-  // A side view's top view lies under the same overlay: its next frame keeps
-  // off what it noted, also after the top view's own declutter reset.
-  MapSpaceMode = PAGE_SIDEVIEW_TRACK;
-  MW::KeepLabelsOff(PixelRect{0, 0, 60, 40});
-  MW::UseKeptClear();
-  MW::ResetLabelBlocks();
-  EXPECT_FALSE(MW::TextInBox(p.surface, MW::DrawRect, "FIELD", 20, 15, &plain, false));
-  MapSpaceMode = MSM_MAP;
-  MW::UseKeptClear();
+}
+
+// A plain name running past the map's right edge goes left of its point,
+// or slides inside where that has no room; past the top it moves down; a
+// text cut to a width keeps whole characters, without the blanks before the
+// cut.
+TEST_F(MapLabelsTest, NamesAtTheEdgeMoveInsideAndCutTextsKeepWholeCharacters) {
+  WaypointFontsLoaded fonts;
+  const PixelRect clip{0, 0, 120, 160};
+  TextInBoxMode_t plain;
+  plain.Color = ZVColor::Grey(0);
+  zvtest::Pixels p(120, 160, 100);
+  p.surface.SetBackgroundTransparent();
+  p.surface.SelectObject(MapWaypointFont);
+  const int h = p.surface.GetTextHeight("M");
+  // The ink's columns and first row of one label drawn alone.
+  struct Ink {
+    int left = 120, right = -1, top = 160;
+  };
+  const auto drawn = [&](const char* text, int x, int y) {
+    MW::ResetLabelDeclutter();
+    zvtest::Pixels q(120, 160, 100);
+    q.surface.SetBackgroundTransparent();
+    EXPECT_TRUE(MW::TextInBox(q.surface, clip, text, x, y, &plain, true)) << text;
+    Ink ink;
+    for (int yy = 0; yy < 160; ++yy)
+      for (int xx = 0; xx < 120; ++xx)
+        if (q.at(xx, yy) < 50) ink = {std::min(ink.left, xx), std::max(ink.right, xx), std::min(ink.top, yy)};
+    return ink;
+  };
+  const int w = p.surface.GetTextWidth("KRAFTWERK");
+  ASSERT_LT(w + h, 100);
+  const Ink left = drawn("KRAFTWERK", 100, 60);  // room on the left
+  EXPECT_LT(left.right, 100 - h / 2);
+  EXPECT_GE(left.left, 0);
+  const char* wide = "KRAFTWERK WEST";
+  const int ww = p.surface.GetTextWidth(wide);
+  ASSERT_LT(ww, 110);
+  const int x = 121 - ww;  // one past the edge, no room on the left
+  ASSERT_LT(x - ww - h, 0);
+  const Ink slid = drawn(wide, x, 60);
+  EXPECT_GE(slid.right, 110);
+  EXPECT_LT(slid.right, 120);
+  EXPECT_GE(drawn("TOP", 40, -1).top, 0);
+  for (const char* text : {"Niederzier Kohlebunker", "K\xc3\xb6ln Bonn", "AB"}) {
+    char cut[64];
+    snprintf(cut, sizeof cut, "%s", text);
+    const int full = p.surface.GetTextWidth(text);
+    MW::FitTextWidth(p.surface, cut, full / 2);
+    EXPECT_LE(p.surface.GetTextWidth(cut), full / 2) << text;
+    EXPECT_EQ(strncmp(cut, text, strlen(cut)), 0) << text;
+    EXPECT_TRUE(ValidateUTF8(cut)) << text;
+    if (*cut != '\0') {
+      EXPECT_NE(cut[strlen(cut) - 1], ' ') << text;
+    }
+  }
+  char whole[] = "AB";
+  MW::FitTextWidth(p.surface, whole, 1000);
+  EXPECT_STREQ(whole, "AB");
 }
 
 // Screen 120 x 160: bands of 16 rows; row 16 is the last of band 0.
@@ -332,28 +377,43 @@ TEST_F(MapLabelsTest, BoxedTextReachingTheClipBottomDrawsNothing) {
   EXPECT_LT(p.Count(100), 120 * 40);
 }
 
+// A label drawn whatever the declutter whose place is taken moves a line up
+// or down to a free one; with none it overlaps, and is kept all the same.
 TEST_F(MapLabelsTest, LabelsMayOverlapOnlyWhenAskedAndAreKeptAnyway) {
   WaypointFontsLoaded fonts;
   zvtest::Pixels p(120, 160, 100);
+  p.surface.SetBackgroundTransparent();
   const PixelRect clip{0, 0, 120, 160};
   TextInBoxMode_t plain;
   EXPECT_TRUE(MW::TextInBox(p.surface, clip, "ONE", 30, 50, &plain, true));
   const int kept = MW::nLabelBlocks;
   EXPECT_GE(kept, 1);
   EXPECT_FALSE(MW::TextInBox(p.surface, clip, "TWO", 32, 51, &plain, true));
+  const std::vector<uint8_t> before = p.px;
   EXPECT_TRUE(MW::TextInBox(p.surface, clip, "TWO", 32, 51, &plain, false));
-  EXPECT_EQ(MW::nLabelBlocks, kept);  // overlapping: nothing new to keep
+  EXPECT_GT(MW::nLabelBlocks, kept);  // kept in its new place
+  // Not a pixel of it where ONE was drawn.
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 120; ++x)
+      if (before[size_t(y) * 120 + size_t(x)] != 100) {
+        EXPECT_EQ(p.at(x, y), before[size_t(y) * 120 + size_t(x)]) << x << "," << y;
+      }
+  const int kept2 = MW::nLabelBlocks;
   EXPECT_TRUE(MW::TextInBox(p.surface, clip, "SIX", 30, 90, &plain, false));
-  EXPECT_GT(MW::nLabelBlocks, kept);
+  EXPECT_GT(MW::nLabelBlocks, kept2);
   EXPECT_FALSE(MW::TextInBox(p.surface, clip, "SIX", 31, 91, &plain, true));
+  // No free place anywhere: it is drawn all the same.
+  MW::SaturateLabelDeclutter();
+  EXPECT_TRUE(MW::TextInBox(p.surface, clip, "TEN", 30, 120, &plain, false));
   // No mode, or a point far off the clip: nothing.
   EXPECT_FALSE(MW::TextInBox(p.surface, clip, "X", 30, 120, nullptr, false));
   EXPECT_FALSE(MW::TextInBox(p.surface, clip, "X", 127, 120, &plain, false));
   EXPECT_FALSE(MW::TextInBox(p.surface, clip, "X", 30, 163, &plain, false));
   // In a side view's top view a plain label that would run off the clip's
-  // side is not drawn cut.
+  // side moves inside; one wider than the view is not drawn cut.
   MapSpaceMode = PAGE_SIDEVIEW_TRACK;
-  EXPECT_FALSE(MW::TextInBox(p.surface, clip, "A LONG NAME", 100, 20, &plain, false));
+  EXPECT_TRUE(MW::TextInBox(p.surface, clip, "A LONG NAME", 100, 20, &plain, false));
+  EXPECT_FALSE(MW::TextInBox(p.surface, clip, "A VERY LONG NAME FOR THIS VIEW", 100, 40, &plain, false));
   MapSpaceMode = MSM_MAP;
 }
 

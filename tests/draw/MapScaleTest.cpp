@@ -7,8 +7,10 @@
 #include "draw/DrawTestSupport.h"
 #include "core/Units.h"
 #include "draw/InfoBoxes.h"
+#include "draw/MenuGrid.h"
 #include "lib/UTF8.h"
 #include "platform/ZVFonts.h"
+#include "platform/font/FontSet.h"
 #include "platform/font/FreeType.h"
 #include "platform/screen/Font.h"
 #include "platform/screen/TextCache.h"
@@ -37,7 +39,10 @@ struct MapScaleTest : zvtest::MapFixture {
   }
 };
 
-TEST_F(MapScaleTest, TheBracketSitsAboveTheBottomBarUnlessPanning) {
+// In pan mode the pilot reads the pan point's place, distance and bearing
+// while the menu's buttons are up: the bracket's corner lies left of their
+// right column and above their bottom row, in portrait and in landscape.
+TEST_F(MapScaleTest, TheBracketSitsAboveTheBottomBarUnlessPanningThenClearOfTheMenu) {
   BottomSize = 30;
   zvtest::Pixels cruise(120, 160, 100);
   MW::DrawMapScale(cruise.surface, PixelRect{0, 0, 120, 160});
@@ -46,15 +51,27 @@ TEST_F(MapScaleTest, TheBracketSitsAboveTheBottomBarUnlessPanning) {
   EXPECT_EQ(cruise.at(118, 156 - 30 - 20), 0);    // on its black band
 
   MW::mode._mode = Mode::MODE_FLY_CRUISE | Mode::MODE_SPECIAL_PAN;
-  zvtest::Pixels pan(120, 160, 100);
-  MW::DrawMapScale(pan.surface, PixelRect{0, 0, 120, 160});
-  EXPECT_EQ(BracketBottom(pan), 156);
-
-  ScreenLandscape = true;
-  Reset_Single_DoInits(MDI_DRAWMAPSCALE);
-  zvtest::Pixels landscape(640, 480, 100);
-  MW::DrawMapScale(landscape.surface, PixelRect{0, 0, 640, 480});
-  EXPECT_EQ(BracketBottom(landscape), 476 - 40);
+  for (const bool landscape : {false, true}) {
+    ScreenLandscape = landscape;
+    Reset_Single_DoInits(MDI_DRAWMAPSCALE);
+    const int w = landscape ? 640 : 480, h = landscape ? 480 : 640;
+    const PixelRect rc{0, 0, w, h};
+    const MenuGrid grid = MenuGridOf(rc, landscape);
+    const PixelRect column = MenuGridCell(grid, 0, grid.cols - 1);
+    const PixelRect row = MenuGridCell(grid, grid.rows - 1, 0);
+    zvtest::Pixels pan(unsigned(w), unsigned(h), 100);
+    MW::DrawMapScale(pan.surface, rc);
+    const int xr = column.left - 3, yb = row.top - 4;
+    EXPECT_EQ(pan.at(xr, yb), 255) << landscape;       // the corner
+    EXPECT_EQ(pan.at(xr, yb - 20), 255) << landscape;  // the right arm
+    EXPECT_EQ(pan.at(xr - 4, yb), 255) << landscape;   // the lower arm
+    // Nothing of it in the buttons' cells.
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (x >= column.left || y >= row.top) {
+          ASSERT_EQ(pan.at(x, y), 100) << landscape << " " << x << "," << y;
+        }
+  }
 
   // Leaving pan moves it back on the next frame.
   ScreenLandscape = false;
@@ -157,6 +174,59 @@ TEST_F(MapScaleTest, TheFreshTerrainWarningReadsOnGreyscale) {
     EXPECT_GT(std::fabs(whiteShare[0] - whiteShare[1]), 0.1) << "inverse " << inverse;
   }
   Appearance = saved;
+  DeInitZVFonts();
+  TextCache::Flush();
+}
+
+// At 1072x1448 the pan point's coordinates with the scale are wider than the
+// map left of the pan menu's column: the coordinates take a line of their
+// own above the scale, and no ink reaches the screen's left edge or the
+// buttons' cells.
+TEST_F(MapScaleTest, PanCoordinatesTooWideTakeALineOfTheirOwn) {
+  zvtest::ScreenValuesKept kept;
+  FreeType::Initialise();
+  Font::Initialise();
+  TextCache::Flush();
+  InitZVScreen(1072, 1448, 0);
+  InitZVFonts();
+  ZVObjects_Create();
+  OverColorRef = 0;
+  ScreenLandscape = false;
+  MW::mode._mode = Mode::MODE_FLY_CRUISE | Mode::MODE_SPECIAL_PAN;
+  const PixelRect rc{0, 0, 1072, 1448};
+  const MenuGrid grid = MenuGridOf(rc, false);
+  const int column = MenuGridCell(grid, 0, grid.cols - 1).left, row = MenuGridCell(grid, grid.rows - 1, 0).top;
+  MW::MapScaleTexts texts;
+  strcpy(texts.line1, "N50\xc2\xb0" "47'23\"  E006\xc2\xb0" "39'48\" 3.5km");
+  strcpy(texts.line2, " 0.0km  693m  180\xc2\xb0 [PAN]");
+  zvtest::Pixels p(1072, 1448, 128);
+  p.surface.SetBackgroundTransparent();
+  p.surface.SelectObject(MapScaleFont);
+  ASSERT_GT(p.surface.GetTextWidth(texts.line1), column - 20);  // the case of the tour
+  Reset_Single_DoInits(MDI_DRAWMAPSCALE);
+  MW::DrawMapScale(p.surface, rc, texts);
+  int top = 1448, left = 1072;
+  for (int y = 0; y < 1448; ++y)
+    for (int x = 0; x < 1072; ++x) {
+      if (p.at(x, y) == 128) continue;
+      top = std::min(top, y);
+      left = std::min(left, x);
+      if (x >= column || y >= row) {
+        ADD_FAILURE() << "ink in the menu's cells at " << x << "," << y;
+        goto done;
+      }
+    }
+done:
+  EXPECT_GT(left, 0);
+  // Three text lines above the bracket's lower end, the first the
+  // coordinates alone.
+  EXPECT_LT(top, row - 3 * p.surface.GetTextHeight("M"));
+  const int first = p.surface.GetTextWidth("N50\xc2\xb0" "47'23\"  E006\xc2\xb0" "39'48\"");
+  int firstLeft = 1072, firstRight = -1;
+  for (int y = top; y < top + p.surface.GetTextHeight("M") / 2; ++y)
+    for (int x = 0; x < column; ++x)
+      if (p.at(x, y) != 128) firstLeft = std::min(firstLeft, x), firstRight = std::max(firstRight, x);
+  EXPECT_LT(firstRight - firstLeft, first + 12);
   DeInitZVFonts();
   TextCache::Flush();
 }

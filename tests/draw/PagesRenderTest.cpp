@@ -515,8 +515,9 @@ TEST_F(PagesRender, Overlay) {
   ActiveGate = -1;
 }
 
-// On the moving map at 600x800: the next frame's labels keep off the big
-// values and the scale's status line but not the open map between them; the
+// On the moving map at 600x800: the frame's labels keep off the big values
+// and the scale's status line, noted before they are drawn, but not the open
+// map between them; the
 // automatic MacCready mode shows as a whole letter in a box inside the
 // screen, clear of its value.
 TEST_F(PagesRender, OverlayKeepsLabelsOffAndShowsTheWholeModeLetter) {
@@ -528,15 +529,14 @@ TEST_F(PagesRender, OverlayKeepsLabelsOffAndShowsTheWholeModeLetter) {
   MW::DerivedDrawInfo.AutoMacCready = true;
   AutoMcMode = 3;
   MapSpaceMode = MSM_MAP;
+  UseTotalEnergy = true;
   MW::ResetLabelDeclutter();
+  MW::ForgetKeptClear();
   zvtest::Pixels p(unsigned(s.w), unsigned(s.h), 100);
+  MW::KeepOverlaysClear(p.surface, PixelRect{0, 0, s.w, s.h}, true, true);
   MW::DrawZevlook(p.surface, PixelRect{0, 0, s.w, s.h});
-  MW::MapScaleTexts texts;
-  strcpy(texts.line1, "2.5km");
-  strcpy(texts.line2, "[TE] 1 Navigation");
-  MW::DrawMapScale(p.surface, PixelRect{0, 0, s.w, s.h}, texts);
-  MW::ResetLabelDeclutter();
-  MW::UseKeptClear();
+  MW::DrawMapScale(p.surface, PixelRect{0, 0, s.w, s.h}, false);
+  UseTotalEnergy = false;
   // Every dark pixel of the values and the texts lies in a rectangle kept clear.
   int outside = 0;
   for (int y = 0; y < s.h; ++y)

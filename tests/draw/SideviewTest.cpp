@@ -636,6 +636,7 @@ struct PageImages : PageTest {
     DrawBottom = false;  // no bottom-bar mode in the scale's texts
     DoInit[MDI_DRAWMAPSCALE] = true;  // the scale's layout follows this screen's fonts
     zvtest::Pixels p{unsigned(w), unsigned(h)};
+    MW::ForgetKeptClear();  // a new frame
     MW::ZVDrawMultimap_Asp(p.surface, PixelRect{0, 0, w, h});
     zvtest::ExpectMatchesReference(p, name);
   }
@@ -833,7 +834,7 @@ TEST_F(PageImages, TheOverlayLeavesTheVisualGlideBoxesClear) {
 
 // From the second frame on the boxes keep below what the overlay wrote in
 // the frame before, its right column too, and use the page's whole width.
-TEST_F(PageImages, TheVisualGlideBoxesKeepBelowTheOverlayOfTheLastFrame) {
+TEST_F(PageImages, TheVisualGlideBoxesKeepBelowTheOverlay) {
   Screen(600, 800);
   WayPointList.assign(5, WAYPOINT{});
   WayPointCalc.assign(5, WAYPOINT_CALCULATED{});
@@ -859,8 +860,9 @@ TEST_F(PageImages, TheVisualGlideBoxesKeepBelowTheOverlayOfTheLastFrame) {
   DoInit[MDI_DRAWZEVLOOK] = true;
   zvtest::Pixels page(600, 800), both(600, 800);
   for (int frame = 0; frame < 2; ++frame) {
-    // As the page pass does: what the last frame noted, the page, the overlay.
-    MW::UseKeptClear();
+    // As the page pass does: where the overlay will write, the page, the overlay.
+    MW::ForgetKeptClear();
+    MW::KeepZevlookClear(page.surface, rc);
     NearestDataReady = true;
     MW::ZVDrawMultimap_Asp(page.surface, rc);
     std::copy(page.px.begin(), page.px.end(), both.px.begin());

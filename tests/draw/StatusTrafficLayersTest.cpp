@@ -127,6 +127,7 @@ TEST_F(GPSStatusTest, ScreenLockTextsWhateverTheFix) {
     MW::DrawInfo.NAVWarning = !goodFix;
     MW::DrawInfo.SatellitesUsed = goodFix ? 8 : 0;
     zvtest::Pixels p(120, 160, 200);
+    MW::ResetLabelDeclutter();  // a new frame
     MW::DrawGPSStatus(p.surface, MW::DrawRect);
     int n = 0;
     for (int y = y0; y < y1; ++y)
@@ -241,7 +242,7 @@ TEST_F(RunwayTest, ZoomLimitsByScreen) {
   EXPECT_EQ(at31, at5);
   EXPECT_GT(at1, at31 + 50);  // texts and a bigger symbol
 
-  // Under the overlay's values (noted in the last map frame) the runway keeps
+  // Under the overlay's values (noted before the frame's labels) the runway keeps
   // its symbol but writes none of its texts.
   const auto symbolOnly = [&]() {
     WAYPOINT bare = wp;
@@ -252,10 +253,8 @@ TEST_F(RunwayTest, ZoomLimitsByScreen) {
     return 120 * 160 - p.Count(200);
   };
   MW::KeepLabelsOff(PixelRect{0, 0, 120, 160});
-  MW::ResetLabelDeclutter();
-  MW::UseKeptClear();
   EXPECT_EQ(ink(1), symbolOnly());
-  MW::ResetLabelDeclutter();
+  MW::ForgetKeptClear();
   EXPECT_EQ(ink(1), at1);
 }
 

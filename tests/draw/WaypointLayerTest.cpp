@@ -192,6 +192,9 @@ struct WaypointLayer : LayerFixture {
   }
 };
 
+// A pilot sees each landable's symbol with its whole name and arrival height
+// beside it (one at the right edge written left of its symbol), fewer labels
+// at the higher declutter.
 TEST_F(WaypointLayer, LandablesAndLabelsAtTwoDeclutterSettings) {
   if (!LoadCup()) GTEST_SKIP() << "shared data absent";
   Appearance.IndLandable = 1;

@@ -2,7 +2,9 @@
 // begin and end on one button.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "InputEventsTestSupport.h"
 #include "ScreenSetupTestSupport.h"
@@ -12,6 +14,12 @@
 #include "core/NMEAInfo.h"
 #include "draw/MapSpaceMode.h"
 #include "platform/Kobo.h"
+#include "platform/font/FontSet.h"
+#include "platform/font/FreeType.h"
+#include "platform/screen/Canvas.h"
+#include "platform/screen/Font.h"
+#include "platform/screen/TextCache.h"
+#include "platform/surface/ZVSurface.h"
 #include "ui/ButtonLabel.h"
 #include "ui/CustomKeys.h"
 #include "ui/WindowControl.h"
@@ -50,6 +58,50 @@ TEST(MenuButtonGrid, ButtonsSpreadToTheScreenEdgesAtMostEightyByForty) {
     const PixelRect r = GetButtonPosition(outside, PixelRect{0, 0, 600, 800});
     EXPECT_EQ(r.GetWidth(), 0) << outside;
   }
+}
+
+// A greyed label must still be read on e-paper: its text stays black, as an
+// enabled one's, and its frame turns dashed.
+TEST(MenuButtonLook, AGreyedLabelKeepsBlackTextInADashedFrame) {
+  setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR "/", 1);
+  FreeType::Initialise();
+  Font::Initialise();
+  TextCache::Flush();
+  tagLOGFONT request;
+  request.lfHeight = 12;
+  request.lfWeight = 400;
+  request.lfPitchAndFamily = 2;
+  MapWaypointFont.Create(&request);
+  const unsigned w = 150, h = 100;
+  for (const bool greyed : {false, true}) {
+    std::vector<uint8_t> px(size_t(w) * h, 77);
+    Canvas canvas(WritableImageBuffer{px.data(), w, w, h});
+    ZVSurface surface;
+    surface.Attach(&canvas);
+    surface.SelectObject(MapWaypointFont);
+    MenuButton b;
+    b._Text = "Glider\nhere";
+    b._EnableMenu = !greyed;
+    b._TextColor = ZVColor::Grey(0);  // as SetLabelText gives both
+    b.OnPaint(surface, PixelRect{0, 0, int(w), int(h)});
+    int black = 0;
+    for (unsigned y = 3; y + 3 < h; ++y)
+      for (unsigned x = 3; x + 3 < w; ++x) black += px[size_t(y) * w + x] == 0;
+    EXPECT_GT(black, 30) << greyed;
+    // The frame's top row: solid black when enabled, black and white dashes
+    // when greyed.
+    int frameBlack = 0, frameWhite = 0;
+    for (unsigned x = 0; x < w; ++x) {
+      frameBlack += px[x] == 0;
+      frameWhite += px[x] == 255;
+    }
+    if (greyed) {
+      EXPECT_GT(frameBlack, int(w) / 5);
+      EXPECT_GT(frameWhite, int(w) / 5);
+    }
+  }
+  TextCache::Flush();
+  MapWaypointFont.Release();
 }
 
 class LabelMacros : public zvtest::InputEventsTest {
