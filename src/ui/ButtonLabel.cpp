@@ -18,6 +18,7 @@
 #include "core/Units.h"
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
+#include "draw/MenuGrid.h"
 #include "draw/Multimap.h"
 #include "lib/UTF8.h"
 #include "logger/ReplayLogger.h"
@@ -86,18 +87,7 @@ PixelRect GetButtonPosition(unsigned button, const PixelRect& rc) {
   if (button < 1 || button > 16) return PixelRect{};
   const bool landscape = ScreenLandscape;
   const Cell cell = landscape ? kLandscape[button - 1] : kPortrait[button - 1];
-  const int nbRow = landscape ? 5 : 7;
-  const int nbCol = landscape ? 5 : 4;
-  const int W = rc.GetWidth() - 2;
-  const int H = rc.GetHeight() - 2;
-  const int scale = ScreenScale::screen_scale_int;
-  const int width = std::min((80 * scale) >> 10, (W - (nbCol - 1)) / nbCol);
-  const int height = std::min((40 * scale) >> 10, (H - (nbRow - 1)) / nbRow);
-  const int hGap = (W - width * nbCol) / (nbCol - 1);
-  const int vGap = (H - height * nbRow) / (nbRow - 1);
-  const int left = rc.left + 1 + (hGap + width) * cell.col;
-  const int top = rc.top + 1 + (vGap + height) * cell.row;
-  return PixelRect{left, top, left + width, top + height};
+  return MenuGridCell(MenuGridOf(rc, landscape), cell.row, cell.col);
 }
 
 void ButtonLabel::CreateButtonLabels(const PixelRect& rect) {
