@@ -471,7 +471,8 @@ void BM_MapFrameLayers(benchmark::State& state) {
     lap(kTerrain);
     MapWindow::DrawTopology(surface, draw, projection, false);
     MapWindow::ResetLabelDeclutter();
-    MapWindow::UseKeptClear();
+    MapWindow::ForgetKeptClear();
+    MapWindow::KeepOverlaysClear(surface, rc, IsMultimapOverlaysText(), true);
     lap(kTopology);
     MapWindow::DrawTaskAAT(surface, draw);
     lap(kTask);
