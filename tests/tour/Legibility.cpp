@@ -148,13 +148,23 @@ std::vector<Illegible> CheckLegibility(const std::string& name, const zv::Flippe
 
 std::string TextKey(const std::string& text) {
   std::string k;
+  bool checksum = false;  // after a '*': an NMEA checksum, a number in hex
   for (char c : text) {
-    if (c >= '0' && c <= '9') {
+    const bool hex = c >= 'A' && c <= 'F';
+    if ((c >= '0' && c <= '9') || (checksum && hex)) {
       if (k.empty() || k.back() != '#') k.push_back('#');
       continue;
     }
-    k.push_back(c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
+    checksum = c == '*';
+    // Blanks, tabs and line ends: one blank between words, none at the ends
+    // (an editor may take trailing blanks off a line of the lists).
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      if (!k.empty() && k.back() != ' ') k.push_back(' ');
+      continue;
+    }
+    k.push_back(c);
   }
+  while (!k.empty() && k.back() == ' ') k.pop_back();
   return k;
 }
 

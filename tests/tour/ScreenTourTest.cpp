@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -43,18 +45,23 @@
 #include "app/MainWindow.h"
 #include "app/Shutdown.h"
 #include "app/Startup.h"
+#include "calc/Calculations.h"
 #include "calc/task/RefreshTask.h"
 #include "calc/task/Task.h"
 #include "comm/NMEAChecksum.h"
 #include "comm/Sound.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
+#include "core/DerivedInfo.h"
 #include "core/MessageBox.h"
+#include "core/NMEAInfo.h"
 #include "core/Settings.h"
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/terrain/TerrainTestSupport.h"
+#include "navdb/airspace/AirspaceManager.h"
+#include "navdb/airspace/Airspace.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "platform/event/EventQueue.h"
 #include "platform/event/ScreenGlobalInit.h"
@@ -87,7 +94,11 @@ const std::string kHere = ZV_TEST_DATA_DIR "/../tour";
 
 // The replay runs from this fix of the flight to the hold: thermalling at
 // 900 m just above the top of a control zone (2900 ft), inside its sides.
+// The held fix is let down into the zone: there it warns in every run
+// (just above, whether it warns follows the wind the circling gave, as the
+// heading is the track less the drift).
 constexpr size_t kReplayFrom = 2400, kHold = 2570;
+constexpr double kHeldAltitude = 860;  // m
 
 struct Fix {
   int time;
@@ -115,16 +126,16 @@ std::string Sentence(const char* body) {
   return std::string(line) + "\r\n";
 }
 
-// RMC and GGA of a fix (speed in m/s, track in degrees).
+// GGA and RMC of a fix (speed in m/s, track in degrees).
 std::string FixSentences(int time, double lat, double lon, double alt, double speed, double track) {
   char t[16], la[32], lo[32], body[200];
   std::snprintf(t, sizeof t, "%02d%02d%02d.00", (time / 3600) % 24, (time / 60) % 60, time % 60);
   std::snprintf(la, sizeof la, "%02d%07.4f,N", int(lat), (lat - int(lat)) * 60);
   std::snprintf(lo, sizeof lo, "%03d%07.4f,E", int(lon), (lon - int(lon)) * 60);
   std::string out;
-  std::snprintf(body, sizeof body, "GPRMC,%s,A,%s,%s,%.1f,%.1f,150717,,,A", t, la, lo, speed / 0.514444, track);
-  out += Sentence(body);
   std::snprintf(body, sizeof body, "GPGGA,%s,%s,%s,1,08,1.0,%.1f,M,47.0,M,,", t, la, lo, alt);
+  out += Sentence(body);
+  std::snprintf(body, sizeof body, "GPRMC,%s,A,%s,%s,%.1f,%.1f,150717,,,A", t, la, lo, speed / 0.514444, track);
   out += Sentence(body);
   return out;
 }
@@ -147,9 +158,14 @@ std::vector<std::string> TrafficSeconds(const std::string& path) {
 }
 
 // Feeds device A (a TCP client of this server, taken up again when the
-// program reconnects): the flight from kReplayFrom
-// to kHold fast, then the held fix once a second with the time going on;
-// the two captures' traffic with it (their last second repeated while held).
+// program reconnects). Every fix of the flight from kReplayFrom to kHold
+// goes out only after a calculation cycle took the one before, so each gets
+// a pass of its own and the calculation's state at the hold is the same in
+// every run; the two captures' traffic goes with them (their last second
+// repeated while held). Then the held fix: a second on only when the tour
+// asks for a fresh cycle (Fresh), so the time and all that follows it at a
+// screen is the same in every run however long the screens took; in
+// between, once a second, the same fix again keeps the connection alive.
 class Feeder {
 public:
   explicit Feeder(int server) : server_(server) {}
@@ -163,15 +179,65 @@ public:
     if (client_ >= 0) close(client_);
     client_ = -1;
   }
+  // The replay and the settling at the hold are done.
   std::atomic<bool> holding{false};
 
+  // One more second of the hold, and a calculation cycle over it: what the
+  // tour changed (the task, a page, a setting) is in the calculation's
+  // values of the next screen. False when the program took no fix.
+  bool Fresh() {
+    if (!holding) return false;
+    std::lock_guard<std::mutex> lock(send_);
+    return SendAndWait(Held());
+  }
+
 private:
+
   // A closed connection (the settings' port restart) is taken up again.
   void Send(const std::string& text) {
     if (client_ >= 0 && send(client_, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size())) return;
     if (client_ >= 0) close(client_);
     client_ = accept(server_, nullptr, nullptr);
   }
+
+  // Sends a fix (its RMC last: the time it sets tells that the whole fix
+  // is in) and waits for a calculation cycle that began after it.
+  bool SendAndWait(const std::string& text) {
+    double before = 0;
+    {
+      ScopeLock lock(CritSec_FlightData);
+      before = GPS_INFO.Time;
+    }
+    Send(text);
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    unsigned cycles = 0;
+    for (;;) {
+      {
+        ScopeLock lock(CritSec_FlightData);
+        if (GPS_INFO.Time != before) {
+          cycles = CalculationCycles;
+          break;
+        }
+      }
+      if (stop_ || std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    // The cycle running now may have copied the data before the fix; the
+    // one after it has the fix.
+    while (CalculationCycles < cycles + 2) {
+      if (stop_ || std::chrono::steady_clock::now() > end) return false;
+      TriggerGPSUpdate();
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+
+  // The held fix with its traffic, a second on when next. Under send_.
+  std::string Held(bool next = true) {
+    if (next) ++heldTime_;
+    return heldTraffic_ + FixSentences(heldTime_, hold_.lat, hold_.lon, hold_.alt, 25, heldTrack_);
+  }
+
   void Run() {
     timeval tv{0, 200000};
     setsockopt(server_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
@@ -187,31 +253,39 @@ private:
         if (!t.empty()) out += t[std::min(k, t.size() - 1)];
       return out;
     };
+    std::unique_lock<std::mutex> lock(send_);
     for (size_t i = kReplayFrom; i <= kHold && !stop_; ++i) {
       const Fix& f = flight[i];
       const Fix& p = flight[i - 1];
       double d = 0, bearing = 0;
       DistanceBearing(p.lat, p.lon, f.lat, f.lon, &d, &bearing);
-      Send(FixSentences(f.time, f.lat, f.lon, f.alt, d / std::max(1, f.time - p.time), bearing));
-      if (i % 4 == 0) Send(trafficAt(second++));
-      std::this_thread::sleep_for(15ms);
+      SendAndWait((i % 4 == 0 ? trafficAt(second++) : std::string()) +
+                  FixSentences(f.time, f.lat, f.lon, f.alt, d / std::max(1, f.time - p.time), bearing));
     }
-    holding = true;
-    const Fix& h = flight[kHold];
+    hold_ = flight[kHold];
+    hold_.alt = kHeldAltitude;
     const Fix& p = flight[kHold - 1];
-    double d = 0, bearing = 0;
-    DistanceBearing(p.lat, p.lon, h.lat, h.lon, &d, &bearing);
-    const std::string held = trafficAt(second);
-    for (int t = h.time + 1; !stop_; ++t) {
-      Send(FixSentences(t, h.lat, h.lon, h.alt, 25, bearing));
-      Send(held);
+    double d = 0;
+    DistanceBearing(p.lat, p.lon, hold_.lat, hold_.lon, &d, &heldTrack_);
+    heldTraffic_ = trafficAt(second);
+    heldTime_ = hold_.time;
+    holding = true;
+    lock.unlock();
+    while (!stop_) {
       for (int k = 0; k < 10 && !stop_; ++k) std::this_thread::sleep_for(100ms);
+      std::lock_guard<std::mutex> again(send_);
+      if (!stop_) Send(Held(false));
     }
   }
   int server_;
   int client_ = -1;
   std::atomic<bool> stop_{false};
   std::thread thread_;
+  std::mutex send_;  // the connection and the held time
+  Fix hold_{};
+  double heldTrack_ = 0;
+  int heldTime_ = 0;
+  std::string heldTraffic_;
 };
 
 // ---- the main thread's steps
@@ -291,7 +365,8 @@ struct Shot {
 
 class Tour {
 public:
-  Tour(const std::string& size, const std::string& out) : size_(size), out_(out) {}
+  Tour(const std::string& size, const std::string& out, Feeder* feeder)
+      : feeder_(feeder), size_(size), out_(out) {}
 
   void Add(std::function<void(std::function<void()>)> step) { steps_.push_back(std::move(step)); }
   void Then(std::function<void()> action) {
@@ -306,8 +381,13 @@ public:
   // flipped, its texts checked.
   // Status messages come and go with the timers: they are shown only on the
   // screens of the buttons that raise them (keepMessages).
-  void Capture(const std::string& name, bool keepMessages = false) {
-    WaitForMap();
+  // fixes: the calculation cycles over fresh fixes before, each followed by
+  // the map's frames.
+  void Capture(const std::string& name, bool keepMessages = false, int fixes = 1) {
+    for (int i = 0; i < fixes; ++i) {
+      if (feeder_ != nullptr) feeder_->Fresh();
+      WaitForMap();
+    }
     if (!keepMessages) Message::Acknowledge(0);
     Message::Render();
     MainWindow.Invalidate();
@@ -360,6 +440,7 @@ public:
     Later(300, [this, name, baseline, done] { Settle(name, baseline, done); });
   }
 
+  Feeder* feeder_;
   std::vector<Shot> shots_;
   std::vector<zvtest::Illegible> failures_;
   size_t captured_ = 0;
@@ -420,6 +501,7 @@ private:
     done();
   }
 
+public:
   static void Close(WndForm* form) {
     const std::string name = form->GetWndName();
     if (name == "frmAirspaceWarning") {
@@ -517,6 +599,15 @@ bool LeftAlone(const std::string& e) {
 
 bool Toggles(const std::string& e) {
   return e.find("toggle") != std::string::npos || Begins(e, "InvertColor");
+}
+
+// Whether an airspace warns at its highest level (the held fix is inside).
+bool ZoneWarns() {
+  CAirspaceManager& m = CAirspaceManager::Instance();
+  ScopeLock lock(m.MutexRef());
+  for (const CAirspace* a : m.GetNearAirspacesRef())
+    if (a->WarningLevel() == awRed && a->WarningAckLevel() < awRed) return true;
+  return false;
 }
 
 // The three-point task: Aachen-Merzbrück, Bad Neuenahr, Hambach Süd, on its
@@ -617,41 +708,57 @@ protected:
 
   zvtest::TempDir tmp_;
   int server_ = -1;
+  int warnings_ = 1;
   bool terrain_ = false;
   std::string size_, out_;
 };
 
 void ScreenTour::Script(Tour& tour, Feeder& feeder) {
   Tour* t = &tour;
-  // The flight replayed up to the hold, the task set, the map settled.
+  // The flight replayed up to the hold (the map drawn meanwhile, as the
+  // warnings look at the airspaces near the map), the task set.
   tour.Add([&feeder](std::function<void()> next) {
-    std::function<void()>* wait = new std::function<void()>;
-    *wait = [&feeder, next, wait] {
-      if (!feeder.holding) {
-        Later(200, *wait);
+    auto* tries = new int(0);
+    auto* wait = new std::function<void()>;
+    *wait = [&feeder, next, tries, wait] {
+      if (!feeder.holding && ++*tries < 1500) {
+        Later(100, *wait);
         return;
       }
+      if (!feeder.holding) ADD_FAILURE() << "the replay did not reach the hold";
+      delete tries;
       delete wait;
-      Later(1500, next);
+      next();
     };
-    Later(200, *wait);
+    Later(100, *wait);
   });
-  tour.Then([] { SetTask(); });
-  // The airspace warning, when it comes (the main timer shows it).
+  tour.Then([t, this] {
+    SetTask();
+    // The warnings from here on: the held fix, let down into the zone,
+    // raises one, whatever the replay's flight did near it.
+    AIRSPACEWARNINGS = warnings_;
+    // The warning pass takes two cycles: fixes until the zone warns.
+    for (int i = 0; i < 6 && !ZoneWarns(); ++i) t->feeder_->Fresh();
+  });
+  // The airspace warning: the main timer shows it within a second or two.
+  // Warnings queued behind it for the same airspace are closed unseen.
   tour.Add([t](std::function<void()> next) {
     auto* tries = new int(0);
     auto* look = new std::function<void()>;
     *look = [t, next, tries, look] {
       if (!MainWindow.dialogs.empty()) {
+        *tries = 0;
+        if (t->warned_) {
+          Tour::Close(MainWindow.dialogs.front());
+          Later(200, *look);
+          return;
+        }
         t->warned_ = true;
-        t->Settle("airspace warning", 0, [next, tries, look] {
-          delete tries;
-          delete look;
-          next();
-        });
+        t->Settle("airspace warning", 0, [look] { Later(200, *look); });
         return;
       }
-      if (++*tries > 100) {
+      // None more within three of the timer's looks: the queue is empty.
+      if (++*tries > (t->warned_ ? 15 : 50)) {
         delete tries;
         delete look;
         next();
@@ -661,11 +768,6 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
     };
     Later(200, *look);
   });
-  tour.Then([] {
-    Message::Acknowledge(0);
-    Message::Render();
-  });
-
   // Every page of every page group. The lists of the list pages and the
   // visual glide's boxes are filled by the calculation passes that follow
   // (a fix a second), with the main loop running.
@@ -677,10 +779,12 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
           return;
         }
         SetModeType(short(g), short(p));
-        Later(ModeTable[g][p] == MSM_MAP ? 300 : 3000, [t, g, p, next] {
+        // The page drawn once, so the calculation knows it; its lists and
+        // boxes filled by the cycles over the next fixes.
+        Post([t, g, p, next] {
           char name[64];
           std::snprintf(name, sizeof name, "page %d.%d %s", g, p + 1, PageName(ModeTable[g][p]));
-          t->Capture(name);
+          t->Capture(name, false, ModeTable[g][p] == MSM_MAP ? 1 : 3);
           next();
         });
       });
@@ -823,7 +927,8 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     defaultWindowName = TextRecordWindowName;
     TextRecordWindowName = NameOfWindow;
     zv::StartTextRecording();
-    tour = std::make_unique<Tour>(size_, out_);
+    Feeder feeder(server_);
+    tour = std::make_unique<Tour>(size_, out_, &feeder);
     Tour* t = tour.get();
     // The start screen, then Fly.
     Later(500, [t] {
@@ -833,7 +938,9 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     });
     ASSERT_TRUE(Startup(""));
     ASSERT_EQ(RUN_MODE, RUN_FLY);
-    Feeder feeder(server_);
+    // No airspace warning during the replay (see the hold).
+    warnings_ = AIRSPACEWARNINGS;
+    AIRSPACEWARNINGS = 0;
     feeder.Start();
     Script(*tour, feeder);
     tour->Then([t, this] {
@@ -850,12 +957,7 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     TextRecordWindowName = defaultWindowName;
     while (delayed > 0) std::this_thread::sleep_for(10ms);
   }
-  // The warning comes with the calculation's timing: a tour without it is
-  // still a tour of everything else, and says so (a failure only when strict).
-  if (!tour->warned_) {
-    std::printf("no airspace warning came in this run\n");
-    if (getenv("ZV_TOUR_STRICT") != nullptr) ADD_FAILURE() << "no airspace warning came";
-  }
+  EXPECT_TRUE(tour->warned_) << "no airspace warning came at the hold";
   EXPECT_GT(tour->captured_, 50u);
   if (!terrain_) std::printf("no terrain tile: the tour ran without terrain\n");
 
@@ -875,34 +977,42 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     return false;
   };
   // The pending list: size, kind, text, other text, the screens it was
-  // seen on (not compared), and "unsteady" for a failure that came in some
-  // runs and not in others (the map's declutter and the status messages
-  // follow timers): such a line is not required to be found.
+  // seen on (not compared), and "unsteady" for a failure that is not
+  // required to be found in every run. The texts are compared as keys
+  // (TextKey), so a line's blanks or its screens' count do not matter.
+  // A failure not listed, or a steady listed one gone, fails the tour;
+  // ZV_TOUR_STRICT=0 only prints them (and writes failures.txt), for a
+  // local run in the middle of a mend.
   const std::string pendingFile = kHere + "/tour_pending.txt";
   const bool update = getenv("ZV_UPDATE_TOUR_PENDING") != nullptr;
-  // Until the listed failures are mended the list follows the timers of the
-  // declutter and the status messages from run to run: a failure not listed,
-  // or a listed one gone, fails the tour only when ZV_TOUR_STRICT=1 asks;
-  // otherwise both are printed and written to failures.txt.
-  const bool strict = getenv("ZV_TOUR_STRICT") != nullptr;
+  const char* strictness = getenv("ZV_TOUR_STRICT");
+  const bool strict = !update && (strictness == nullptr || std::string(strictness) != "0");
   std::map<std::string, bool> pending;  // key, unsteady
   for (const std::string& line : ReadList(pendingFile)) {
     const std::vector<std::string> f = Split(line);
     if (f.size() < 3 || f[0] != size_) continue;
-    pending[f[0] + "\t" + f[1] + "\t" + f[2] + "\t" + (f.size() > 3 ? f[3] : "")] =
-        f.size() > 5 && f[5] == "unsteady";
+    const std::string key = zvtest::FailureKey(size_, {"", f[1], f[2], f.size() > 3 ? f[3] : "", ""});
+    const bool unsteady = f.size() > 5 && f[5] == "unsteady";
+    // A text listed twice keeps the stricter line.
+    auto [it, fresh] = pending.emplace(key, unsteady);
+    if (!fresh) it->second = it->second && unsteady;
   }
   std::map<std::string, std::vector<const zvtest::Illegible*>> found;
   for (const zvtest::Illegible& f : tour->failures_)
     if (!isIntended(f)) found[zvtest::FailureKey(size_, f)].push_back(&f);
   std::string report, listed;
   for (const auto& [key, seen] : found) {
-    std::string screens;
-    for (size_t i = 0; i < seen.size() && i < 3; ++i)
-      screens += (i == 0 ? "" : "; ") + seen[i]->screen.substr(size_.size() + 1);
-    if (seen.size() > 3) screens += "; and " + std::to_string(seen.size() - 3) + " more";
+    // The screens, each once, for the reader of the list.
+    std::vector<std::string> screens;
+    for (const zvtest::Illegible* f : seen) {
+      const std::string screen = f->screen.substr(size_.size() + 1);
+      if (std::find(screens.begin(), screens.end(), screen) == screens.end()) screens.push_back(screen);
+    }
+    std::string where;
+    for (size_t i = 0; i < screens.size() && i < 3; ++i) where += (i == 0 ? "" : "; ") + screens[i];
+    if (screens.size() > 3) where += "; and " + std::to_string(screens.size() - 3) + " more";
     const auto p = pending.find(key);
-    listed += key + "\t" + screens + (p != pending.end() && p->second ? "\tunsteady" : "") + "\n";
+    listed += key + "\t" + where + (p != pending.end() && p->second ? "\tunsteady" : "") + "\n";
     report += key + "\n";
     for (const zvtest::Illegible* f : seen) report += "    " + f->screen + ": " + f->detail + "\n";
     if (p == pending.end() && !update) {
@@ -915,13 +1025,14 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     const bool there = found.count(key) != 0;
     std::printf("  %s%s\n", key.c_str(), there ? "" : unsteady ? "   (unsteady, not this time)" : "   <- no longer found");
     if (!there && unsteady) listed += key + "\t\tunsteady\n";
-    if (!there && !unsteady && !update && strict)
+    if (!there && !unsteady && strict)
       ADD_FAILURE() << "listed in tour_pending.txt but no longer found (remove the line): " << key;
   }
   zvtest::WriteWholeFile(out_ + "/failures.txt", report);
   zvtest::WriteWholeFile(out_ + "/pending.txt", listed);
-  // ZV_UPDATE_TOUR_PENDING=1 writes this size's lines of the list anew.
-  if (getenv("ZV_UPDATE_TOUR_PENDING") != nullptr) {
+  // ZV_UPDATE_TOUR_PENDING=1 writes this size's lines of the list anew, in
+  // the order of the keys, after the comments and the other sizes' lines.
+  if (update) {
     const int lock = open(pendingFile.c_str(), O_RDONLY);
     if (lock >= 0) flock(lock, LOCK_EX);
     std::string kept;
