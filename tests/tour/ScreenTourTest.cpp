@@ -358,6 +358,24 @@ const char* PageName(int page) {
   return page >= 0 && page <= PAGE_LAST ? names[page] : "?";
 }
 
+// Buttons of the dialogs the tour does not press: those that page, close
+// or answer a dialog (the tour does that itself), start or end the program,
+// change this machine (Bluetooth pairing), restart or pick ports, send to an
+// instrument or radio, or delete, clear, reset, save, load or rename the
+// pilot's data.
+bool LeftAloneButton(const std::string& name) {
+  static const std::set<std::string> names = {
+      "cmdNext", "cmdPrev", "cmdClose", "cmdCLOSE", "cmdCancel", "cmdOK", "OK", "CANCEL", "cmdYes", "cmdNo",
+      "cmdYesAll", "cmdNoAll", "cmdAckForTime", "cmdAcknowledge", "cmdFLY", "cmdFly", "cmdSIM", "cmdEXIT",
+      "cmdDUALPROFILE", "cmdDual", "cmdPair", "cmdUnpair", "cmdScan", "cmdBth", "cmdSelectPort1",
+      "cmdSelectPort2", "cmdSetCompassCal", "cmdSetCalGyro", "cmdZeroDeltaPress", "cmdDeclare", "cmdActive",
+      "cmdPassive", "cmdActiveFreq", "cmdPassiveFreq", "cmdXchange", "cmdVol", "cmdVolUp", "cmdVolDown",
+      "cmdSFrequency", "cmdRadioFreq", "cmdDelete", "cmdDel", "cmdWaypointDelete", "cmdClear", "cmdReset",
+      "cmdResetTopology", "cmdSave", "cmdSaveNew", "cmdSaveExisting", "cmdWaypointSave", "cmdRename",
+      "cmdLoad", "cmdStart", "cmdStop", "cmdStartAnyway", "cmdSelectStop", "cmdSetCode"};
+  return names.count(name) != 0;
+}
+
 struct Shot {
   std::string name;
   std::vector<uint8_t> thumb;
@@ -408,11 +426,14 @@ public:
   }
 
   // Every dialog in front of the baseline is shown page by page and closed,
-  // then done runs. One chain at a time handles dialogs; another waits.
-  void Settle(const std::string& name, size_t baseline, std::function<void()> done, int chain = 0) {
+  // then done runs. One chain at a time handles dialogs; another waits. A
+  // dialog's buttons are pressed (depth 0) and the dialogs they open shown
+  // the same way within the same chain (depth 1), their buttons not pressed.
+  void Settle(const std::string& name, size_t baseline, std::function<void()> done, int chain = 0,
+              int depth = 0) {
     if (chain == 0) chain = ++chains_;
     if (owner_ != 0 && owner_ != chain) {
-      Later(200, [this, name, baseline, done, chain] { Settle(name, baseline, done, chain); });
+      Later(200, [this, name, baseline, done, chain, depth] { Settle(name, baseline, done, chain, depth); });
       return;
     }
     if (MainWindow.dialogs.size() > baseline) {
@@ -421,12 +442,12 @@ public:
       std::string formName = form->GetWndName();
       if (form->GetCaption() != nullptr && form->GetCaption()[0] != '\0')
         formName += std::string(" ") + form->GetCaption();
-      Page(form, name + " > " + formName, 1, {}, [this, name, baseline, done, chain] {
-        Later(250, [this, name, baseline, done, chain] { Settle(name, baseline, done, chain); });
+      Page(form, name + " > " + formName, 1, {}, chain, depth, [this, name, baseline, done, chain, depth] {
+        Later(250, [this, name, baseline, done, chain, depth] { Settle(name, baseline, done, chain, depth); });
       });
       return;
     }
-    if (owner_ == chain) owner_ = 0;
+    if (owner_ == chain && depth == 0) owner_ = 0;
     done();
   }
 
@@ -441,6 +462,7 @@ public:
   }
 
   Feeder* feeder_;
+  std::set<std::string> buttonsPressed_;  // form and button names
   std::vector<Shot> shots_;
   std::vector<zvtest::Illegible> failures_;
   size_t captured_ = 0;
@@ -479,9 +501,9 @@ private:
     return texts;
   }
 
-  // Captures page k of the form, steps to the next while there is one that
-  // looks new, then closes the form.
-  void Page(WndForm* form, const std::string& name, int k, std::set<std::string> seen,
+  // Captures page k of the form, presses its buttons (at depth 0), steps to
+  // the next page while there is one that looks new, then closes the form.
+  void Page(WndForm* form, const std::string& name, int k, std::set<std::string> seen, int chain, int depth,
             std::function<void()> done) {
     if (MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) {
       done();  // it closed by itself
@@ -491,14 +513,70 @@ private:
     // A page seen before (the pages went round, or the step did nothing)
     // ends the stepping.
     const bool fresh = seen.insert(FormTexts(form)).second;
-    WindowControl* next = form->FindByName("cmdNext");
-    if (k < 40 && fresh && next != nullptr && next->IsVisible() && next->IsEnabled()) {
-      Click(next);
-      Later(300, [this, form, name, k, seen, done] { Page(form, name, k + 1, seen, done); });
+    auto step = [this, form, name, k, seen, chain, depth, fresh, done] {
+      if (MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) {
+        done();
+        return;
+      }
+      WindowControl* next = form->FindByName("cmdNext");
+      if (k < 40 && fresh && next != nullptr && next->IsVisible() && next->IsEnabled()) {
+        Click(next);
+        Later(300, [this, form, name, k, seen, chain, depth, done] {
+          Page(form, name, k + 1, seen, chain, depth, done);
+        });
+        return;
+      }
+      Close(form);
+      done();
+    };
+    std::vector<std::string> buttons;
+    if (depth == 0 && fresh) {
+      std::vector<WndButton*> all;
+      CollectButtons(form, &all);
+      for (WndButton* b : all) {
+        const std::string id = std::string(form->GetWndName()) + " " + b->GetWndName();
+        if (b->GetWndName()[0] == '\0' || LeftAloneButton(b->GetWndName())) continue;
+        if (buttonsPressed_.insert(id).second) buttons.push_back(b->GetWndName());
+      }
+    }
+    PressButtons(form, name, buttons, 0, chain, step);
+  }
+
+  // The visible buttons of a control and its children, in their order.
+  static void CollectButtons(WindowControl* c, std::vector<WndButton*>* out) {
+    for (WindowControl* child : c->Clients()) {
+      if (!child->IsVisible()) continue;
+      if (auto* b = dynamic_cast<WndButton*>(child)) {
+        if (b->IsEnabled()) out->push_back(b);
+      }
+      CollectButtons(child, out);
+    }
+  }
+
+  // Presses the form's buttons one after the other; what each opens is
+  // shown and closed before the next.
+  void PressButtons(WndForm* form, const std::string& name, std::vector<std::string> buttons, size_t i, int chain,
+                    std::function<void()> done) {
+    if (i >= buttons.size() || MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) {
+      done();
       return;
     }
-    Close(form);
-    done();
+    WindowControl* b = form->FindByName(buttons[i].c_str());
+    if (b == nullptr || !b->IsVisible() || !b->IsEnabled()) {
+      PressButtons(form, name, buttons, i + 1, chain, done);
+      return;
+    }
+    const size_t baseline = MainWindow.dialogs.size();
+    const std::string pressed = name + " > " + buttons[i];
+    Click(b);
+    Later(300, [this, form, name, buttons, i, chain, done, baseline, pressed] {
+      const bool opened = MainWindow.dialogs.size() > baseline;
+      Settle(pressed, baseline, [this, form, name, buttons, i, chain, done, pressed, opened] {
+        // What the button changed on the form itself, when it opened nothing.
+        if (!opened && !MainWindow.dialogs.empty() && MainWindow.dialogs.front() == form) Capture(pressed);
+        PressButtons(form, name, buttons, i + 1, chain, done);
+      }, chain, 1);
+    });
   }
 
 public:
@@ -590,12 +668,10 @@ std::vector<std::string> Chain(int event) {
 
 bool Begins(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// Events a tour leaves alone: they would cut the instruments off, reset
-// every setting or change this machine's network, and show nothing new.
-bool LeftAlone(const std::string& e) {
-  return Begins(e, "RestartCommPorts") || Begins(e, "Service GPSRESTART") || Begins(e, "Wifi") ||
-         Begins(e, "ProfileLoad Factory");
-}
+// Events a tour leaves alone: the Wi-Fi switch changes this machine's
+// network at once, the GPS restart cuts the instruments off. The port
+// restart and the factory profile ask first; the tour answers no.
+bool LeftAlone(const std::string& e) { return Begins(e, "Service GPSRESTART") || Begins(e, "Wifi"); }
 
 bool Toggles(const std::string& e) {
   return e.find("toggle") != std::string::npos || Begins(e, "InvertColor");
@@ -843,6 +919,11 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
             onlyModes = onlyModes && (Begins(e, "Mode ") || Begins(e, "Null"));
             alone = alone || LeftAlone(e);
             toggle = toggle || Toggles(e);
+          }
+          if (alone && pressed->insert(chain).second) {
+            std::string what;
+            for (const std::string& e : chain) what += (what.empty() ? "" : ", ") + e;
+            std::printf("  left alone: %s %s %d (%s)\n", menuName.c_str(), mode.c_str(), b, what.c_str());
           }
           if (onlyModes || alone || !pressed->insert(chain).second) continue;
           std::string label = l->label;
