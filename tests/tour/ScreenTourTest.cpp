@@ -1,18 +1,26 @@
 // The screen tour: the real program on the emulated screen at the sizes that
 // matter, over the demo region with a terrain tile laid under it, a
 // three-point task, FLARM traffic from two captures, a replayed flight held
-// at a fix where an airspace warns. It shows every page of every page
-// group, every mode of every shipped menu and presses each of their buttons
-// (a button whose chain of events was pressed before is not pressed again),
-// steps through every page of every dialog and message box a button opens,
-// and checks each screen for texts that are cut, overlap or do not stand out
-// after dithering. Every screen is written as a PNG, and a contact sheet of
-// all of them per size, into <build>/tour/<size>/.
+// at a fix where an airspace warns. It shows the warning, every page of
+// every page group, every mode of every shipped menu and presses each of
+// their buttons (a button whose chain of events was pressed before is not
+// pressed again), steps through every page of every dialog and message box
+// a button opens, presses the buttons of those pages and shows what they
+// open, and checks each screen for texts that are cut, overlap or do not
+// stand out after dithering. Every screen is written as a PNG, and a
+// contact sheet of all of them per size, into <build>/tour/<size>/.
+//
+// Every run shows the same screens: the calculation gets the same fixes in
+// the same cycles, the held fix's time moves only with the tour's steps, and
+// each step waits for what it needs (a cycle over a fresh fix, the map's
+// frames, the zone's warning); the short pauses left after a press only let
+// a dialog open.
 //
 // Failures not yet mended are listed in tour_pending.txt beside this file;
-// the tour prints them and fails on a failure not listed and on a listed one
-// that no longer occurs. tour_intended.txt lists the texts drawn over one
-// another on purpose.
+// the tour prints them and fails on a failure not listed, on a listed one
+// that no longer occurs and on a missing airspace warning (ZV_TOUR_STRICT=0
+// only prints the first two). tour_intended.txt lists the texts drawn over
+// one another on purpose.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -400,12 +408,14 @@ public:
   // Status messages come and go with the timers: they are shown only on the
   // screens of the buttons that raise them (keepMessages).
   // fixes: the calculation cycles over fresh fixes before, each followed by
-  // the map's frames.
+  // the map's frames. Between them nothing moves: a screen that changed
+  // nothing the calculation reads (a dialog's next page) takes none.
   void Capture(const std::string& name, bool keepMessages = false, int fixes = 1) {
     for (int i = 0; i < fixes; ++i) {
       if (feeder_ != nullptr) feeder_->Fresh();
-      WaitForMap();
+      if (i + 1 < fixes) WaitForMap();
     }
+    WaitForMap();
     if (!keepMessages) Message::Acknowledge(0);
     Message::Render();
     MainWindow.Invalidate();
@@ -509,7 +519,7 @@ private:
       done();  // it closed by itself
       return;
     }
-    Capture(k == 1 ? name : name + " page " + std::to_string(k));
+    Capture(k == 1 ? name : name + " page " + std::to_string(k), false, k == 1 ? 1 : 0);
     // A page seen before (the pages went round, or the step did nothing)
     // ends the stepping.
     const bool fresh = seen.insert(FormTexts(form)).second;
@@ -520,10 +530,9 @@ private:
       }
       WindowControl* next = form->FindByName("cmdNext");
       if (k < 40 && fresh && next != nullptr && next->IsVisible() && next->IsEnabled()) {
+        // The page steps with the click, which the queue hands on first.
         Click(next);
-        Later(300, [this, form, name, k, seen, chain, depth, done] {
-          Page(form, name, k + 1, seen, chain, depth, done);
-        });
+        Post([this, form, name, k, seen, chain, depth, done] { Page(form, name, k + 1, seen, chain, depth, done); });
         return;
       }
       Close(form);
@@ -860,7 +869,7 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
         Post([t, g, p, next] {
           char name[64];
           std::snprintf(name, sizeof name, "page %d.%d %s", g, p + 1, PageName(ModeTable[g][p]));
-          t->Capture(name, false, ModeTable[g][p] == MSM_MAP ? 1 : 3);
+          t->Capture(name, false, ModeTable[g][p] == MSM_MAP ? 1 : 2);
           next();
         });
       });
