@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
+#include <utility>
 
 namespace zvtest {
 
@@ -120,17 +122,37 @@ std::vector<Illegible> CheckLegibility(const std::string& name, const zv::Flippe
                      std::string("only ") + share + " of its pixels stand out: " + Describe(t)});
     }
   }
+  // The pairs in the order of their tops, each text against those that
+  // start above its bottom; a pair of texts already found overlapping on
+  // this screen is not looked at again (a chart may draw a thousand labels
+  // on one another: one line says it).
+  std::vector<PixelRect> visible(texts.size());
+  std::vector<std::string> keys(texts.size());
+  std::vector<size_t> order(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
-    const PixelRect vi = Visible(texts[i], screen.width, screen.height);
-    for (size_t j = i + 1; j < texts.size(); ++j) {
-      const PixelRect vj = Visible(texts[j], screen.width, screen.height);
-      const PixelRect both = Intersect(vi, vj);
+    visible[i] = Visible(texts[i], screen.width, screen.height);
+    keys[i] = TextKey(texts[i].text);
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return visible[a].top < visible[b].top; });
+  std::set<std::pair<std::string, std::string>> found;
+  for (size_t oi = 0; oi < order.size(); ++oi) {
+    const size_t i = order[oi];
+    const PixelRect& vi = visible[i];
+    for (size_t oj = oi + 1; oj < order.size() && visible[order[oj]].top <= vi.bottom - 2; ++oj) {
+      const size_t j = order[oj];
+      const PixelRect both = Intersect(vi, visible[j]);
       if (both.GetWidth() < 2 || both.GetHeight() < 2) continue;
       // The same text drawn twice on the same place is one text.
       if (texts[i].text == texts[j].text && texts[i].ink == texts[j].ink) continue;
-      if (!InkMeets(texts[i], texts[j], {both.left - 1, both.top - 1, both.right + 1, both.bottom + 1})) continue;
-      out.push_back({name, "overlap", texts[i].text, texts[j].text,
-                     Describe(texts[i]) + "\n      over " + Describe(texts[j])});
+      const size_t first = std::min(i, j), second = std::max(i, j);
+      const auto pair = std::minmax(keys[first], keys[second]);
+      if (found.count(pair) != 0) continue;
+      if (!InkMeets(texts[first], texts[second], {both.left - 1, both.top - 1, both.right + 1, both.bottom + 1}))
+        continue;
+      found.insert(pair);
+      out.push_back({name, "overlap", texts[first].text, texts[second].text,
+                     Describe(texts[first]) + "\n      over " + Describe(texts[second])});
     }
   }
   return out;

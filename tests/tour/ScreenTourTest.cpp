@@ -1114,14 +1114,15 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
   for (const auto& [key, unsteady] : pending) {
     const bool there = found.count(key) != 0;
     std::printf("  %s%s\n", key.c_str(), there ? "" : unsteady ? "   (unsteady, not this time)" : "   <- no longer found");
-    if (!there && unsteady) listed += key + "\t\tunsteady\n";
     if (!there && !unsteady && strict)
       ADD_FAILURE() << "listed in tour_pending.txt but no longer found (remove the line): " << key;
   }
   zvtest::WriteWholeFile(out_ + "/failures.txt", report);
   zvtest::WriteWholeFile(out_ + "/pending.txt", listed);
-  // ZV_UPDATE_TOUR_PENDING=1 writes this size's lines of the list anew, in
-  // the order of the keys, after the comments and the other sizes' lines.
+  // ZV_UPDATE_TOUR_PENDING=1 writes this size's lines of the list anew: the
+  // failures found, in the order of their keys (a listed line not found
+  // goes, marked unsteady or not), after the comments and the other sizes'
+  // lines.
   if (update) {
     const int lock = open(pendingFile.c_str(), O_RDONLY);
     if (lock >= 0) flock(lock, LOCK_EX);
