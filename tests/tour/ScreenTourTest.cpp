@@ -201,11 +201,16 @@ public:
 
 private:
 
-  // A closed connection (the settings' port restart) is taken up again.
+  // A closed connection (the settings' port restart) is taken up again and
+  // the text sent on the new one.
   void Send(const std::string& text) {
-    if (client_ >= 0 && send(client_, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size())) return;
+    auto sent = [&] {
+      return client_ >= 0 && send(client_, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
+    };
+    if (sent()) return;
     if (client_ >= 0) close(client_);
     client_ = accept(server_, nullptr, nullptr);
+    sent();
   }
 
   // Sends a fix (its RMC last: the time it sets tells that the whole fix
@@ -217,7 +222,9 @@ private:
       before = GPS_INFO.Time;
     }
     Send(text);
-    const auto end = std::chrono::steady_clock::now() + 5s;
+    // Bounded, with room for a loaded machine under the sanitizers: a fix
+    // sent before the last one was taken would merge two into one pass.
+    const auto end = std::chrono::steady_clock::now() + 30s;
     unsigned cycles = 0;
     for (;;) {
       {
