@@ -223,8 +223,10 @@ private:
     }
     Send(text);
     // Bounded, with room for a loaded machine under the sanitizers: a fix
-    // sent before the last one was taken would merge two into one pass.
-    const auto end = std::chrono::steady_clock::now() + 30s;
+    // sent before the last one was taken would merge two into one pass. A
+    // text lost on a connection the program was closing goes again.
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    auto again = std::chrono::steady_clock::now() + 1s;
     unsigned cycles = 0;
     for (;;) {
       {
@@ -235,6 +237,10 @@ private:
         }
       }
       if (stop_ || std::chrono::steady_clock::now() > end) return false;
+      if (std::chrono::steady_clock::now() > again) {
+        Send(text);
+        again = std::chrono::steady_clock::now() + 1s;
+      }
       std::this_thread::sleep_for(1ms);
     }
     // The cycle running now may have copied the data before the fix; the
@@ -289,7 +295,9 @@ private:
     while (!stop_) {
       for (int k = 0; k < 10 && !stop_; ++k) std::this_thread::sleep_for(100ms);
       std::lock_guard<std::mutex> again(send_);
-      if (!stop_) Send(Held(false));
+      // Not before the first held second: the same time with the held
+      // fix's height would reach the calculation at a moment of its own.
+      if (!stop_ && heldTime_ > hold_.time) Send(Held(false));
     }
   }
   int server_;
