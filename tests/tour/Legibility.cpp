@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -127,15 +128,16 @@ std::vector<Illegible> CheckLegibility(const std::string& name, const zv::Flippe
   // this screen is not looked at again (a chart may draw a thousand labels
   // on one another: one line says it).
   std::vector<PixelRect> visible(texts.size());
-  std::vector<std::string> keys(texts.size());
+  std::vector<size_t> keys(texts.size());  // the text's key, as a number
   std::vector<size_t> order(texts.size());
+  std::map<std::string, size_t> numbers;
   for (size_t i = 0; i < texts.size(); ++i) {
     visible[i] = Visible(texts[i], screen.width, screen.height);
-    keys[i] = TextKey(texts[i].text);
+    keys[i] = numbers.emplace(TextKey(texts[i].text), numbers.size()).first->second;
     order[i] = i;
   }
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return visible[a].top < visible[b].top; });
-  std::set<std::pair<std::string, std::string>> found;
+  std::set<std::pair<size_t, size_t>> found;
   for (size_t oi = 0; oi < order.size(); ++oi) {
     const size_t i = order[oi];
     const PixelRect& vi = visible[i];
@@ -143,11 +145,11 @@ std::vector<Illegible> CheckLegibility(const std::string& name, const zv::Flippe
       const size_t j = order[oj];
       const PixelRect both = Intersect(vi, visible[j]);
       if (both.GetWidth() < 2 || both.GetHeight() < 2) continue;
+      const std::pair<size_t, size_t> pair = std::minmax(keys[i], keys[j]);
+      if (found.count(pair) != 0) continue;
       // The same text drawn twice on the same place is one text.
       if (texts[i].text == texts[j].text && texts[i].ink == texts[j].ink) continue;
       const size_t first = std::min(i, j), second = std::max(i, j);
-      const auto pair = std::minmax(keys[first], keys[second]);
-      if (found.count(pair) != 0) continue;
       if (!InkMeets(texts[first], texts[second], {both.left - 1, both.top - 1, both.right + 1, both.bottom + 1}))
         continue;
       found.insert(pair);

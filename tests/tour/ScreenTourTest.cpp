@@ -225,7 +225,7 @@ private:
     // Bounded, with room for a loaded machine under the sanitizers: a fix
     // sent before the last one was taken would merge two into one pass. A
     // text lost on a connection the program was closing goes again.
-    const auto end = std::chrono::steady_clock::now() + 20s;
+    const auto end = std::chrono::steady_clock::now() + 5s;
     auto again = std::chrono::steady_clock::now() + 1s;
     unsigned cycles = 0;
     for (;;) {
@@ -236,7 +236,11 @@ private:
           break;
         }
       }
-      if (stop_ || std::chrono::steady_clock::now() > end) return false;
+      if (stop_) return false;
+      if (std::chrono::steady_clock::now() > end) {
+        std::printf("  the program took no fix within 5 s (its time %.0f)\n", before);
+        return false;
+      }
       if (std::chrono::steady_clock::now() > again) {
         Send(text);
         again = std::chrono::steady_clock::now() + 1s;
