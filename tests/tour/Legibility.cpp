@@ -2,23 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <set>
+#include <utility>
 
 namespace zvtest {
 
 namespace {
 
-PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
-  PixelRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-              std::min(a.bottom, b.bottom)};
-  if (r.right < r.left) r.right = r.left;
-  if (r.bottom < r.top) r.bottom = r.top;
-  return r;
-}
-
-bool Inside(const PixelRect& inner, const PixelRect& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
+using zv::Inside;
+using zv::Intersect;
 
 std::string Rect(const PixelRect& r) {
   char s[64];
@@ -130,17 +123,38 @@ std::vector<Illegible> CheckLegibility(const std::string& name, const zv::Flippe
                      std::string("only ") + share + " of its pixels stand out: " + Describe(t)});
     }
   }
+  // The pairs in the order of their tops, each text against those that
+  // start above its bottom; a pair of texts already found overlapping on
+  // this screen is not looked at again (a chart may draw a thousand labels
+  // on one another: one line says it).
+  std::vector<PixelRect> visible(texts.size());
+  std::vector<size_t> keys(texts.size());  // the text's key, as a number
+  std::vector<size_t> order(texts.size());
+  std::map<std::string, size_t> numbers;
   for (size_t i = 0; i < texts.size(); ++i) {
-    const PixelRect vi = Visible(texts[i], screen.width, screen.height);
-    for (size_t j = i + 1; j < texts.size(); ++j) {
-      const PixelRect vj = Visible(texts[j], screen.width, screen.height);
-      const PixelRect both = Intersect(vi, vj);
+    visible[i] = Visible(texts[i], screen.width, screen.height);
+    keys[i] = numbers.emplace(TextKey(texts[i].text), numbers.size()).first->second;
+    order[i] = i;
+  }
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return visible[a].top < visible[b].top; });
+  std::set<std::pair<size_t, size_t>> found;
+  for (size_t oi = 0; oi < order.size(); ++oi) {
+    const size_t i = order[oi];
+    const PixelRect& vi = visible[i];
+    for (size_t oj = oi + 1; oj < order.size() && visible[order[oj]].top <= vi.bottom - 2; ++oj) {
+      const size_t j = order[oj];
+      const PixelRect both = Intersect(vi, visible[j]);
       if (both.GetWidth() < 2 || both.GetHeight() < 2) continue;
+      const std::pair<size_t, size_t> pair = std::minmax(keys[i], keys[j]);
+      if (found.count(pair) != 0) continue;
       // The same text drawn twice on the same place is one text.
       if (texts[i].text == texts[j].text && texts[i].ink == texts[j].ink) continue;
-      if (!InkMeets(texts[i], texts[j], {both.left - 1, both.top - 1, both.right + 1, both.bottom + 1})) continue;
-      out.push_back({name, "overlap", texts[i].text, texts[j].text,
-                     Describe(texts[i]) + "\n      over " + Describe(texts[j])});
+      const size_t first = std::min(i, j), second = std::max(i, j);
+      if (!InkMeets(texts[first], texts[second], {both.left - 1, both.top - 1, both.right + 1, both.bottom + 1}))
+        continue;
+      found.insert(pair);
+      out.push_back({name, "overlap", texts[first].text, texts[second].text,
+                     Describe(texts[first]) + "\n      over " + Describe(texts[second])});
     }
   }
   return out;
@@ -148,13 +162,23 @@ std::vector<Illegible> CheckLegibility(const std::string& name, const zv::Flippe
 
 std::string TextKey(const std::string& text) {
   std::string k;
+  bool checksum = false;  // after a '*': an NMEA checksum, a number in hex
   for (char c : text) {
-    if (c >= '0' && c <= '9') {
+    const bool hex = c >= 'A' && c <= 'F';
+    if ((c >= '0' && c <= '9') || (checksum && hex)) {
       if (k.empty() || k.back() != '#') k.push_back('#');
       continue;
     }
-    k.push_back(c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
+    checksum = c == '*';
+    // Blanks, tabs and line ends: one blank between words, none at the ends
+    // (an editor may take trailing blanks off a line of the lists).
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      if (!k.empty() && k.back() != ' ') k.push_back(' ');
+      continue;
+    }
+    k.push_back(c);
   }
+  while (!k.empty() && k.back() == ' ') k.pop_back();
   return k;
 }
 

@@ -31,8 +31,10 @@ std::string CutBy(const zv::DrawnText& text, unsigned width, unsigned height);
 
 std::vector<Illegible> CheckLegibility(const std::string& name, const zv::FlippedScreen& screen);
 
-// A text as the lists beside the test name it: runs of digits become one
-// '#', tabs and line ends blanks.
+// A text as the lists beside the test name it: runs of digits (and an NMEA
+// checksum's hex digits after '*') become one '#'; runs of blanks, tabs and
+// line ends one blank, none at the ends. The lists' own fields go through
+// it too, so a line written by an older tour still matches.
 std::string TextKey(const std::string& text);
 
 // The key of a failure: screen size, kind and both texts, tab separated

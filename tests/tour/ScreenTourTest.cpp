@@ -1,18 +1,26 @@
 // The screen tour: the real program on the emulated screen at the sizes that
 // matter, over the demo region with a terrain tile laid under it, a
 // three-point task, FLARM traffic from two captures, a replayed flight held
-// at a fix where an airspace warns. It shows every page of every page
-// group, every mode of every shipped menu and presses each of their buttons
-// (a button whose chain of events was pressed before is not pressed again),
-// steps through every page of every dialog and message box a button opens,
-// and checks each screen for texts that are cut, overlap or do not stand out
-// after dithering. Every screen is written as a PNG, and a contact sheet of
-// all of them per size, into <build>/tour/<size>/.
+// at a fix where an airspace warns. It shows the warning, every page of
+// every page group, every mode of every shipped menu and presses each of
+// their buttons (a button whose chain of events was pressed before is not
+// pressed again), steps through every page of every dialog and message box
+// a button opens, presses the buttons of those pages and shows what they
+// open, and checks each screen for texts that are cut, overlap or do not
+// stand out after dithering. Every screen is written as a PNG, and a
+// contact sheet of all of them per size, into <build>/tour/<size>/.
+//
+// Every run shows the same screens: the calculation gets the same fixes in
+// the same cycles, the held fix's time moves only with the tour's steps, and
+// each step waits for what it needs (a cycle over a fresh fix, the map's
+// frames, the zone's warning); the short pauses left after a press only let
+// a dialog open.
 //
 // Failures not yet mended are listed in tour_pending.txt beside this file;
-// the tour prints them and fails on a failure not listed and on a listed one
-// that no longer occurs. tour_intended.txt lists the texts drawn over one
-// another on purpose.
+// the tour prints them and fails on a failure not listed, on a listed one
+// that no longer occurs and on a missing airspace warning (ZV_TOUR_STRICT=0
+// only prints the first two). tour_intended.txt lists the texts drawn over
+// one another on purpose.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -33,6 +42,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -43,18 +53,23 @@
 #include "app/MainWindow.h"
 #include "app/Shutdown.h"
 #include "app/Startup.h"
+#include "calc/Calculations.h"
 #include "calc/task/RefreshTask.h"
 #include "calc/task/Task.h"
 #include "comm/NMEAChecksum.h"
 #include "comm/Sound.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
+#include "core/DerivedInfo.h"
 #include "core/MessageBox.h"
+#include "core/NMEAInfo.h"
 #include "core/Settings.h"
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/terrain/TerrainTestSupport.h"
+#include "navdb/airspace/AirspaceManager.h"
+#include "navdb/airspace/Airspace.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "platform/event/EventQueue.h"
 #include "platform/event/ScreenGlobalInit.h"
@@ -87,7 +102,11 @@ const std::string kHere = ZV_TEST_DATA_DIR "/../tour";
 
 // The replay runs from this fix of the flight to the hold: thermalling at
 // 900 m just above the top of a control zone (2900 ft), inside its sides.
+// The held fix is let down into the zone: there it warns in every run
+// (just above, whether it warns follows the wind the circling gave, as the
+// heading is the track less the drift).
 constexpr size_t kReplayFrom = 2400, kHold = 2570;
+constexpr double kHeldAltitude = 860;  // m
 
 struct Fix {
   int time;
@@ -115,16 +134,16 @@ std::string Sentence(const char* body) {
   return std::string(line) + "\r\n";
 }
 
-// RMC and GGA of a fix (speed in m/s, track in degrees).
+// GGA and RMC of a fix (speed in m/s, track in degrees).
 std::string FixSentences(int time, double lat, double lon, double alt, double speed, double track) {
   char t[16], la[32], lo[32], body[200];
   std::snprintf(t, sizeof t, "%02d%02d%02d.00", (time / 3600) % 24, (time / 60) % 60, time % 60);
   std::snprintf(la, sizeof la, "%02d%07.4f,N", int(lat), (lat - int(lat)) * 60);
   std::snprintf(lo, sizeof lo, "%03d%07.4f,E", int(lon), (lon - int(lon)) * 60);
   std::string out;
-  std::snprintf(body, sizeof body, "GPRMC,%s,A,%s,%s,%.1f,%.1f,150717,,,A", t, la, lo, speed / 0.514444, track);
-  out += Sentence(body);
   std::snprintf(body, sizeof body, "GPGGA,%s,%s,%s,1,08,1.0,%.1f,M,47.0,M,,", t, la, lo, alt);
+  out += Sentence(body);
+  std::snprintf(body, sizeof body, "GPRMC,%s,A,%s,%s,%.1f,%.1f,150717,,,A", t, la, lo, speed / 0.514444, track);
   out += Sentence(body);
   return out;
 }
@@ -147,9 +166,14 @@ std::vector<std::string> TrafficSeconds(const std::string& path) {
 }
 
 // Feeds device A (a TCP client of this server, taken up again when the
-// program reconnects): the flight from kReplayFrom
-// to kHold fast, then the held fix once a second with the time going on;
-// the two captures' traffic with it (their last second repeated while held).
+// program reconnects). Every fix of the flight from kReplayFrom to kHold
+// goes out only after a calculation cycle took the one before, so each gets
+// a pass of its own and the calculation's state at the hold is the same in
+// every run; the two captures' traffic goes with them (their last second
+// repeated while held). Then the held fix: a second on only when the tour
+// asks for a fresh cycle (Fresh), so the time and all that follows it at a
+// screen is the same in every run however long the screens took; in
+// between, once a second, the same fix again keeps the connection alive.
 class Feeder {
 public:
   explicit Feeder(int server) : server_(server) {}
@@ -163,15 +187,82 @@ public:
     if (client_ >= 0) close(client_);
     client_ = -1;
   }
+  // The replay and the settling at the hold are done.
   std::atomic<bool> holding{false};
 
+  // One more second of the hold, and a calculation cycle over it: what the
+  // tour changed (the task, a page, a setting) is in the calculation's
+  // values of the next screen. False when the program took no fix.
+  bool Fresh() {
+    if (!holding) return false;
+    std::lock_guard<std::mutex> lock(send_);
+    return SendAndWait(Held());
+  }
+
 private:
-  // A closed connection (the settings' port restart) is taken up again.
+
+  // A closed connection (the settings' port restart) is taken up again and
+  // the text sent on the new one.
   void Send(const std::string& text) {
-    if (client_ >= 0 && send(client_, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size())) return;
+    auto sent = [&] {
+      return client_ >= 0 && send(client_, text.data(), text.size(), MSG_NOSIGNAL) == ssize_t(text.size());
+    };
+    if (sent()) return;
     if (client_ >= 0) close(client_);
     client_ = accept(server_, nullptr, nullptr);
+    sent();
   }
+
+  // Sends a fix (its RMC last: the time it sets tells that the whole fix
+  // is in) and waits for a calculation cycle that began after it.
+  bool SendAndWait(const std::string& text) {
+    double before = 0;
+    {
+      ScopeLock lock(CritSec_FlightData);
+      before = GPS_INFO.Time;
+    }
+    Send(text);
+    // Bounded, with room for a loaded machine under the sanitizers: a fix
+    // sent before the last one was taken would merge two into one pass. A
+    // text lost on a connection the program was closing goes again.
+    const auto end = std::chrono::steady_clock::now() + 5s;
+    auto again = std::chrono::steady_clock::now() + 1s;
+    unsigned cycles = 0;
+    for (;;) {
+      {
+        ScopeLock lock(CritSec_FlightData);
+        if (GPS_INFO.Time != before) {
+          cycles = CalculationCycles;
+          break;
+        }
+      }
+      if (stop_) return false;
+      if (std::chrono::steady_clock::now() > end) {
+        std::printf("  the program took no fix within 5 s (its time %.0f)\n", before);
+        return false;
+      }
+      if (std::chrono::steady_clock::now() > again) {
+        Send(text);
+        again = std::chrono::steady_clock::now() + 1s;
+      }
+      std::this_thread::sleep_for(1ms);
+    }
+    // The cycle running now may have copied the data before the fix; the
+    // one after it has the fix.
+    while (CalculationCycles < cycles + 2) {
+      if (stop_ || std::chrono::steady_clock::now() > end) return false;
+      TriggerGPSUpdate();
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+
+  // The held fix with its traffic, a second on when next. Under send_.
+  std::string Held(bool next = true) {
+    if (next) ++heldTime_;
+    return heldTraffic_ + FixSentences(heldTime_, hold_.lat, hold_.lon, hold_.alt, 25, heldTrack_);
+  }
+
   void Run() {
     timeval tv{0, 200000};
     setsockopt(server_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
@@ -187,31 +278,41 @@ private:
         if (!t.empty()) out += t[std::min(k, t.size() - 1)];
       return out;
     };
+    std::unique_lock<std::mutex> lock(send_);
     for (size_t i = kReplayFrom; i <= kHold && !stop_; ++i) {
       const Fix& f = flight[i];
       const Fix& p = flight[i - 1];
       double d = 0, bearing = 0;
       DistanceBearing(p.lat, p.lon, f.lat, f.lon, &d, &bearing);
-      Send(FixSentences(f.time, f.lat, f.lon, f.alt, d / std::max(1, f.time - p.time), bearing));
-      if (i % 4 == 0) Send(trafficAt(second++));
-      std::this_thread::sleep_for(15ms);
+      SendAndWait((i % 4 == 0 ? trafficAt(second++) : std::string()) +
+                  FixSentences(f.time, f.lat, f.lon, f.alt, d / std::max(1, f.time - p.time), bearing));
     }
-    holding = true;
-    const Fix& h = flight[kHold];
+    hold_ = flight[kHold];
+    hold_.alt = kHeldAltitude;
     const Fix& p = flight[kHold - 1];
-    double d = 0, bearing = 0;
-    DistanceBearing(p.lat, p.lon, h.lat, h.lon, &d, &bearing);
-    const std::string held = trafficAt(second);
-    for (int t = h.time + 1; !stop_; ++t) {
-      Send(FixSentences(t, h.lat, h.lon, h.alt, 25, bearing));
-      Send(held);
+    double d = 0;
+    DistanceBearing(p.lat, p.lon, hold_.lat, hold_.lon, &d, &heldTrack_);
+    heldTraffic_ = trafficAt(second);
+    heldTime_ = hold_.time;
+    holding = true;
+    lock.unlock();
+    while (!stop_) {
       for (int k = 0; k < 10 && !stop_; ++k) std::this_thread::sleep_for(100ms);
+      std::lock_guard<std::mutex> again(send_);
+      // Not before the first held second: the same time with the held
+      // fix's height would reach the calculation at a moment of its own.
+      if (!stop_ && heldTime_ > hold_.time) Send(Held(false));
     }
   }
   int server_;
   int client_ = -1;
   std::atomic<bool> stop_{false};
   std::thread thread_;
+  std::mutex send_;  // the connection and the held time
+  Fix hold_{};
+  double heldTrack_ = 0;
+  int heldTime_ = 0;
+  std::string heldTraffic_;
 };
 
 // ---- the main thread's steps
@@ -284,6 +385,24 @@ const char* PageName(int page) {
   return page >= 0 && page <= PAGE_LAST ? names[page] : "?";
 }
 
+// Buttons of the dialogs the tour does not press: those that page, close
+// or answer a dialog (the tour does that itself), start or end the program,
+// change this machine (Bluetooth pairing), restart or pick ports, send to an
+// instrument or radio, or delete, clear, reset, save, load or rename the
+// pilot's data.
+bool LeftAloneButton(const std::string& name) {
+  static const std::set<std::string> names = {
+      "cmdNext", "cmdPrev", "cmdClose", "cmdCLOSE", "cmdCancel", "cmdOK", "OK", "CANCEL", "cmdYes", "cmdNo",
+      "cmdYesAll", "cmdNoAll", "cmdAckForTime", "cmdAcknowledge", "cmdFLY", "cmdFly", "cmdSIM", "cmdEXIT",
+      "cmdDUALPROFILE", "cmdDual", "cmdPair", "cmdUnpair", "cmdScan", "cmdBth", "cmdSelectPort1",
+      "cmdSelectPort2", "cmdSetCompassCal", "cmdSetCalGyro", "cmdZeroDeltaPress", "cmdDeclare", "cmdActive",
+      "cmdPassive", "cmdActiveFreq", "cmdPassiveFreq", "cmdXchange", "cmdVol", "cmdVolUp", "cmdVolDown",
+      "cmdSFrequency", "cmdRadioFreq", "cmdDelete", "cmdDel", "cmdWaypointDelete", "cmdClear", "cmdReset",
+      "cmdResetTopology", "cmdSave", "cmdSaveNew", "cmdSaveExisting", "cmdWaypointSave", "cmdRename",
+      "cmdLoad", "cmdStart", "cmdStop", "cmdStartAnyway", "cmdSelectStop", "cmdSetCode"};
+  return names.count(name) != 0;
+}
+
 struct Shot {
   std::string name;
   std::vector<uint8_t> thumb;
@@ -291,7 +410,8 @@ struct Shot {
 
 class Tour {
 public:
-  Tour(const std::string& size, const std::string& out) : size_(size), out_(out) {}
+  Tour(const std::string& size, const std::string& out, Feeder* feeder)
+      : feeder_(feeder), size_(size), out_(out) {}
 
   void Add(std::function<void(std::function<void()>)> step) { steps_.push_back(std::move(step)); }
   void Then(std::function<void()> action) {
@@ -306,7 +426,14 @@ public:
   // flipped, its texts checked.
   // Status messages come and go with the timers: they are shown only on the
   // screens of the buttons that raise them (keepMessages).
-  void Capture(const std::string& name, bool keepMessages = false) {
+  // fixes: the calculation cycles over fresh fixes before, each followed by
+  // the map's frames. Between them nothing moves: a screen that changed
+  // nothing the calculation reads (a dialog's next page) takes none.
+  void Capture(const std::string& name, bool keepMessages = false, int fixes = 1) {
+    for (int i = 0; i < fixes; ++i) {
+      if (feeder_ != nullptr) feeder_->Fresh();
+      if (i + 1 < fixes) WaitForMap();
+    }
     WaitForMap();
     if (!keepMessages) Message::Acknowledge(0);
     Message::Render();
@@ -328,11 +455,14 @@ public:
   }
 
   // Every dialog in front of the baseline is shown page by page and closed,
-  // then done runs. One chain at a time handles dialogs; another waits.
-  void Settle(const std::string& name, size_t baseline, std::function<void()> done, int chain = 0) {
+  // then done runs. One chain at a time handles dialogs; another waits. A
+  // dialog's buttons are pressed (depth 0) and the dialogs they open shown
+  // the same way within the same chain (depth 1), their buttons not pressed.
+  void Settle(const std::string& name, size_t baseline, std::function<void()> done, int chain = 0,
+              int depth = 0) {
     if (chain == 0) chain = ++chains_;
     if (owner_ != 0 && owner_ != chain) {
-      Later(200, [this, name, baseline, done, chain] { Settle(name, baseline, done, chain); });
+      Later(200, [this, name, baseline, done, chain, depth] { Settle(name, baseline, done, chain, depth); });
       return;
     }
     if (MainWindow.dialogs.size() > baseline) {
@@ -341,12 +471,12 @@ public:
       std::string formName = form->GetWndName();
       if (form->GetCaption() != nullptr && form->GetCaption()[0] != '\0')
         formName += std::string(" ") + form->GetCaption();
-      Page(form, name + " > " + formName, 1, {}, [this, name, baseline, done, chain] {
-        Later(250, [this, name, baseline, done, chain] { Settle(name, baseline, done, chain); });
+      Page(form, name + " > " + formName, 1, {}, chain, depth, [this, name, baseline, done, chain, depth] {
+        Later(250, [this, name, baseline, done, chain, depth] { Settle(name, baseline, done, chain, depth); });
       });
       return;
     }
-    if (owner_ == chain) owner_ = 0;
+    if (owner_ == chain && depth == 0) owner_ = 0;
     done();
   }
 
@@ -360,6 +490,8 @@ public:
     Later(300, [this, name, baseline, done] { Settle(name, baseline, done); });
   }
 
+  Feeder* feeder_;
+  std::set<std::string> buttonsPressed_;  // form and button names
   std::vector<Shot> shots_;
   std::vector<zvtest::Illegible> failures_;
   size_t captured_ = 0;
@@ -398,28 +530,84 @@ private:
     return texts;
   }
 
-  // Captures page k of the form, steps to the next while there is one that
-  // looks new, then closes the form.
-  void Page(WndForm* form, const std::string& name, int k, std::set<std::string> seen,
+  // Captures page k of the form, presses its buttons (at depth 0), steps to
+  // the next page while there is one that looks new, then closes the form.
+  void Page(WndForm* form, const std::string& name, int k, std::set<std::string> seen, int chain, int depth,
             std::function<void()> done) {
     if (MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) {
       done();  // it closed by itself
       return;
     }
-    Capture(k == 1 ? name : name + " page " + std::to_string(k));
+    Capture(k == 1 ? name : name + " page " + std::to_string(k), false, k == 1 ? 1 : 0);
     // A page seen before (the pages went round, or the step did nothing)
     // ends the stepping.
     const bool fresh = seen.insert(FormTexts(form)).second;
-    WindowControl* next = form->FindByName("cmdNext");
-    if (k < 40 && fresh && next != nullptr && next->IsVisible() && next->IsEnabled()) {
-      Click(next);
-      Later(300, [this, form, name, k, seen, done] { Page(form, name, k + 1, seen, done); });
-      return;
+    auto step = [this, form, name, k, seen, chain, depth, fresh, done] {
+      if (MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) {
+        done();
+        return;
+      }
+      WindowControl* next = form->FindByName("cmdNext");
+      if (k < 40 && fresh && next != nullptr && next->IsVisible() && next->IsEnabled()) {
+        // The page steps with the click, which the queue hands on first.
+        Click(next);
+        Post([this, form, name, k, seen, chain, depth, done] { Page(form, name, k + 1, seen, chain, depth, done); });
+        return;
+      }
+      Close(form);
+      done();
+    };
+    std::vector<std::string> buttons;
+    if (depth == 0 && fresh) {
+      std::vector<WndButton*> all;
+      CollectButtons(form, &all);
+      for (WndButton* b : all) {
+        const std::string id = std::string(form->GetWndName()) + " " + b->GetWndName();
+        if (b->GetWndName()[0] == '\0' || LeftAloneButton(b->GetWndName())) continue;
+        if (buttonsPressed_.insert(id).second) buttons.push_back(b->GetWndName());
+      }
     }
-    Close(form);
-    done();
+    PressButtons(form, name, buttons, 0, chain, step);
   }
 
+  // The visible buttons of a control and its children, in their order.
+  static void CollectButtons(WindowControl* c, std::vector<WndButton*>* out) {
+    for (WindowControl* child : c->Clients()) {
+      if (!child->IsVisible()) continue;
+      if (auto* b = dynamic_cast<WndButton*>(child)) {
+        if (b->IsEnabled()) out->push_back(b);
+      }
+      CollectButtons(child, out);
+    }
+  }
+
+  // Presses the form's buttons one after the other; what each opens is
+  // shown and closed before the next.
+  void PressButtons(WndForm* form, const std::string& name, std::vector<std::string> buttons, size_t i, int chain,
+                    std::function<void()> done) {
+    if (i >= buttons.size() || MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) {
+      done();
+      return;
+    }
+    WindowControl* b = form->FindByName(buttons[i].c_str());
+    if (b == nullptr || !b->IsVisible() || !b->IsEnabled()) {
+      PressButtons(form, name, buttons, i + 1, chain, done);
+      return;
+    }
+    const size_t baseline = MainWindow.dialogs.size();
+    const std::string pressed = name + " > " + buttons[i];
+    Click(b);
+    Later(300, [this, form, name, buttons, i, chain, done, baseline, pressed] {
+      const bool opened = MainWindow.dialogs.size() > baseline;
+      Settle(pressed, baseline, [this, form, name, buttons, i, chain, done, pressed, opened] {
+        // What the button changed on the form itself, when it opened nothing.
+        if (!opened && !MainWindow.dialogs.empty() && MainWindow.dialogs.front() == form) Capture(pressed);
+        PressButtons(form, name, buttons, i + 1, chain, done);
+      }, chain, 1);
+    });
+  }
+
+public:
   static void Close(WndForm* form) {
     const std::string name = form->GetWndName();
     if (name == "frmAirspaceWarning") {
@@ -508,15 +696,22 @@ std::vector<std::string> Chain(int event) {
 
 bool Begins(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// Events a tour leaves alone: they would cut the instruments off, reset
-// every setting or change this machine's network, and show nothing new.
-bool LeftAlone(const std::string& e) {
-  return Begins(e, "RestartCommPorts") || Begins(e, "Service GPSRESTART") || Begins(e, "Wifi") ||
-         Begins(e, "ProfileLoad Factory");
-}
+// Events a tour leaves alone: the Wi-Fi switch changes this machine's
+// network at once, the GPS restart cuts the instruments off. The port
+// restart and the factory profile ask first; the tour answers no.
+bool LeftAlone(const std::string& e) { return Begins(e, "Service GPSRESTART") || Begins(e, "Wifi"); }
 
 bool Toggles(const std::string& e) {
   return e.find("toggle") != std::string::npos || Begins(e, "InvertColor");
+}
+
+// Whether an airspace warns at its highest level (the held fix is inside).
+bool ZoneWarns() {
+  CAirspaceManager& m = CAirspaceManager::Instance();
+  ScopeLock lock(m.MutexRef());
+  for (const CAirspace* a : m.GetNearAirspacesRef())
+    if (a->WarningLevel() == awRed && a->WarningAckLevel() < awRed) return true;
+  return false;
 }
 
 // The three-point task: Aachen-Merzbrück, Bad Neuenahr, Hambach Süd, on its
@@ -617,41 +812,57 @@ protected:
 
   zvtest::TempDir tmp_;
   int server_ = -1;
+  int warnings_ = 1;
   bool terrain_ = false;
   std::string size_, out_;
 };
 
 void ScreenTour::Script(Tour& tour, Feeder& feeder) {
   Tour* t = &tour;
-  // The flight replayed up to the hold, the task set, the map settled.
+  // The flight replayed up to the hold (the map drawn meanwhile, as the
+  // warnings look at the airspaces near the map), the task set.
   tour.Add([&feeder](std::function<void()> next) {
-    std::function<void()>* wait = new std::function<void()>;
-    *wait = [&feeder, next, wait] {
-      if (!feeder.holding) {
-        Later(200, *wait);
+    auto* tries = new int(0);
+    auto* wait = new std::function<void()>;
+    *wait = [&feeder, next, tries, wait] {
+      if (!feeder.holding && ++*tries < 1500) {
+        Later(100, *wait);
         return;
       }
+      if (!feeder.holding) ADD_FAILURE() << "the replay did not reach the hold";
+      delete tries;
       delete wait;
-      Later(1500, next);
+      next();
     };
-    Later(200, *wait);
+    Later(100, *wait);
   });
-  tour.Then([] { SetTask(); });
-  // The airspace warning, when it comes (the main timer shows it).
+  tour.Then([t, this] {
+    SetTask();
+    // The warnings from here on: the held fix, let down into the zone,
+    // raises one, whatever the replay's flight did near it.
+    AIRSPACEWARNINGS = warnings_;
+    // The warning pass takes two cycles: fixes until the zone warns.
+    for (int i = 0; i < 6 && !ZoneWarns(); ++i) t->feeder_->Fresh();
+  });
+  // The airspace warning: the main timer shows it within a second or two.
+  // Warnings queued behind it for the same airspace are closed unseen.
   tour.Add([t](std::function<void()> next) {
     auto* tries = new int(0);
     auto* look = new std::function<void()>;
     *look = [t, next, tries, look] {
       if (!MainWindow.dialogs.empty()) {
+        *tries = 0;
+        if (t->warned_) {
+          Tour::Close(MainWindow.dialogs.front());
+          Later(200, *look);
+          return;
+        }
         t->warned_ = true;
-        t->Settle("airspace warning", 0, [next, tries, look] {
-          delete tries;
-          delete look;
-          next();
-        });
+        t->Settle("airspace warning", 0, [look] { Later(200, *look); });
         return;
       }
-      if (++*tries > 100) {
+      // None more within three of the timer's looks: the queue is empty.
+      if (++*tries > (t->warned_ ? 15 : 50)) {
         delete tries;
         delete look;
         next();
@@ -661,11 +872,6 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
     };
     Later(200, *look);
   });
-  tour.Then([] {
-    Message::Acknowledge(0);
-    Message::Render();
-  });
-
   // Every page of every page group. The lists of the list pages and the
   // visual glide's boxes are filled by the calculation passes that follow
   // (a fix a second), with the main loop running.
@@ -677,10 +883,12 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
           return;
         }
         SetModeType(short(g), short(p));
-        Later(ModeTable[g][p] == MSM_MAP ? 300 : 3000, [t, g, p, next] {
+        // The page drawn once, so the calculation knows it; its lists and
+        // boxes filled by the cycles over the next fixes.
+        Post([t, g, p, next] {
           char name[64];
           std::snprintf(name, sizeof name, "page %d.%d %s", g, p + 1, PageName(ModeTable[g][p]));
-          t->Capture(name);
+          t->Capture(name, false, ModeTable[g][p] == MSM_MAP ? 1 : 2);
           next();
         });
       });
@@ -739,6 +947,11 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
             onlyModes = onlyModes && (Begins(e, "Mode ") || Begins(e, "Null"));
             alone = alone || LeftAlone(e);
             toggle = toggle || Toggles(e);
+          }
+          if (alone && pressed->insert(chain).second) {
+            std::string what;
+            for (const std::string& e : chain) what += (what.empty() ? "" : ", ") + e;
+            std::printf("  left alone: %s %s %d (%s)\n", menuName.c_str(), mode.c_str(), b, what.c_str());
           }
           if (onlyModes || alone || !pressed->insert(chain).second) continue;
           std::string label = l->label;
@@ -823,7 +1036,8 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     defaultWindowName = TextRecordWindowName;
     TextRecordWindowName = NameOfWindow;
     zv::StartTextRecording();
-    tour = std::make_unique<Tour>(size_, out_);
+    Feeder feeder(server_);
+    tour = std::make_unique<Tour>(size_, out_, &feeder);
     Tour* t = tour.get();
     // The start screen, then Fly.
     Later(500, [t] {
@@ -833,7 +1047,9 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     });
     ASSERT_TRUE(Startup(""));
     ASSERT_EQ(RUN_MODE, RUN_FLY);
-    Feeder feeder(server_);
+    // No airspace warning during the replay (see the hold).
+    warnings_ = AIRSPACEWARNINGS;
+    AIRSPACEWARNINGS = 0;
     feeder.Start();
     Script(*tour, feeder);
     tour->Then([t, this] {
@@ -850,12 +1066,7 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     TextRecordWindowName = defaultWindowName;
     while (delayed > 0) std::this_thread::sleep_for(10ms);
   }
-  // The warning comes with the calculation's timing: a tour without it is
-  // still a tour of everything else, and says so (a failure only when strict).
-  if (!tour->warned_) {
-    std::printf("no airspace warning came in this run\n");
-    if (getenv("ZV_TOUR_STRICT") != nullptr) ADD_FAILURE() << "no airspace warning came";
-  }
+  EXPECT_TRUE(tour->warned_) << "no airspace warning came at the hold";
   EXPECT_GT(tour->captured_, 50u);
   if (!terrain_) std::printf("no terrain tile: the tour ran without terrain\n");
 
@@ -875,34 +1086,42 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     return false;
   };
   // The pending list: size, kind, text, other text, the screens it was
-  // seen on (not compared), and "unsteady" for a failure that came in some
-  // runs and not in others (the map's declutter and the status messages
-  // follow timers): such a line is not required to be found.
+  // seen on (not compared), and "unsteady" for a failure that is not
+  // required to be found in every run. The texts are compared as keys
+  // (TextKey), so a line's blanks or its screens' count do not matter.
+  // A failure not listed, or a steady listed one gone, fails the tour;
+  // ZV_TOUR_STRICT=0 only prints them (and writes failures.txt), for a
+  // local run in the middle of a mend.
   const std::string pendingFile = kHere + "/tour_pending.txt";
   const bool update = getenv("ZV_UPDATE_TOUR_PENDING") != nullptr;
-  // Until the listed failures are mended the list follows the timers of the
-  // declutter and the status messages from run to run: a failure not listed,
-  // or a listed one gone, fails the tour only when ZV_TOUR_STRICT=1 asks;
-  // otherwise both are printed and written to failures.txt.
-  const bool strict = getenv("ZV_TOUR_STRICT") != nullptr;
+  const char* strictness = getenv("ZV_TOUR_STRICT");
+  const bool strict = !update && (strictness == nullptr || std::string(strictness) != "0");
   std::map<std::string, bool> pending;  // key, unsteady
   for (const std::string& line : ReadList(pendingFile)) {
     const std::vector<std::string> f = Split(line);
     if (f.size() < 3 || f[0] != size_) continue;
-    pending[f[0] + "\t" + f[1] + "\t" + f[2] + "\t" + (f.size() > 3 ? f[3] : "")] =
-        f.size() > 5 && f[5] == "unsteady";
+    const std::string key = zvtest::FailureKey(size_, {"", f[1], f[2], f.size() > 3 ? f[3] : "", ""});
+    const bool unsteady = f.size() > 5 && f[5] == "unsteady";
+    // A text listed twice keeps the stricter line.
+    auto [it, fresh] = pending.emplace(key, unsteady);
+    if (!fresh) it->second = it->second && unsteady;
   }
   std::map<std::string, std::vector<const zvtest::Illegible*>> found;
   for (const zvtest::Illegible& f : tour->failures_)
     if (!isIntended(f)) found[zvtest::FailureKey(size_, f)].push_back(&f);
   std::string report, listed;
   for (const auto& [key, seen] : found) {
-    std::string screens;
-    for (size_t i = 0; i < seen.size() && i < 3; ++i)
-      screens += (i == 0 ? "" : "; ") + seen[i]->screen.substr(size_.size() + 1);
-    if (seen.size() > 3) screens += "; and " + std::to_string(seen.size() - 3) + " more";
+    // The screens, each once, for the reader of the list.
+    std::vector<std::string> screens;
+    for (const zvtest::Illegible* f : seen) {
+      const std::string screen = f->screen.substr(size_.size() + 1);
+      if (std::find(screens.begin(), screens.end(), screen) == screens.end()) screens.push_back(screen);
+    }
+    std::string where;
+    for (size_t i = 0; i < screens.size() && i < 3; ++i) where += (i == 0 ? "" : "; ") + screens[i];
+    if (screens.size() > 3) where += "; and " + std::to_string(screens.size() - 3) + " more";
     const auto p = pending.find(key);
-    listed += key + "\t" + screens + (p != pending.end() && p->second ? "\tunsteady" : "") + "\n";
+    listed += key + "\t" + where + (p != pending.end() && p->second ? "\tunsteady" : "") + "\n";
     report += key + "\n";
     for (const zvtest::Illegible* f : seen) report += "    " + f->screen + ": " + f->detail + "\n";
     if (p == pending.end() && !update) {
@@ -914,14 +1133,16 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
   for (const auto& [key, unsteady] : pending) {
     const bool there = found.count(key) != 0;
     std::printf("  %s%s\n", key.c_str(), there ? "" : unsteady ? "   (unsteady, not this time)" : "   <- no longer found");
-    if (!there && unsteady) listed += key + "\t\tunsteady\n";
-    if (!there && !unsteady && !update && strict)
+    if (!there && !unsteady && strict)
       ADD_FAILURE() << "listed in tour_pending.txt but no longer found (remove the line): " << key;
   }
   zvtest::WriteWholeFile(out_ + "/failures.txt", report);
   zvtest::WriteWholeFile(out_ + "/pending.txt", listed);
-  // ZV_UPDATE_TOUR_PENDING=1 writes this size's lines of the list anew.
-  if (getenv("ZV_UPDATE_TOUR_PENDING") != nullptr) {
+  // ZV_UPDATE_TOUR_PENDING=1 writes this size's lines of the list anew: the
+  // failures found, in the order of their keys (a listed line not found
+  // goes, marked unsteady or not), after the comments and the other sizes'
+  // lines.
+  if (update) {
     const int lock = open(pendingFile.c_str(), O_RDONLY);
     if (lock >= 0) flock(lock, LOCK_EX);
     std::string kept;

@@ -10,6 +10,7 @@
 // dithered frame beside it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,22 @@ struct DrawnText {
   int background = -1;      // grey of its opaque background, -1 when drawn over what was there
   std::vector<uint8_t> mask;  // ink rectangle, row by row: 1 where the glyphs cover at least half
 };
+
+// The common part of two rectangles (empty, at a's or b's corner, when they
+// do not meet), and whether one lies inside another: the record's and its
+// checks' rectangle tests.
+inline PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+  PixelRect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+              std::min(a.bottom, b.bottom)};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+inline bool Inside(const PixelRect& inner, const PixelRect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
 
 // Recording runs between these two calls (any thread may draw meanwhile).
 void StartTextRecording();
