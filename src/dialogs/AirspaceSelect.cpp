@@ -16,6 +16,7 @@
 #include "dialogs/SelectFilters.h"
 #include "navdb/airspace/AirspaceManager.h"
 #include "platform/Tuning.h"
+#include "ui/TextFit.h"
 #include "ui/dlgTools.h"
 
 namespace {
@@ -219,7 +220,13 @@ void OnPaintListItem(WindowControl* sender, ZVSurface& surface) {
   const int b = surface.GetTextWidth(text);
   const int t = surface.GetTextWidth("XXX") + 2 * s;
   const int x = w - t - d - 2 * s - b - 2 * s;
-  surface.DrawTextClip(2 * s, 2 * s, r.airspace->Name(), x - 5 * s);
+  // The name takes what the other columns leave, in a smaller font or on two
+  // lines when one line of the row's font does not hold it.
+  const PixelRect box{2 * s, 0, std::max(2 * s, x - 3 * s), sender->GetHeight()};
+  textfit::Draw(surface, textfit::Lay(sender->GetFont(), r.airspace->Name(), box.GetWidth(), box.GetHeight(), true),
+                box);
+  // The other columns in the row's own font again.
+  if (const ZVFont* font = sender->GetFont(); font != nullptr && font->IsDefined()) surface.SelectObject(font);
   CopyTruncateString(text, sizeof text, CAirspaceManager::GetAirspaceTypeShortText(int(r.Type)), 4);
   surface.DrawText(x, 2 * s, text);
   snprintf(text, sizeof text, "%.0f%s", r.Distance, Units::GetDistanceName());
