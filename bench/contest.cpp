@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,14 @@ void BM_ContestFlight(benchmark::State& state) {
   state.counters["worst_add_us"] = *std::max_element(best.begin(), best.end());
   state.counters["raw_worst_us"] = rawWorst;
   state.counters["classic_km"] = Mgr().Result(CContestMgr::TYPE_OLC_CLASSIC)._distance / 1000.0;
+  state.counters["fai3tps_km"] = Mgr().Result(CContestMgr::TYPE_FAI_3_TPS)._distance / 1000.0;
+  state.counters["league_km"] = Mgr().Result(CContestMgr::TYPE_OLC_LEAGUE)._distance / 1000.0;
+  if (getenv("BENCH_CONTEST_VERBOSE")) {
+    const CContestMgr::CResult r = Mgr().Result(CContestMgr::TYPE_OLC_FAI);
+    for (const CPointGPS& p : r._pointArray) std::fprintf(stderr, "%u ", p.Time());
+    std::fprintf(stderr, "= %u %s\n", r._distance, flight.name.c_str());
+  }
+  state.counters["faiolc_km"] = Mgr().Result(CContestMgr::TYPE_OLC_FAI)._distance / 1000.0;
 }
 
 // The finished flight: seven more fixes where it ended (each solver once)

@@ -15,6 +15,7 @@ CContestMgr::CContestMgr()
       _traceLoop(TRACE_TRIANGLE_FIX_LIMIT, 0, COMPRESSION_ALGORITHM),
       _workPoints(7, 0, CTrace::ALGORITHM_DISTANCE),
       _workSprint(5, TRACE_SPRINT_TIME_LIMIT, CTrace::ALGORITHM_DISTANCE),
+      _workCourse(8, 0, CTrace::ALGORITHM_DISTANCE),
       _pgpsClosePoint(0, 0, 0, 0),
       _pgpsBestClosePoint(0, 0, 0, 0),
       _pgpsNearPoint(0, 0, 0, 0) {}
@@ -45,6 +46,7 @@ void CContestMgr::Reset(unsigned handicap) {
   }
   _traceSprint.Clear();
   _traceLoop.Clear();
+  _fixes.clear();
   _prevFAIFront.reset();
   _prevFAIBack.reset();
   _prevFAIPredictedFront.reset();
@@ -81,6 +83,7 @@ void CContestMgr::Add(double time, double latitude, double longitude, int altitu
   _gliderLatitude = latitude;
   _gliderLongitude = longitude;
   const CPointGPSSmart gps = std::make_shared<const CPointGPS>(t, latitude, longitude, altitude);
+  _fixes.push_back(gps);
   {
     ScopeLock lock(_traceCS);
     _trace.Push(gps);
@@ -97,6 +100,7 @@ void CContestMgr::Add(double time, double latitude, double longitude, int altitu
     case 4:
       _traceLoop.Clear();
       if (_trace.Size() > 2 && !BiggestLoopFind(_trace, _traceLoop, step == 4)) _traceLoop.Clear();
+      if (step == 1 && _trace.Size() > 2) WidenLoop();
       break;
     case 2:
     case 5: {

@@ -48,6 +48,9 @@ unsigned SurfaceDistance(const CPointGPS& a, const CPointGPS& b) {
   return d > 0 ? static_cast<unsigned>(d) : 0;
 }
 
+// Triangles of the trace refined over the logged fixes in each search.
+constexpr size_t kTriangleSeeds = 6;
+
 // Candidate legs, longest first (earlier point first among equal lengths).
 using Legs = std::vector<std::pair<unsigned, const CPoint*>>;
 void SortLongestFirst(Legs& legs) {
@@ -132,15 +135,23 @@ void CContestMgr::SolvePoints(const CTrace& trace, bool sprint, bool predicted) 
   const TType kind = sprint ? TYPE_OLC_LEAGUE : (predicted ? TYPE_OLC_CLASSIC_PREDICTED : TYPE_OLC_CLASSIC);
   if (predicted) CopyResult(kind, TYPE_OLC_CLASSIC);
   PointsResult(kind, work);
+  // The flown kinds also get the exact course through the trace's points,
+  // refined over the logged fixes; the predicted ones start from them.
+  const contest::PathRules rules{sprint ? 0 : static_cast<int>(TRACE_START_FINISH_ALT_DIFF),
+                                 sprint ? TRACE_SPRINT_TIME_LIMIT : 0u};
+  if (!predicted) ImproveCourse(kind, trace, sprint ? 4 : 6, rules);
   if (sprint) return;
 
   work.Compress(5);
   if (predicted) CopyResult(TYPE_FAI_3_TPS_PREDICTED, TYPE_FAI_3_TPS);
   PointsResult(predicted ? TYPE_FAI_3_TPS_PREDICTED : TYPE_FAI_3_TPS, work);
+  if (!predicted) ImproveCourse(TYPE_FAI_3_TPS, trace, 4, rules);
 
-  work.Compress(std::clamp(FAI_OptimizerMode, 3u, 5u));
+  const unsigned optimizerPoints = std::clamp(FAI_OptimizerMode, 3u, 5u);
+  work.Compress(optimizerPoints);
   if (predicted) CopyResult(TYPE_FAI_TRIANGLE, TYPE_OLC_FAI_PREDICTED);
   PointsResult(TYPE_FAI_TRIANGLE, work);
+  if (!predicted) ImproveCourse(TYPE_FAI_TRIANGLE, trace, optimizerPoints - 1, rules);
 
   UpdateFAIOptimizer(trace);
 }
@@ -306,6 +317,39 @@ void CContestMgr::SolveTriangle(const CTrace& trace, const CPointGPS* prevFront,
     }
   }
 
+  if (!predicted && _handicap != 0) {
+    // The same search over the whole-flight trace's points inside the loop,
+    // which keeps more corners than the loop's own trace, then the corners
+    // moved to the best logged fixes near them.
+    const size_t lo = contest::IndexOfTime(_fixes, front->GPS().Time());
+    const size_t hi = contest::IndexOfTime(_fixes, back->GPS().Time());
+    if (lo < _fixes.size() && hi < _fixes.size()) {
+      std::vector<size_t> candidates;
+      for (size_t i : TraceIndices(_trace))
+        if (lo <= i && i <= hi) candidates.push_back(i);
+      for (size_t i : TraceIndices(trace)) candidates.push_back(i);
+      std::sort(candidates.begin(), candidates.end());
+      candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+      unsigned found = result._distance;
+      size_t at[3] = {0, 0, 0};
+      for (const contest::Triangle& t : contest::TriangleSeeds(_fixes, candidates, result._distance, kTriangleSeeds)) {
+        size_t a = t.a, b = t.b, c = t.c;
+        if (!contest::RefineTriangle(_fixes, a, b, c, lo, hi, TraceIndices(_trace))) continue;
+        const unsigned d = ChordDistance(*_fixes[a], *_fixes[b]) + ChordDistance(*_fixes[b], *_fixes[c]) +
+                           ChordDistance(*_fixes[c], *_fixes[a]);
+        if (d > found) found = d, at[0] = a, at[1] = b, at[2] = c;
+      }
+      if (found > result._distance) {
+        const CPointGPS &pa = *_fixes[at[0]], &pb = *_fixes[at[1]], &pc = *_fixes[at[2]];
+        const unsigned duration = back->GPS().Time() - front->GPS().Time();
+        result = CResult(kind, false, found, static_cast<float>(found / 1000.0 * 0.3 * 100.0 / _handicap), duration,
+                         duration > 0 ? static_cast<float>(static_cast<double>(found) / duration) : 0,
+                         {front->GPS(), pa, pb, pc, back->GPS()});
+      }
+    }
+    if (result._type != TYPE_INVALID) ImproveTriangle(result);
+  }
+
   if (predicted && result._predicted && !result._pointArray.empty()) {
     // The return to the start, at the Classic course's speed.
     const CPointGPS first = result._pointArray.front();
@@ -318,4 +362,89 @@ void CContestMgr::SolveTriangle(const CTrace& trace, const CPointGPS* prevFront,
   if (result._type == TYPE_INVALID) return;
   ScopeLock lock(_resultsCS);
   _resultArray[kind] = std::move(result);
+}
+
+std::vector<size_t> CContestMgr::TraceIndices(const CTrace& trace) const {
+  std::vector<size_t> out;
+  out.reserve(trace.Size());
+  for (const CPoint* p = trace.Front(); p != nullptr; p = p->Next()) {
+    const size_t i = contest::IndexOfTime(_fixes, p->GPS().Time());
+    if (i < _fixes.size() && (out.empty() || i > out.back())) out.push_back(i);
+  }
+  return out;
+}
+
+void CContestMgr::StoreCourse(TType type, const contest::Course& course) {
+  _workCourse.Clear();
+  for (size_t k = 0; k < course.size(); ++k)
+    if (k == 0 || course[k] != course[k - 1]) _workCourse.Push(_fixes[course[k]]);
+  PointsResult(type, _workCourse);
+}
+
+void CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsigned legs, const contest::PathRules& rules) {
+  if (_fixes.empty() || legs == 0) return;
+  const std::vector<size_t> points = TraceIndices(trace);
+  if (points.empty()) return;
+  const size_t last = points.back();
+  contest::Course course = contest::BestPath(_fixes, points, legs, rules);
+  contest::RefinePath(_fixes, course, points, last, rules);
+  // The stored course, refined again around the trace as it is now.
+  const CResult stored = Result(type);
+  if (stored._pointArray.size() >= 2 && stored._pointArray.size() <= legs + 1) {
+    contest::Course again;
+    for (const CPointGPS& p : stored._pointArray) {
+      const size_t i = contest::IndexOfTime(_fixes, p.Time());
+      if (i >= _fixes.size()) break;
+      again.push_back(i);
+    }
+    if (again.size() == stored._pointArray.size()) {
+      contest::RefinePath(_fixes, again, points, last, rules);
+      if (contest::PathDistance(_fixes, again) > contest::PathDistance(_fixes, course)) course = again;
+    }
+  }
+  if (course.size() >= 2) StoreCourse(type, course);
+}
+
+void CContestMgr::ImproveTriangle(CResult& result) {
+  CPointGPSArray& p = result._pointArray;
+  if (p.size() != 5 || _handicap == 0) return;
+  size_t at[5];
+  for (int k = 0; k < 5; ++k) {
+    at[k] = contest::IndexOfTime(_fixes, p[k].Time());
+    if (at[k] >= _fixes.size()) return;
+  }
+  const unsigned before = ChordDistance(p[1], p[2]) + ChordDistance(p[2], p[3]) + ChordDistance(p[3], p[1]);
+  contest::RefineTriangle(_fixes, at[1], at[2], at[3], at[0], at[4], TraceIndices(_trace));
+  const CPointGPS& a = *_fixes[at[1]];
+  const CPointGPS& b = *_fixes[at[2]];
+  const CPointGPS& c = *_fixes[at[3]];
+  const unsigned distance = ChordDistance(a, b) + ChordDistance(b, c) + ChordDistance(c, a);
+  if (distance <= before) return;
+  p[1] = a, p[2] = b, p[3] = c;
+  result._distance = distance;
+  result._score = static_cast<float>(distance / 1000.0 * 0.3 * 100.0 / _handicap);
+  result._speed = result._duration > 0 ? static_cast<float>(double(distance) / result._duration) : 0;
+}
+
+void CContestMgr::WidenLoop() {
+  if (_fixes.size() < 3) return;
+  const CPointGPS& back = *_fixes.back();
+  size_t start = _fixes.size();
+  for (size_t c = 1; c + 1 < _fixes.size(); ++c) {
+    const CPointGPS& x = *_fixes[c];
+    if (back.Time() < x.Time() + TRACE_TRIANGLE_MIN_TIME) break;
+    if (back.Altitude() + static_cast<int>(TRACE_START_FINISH_ALT_DIFF) < x.Altitude()) continue;
+    if (SegmentDistance(back, *_fixes[c - 1], x) < TRACE_CLOSED_MAX_DIST) {
+      start = c;
+      break;
+    }
+  }
+  if (start == _fixes.size()) return;
+  const CPointGPSSmart& first = _fixes[start];
+  if (_traceLoop.Size() > 0 && _traceLoop.Front()->GPS().Time() <= first->Time()) return;
+  _traceLoop.Clear();
+  _traceLoop.Push(first);
+  for (const CPoint* p = _trace.Front(); p != nullptr; p = p->Next())
+    if (p->GPS().Time() > first->Time()) _traceLoop.Push(p->GPSSmart());
+  _traceLoop.Compress();
 }
