@@ -1,6 +1,7 @@
 // The contest optimiser on the recorded flights of more than an hour, fed
 // fix by fix from their B records: the incremental update (mean and worst
-// Add), a whole flight, and one round of the seven solver steps plus the
+// Add) and the distances reached (compare tests/data/calc/contest_optima.txt),
+// a whole flight, and one round of the seven solver steps plus the
 // refresh on request at the end of the finished flight.
 #include <benchmark/benchmark.h>
 
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -109,11 +109,6 @@ void BM_ContestFlight(benchmark::State& state) {
   state.counters["classic_km"] = Mgr().Result(CContestMgr::TYPE_OLC_CLASSIC)._distance / 1000.0;
   state.counters["fai3tps_km"] = Mgr().Result(CContestMgr::TYPE_FAI_3_TPS)._distance / 1000.0;
   state.counters["league_km"] = Mgr().Result(CContestMgr::TYPE_OLC_LEAGUE)._distance / 1000.0;
-  if (getenv("BENCH_CONTEST_VERBOSE")) {
-    const CContestMgr::CResult r = Mgr().Result(CContestMgr::TYPE_OLC_FAI);
-    for (const CPointGPS& p : r._pointArray) std::fprintf(stderr, "%u ", p.Time());
-    std::fprintf(stderr, "= %u %s\n", r._distance, flight.name.c_str());
-  }
   state.counters["faiolc_km"] = Mgr().Result(CContestMgr::TYPE_OLC_FAI)._distance / 1000.0;
 }
 

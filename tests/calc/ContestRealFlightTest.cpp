@@ -165,3 +165,86 @@ TEST_F(ContestRealFlight, AFlightAcrossMidnightScoresTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The optima of tests/data/calc/contest_optima.txt (tools/contest): every
+// flown kind within 1 % of the best course the raw fixes allow under the
+// same rules, and never beyond it. The flight is followed by a minute of
+// fixes on the ground where it ended, as the logger records after landing,
+// so that the solvers see the finished flight (closing the loop of a
+// triangle often takes the last fixes).
+struct Optimum {
+  std::string flight;
+  unsigned classic, fai3tps, league, faiolc;
+};
+
+std::vector<Optimum> Optima() {
+  std::vector<Optimum> out;
+  std::ifstream in(zvtest::FixturePath("calc/contest_optima.txt"));
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream f(line);
+    Optimum o;
+    if (f >> o.flight >> o.classic >> o.fai3tps >> o.league >> o.faiolc) out.push_back(o);
+  }
+  return out;
+}
+
+// Still short of 99 %: the League of a long flight and of two short
+// paraglider flights whose finish must not be below their start, and the
+// triangle of a small one; the share each reaches, so it does not fall.
+double Share(const std::string& flight, T::TType kind) {
+  static const struct {
+    const char* flight;
+    T::TType kind;
+    double share;
+  } shortfalls[] = {
+      {"igcparser__MD_85ugkjj1.IGC", T::TYPE_OLC_LEAGUE, 0.97},
+      {"aerofiles__xctrack-2020-09-04.igc", T::TYPE_OLC_LEAGUE, 0.97},
+      {"igcparser__lad_lod_extensions.igc", T::TYPE_OLC_LEAGUE, 0.45},
+      {"aerofiles__skytraxx21-2023-04-15.igc", T::TYPE_OLC_FAI, 0.97},
+  };
+  for (const auto& s : shortfalls)
+    if (flight == s.flight && kind == s.kind) return s.share;
+  return 0.99;
+}
+
+TEST_F(ContestRealFlight, EveryKindComesWithinOnePercentOfItsOptimum) {
+  const std::vector<Optimum> optima = Optima();
+  ASSERT_FALSE(optima.empty());
+  if (zvtest::SharedDataPath("igc").empty()) GTEST_SKIP() << "shared data absent";
+  for (const Optimum& o : optima) {
+    SCOPED_TRACE(o.flight);
+    const std::vector<flighttest::Fix> fixes = flighttest::ReadIGC(zvtest::SharedDataPath("igc/" + o.flight));
+    ASSERT_FALSE(fixes.empty());
+    ResetAtFirstStep();
+    for (const flighttest::Fix& x : fixes) mgr().Add(x.time, x.lat, x.lon, int(x.alt));
+    // On the ground until the Classic and FAI 3 TPs step has just run.
+    double t = fixes.back().time;
+    for (int i = 0; i < 7 || mgr().Step() % 7 != 1; ++i) mgr().Add(++t, fixes.back().lat, fixes.back().lon, int(fixes.back().alt));
+    const std::vector<T::CResult> r = AllResults();
+    const struct {
+      T::TType kind;
+      unsigned optimum;
+    } kinds[] = {{T::TYPE_OLC_CLASSIC, o.classic},
+                 {T::TYPE_FAI_3_TPS, o.fai3tps},
+                 {T::TYPE_OLC_LEAGUE, o.league},
+                 {T::TYPE_OLC_FAI, o.faiolc}};
+    for (const auto& k : kinds) {
+      SCOPED_TRACE(T::TypeToString(k.kind));
+      EXPECT_LE(r[k.kind]._distance, k.optimum);
+      EXPECT_GE(r[k.kind]._distance, Share(o.flight, k.kind) * k.optimum);
+    }
+    // OLC-Plus adds the two scores. (The FAI optimiser's kind is the course
+    // being flown now, started again from the predicted triangle each
+    // round: it has no optimum over the flight.)
+    const double plus = o.classic / 1000.0 + 0.3 * o.faiolc / 1000.0;
+    EXPECT_LE(r[T::TYPE_OLC_PLUS]._score, plus * 1.0001);
+    EXPECT_GE(r[T::TYPE_OLC_PLUS]._score, 0.99 * plus);
+    CheckFormulas(r);
+  }
+}
+
+}  // namespace

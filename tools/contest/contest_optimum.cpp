@@ -14,7 +14,9 @@
 //   higher): branch and bound over three ranges of fixes, bounded by the
 //   longest chords between their boxes and by the shortest leg being above
 //   a quarter of the triangle, exhaustive on small ranges.
-// It takes seconds per flight; the test reads its output.
+// It takes seconds to a minute per flight; the test reads its output.
+// CONTEST_OPTIMUM_TRIANGLE_ONLY=1 solves the triangle alone,
+// CONTEST_OPTIMUM_VERBOSE=1 tells its corners on stderr.
 #include <dirent.h>
 
 #include <algorithm>
@@ -263,7 +265,7 @@ struct Triangles {
   int64_t Solve() {
     const size_t n = f.size();
     if (n < 3) return 0;
-    // A first triangle from every 32nd fix makes the bounds bite early.
+    // A first triangle from a thinned set makes the bounds bite early.
     const size_t step = std::max<size_t>(1, n / 200);
     for (size_t a = 0; a < n; a += step)
       for (size_t b = a + step; b < n; b += step)

@@ -170,20 +170,22 @@ std::vector<Triangle> TriangleSeeds(const Fixes& fixes, const std::vector<size_t
   std::vector<unsigned> d(n * n);
   for (size_t i = 0; i < n; ++i)
     for (size_t j = i + 1; j < n; ++j) d[i * n + j] = d[j * n + i] = D(fixes, candidates[i], candidates[j]);
-  // Kept longest first; the shortest kept bounds what may still enter.
+  // Ranked by the longest FAI triangle their shortest leg allows (a leg
+  // above 28 % of it, or a quarter for large ones): the long flat triangles
+  // that cannot become FAI ones rank low. The lowest kept bounds what may
+  // still enter.
   auto longer = [](const Triangle& x, const Triangle& y) { return x.distance > y.distance; };
   uint64_t floor = best;
   for (size_t i = 0; i < n; ++i) {
     for (size_t j = i + 1; j < n; ++j) {
       const uint64_t d1 = d[i * n + j];
-      // A leg of a triangle a little outside the rule: a fifth of one
-      // longer than floor.
-      if (5 * d1 < floor) continue;
+      if (4 * d1 <= floor) continue;
       for (size_t k = j + 1; k < n; ++k) {
         const uint64_t d2 = d[j * n + k], d3 = d[k * n + i];
-        const uint64_t total = d1 + d2 + d3;
-        if (total <= floor || 5 * std::min({d1, d2, d3}) < total) continue;
-        seeds.push_back({candidates[i], candidates[j], candidates[k], unsigned(total)});
+        const uint64_t total = d1 + d2 + d3, shortest = std::min({d1, d2, d3});
+        const uint64_t potential = std::min(total, 4 * shortest > 499999 ? 4 * shortest : 25 * shortest / 7);
+        if (potential <= floor) continue;
+        seeds.push_back({candidates[i], candidates[j], candidates[k], unsigned(potential)});
         std::push_heap(seeds.begin(), seeds.end(), longer);
         if (seeds.size() > count) {
           std::pop_heap(seeds.begin(), seeds.end(), longer);

@@ -49,9 +49,10 @@ struct Triangle {
   size_t a, b, c;
   unsigned distance;
 };
-// The longest triangles among the candidates (ascending indices), at most
-// count of them, longer than best, that keep the FAI rule or come close to
-// it (no leg under a fifth): where refining starts.
+// Where refining a triangle starts: at most count triangles among the
+// candidates (ascending indices) whose shortest leg allows an FAI triangle
+// longer than best, those allowing the longest first, and the longest that
+// keeps the rule. `distance` is what the shortest leg allows.
 std::vector<Triangle> TriangleSeeds(const Fixes& fixes, const std::vector<size_t>& candidates, unsigned best,
                                     size_t count);
 

@@ -49,7 +49,10 @@ unsigned SurfaceDistance(const CPointGPS& a, const CPointGPS& b) {
 }
 
 // Triangles of the trace refined over the logged fixes in each search.
-constexpr size_t kTriangleSeeds = 6;
+constexpr size_t kTriangleSeeds = 8;
+// Logged fixes added evenly to a trace's points for the free-distance courses.
+constexpr size_t kCourseExtraFixes = 60;
+constexpr size_t kTriangleExtraFixes = 100;
 
 // Candidate legs, longest first (earlier point first among equal lengths).
 using Legs = std::vector<std::pair<unsigned, const CPoint*>>;
@@ -328,6 +331,10 @@ void CContestMgr::SolveTriangle(const CTrace& trace, const CPointGPS* prevFront,
       for (size_t i : TraceIndices(_trace))
         if (lo <= i && i <= hi) candidates.push_back(i);
       for (size_t i : TraceIndices(trace)) candidates.push_back(i);
+      // And logged fixes evenly through the loop: the trace keeps the
+      // corners of the whole flight, not those of every triangle in it.
+      const size_t span = hi - lo + 1, extra = std::min(span, kTriangleExtraFixes);
+      for (size_t k = 0; k < extra; ++k) candidates.push_back(lo + k * span / extra);
       std::sort(candidates.begin(), candidates.end());
       candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
       unsigned found = result._distance;
@@ -386,8 +393,18 @@ void CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsigned legs, 
   const std::vector<size_t> points = TraceIndices(trace);
   if (points.empty()) return;
   const size_t last = points.back();
-  contest::Course course = contest::BestPath(_fixes, points, legs, rules);
+  std::vector<size_t> candidates = points;
+  const size_t span = last - points.front() + 1, extra = std::min(span, kCourseExtraFixes);
+  for (size_t k = 0; k < extra; ++k) candidates.push_back(points.front() + k * span / extra);
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  // The best course through the trace's points alone and through those and
+  // the added fixes, each refined: refining from either may end the longer.
+  contest::Course course = contest::BestPath(_fixes, candidates, legs, rules);
   contest::RefinePath(_fixes, course, points, last, rules);
+  contest::Course plain = contest::BestPath(_fixes, points, legs, rules);
+  contest::RefinePath(_fixes, plain, points, last, rules);
+  if (contest::PathDistance(_fixes, plain) > contest::PathDistance(_fixes, course)) course = plain;
   // The stored course, refined again around the trace as it is now.
   const CResult stored = Result(type);
   if (stored._pointArray.size() >= 2 && stored._pointArray.size() <= legs + 1) {
@@ -403,6 +420,11 @@ void CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsigned legs, 
     }
   }
   if (course.size() >= 2) StoreCourse(type, course);
+  // A predicted kind is never shorter than the flown one it starts from.
+  const TType predicted = type == TYPE_OLC_CLASSIC ? TYPE_OLC_CLASSIC_PREDICTED
+                          : type == TYPE_FAI_3_TPS ? TYPE_FAI_3_TPS_PREDICTED
+                                                   : TYPE_INVALID;
+  if (predicted != TYPE_INVALID && Result(predicted)._distance < Result(type)._distance) CopyResult(predicted, type);
 }
 
 void CContestMgr::ImproveTriangle(CResult& result) {
