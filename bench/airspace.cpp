@@ -32,7 +32,7 @@ bool LoadOpenAir(const std::string& path) {
   ZZIP_FILE* fp = openzip(path.c_str(), "rt");
   if (!fp) return false;
   CAirspaceManager::Instance().FillAirspacesFromOpenAir(fp);
-  zzip_close(fp);
+  ZipClose(fp);
   return true;
 }
 
@@ -41,7 +41,7 @@ bool LoadAllOpenAIP() {
     ZZIP_FILE* fp = openzip(entry.path().c_str(), "rb");
     if (!fp) return false;
     CAirspaceManager::Instance().FillAirspacesFromOpenAIP(fp);
-    zzip_close(fp);
+    ZipClose(fp);
   }
   return true;
 }

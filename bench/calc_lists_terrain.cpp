@@ -166,3 +166,69 @@ void BM_TerrainFootprint(benchmark::State& state) {
 BENCHMARK(BM_TerrainFootprint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The terrain check of the way to the next task point on a 3" grid: a crest
+// 3 km wide at its base on the way, the far obstacle's walk raised 50 m at a
+// time until it clears. Arg: the way in km (the crest lies 2 km before its end).
+void BM_FarObstacle(benchmark::State& state) {
+  UseBuiltInPolar();
+  const std::string dir = (std::filesystem::temp_directory_path() / "zvbench-farobstacle").string();
+  std::filesystem::create_directories(dir);
+  const double way = state.range(0) * 1000.0, lat0 = 0.5, lon0 = 10;
+  const double step = 1.0 / 1200, crestLon = lon0 + (way - 2000) / 111319.5;
+  const uint32_t rows = 60, cols = uint32_t((way + 3000) / 111319.5 / step) + 10;
+  std::vector<int16_t> h(size_t(rows) * cols);
+  for (uint32_t j = 0; j < rows; ++j)
+    for (uint32_t i = 0; i < cols; ++i) {
+      const double x = std::fabs(lon0 - 0.004 + i * step - crestLon) * 111319.5;
+      h[size_t(j) * cols + i] = int16_t(std::max(0.0, 1000 * (1 - x / 1500)));
+    }
+  const std::string dem = dir + "/ridge.dem";
+  zvtest::WriteTerrainFile(dem, zvtest::MakeTerrainInfo(lon0 - 0.004, lat0 + rows * step / 2, step, rows, cols), h);
+  if (!RasterTerrain::CreateTerrainMap(dem.c_str())) {
+    state.SkipWithError("terrain not written");
+    return;
+  }
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    CloseWayPoints();
+    AddReservedWaypoints();
+    WAYPOINT wp;
+    std::memset(&wp, 0, sizeof(wp));
+    CopyTruncateString(wp.Name, "GOAL");
+    FindLatitudeLongitude(lat0, lon0, 90, way, &wp.Latitude, &wp.Longitude);
+    wp.Flags = TURNPOINT;
+    AddWaypoint(wp);
+    InitWayPointCalc();
+    const int goal = static_cast<int>(WayPointList.size()) - 1;
+    WayPointCalc[goal].AltArriv[0] = 100;
+    Task[0].Index = goal;
+    ActiveTaskPoint = 0;
+  }
+  NMEA_INFO basic{};
+  auto calc = std::make_unique<DERIVED_INFO>();
+  basic.Latitude = lat0;
+  basic.Longitude = lon0;
+  MACCREADY = 0;
+  // 200 m short of clearing the crest.
+  const double perMetre =
+      GlidePolar::MacCreadyAltitude(MACCREADY, 1.0, 90, 0, 0, nullptr, nullptr, true, nullptr, 1e6, 1.0);
+  calc->NavAltitude = 1000 + perMetre * (way - 2000) - 200;
+  calc->WaypointDistance = way;
+  calc->WaypointBearing = 90;
+  for (auto _ : state) {
+    CheckGlideThroughTerrain(&basic, calc.get());
+    benchmark::DoNotOptimize(calc->FarObstacle_AltArriv);
+  }
+  state.counters["far_altarriv"] = calc->FarObstacle_AltArriv;
+  state.counters["far_m"] = calc->FarObstacle_Dist;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    Task[0].Index = -1;
+    ActiveTaskPoint = -1;
+    CloseWayPoints();
+  }
+  RasterTerrain::CloseTerrain();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FarObstacle)->Arg(17)->Arg(60)->Unit(benchmark::kMicrosecond);

@@ -126,7 +126,7 @@ bool SetUp() {
   ZZIP_FILE* fp = openzip(ZV_SHARED_DATA_DIR "/openair/openairrs__Switzerland.txt", "rt");
   if (fp == nullptr) return false;
   CAirspaceManager::Instance().FillAirspacesFromOpenAir(fp);
-  zzip_close(fp);
+  ZipClose(fp);
   for (int& m : MapWindow::iAirspaceMode) m = 1;
   MapWindow::InitAirSpaceSldBrushes(MapWindow::Colours);
   MapWindow::AirspaceFillType = MapWindow::asp_fill_ablend_borders;

@@ -147,7 +147,7 @@ bool SetUpLayers() {
   ZZIP_FILE* fp = openzip((kShared + "/openair/openairrs__Switzerland.txt").c_str(), "rt");
   if (fp == nullptr) return false;
   CAirspaceManager::Instance().FillAirspacesFromOpenAir(fp);
-  zzip_close(fp);
+  ZipClose(fp);
   for (int& m : MapWindow::iAirspaceMode) m = 1;
   MapWindow::InitAirSpaceSldBrushes(MapWindow::Colours);
   return true;

@@ -45,8 +45,8 @@ void BM_ReadULine(benchmark::State& state) {
     char line[300];
     long lines = 0;
     while (ReadULine(fp, line, sizeof(line))) ++lines;
-    bytes += zzip_tell(fp);
-    zzip_close(fp);
+    bytes += ZipTell(fp);
+    ZipClose(fp);
     benchmark::DoNotOptimize(lines);
   }
   state.SetBytesProcessed(bytes);

@@ -58,7 +58,7 @@ void BM_TrackPageFrame(benchmark::State& state) {
     return;
   }
   mgr.FillAirspacesFromOpenAir(fp);
-  zzip_close(fp);
+  ZipClose(fp);
   mgr.SetFarVisible({-180, -90, 180, 90});
   MapSpaceMode = SV_MODE_TRACK;
   SetSideviewPage(0);

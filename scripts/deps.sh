@@ -13,6 +13,11 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(geographiclib-tools gpsbabel mapserver-bin libxml2-utils)
 fi
+# The e-reader build: the cross compiler, the emulator its programs run
+# under here, and the tool that fetches its Debian root.
+if [ "${1:-}" = "--armhf" ] || [ "${2:-}" = "--armhf" ]; then
+  packages+=(g++-arm-linux-gnueabihf qemu-user-static debootstrap)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,28 +1,43 @@
 #!/usr/bin/env bash
-# Builds everything twice and runs every test in both builds at once:
+# Builds everything three times and runs every test in each build:
 #   build/test          Debug with AddressSanitizer and UndefinedBehaviorSanitizer
 #   build/release-test  Release without sanitizers, the optimisation the program ships with
+#   build/armhf-test    Release for the e-reader's 32-bit ARM, its tests run under qemu-user
 # A fault the sanitizers hide (a dangling write that lands in an unused stack
-# slot at -O0) crashes the optimised build, so neither is left untested.
-# Fails when either build or either test run fails; arguments go to both ctest runs.
+# slot at -O0) crashes the optimised build, and a 32-bit time, offset or long
+# breaks only the e-reader's, so none is left untested.
+# Fails when any build or test run fails; arguments go to every ctest run.
+# ZV_SKIP_ARMHF=1 leaves the armhf build out (a quick run by hand).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh --test
+bash scripts/deps.sh --test --armhf
 # The layer order of src/ (ARCHITECTURE.md): fails on any include that points up.
 python3 tools/check_layers.py
 sanitized=build/test
 release=build/release-test
+armhf=build/armhf-test
 jobs="$(nproc)"
+# Repeated runs on one machine reuse compiled objects where ccache is there.
+if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null 2>&1; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CMAKE_C_COMPILER_LAUNCHER=ccache
+fi
 cmake -S . -B "$sanitized" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_LOCK_ORDER_CHECK=ON >/dev/null
 cmake -S . -B "$release" -DCMAKE_BUILD_TYPE=Release >/dev/null
+targets="sanitized release"
+if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
+  bash scripts/armhf-root.sh
+  cmake -S . -B "$armhf" -DCMAKE_TOOLCHAIN_FILE=cmake/armhf-toolchain.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DZV_BENCH=OFF >/dev/null
+  targets="$targets armhf"
+fi
 
-# Both builds draw on one pool of $jobs compile jobs: the outer make's job
+# The builds draw on one pool of $jobs compile jobs: the outer make's job
 # server is inherited by the make that each "cmake --build" runs.
-make -s -j "$jobs" -f - <<EOF
-all: sanitized release
+make -s -j "$jobs" -f - $targets <<EOF
 sanitized: ; +@cmake --build "$sanitized"
 release: ; +@cmake --build "$release"
-.PHONY: all sanitized release
+armhf: ; +@cmake --build "$armhf"
+.PHONY: sanitized release armhf
 EOF
 
 # Independent IGC and NMEA readers from the npm registry for the logger and
@@ -44,10 +59,22 @@ wait "$sanitized_pid" || sanitized_rc=$?
 release_rc=0
 wait "$release_pid" || release_rc=$?
 
-for build in "$sanitized" "$release"; do
+# The emulated suite after the native ones: their tests that pace on the
+# wall clock then do not share the machine with the emulator.
+armhf_rc=0
+builds=("$sanitized" "$release")
+if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
+  (cd "$armhf" && ctest --output-on-failure -j "$jobs" "$@" >ctest.log 2>&1) || armhf_rc=$?
+  builds+=("$armhf")
+fi
+
+for build in "${builds[@]}"; do
   echo "==== tests of $build"
   cat "$build/ctest.log"
 done
 echo "==== $sanitized (Debug, sanitizers): $([ "$sanitized_rc" -eq 0 ] && echo passed || echo "FAILED ($sanitized_rc)")"
 echo "==== $release (Release): $([ "$release_rc" -eq 0 ] && echo passed || echo "FAILED ($release_rc)")"
-[ "$sanitized_rc" -eq 0 ] && [ "$release_rc" -eq 0 ]
+if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
+  echo "==== $armhf (Release, 32-bit ARM under qemu-user): $([ "$armhf_rc" -eq 0 ] && echo passed || echo "FAILED ($armhf_rc)")"
+fi
+[ "$sanitized_rc" -eq 0 ] && [ "$release_rc" -eq 0 ] && [ "$armhf_rc" -eq 0 ]

@@ -69,7 +69,7 @@ PAGES = [
         P("prpWindCalcSpeed", "_@M744_", "_@H140_", "num", "%.0f %s", 5, 200, 1, kb=True),
         P("prpWindCalcTime", "_@M745_", "_@H141_", "num", "%.0f s", 5, 20, 1),
         P("prpAutoMcStatus", "_@M109_", "_@H1255_", "bool"),
-        P("prpAutoMcMode", "_@M109_", "_@H142_", "enum"),
+        P("prpAutoMcMode", "_@M2402_", "_@H142_", "enum"),
         P("prpAverEffTime", "_@M371_", "_@H143_", "enum"),
         P("prpThermalLocator", "_@M715_", "_@H144_", "enum"),
         P("prpOrbiter", "_@M713_", "_@H145_", "bool"),
@@ -184,7 +184,7 @@ PAGES += [
         P("prpPGCruiseZoom", "_@M202_", "_@H215_", "enum"),
         P("prpPGAutoZoomThreshold", "_@M1697_", "_@H1213_", "num", "%.1f %s", 1, 20, 0.5),
         P("prpUseUngestures", "_@M1792_", "_@H1260_", "bool"),
-        P("prpPGOptimizeRoute", "_@M1686_", "_@H9999_", "bool"),
+        P("prpPGOptimizeRoute", "_@M1686_", "_@H1299_", "bool"),
     ]),
     ("frmEngineering1", [
         P("prpDebounceTimeout", "_@M220_", "_@H221_", "num", "%.0f ms", 0, 1000, 25),
@@ -316,8 +316,8 @@ SMALL_GEOMETRY = {"P": dict(fy=0, fh=262, row=24, pair=False), "L": dict(fy=0, f
 # out), the page below them, terminal, Bluetooth and close as in the system
 # forms' places of copy, paste and close.
 DEVICE_GEOMETRY = {
-    "P": dict(top=28, fy=30, fh=232, row=25, buttons=[(2 + i * 79, 264, 77, 28) for i in range(3)]),
-    "L": dict(top=28, fy=30, fh=182, row=20, buttons=[(2, 2 + i * 42, 62, 40) for i in (2, 3, 4)]),
+    "P": dict(top=28, fy=30, fh=232, row=23, buttons=[(2 + i * 79, 264, 77, 28) for i in range(3)]),
+    "L": dict(top=28, fy=30, fh=182, row=18, buttons=[(2, 2 + i * 42, 62, 40) for i in (2, 3, 4)]),
 }
 
 
@@ -405,10 +405,11 @@ def device_form(o):
         out.append('    <WndButton Name="%s" Caption="%s" X="%d" Y="%d" Width="%d" Height="%d" Font="2"%s/>'
                    % (name, caption, x, y, w, h, click))
     out.append('    <WndFrame Name="frmComm" X="%d" Y="%d" Width="%d" Height="%d">' % (g["fx"], g["fy"], g["fw"], g["fh"]))
-    rows = max(r for _, r in COMM_NAME) + 1
+    # The slot's name ("Device A") heads its fields in a row of its own.
+    rows = max(r for _, r in COMM_NAME) + 2
     out.append('      <WndFrame Name="frmCommName" Caption="_@M232_" X="0" Y="0" Width="%d" Height="%d">' % (g["fw"], rows * g["row"]))
     for c, r in COMM_NAME:
-        lines, _ = control(c, o, r * g["row"], g["fw"], g["row"], 8)
+        lines, _ = control(c, o, (r + 1) * g["row"], g["fw"], g["row"], 8)
         out += lines
     out.append("      </WndFrame>")
     y = rows * g["row"]

@@ -6,7 +6,8 @@
 #                exact on WGS84, the series on the 6371 km sphere; northings
 #                from the origin's parallel, k0 = 1
 #   gpx/*.gpx    routes of 2, 50 and 51 points in GPX 1.0 and 1.1, made by
-#                gpsbabel from a CSV of waypoints (-x transform,rte=wpt)
+#                gpsbabel from a CSV of waypoints (-x transform,rte=wpt),
+#                and the closed 709 km triangle of the shared SeeYou file
 # Usage: tools/make_route_reference.sh [output folder]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -56,3 +57,22 @@ for n in 2 50 51; do
   route "$n" 1.0
   route "$n" 1.1
 done
+
+# The closed 709 km triangle of the shared SeeYou file as a GPX route, its
+# start repeated as the finish, positions from the file's minutes.
+triangle() {
+  local csv
+  csv=$(mktemp)
+  printf '%s\n' \
+    "50 46.725 6 14.618 Aachen Stolberg TV 287" \
+    "49 10.471 6 45.292 Wendepunkt 280" \
+    "49 46.595 9 43.634 Helmstadter Berg 347" \
+    "50 59.067 6 16.562 Linnich Station 61" \
+    "50 46.725 6 14.618 Aachen Stolberg TV 287" |
+    awk '{ name = $5; for (i = 6; i < NF; ++i) name = name " " $i
+           printf "%.7f,%.7f,%s,%d\n", $1 + $2 / 60, $3 + $4 / 60, name, $NF }' > "$csv"
+  gpsbabel -i unicsv,fields=lat+lon+name+alt -f "$csv" -x transform,rte=wpt,del \
+    -o gpx,gpxver=1.1 -F "$out/gpx/triangle_709km.gpx"
+  rm -f "$csv"
+}
+triangle

@@ -11,6 +11,11 @@ ten steps and releases there. The e-reader's touch panel reports in its own
 frame, which the program turns to the screen (axes swapped, X mirrored), so
 the records carry raw x = Y and raw y = width - X; the width comes from
 ZEVARO_SCREEN_SIZE ("600x800" when unset).
+
+The records take the layout of the program that reads them: this machine's
+own, or the 32-bit e-reader build's 16-byte record (32-bit seconds and
+microseconds) when ZEVARO_INPUT_RECORD is "32" or the program named by
+ZEVARO_PROGRAM is a 32-bit ELF file.
 """
 import os
 import struct
@@ -19,8 +24,25 @@ import time
 
 EV_SYN, EV_KEY, EV_ABS = 0, 1, 3
 SYN_REPORT, BTN_TOUCH, ABS_X, ABS_Y = 0, 0x14A, 0, 1
-# struct input_event on this machine: struct timeval, type, code, value.
-RECORD = "@llHHi"
+
+
+def record_layout():
+    """struct input_event of the reading program: seconds, microseconds,
+    type, code, value."""
+    bits = os.environ.get("ZEVARO_INPUT_RECORD", "")
+    program = os.environ.get("ZEVARO_PROGRAM", "")
+    if not bits and program:
+        try:
+            with open(program, "rb") as f:
+                header = f.read(5)
+            if header[:4] == b"\x7fELF":
+                bits = "32" if header[4] == 1 else "64"
+        except OSError:
+            pass
+    return "<IIHHi" if bits == "32" else "@llHHi"
+
+
+RECORD = record_layout()
 
 
 def record(kind, code, value):

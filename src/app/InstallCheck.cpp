@@ -53,8 +53,8 @@ bool CheckInfoUpdated() {
   bool haveMark = false;
   if (SystemPath(credits, "_System", "CREDITS.TXT")) {
     if (ZZIP_FILE* f = openzip(credits, "rb")) {
-      haveMark = zzip_read(f, mark, kMarkSize) == static_cast<zzip_ssize_t>(kMarkSize) && IsValidMark(mark);
-      zzip_close(f);
+      haveMark = ZipRead(f, mark, kMarkSize) == static_cast<int64_t>(kMarkSize) && IsValidMark(mark);
+      ZipClose(f);
     }
   }
   if (!haveMark) {

@@ -8,6 +8,7 @@
 #include "calc/DisplayLink.h"
 #include "calc/PassRequests.h"
 #include "calc/PassSteps.h"
+#include "calc/ReplayedFixes.h"
 #include "calc/task/RefreshTask.h"
 #include "comm/FlarmRefreshSlots.h"
 #include "core/NMEAInfo.h"
@@ -35,6 +36,7 @@ private:
   bool Cycle();
   NMEA_INFO tmpGPS;
   DERIVED_INFO tmpCALCULATED;
+  std::vector<ReplayedFix> replayed;
 };
 
 // Holds the processor's performance reference for one cycle.
@@ -73,6 +75,7 @@ bool CalculationThread::Cycle() {
   {
     ScopeLock lock(CritSec_FlightData);
     FLARM_RefreshSlots(&GPS_INFO);
+    TakeReplayedFixes(&replayed);
     tmpGPS = GPS_INFO;
     tmpCALCULATED = CALCULATED_INFO;
     // The task's FAI flag and distances live with the task data.
@@ -80,9 +83,8 @@ bool CalculationThread::Cycle() {
     PassRequestsBegin();
   }
   PassCopyOut copyOut;
-  DoCalculationsVario(&tmpGPS, &tmpCALCULATED);
+  const bool processed = DoCalculationPasses(&tmpGPS, &tmpCALCULATED, replayed) == 1;
   if (!tmpGPS.VarioAvailable) TriggerVarioUpdate();
-  const bool processed = DoCalculations(&tmpGPS, &tmpCALCULATED) == 1;
   if (processed) CalcDisplaySetFlightMode(tmpCALCULATED.Circling, tmpCALCULATED.FinalGlide);
   if (MustStop()) return false;
 

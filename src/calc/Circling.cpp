@@ -72,6 +72,7 @@ struct State {
   ClimbAverageCalculator<30, 5> climbAverage;
   double bandLastTime = 0;
   bool LastCircling = false;
+  double shareLastTime = -1;  // PercentCircling's previous fix, -1 for none
 };
 State st;
 
@@ -242,6 +243,11 @@ void TurningTail(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
 
 void ResetCirclingState() { st = State{}; }
 
+void RestartClimbSamples(double altitudeStep) {
+  st.climbAverage = ClimbAverageCalculator<30, 5>{};
+  st.turning.StartAlt += altitudeStep;
+}
+
 void SwitchZoomClimb(NMEA_INFO* Basic, DERIVED_INFO* Calculated, bool, bool left) {
   NewFlightMode(Basic, Calculated, left);
 }
@@ -249,6 +255,7 @@ void SwitchZoomClimb(NMEA_INFO* Basic, DERIVED_INFO* Calculated, bool, bool left
 void Turning(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   TurningState& t = st.turning;
   if (!Calculated->Flying) {
+    st.shareLastTime = -1;
     if (t.MODE != CRUISE) {
       ClearTurning();
       SwitchToCruise(Basic, Calculated);
@@ -264,7 +271,9 @@ void Turning(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
 
   const double dt = Basic->Time - t.LastTime;
   t.LastTime = Basic->Time;
-  double rate = AngleLimit180(Basic->TrackBearing - t.LastTrack) / dt;
+  // Below the take-off speed the track is the receiver's jitter (a glider
+  // standing after touchdown): no turn, so no circling on the ground.
+  double rate = Basic->Speed > TakeOffSpeedThreshold ? AngleLimit180(Basic->TrackBearing - t.LastTrack) / dt : 0;
 
   if (dt < 2) {
     Calculated->NextTrackBearing =
@@ -295,13 +304,19 @@ void Turning(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   TurningTail(Basic, Calculated);
 }
 
-void PercentCircling(NMEA_INFO* Basic, DERIVED_INFO* Calculated, double Rate) {
-  if (Calculated->Circling && Rate > 4) {
-    Calculated->timeCircling += 1;
-    Calculated->TotalHeightClimb += Calculated->GPSVario;
+// Seconds of fix time, not passes: a logger of 4 s gives a pass every 4 s,
+// and a climb goes on while the turn rate dips. A first fix, or one after a
+// gap of more than a minute, adds no time.
+void PercentCircling(NMEA_INFO* Basic, DERIVED_INFO* Calculated, double) {
+  const double dt = st.shareLastTime >= 0 ? Basic->Time - st.shareLastTime : 0;
+  st.shareLastTime = Basic->Time;
+  const double seconds = dt > 0 && dt <= 60 ? dt : 0;
+  if (Calculated->Circling) {
+    Calculated->timeCircling += seconds;
+    Calculated->TotalHeightClimb += Calculated->GPSVario * seconds;
     if (ThermalBar) ThermalBand(Basic, Calculated);
   } else {
-    Calculated->timeCruising += 1;
+    Calculated->timeCruising += seconds;
   }
   const double total = Calculated->timeCircling + Calculated->timeCruising;
   Calculated->PercentCircling = total > 1 ? 100.0 * Calculated->timeCircling / total : 0;

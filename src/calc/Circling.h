@@ -16,3 +16,6 @@ void SwitchZoomClimb(NMEA_INFO* Basic, DERIVED_INFO* Calculated, bool isclimb, b
 // thermal's memories back to program start (tests, and a new run of the
 // passes).
 void ResetCirclingState();
+// An altitude set by hand: the 30 s average starts again and a climb
+// candidate's start altitude moves by the step.
+void RestartClimbSamples(double altitudeStep);

@@ -1,5 +1,6 @@
 #include "calc/FlightState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,7 @@ struct State {
   int starttime = -1;
   int lastflighttime = -1;
   double lastTime = 0;  // FlightTimes
+  double passSeconds = 1;  // fix time since the pass before, for the flight counters
   double steady_start_time = 0;
   unsigned old_trip_steady_time = 0;
   int done_autoqnh = 0;
@@ -352,15 +354,18 @@ int DetectStartTime(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   return 0;
 }
 
+// The counters run in seconds of fix time, not passes: a logger of 4 s
+// replayed or fed fix by fix lands a minute after touchdown, not four.
 void TakeoffLanding(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
+  const double seconds = st.passSeconds;
   if (!Basic->NAVWarning) {
     if (Basic->Speed > TakeOffSpeedThreshold) {
       time_on_ground = 0;
-      ++time_in_flight;
+      time_in_flight += seconds;
     } else {
       // A slow glider high above known terrain is still flying.
-      if (Calculated->AltitudeAGL < 300 || !Calculated->TerrainValid || Paraglider()) --time_in_flight;
-      ++time_on_ground;
+      if (Calculated->AltitudeAGL < 300 || !Calculated->TerrainValid || Paraglider()) time_in_flight -= seconds;
+      time_on_ground += seconds;
       if (st.getTakeOffPosition) TrackTakeOffPosition(Basic, Calculated);
     }
   }
@@ -492,6 +497,11 @@ int FlightTimes(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
     st.lastTime = Basic->Time;
     return 0;
   }
+  // A first fix counts as one second and a gap as at most ten: a gap is no
+  // proof of flight or of standing.
+  constexpr double kMaxPassSeconds = 10;
+  const double since = st.lastTime > 0 ? Basic->Time - st.lastTime : 1;
+  st.passSeconds = since > 0 ? std::min(since, kMaxPassSeconds) : 1;
   st.lastTime = Basic->Time;
   const int t = DetectStartTime(Basic, Calculated);
   if (t > 0) Calculated->FlightTime = t;

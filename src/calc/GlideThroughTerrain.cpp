@@ -23,8 +23,22 @@ namespace {
 
 // A pure final glide: the height is not limited by a height above the target.
 constexpr double NO_LIMIT = 1000000;
-// A ray is tested at this many points.
+// A ray is tested at this many points; the far obstacle's walk at more where
+// the terrain grid is finer, so that no cell between two points is skipped
+// (a crest 3 km wide fell between points 567 m apart), up to a bound on the
+// work.
 constexpr int STEPS = 30;
+constexpr int MAX_FAR_STEPS = 1000;
+
+// The far walk's points for a ray spanning these degrees; the caller holds
+// the terrain lock.
+int FarStepsFor(double dlat, double dlon) {
+  const RasterMap* map = RasterTerrain::TerrainMap;
+  const double cell = map != nullptr && map->isMapLoaded() ? map->TerrainInfo.StepSize : 0;
+  if (!(cell > 0)) return STEPS;
+  const double cells = std::ceil(std::max(std::fabs(dlat), std::fabs(dlon)) / cell);
+  return static_cast<int>(std::clamp(cells, double(STEPS), double(MAX_FAR_STEPS)));
+}
 
 // The terrain height where the glide is tested: no height and heights below
 // the sea count as the sea. The caller holds the terrain lock.
@@ -61,13 +75,16 @@ double WalkRay(const Walk& w, double bearing, double start_lat, double start_lon
   FindLatitudeLongitude(start_lat, start_lon, bearing, R, &end_lat, &end_lon);
   const double dlat = end_lat - start_lat;
   const double dlon = AngleLimit180(end_lon - start_lon);
-  const double f = (max_range > 0 && max_range < R) ? (max_range / R) / STEPS : 1.0 / STEPS;
+  const double walked = (max_range > 0 && max_range < R) ? max_range / R : 1.0;
 
   ScopeLock guard(RasterTerrain::mutex);
+  const int steps = w.clearIsLimit ? FarStepsFor(walked * dlat, walked * dlon) : STEPS;
+  const double f = walked / steps;
   {
     // Look-ups as fine as the steps are long.
     double north_lat, north_lon;
-    FindLatitudeLongitude(start_lat, start_lon, 0, R / STEPS, &north_lat, &north_lon);
+    FindLatitudeLongitude(start_lat, start_lon, 0, (w.clearIsLimit ? walked * R : R) / steps, &north_lat,
+                          &north_lon);
     RasterTerrain::SetTerrainRounding(std::fabs(AngleLimit180(north_lon - start_lon)) / 2,
                                       std::fabs(north_lat - start_lat) / 2);
   }
@@ -123,7 +140,7 @@ double WalkRay(const Walk& w, double bearing, double start_lat, double start_lon
       }
       break;
     }
-    if (i >= STEPS) {
+    if (i >= steps) {
       if (out_of_range != nullptr) *out_of_range = true;
       return R;
     }

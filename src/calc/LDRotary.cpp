@@ -207,6 +207,12 @@ double GetCurrentEfficiency(DERIVED_INFO* Calculated, short) {
   return lastValidValue;
 }
 
+void RestartGlideRatios(DERIVED_INFO* Calculated) {
+  LastLat = LastLon = 0;
+  Calculated->LD = kNoLD;
+  ZVSW_ResetLDRotary = true;
+}
+
 void ResetGlideRatioState() {
   LastTime = LastLat = LastLon = LastAlt = 0;
   errs = 0;

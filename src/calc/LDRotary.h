@@ -52,3 +52,6 @@ double GetCurrentEfficiency(DERIVED_INFO* Calculated, short unused);
 // The state kept between steps (LD's last point, the error count, the last
 // efficiency) back to program start (tests).
 void ResetGlideRatioState();
+
+// An altitude set by hand: the glide ratios measure from the next fix on.
+void RestartGlideRatios(DERIVED_INFO* Calculated);

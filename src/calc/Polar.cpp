@@ -169,7 +169,7 @@ bool ReadWinPilotPolar() {
       while (haveLine && !IsDataLine(line)) haveLine = ReadString(f, LINE_SIZE, line, cs);
       if (haveLine) ReadFlapsLine(line);
     }
-    zzip_close(f);
+    ZipClose(f);
   }
   if (!found) {
     // The pilot's choice of file stays in the settings: only this run uses

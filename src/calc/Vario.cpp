@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "core/DerivedInfo.h"
+#include "calc/Circling.h"
 #include "calc/GlidePolar.h"
+#include "calc/LDRotary.h"
 #include "calc/PassSteps.h"
 #include "calc/task/Task.h"
 #include "core/NMEAInfo.h"
@@ -28,21 +30,41 @@ struct VarioState {
   bool have = false;  // a sample to differentiate against
   double time = 0;
   double alt = 0;
+  unsigned setCount = 0;  // the GPS record's AltitudeSetCount last seen
 };
 VarioState varioState;
+
+// An altitude set by hand (a replay's start too): every climb measured from
+// an altitude before it starts again, and the references of the climb and
+// the cruise move with the altitude, so no climb is shown that was not flown.
+void RestartAltitudeSamples(DERIVED_INFO* Calculated, double step) {
+  Calculated->GPSVario = 0;
+  Calculated->Average30s = 0;
+  Calculated->ClimbStartAlt += step;
+  Calculated->CruiseStartAlt += step;
+  RestartClimbSamples(step);
+  RestartGlideRatios(Calculated);
+}
 
 }  // namespace
 
 void ResetVarioState() { varioState = VarioState{}; }
 
 void Vario(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
+  if (Basic->AltitudeSetCount != varioState.setCount) {
+    varioState.setCount = Basic->AltitudeSetCount;
+    if (varioState.have) {
+      RestartAltitudeSamples(Calculated, NavAltitudeOf(Basic) - varioState.alt);
+      varioState.have = false;
+    }
+  }
   // The altitude step is taken between the altitudes of the same two fixes
   // whose times divide it. Without a valid fix a GPS altitude means nothing.
   if (NavOnBaro(Basic) || !Basic->NAVWarning) {
     const double alt = NavAltitudeOf(Basic);
     if (!varioState.have || Basic->Time < varioState.time) {
       // First sample, or the clock went back (a new replay): start again.
-      varioState = {true, Basic->Time, alt};
+      varioState = {true, Basic->Time, alt, varioState.setCount};
     } else if (Basic->Time > varioState.time) {
       Calculated->GPSVario = (alt - varioState.alt) / (Basic->Time - varioState.time);
       varioState.time = Basic->Time;

@@ -31,7 +31,8 @@ namespace {
 bool flarmConflict = false;    // FLARM seen on two ports: ignored for the run
 bool announceFlarm = false;    // availability to be announced
 int flarmAnnouncements = 0;    // at most 10 per run
-uint16_t previousFlarmRX = 0;
+bool trafficShown = false;     // "traffic" told, "no traffic" not since
+double lastTrafficTime = 0;    // GPS time a PFLAU last counted traffic
 int refreshPass = 0;           // 0, 1, 2
 
 // A PFLAA copy: at most 167 characters.
@@ -60,6 +61,13 @@ double VersionNumber(const char* field) {
 }
 
 bool ValidSlot(int i) { return i >= 0 && i < FLARM_MAX_TRAFFIC; }
+
+// A target heard within the traffic time-out.
+bool LiveTarget(const NMEA_INFO& info) {
+  for (const FLARM_TRAFFIC& t : info.FLARM_Traffic)
+    if (t.ID > 0 && info.Time >= t.Time_Fix && info.Time - t.Time_Fix <= ZVTime_Real) return true;
+  return false;
+}
 
 
 // The sign shown for a traffic: up to 3 characters whole, a longer one as its
@@ -159,7 +167,8 @@ void FLARM_ResetInputState() {
   flarmConflict = false;
   announceFlarm = false;
   flarmAnnouncements = 0;
-  previousFlarmRX = 0;
+  trafficShown = false;
+  lastTrafficTime = 0;
   refreshPass = 0;
 }
 
@@ -206,9 +215,18 @@ bool FLARM_ParsePFLAU(const char*, char** params, size_t nparams, NMEA_INFO* pGP
   pGPS->FLARM_GPS = FieldU16(params, nparams, 2);
   pGPS->FLARM_AlarmLevel = FieldU16(params, nparams, 4);
 
-  if (previousFlarmRX == 0 && pGPS->FLARM_RX > 0) CommFlarmTrafficEvent(true);
-  if (previousFlarmRX > 0 && pGPS->FLARM_RX == 0) CommFlarmTrafficEvent(false);
-  previousFlarmRX = pGPS->FLARM_RX;
+  // A unit counts its received aircraft anew each second, and one near the
+  // edge of its range comes and goes: traffic is told once, and its end only
+  // when for the traffic time-out neither the count nor a target was seen.
+  if (pGPS->FLARM_RX > 0 || pGPS->Time < lastTrafficTime) lastTrafficTime = pGPS->Time;
+  if (!trafficShown && pGPS->FLARM_RX > 0) {
+    trafficShown = true;
+    CommFlarmTrafficEvent(true);
+  } else if (trafficShown && pGPS->FLARM_RX == 0 && pGPS->Time - lastTrafficTime > ZVTime_Real &&
+             !LiveTarget(*pGPS)) {
+    trafficShown = false;
+    CommFlarmTrafficEvent(false);
+  }
   return false;
 }
 
@@ -235,11 +253,13 @@ bool FLARM_ParsePFLAA(const char* text, char** params, size_t nparams, NMEA_INFO
   long readId = 0;
   // A field that cannot be read leaves it and every later one as it was. The
   // aircraft type is a hexadecimal digit (A unknown, B balloon, ... F obstacle).
-  fields.Unsigned16(traffic.AlarmLevel) && fields.Number(traffic.RelativeNorth, kFarthestTraffic) &&
+  const bool climbRead =
+      fields.Unsigned16(traffic.AlarmLevel) && fields.Number(traffic.RelativeNorth, kFarthestTraffic) &&
       fields.Number(traffic.RelativeEast, kFarthestTraffic) &&
       fields.Number(traffic.RelativeAltitude, kFarthestTraffic) && fields.Unsigned16(traffic.IDType) &&
       fields.Identifier(readId) && fields.Number(traffic.TrackBearing) && fields.Number(traffic.TurnRate) &&
-      fields.Number(traffic.Speed) && fields.Number(traffic.ClimbRate) && fields.Unsigned16(traffic.Type, 16);
+      fields.Number(traffic.Speed) && fields.Number(traffic.ClimbRate);
+  if (climbRead) fields.Unsigned16(traffic.Type, 16);
   // The slot was taken for this identifier.
   traffic.ID = id;
 
@@ -247,7 +267,15 @@ bool FLARM_ParsePFLAA(const char* text, char** params, size_t nparams, NMEA_INFO
   traffic.Longitude = pGPS->Longitude + traffic.RelativeEast * FLARM_EastingToLongitude;
   const double ownAltitude = pGPS->BaroAltitude > 0 ? pGPS->BaroAltitude : pGPS->Altitude;
   traffic.Altitude = ownAltitude + traffic.RelativeAltitude;
-  traffic.Average30s = flarmCalculations.Average30s(traffic.ID, pGPS->Time, traffic.Altitude);
+  // The climb the unit reports is the target's own; only without it does the
+  // change of the altitude above stand in (it carries the own climb along).
+  const double fromAltitude = flarmCalculations.Average30s(traffic.ID, pGPS->Time, traffic.Altitude);
+  const char* climbField = Field(params, nparams, 9);
+  while (*climbField == ' ') ++climbField;
+  const bool climbReported = climbRead && *climbField != '\0';
+  traffic.Average30s = climbReported
+                           ? flarmCalculations.AverageReported30s(traffic.ID, pGPS->Time, traffic.ClimbRate)
+                           : fromAltitude;
 
   if (traffic.Name[0] == '\0' || traffic.UpdateNameFlag) {
     traffic.UpdateNameFlag = false;

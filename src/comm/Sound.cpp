@@ -148,7 +148,7 @@ bool sound_table::init() {
     while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) text[--length] = '\0';
     set(code, text);
   }
-  zzip_close(fp);
+  ZipClose(fp);
   return true;
 }
 

@@ -133,7 +133,7 @@ bool ZVLoadMessages(bool fillup) {
     // only fills gaps.
     if (ZVMessages[number] == nullptr) ZVMessages[number] = DuplicateString(text, std::strlen(text));
   }
-  zzip_close(f);
+  ZipClose(f);
   return true;
 }
 
@@ -192,7 +192,7 @@ void ZVReadLanguageFile(const char* szFileName) {
       StartupStore("... CRITICAL, no english langauge available!");
     }
   }
-  zzip_close(f);
+  ZipClose(f);
   CoreLanguageLoaded();
 }
 
@@ -253,7 +253,7 @@ const char* ZVgethelptext(const char* TextIn) {
     }
     *collecting += piece;
   }
-  zzip_close(f);
+  ZipClose(f);
 
   const std::string* text = found ? &exact : haveFallback ? &fallback : nullptr;
   if (text == nullptr) {

@@ -66,6 +66,9 @@ struct NMEA_INFO {
   double Speed = 0;
   double Altitude = 0;  // GPS, above mean sea level, offset applied
   double Time = 0;      // seconds since midnight UTC of the first date, plus a day per day passed
+  // Grows each time the altitude is set by hand (the simulator's start and
+  // buttons, a new home, a replay's start): the next altitude was not flown.
+  unsigned AltitudeSetCount = 0;
 
   int Hour = 0;
   int Minute = 0;

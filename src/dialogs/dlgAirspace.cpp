@@ -99,16 +99,19 @@ void OnAirspacePaintListItem(WindowControl* sender, ZVSurface& surface) {
     if (mode & 1) surface.DrawText(w - w2, s, MsgToken(241));
     return;
   }
+  // The swatch in the solid brush inside a black border, as the colour list
+  // draws it: the half-transparent map brush on a white box sank into the
+  // focus highlight on the grey screen, hiding the colour just chosen.
   const int colour = std::clamp(MapWindow::iAirspaceColour[i], 0, kColours - 1);
-  const ZVPen border(Pen::SOLID, 1, ZVColor::Grey(255));
+  const ZVPen border(Pen::SOLID, 1, ZVColor::Grey(0));
   const ZVBrush white(ZVColor::Grey(255));
   surface.SelectObject(border);
   surface.SelectObject(white);
   surface.Rectangle(x, s, w - s, h - s);
   surface.SetTextColor(MapWindow::Colours[colour]);
   surface.SetBkColor(ZVColor::Grey(255));
-  const PixelRect rc{x, s, w - s, h - s};
-  surface.FillRect(&rc, &MapWindow::hAirspaceBrushes[colour]);
+  const PixelRect rc{x + 1, s + 1, w - s - 1, h - s - 1};
+  surface.FillRect(&rc, &MapWindow::hAirSpaceSldBrushes[colour]);
 }
 
 void OnAirspaceListEnter(WindowControl*, ListInfo_t* info) {

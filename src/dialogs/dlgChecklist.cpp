@@ -170,7 +170,7 @@ bool LoadChecklist(const char* fileName, bool warn) {
     body += "\n";
     addChecklist(title.c_str(), body.c_str());
   }
-  zzip_close(fp);
+  ZipClose(fp);
   return true;
 }
 

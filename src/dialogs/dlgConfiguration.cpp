@@ -42,6 +42,7 @@
 #include "core/RuntimeLog.h"
 #include "core/Profile.h"
 #include "core/Settings.h"
+#include "logger/LiveTracker.h"
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
 #include "dialogs/ConfigSubDialogs.h"
@@ -1232,6 +1233,7 @@ void FillPilotPage() {
 }
 
 void ReadPilotPage() {
+  const bool was_on = LiveTrackerInterval > 0 || LiveTrackerRadar_config;
   if (Touched("prpLiveTrackerInterval")) {
     const int v = static_cast<int>(std::lround(Value("prpLiveTrackerInterval")));
     if (v != LiveTrackerInterval) {
@@ -1240,6 +1242,12 @@ void ReadPilotPage() {
     }
   }
   if (ReadBool("prpLiveTrackerRadar_config", LiveTrackerRadar_config)) requirerestart = true;
+  // Switched on for the service's own host without its application secret,
+  // the tracker would only note in the log that it did not start.
+  const bool now_on = LiveTrackerInterval > 0 || LiveTrackerRadar_config;
+  if (!was_on && now_on &&
+      LiveTrackerLacksServiceSecret(LiveTrackersrv_Config, LiveTrackerInterval, LiveTrackerRadar_config))
+    MessageBoxX(MsgToken(2361), "", mbOk);
 }
 
 // ---- the aircraft page

@@ -2,6 +2,7 @@
 // map shows. Both store every place at closing, changed or not.
 #include <cstdio>
 
+#include "core/Language.h"
 #include "core/Settings.h"
 #include "dialogs/ConfigSubDialogs.h"
 #include "dialogs/SubDialogFields.h"
@@ -15,6 +16,9 @@ namespace {
 WndForm* wf = nullptr;
 
 unsigned short* const kMultimaps[] = {&Multimap1, &Multimap2, &Multimap3, &Multimap4};
+// What each multimap page shows: the side view along the track, to the
+// target, of the nearest airspace, and the visual glide.
+const unsigned kMultimapTitles[] = {1047, 910, 871, 2360};
 
 struct OverlayPlace {
   const char* name;
@@ -80,7 +84,13 @@ void dlgMultimapsShowModal() {
   for (int i = 0; i < 4; ++i) {
     MultimapName(name, sizeof name, i);
     FillChoice(wf, name, {"_@M239_", "_@M259_"}, *kMultimaps[i]);
+    if (WindowControl* c = wf->FindByName(name)) {
+      char caption[64];
+      snprintf(caption, sizeof caption, "%d %s", i + 1, MsgToken(kMultimapTitles[i]));
+      c->SetCaption(caption);
+    }
   }
+  FitCaptionColumns(wf);
   wf->ShowModal();
   for (int i = 0; i < 4; ++i) {
     MultimapName(name, sizeof name, i);

@@ -30,6 +30,7 @@
 #include "logger/Logger.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "ui/DialogHooks.h"
+#include "ui/TextFit.h"
 #include "ui/dlgComboPicker.h"
 #include "ui/dlgTextEntry.h"
 
@@ -183,10 +184,18 @@ void OnTaskPaintListItem(WindowControl* sender, ZVSurface& surface) {
                     lengthtotal * DISTANCEMODIFY, distance * DISTANCEMODIFY, Units::GetDistanceName());
       surface.DrawText(H + 2 * s, y, text);
     } else {
-      surface.DrawText(H + 2 * s, y, MsgToken(735));
       std::snprintf(text, sizeof text, "%.0f %s%s", lengthtotal * DISTANCEMODIFY, Units::GetDistanceName(),
                     fai_ok ? " FAI" : "");
       DrawRight(surface, H + nameColumn + cd, y, text);
+      // The label ends a space short of the total, in a smaller font when
+      // its own would run into it.
+      const int room = H + nameColumn + cd - surface.GetTextWidth(text) - surface.GetTextWidth(" ") - (H + 2 * s);
+      const ZVFont* own = sender->GetFont();
+      const ZVFont* fit = textfit::Fit(own, MsgToken(735), room, H, false);
+      if (fit != nullptr && fit->IsDefined()) surface.SelectObject(fit);
+      PixelRect clip{H + 2 * s, 0, H + 2 * s + std::max(0, room), H};
+      surface.DrawText(H + 2 * s, y, MsgToken(735), &clip);
+      if (own != nullptr && own->IsDefined()) surface.SelectObject(own);
     }
   }
 }

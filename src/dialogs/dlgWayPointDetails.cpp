@@ -190,6 +190,7 @@ void OnNewHomeClicked(WndButton*) {
         GPS_INFO.Latitude = wp.Latitude;
         GPS_INFO.Longitude = wp.Longitude;
         GPS_INFO.Altitude = wp.Altitude;
+        ++GPS_INFO.AltitudeSetCount;
       }
       WpHome_Lat = wp.Latitude;
       WpHome_Lon = wp.Longitude;

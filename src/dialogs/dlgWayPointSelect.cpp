@@ -18,6 +18,7 @@
 #include "core/Locks.h"
 #include "core/NMEAInfo.h"
 #include "core/Units.h"
+#include "draw/MapWindow.h"
 #include "lib/StringUtil.h"
 #include "lib/UTF8.h"
 #include "lib/math/Geodesy.h"
@@ -255,14 +256,28 @@ void OnPaintListItem(WindowControl* sender, ZVSurface& surface) {
   char name[40] = "";
   {
     CScopeLock lock(LockTaskData, UnlockTaskData);
-    if (r->Index >= 0 && size_t(r->Index) < WayPointList.size()) CopyTruncateString(name, WayPointList[size_t(r->Index)].Name);
+    if (r->Index >= 0 && size_t(r->Index) < WayPointList.size()) {
+      const WAYPOINT* wp = &WayPointList[size_t(r->Index)];
+      CopyTruncateString(name, wp->Name);
+      // The square at the left shows what the point is: the runway of a
+      // landable, else the type's picture.
+      const PixelRect picto{0, 0, h, h};
+      if (size_t(r->Index) < WayPointCalc.size() && WayPointCalc[size_t(r->Index)].IsLandable) {
+        MapWindow::DrawRunway(surface, wp, picto, nullptr, 1.0, true);
+      } else {
+        MapWindow::DrawWaypointPictoBg(surface, picto);
+        MapWindow::DrawWaypointPicto(surface, picto, wp);
+      }
+      if (const ZVFont* font = sender->GetFont(); font != nullptr && font->IsDefined()) surface.SelectObject(font);
+      surface.SetBackgroundTransparent();
+      surface.SetTextColor(ZVColor::Grey(0));
+    }
   }
   const int w = sender->GetWidth();
   char text[40];
   snprintf(text, sizeof text, " 000%s ", MsgToken(2179));
   const int b = surface.GetTextWidth(text);
   const int d = surface.GetTextWidth(" 000km");
-  // The square at the left is the kind's place.
   surface.DrawTextClip(h, y, name, w - h - d - b);
   snprintf(text, sizeof text, "%.0f%s", r->Distance, Units::GetDistanceName());
   surface.DrawText(w - b - surface.GetTextWidth(text), y, text);

@@ -152,7 +152,11 @@ void MapWindow::DrawCompass(ZVSurface& surface, const PixelRect& rc, double angl
   }
   if (angle != lastAngle || rc.right != lastRight || rc.top != lastTop) {
     std::copy(std::begin(kArrow), std::end(kArrow), arrow);
-    PolygonRotateShift(arrow, int(std::size(arrow)), rc.right - Scaled(11), rc.top + Scaled(11), -angle,
+    // The tip reaches 11 scaled pixels from the centre and the outline pen
+    // half its width beyond: one more scaled pixel and one keep all of it
+    // inside the corner.
+    const int inset = Scaled(12) + 1;
+    PolygonRotateShift(arrow, int(std::size(arrow)), rc.right - inset, rc.top + inset, -angle,
                        ScreenScale::screen_scale_int);
     lastAngle = angle;
     lastRight = rc.right;

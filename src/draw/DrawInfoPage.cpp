@@ -258,11 +258,26 @@ void MapWindow::WriteInfo(ZVSurface& surface, bool* showunit, char* value, char*
     UnitOffset();
     DoInit[MDI_WRITEINFO] = false;
   }
+  // The value and its unit end together at the column, so that the unit
+  // runs neither into the next column's value nor off the screen.
+  const bool withUnit = *showunit && !HideUnits && unit != nullptr && *unit != '\0';
+  surface.SelectObject(ZVXPanelUnitFont);
+  const int unitWidth = withUnit ? surface.GetTextWidth(unit) : 0;
+  const int valueEnd = *columnvalue - unitWidth;
+  // A value that would not leave a gap to the next column on the left takes
+  // the medium font, standing on the same line.
   surface.SelectObject(ZVXPanelBigFont);
-  Write(surface, value, *columnvalue, *row1, 1, 255);
-  if (*showunit && !HideUnits) {
+  const int room = qcolumn[4] - qcolumn[0] - IBLSCALE(8);
+  int y = *row1;
+  if (surface.GetTextWidth(value) + unitWidth > room) {
+    const int big = surface.GetTextHeight("0");
+    surface.SelectObject(ZVXPanelMediumFont);
+    y += (big - surface.GetTextHeight("0")) * 3 / 4;
+  }
+  Write(surface, value, valueEnd, y, 1, 255);
+  if (withUnit) {
     surface.SelectObject(ZVXPanelUnitFont);
-    Write(surface, unit, *columnvalue, *row2 + unitrowoffset, 0, 255);
+    Write(surface, unit, valueEnd, *row2 + unitrowoffset, 0, 255);
   }
   surface.SelectObject(ZVXPanelSmallFont);
   Write(surface, title, *columntitle, *row3, 1, 255);
@@ -291,16 +306,14 @@ void MapWindow::DrawInfoPage(ZVSurface& surface, const PixelRect& rc, bool force
 
   static const unsigned headerToken[9] = {906, 905, 907, 908, 957, 909, 1860, 910, 911};
   static const int headerNumber[9] = {1, 2, 3, 4, 5, 6, 7, 2, 3};
-  char text[N];
-  surface.SelectObject(ZVXPanelMediumFont);
+  char header[N];
   if (type < 0)
-    CopyTruncateString(text, sizeof(text), "error");
+    CopyTruncateString(header, sizeof(header), "error");
   else
-    snprintf(text, sizeof(text), "%d.%d %s", DrawModeIndex(), headerNumber[type], MsgToken(headerToken[type]));
-  Write(surface, text, qcolumn[0], qrow[0], 0, 255);
+    snprintf(header, sizeof(header), "%d.%d %s", DrawModeIndex(), headerNumber[type], MsgToken(headerToken[type]));
 
   int subtitleColour = 255;
-  text[0] = '\0';
+  char text[N] = "";
   switch (type) {
     case -1: CopyTruncateString(text, sizeof(text), "error"); break;
     case 0:
@@ -322,24 +335,47 @@ void MapWindow::DrawInfoPage(ZVSurface& surface, const PixelRect& rc, bool force
       break;
     default: break;
   }
-  Write(surface, text, qcolumn[8], qrow[1], 2, subtitleColour);
 
+  char right[N] = "";
+  int rightColour = 255;
   if ((type == 7 || type == 8) && target) {
     if (slot.Status == PAGE_STATUS_LIVE) {
-      CopyTruncateString(text, sizeof(text), "LIVE");
+      CopyTruncateString(right, sizeof(right), "LIVE");
     } else {
       char age[32];
       const double a = DrawInfo.Time - slot.Time_Fix;
       const int seconds = a > 0 && a < 2e9 ? static_cast<int>(a) : 0;
       Units::TimeToTextDown(age, seconds);
       const char* fmt = slot.Status == PAGE_STATUS_GHOST ? "ghost %s\"" : slot.Status == PAGE_STATUS_ZOMBIE ? "zombie %s\"" : "??? %s\"";
-      snprintf(text, sizeof(text), fmt, age);
+      snprintf(right, sizeof(right), fmt, age);
     }
-    Write(surface, text, qcolumn[16], qrow[0], 1, subtitleColour);
+    rightColour = subtitleColour;
   } else {
-    char value[N] = "", unit[N] = "", title[N] = "";
-    ZVFormatValue(VID_CLOCK, false, value, unit, title);
-    Write(surface, value, qcolumn[16], qrow[0], 1, 255);
+    char unit[N] = "", title[N] = "";
+    ZVFormatValue(VID_CLOCK, false, right, unit, title);
+  }
+
+  surface.SelectObject(ZVXPanelMediumFont);
+  Write(surface, header, qcolumn[0], qrow[0], 0, 255);
+  Write(surface, right, qcolumn[16], qrow[0], 1, rightColour);
+  // The subtitle stands between the header and the right text (their rows
+  // meet it), centred on the page where it fits, else moved or cut to the
+  // room there is.
+  const int gap = IBLSCALE(6);
+  const int roomLeft = qcolumn[0] + surface.GetTextWidth(header) + gap;
+  const int roomRight = qcolumn[16] - (right[0] != '\0' ? surface.GetTextWidth(right) + gap : 0);
+  while (text[0] != '\0' && surface.GetTextWidth(text) > roomRight - roomLeft) {
+    char* end = text + strlen(text);
+    do --end;
+    while (end > text && (static_cast<unsigned char>(*end) & 0xC0) == 0x80);
+    *end = '\0';
+  }
+  if (text[0] != '\0') {
+    const int w = surface.GetTextWidth(text);
+    int x = qcolumn[8];
+    if (x - w / 2 < roomLeft) x = roomLeft + w / 2;
+    if (x + (w - w / 2) > roomRight) x = roomRight - (w - w / 2);
+    Write(surface, text, x, qrow[1], 2, subtitleColour);
   }
 
   const ZVColor line = Appearance.InverseInfoBox ? Lum(255) : Lum(0);

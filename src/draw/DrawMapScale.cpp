@@ -34,6 +34,14 @@ void Append(char* text, const char* more) {
   CopyTruncateString(text + used, TEXT_SIZE - used, more);
 }
 
+// Appends a status word, one blank after the words before it, so that
+// "[no terrain]" and "1 Navigation" stay two words.
+void AppendWord(char* text, const char* word) {
+  if (word == nullptr || *word == '\0') return;
+  if (*text != '\0' && word[0] != ' ' && text[strlen(text) - 1] != ' ') Append(text, " ");
+  Append(text, word);
+}
+
 void AppendFormat(char* text, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void AppendFormat(char* text, const char* format, ...) {
   char part[TEXT_SIZE];
@@ -117,17 +125,17 @@ void MapWindow::PrepareMapScaleTexts(MapScaleTexts& texts) {
     if (terrainValid) {
       terrainwarning = 0;
     } else if (terrainwarning > 119) {
-      Append(texts.line2, MsgToken(1336));
+      AppendWord(texts.line2, MsgToken(1336));
       terrainwarning = 120;
     } else {
-      Append(texts.line2, MsgToken(1335));
+      AppendWord(texts.line2, MsgToken(1335));
       ++terrainwarning;
     }
-    if (UseTotalEnergy) Append(texts.line2, "[TE]");
-    if (zoom.AutoZoom()) Append(texts.line2, MsgToken(1337));
+    if (UseTotalEnergy) AppendWord(texts.line2, "[TE]");
+    if (zoom.AutoZoom()) AppendWord(texts.line2, MsgToken(1337));
   }
-  if (mode.AnyPan()) Append(texts.line2, MsgToken(1338));
-  if (DrawBottom && BottomMode >= 0 && BottomMode <= 9) Append(texts.line2, MsgToken(1340 + BottomMode));
+  if (mode.AnyPan()) AppendWord(texts.line2, MsgToken(1338));
+  if (DrawBottom && BottomMode >= 0 && BottomMode <= 9) AppendWord(texts.line2, MsgToken(1340 + BottomMode));
 
   if (pan) {
     char coordinates[32] = "";
@@ -139,7 +147,7 @@ void MapWindow::PrepareMapScaleTexts(MapScaleTexts& texts) {
     if (BallastTimerActive) {
       char ballast[20];
       snprintf(ballast, sizeof(ballast), "%s %3.0fL", MsgToken(1351), WEIGHTS[2] * BALLAST);
-      Append(texts.line2, ballast);
+      AppendWord(texts.line2, ballast);
     }
   }
   char scale[TEXT_SIZE] = "";
@@ -168,7 +176,20 @@ void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, const MapS
   const int xend = rc.right - U(7);
   const ZVColor old = surface.SetTextColor(colour);
   ZVWriteText(surface, texts.line1, xend, layout.ytext, true, 1, colour, true, nullptr);
-  ZVWriteText(surface, texts.line2, xend, layout.ytext + surface.GetTextHeight(texts.line2), true, 1,
-              texts.dimLine2 ? ZVColor::Grey(54) : colour, true, nullptr);
+  // The fresh terrain warning takes the other style of the two outlined
+  // ones (black on a white outline where the scale is white on black, and
+  // back): a grey text dithers into its outline on e-paper.
+  const ZVColor warning = colour.luminosity >= 128 ? ZVColor::Grey(0) : ZVColor::Grey(255);
+  const int y2 = layout.ytext + surface.GetTextHeight(texts.line2);
+  ZVWriteText(surface, texts.line2, xend, y2, true, 1, texts.dimLine2 ? warning : colour, true, nullptr);
   surface.SetTextColor(old);
+
+  // The map's labels keep off the bracket and both lines in the next frame.
+  for (const PixelRect& band : layout.bands) KeepLabelsOff(band);
+  const int m = U(2) + 1;
+  int left = xend;
+  for (const char* line : {texts.line1, texts.line2})
+    if (*line != '\0') left = std::min(left, xend - surface.GetTextWidth(line));
+  const int bottom = *texts.line2 != '\0' ? y2 + surface.GetTextHeight(texts.line2) : y2;
+  if (left < xend) KeepLabelsOff(PixelRect{left - m, layout.ytext - m, xend + m, bottom + m});
 }

@@ -625,11 +625,24 @@ void MapWindow::DrawNearest(ZVSurface& surface, const PixelRect& rc) {
   Write(surface, text, rc.left + IBLSCALE(3), rc.top + IBLSCALE(1), 0, 255);
 
   surface.SelectObject(ZVXInfoNearestFont);
-  snprintf(text, sizeof(text), "%s %d/%d", MsgToken(TitleToken(page)), sp + 1, Numpages);
-  const auto headerColour = [&](int box) { return sorted && box == sortBox ? 0 : 255; };
-  Write(surface, text, Column0[page], rc.top + IBLSCALE(6) - IBLSCALE(1), 0, headerColour(0));
   unsigned tokens[4];
   HeaderTokens(page, tokens);
+  // The title with its page count ends a gap before the first column's
+  // header; a name too long for that room loses its last characters.
+  char name[64];
+  CopyTruncateString(name, sizeof(name), MsgToken(TitleToken(page)));
+  const int room = hColumn2 - TextWidth(surface, MsgToken(tokens[0])) - IBLSCALE(6) - Column0[page];
+  for (;;) {
+    snprintf(text, sizeof(text), "%s%s%d/%d", name, name[0] != '\0' ? " " : "", sp + 1, Numpages);
+    if (name[0] == '\0' || TextWidth(surface, text) <= room) break;
+    char* end = name + strlen(name);
+    do --end;
+    while (end > name && (static_cast<unsigned char>(*end) & 0xC0) == 0x80);
+    *end = '\0';
+    while (end > name && end[-1] == ' ') *--end = '\0';
+  }
+  const auto headerColour = [&](int box) { return sorted && box == sortBox ? 0 : 255; };
+  Write(surface, text, Column0[page], rc.top + IBLSCALE(6) - IBLSCALE(1), 0, headerColour(0));
   const unsigned short hx[4] = {hColumn2, hColumn3, hColumn4, hColumn5};
   for (int k = 0; k < 4; ++k) Write(surface, MsgToken(tokens[k]), hx[k], rc.top + IBLSCALE(6), 1, headerColour(k + 1));
 

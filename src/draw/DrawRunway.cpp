@@ -106,13 +106,24 @@ void MapWindow::DrawRunway(ZVSurface& surface, const WAYPOINT* wp, const PixelRe
   surface.SelectObject(fScaleFact <= lim.scale_bigfont ? ZVXPanelUnitFont : ZVXGenericVar02Font);
   surface.SelectObject(Appearance.InverseInfoBox ? ZV_BLACK_BRUSH : ZV_WHITE_BRUSH);
   const int f = radius + ScreenScale::screen_scale_int / 1024;
-  if (wp->Freq[0] != '\0')
+  // The texts keep off what the overlay and the scale bracket wrote (the box
+  // of each with room for its outline or frame).
+  const int u = std::max(1, ScreenScale::screen_scale_int / 1024);
+  const int m = 2 * u + 2;
+  const auto clear = [&](const char* text, int left, int top) {
+    PixelSize size{};
+    surface.GetTextSize(text, &size);
+    return !InKeptClear(PixelRect{left - m, top - m, left + size.cx + m, top + size.cy + m});
+  };
+  if (wp->Freq[0] != '\0' && clear(wp->Freq, c.x - f - surface.GetTextWidth(wp->Freq) - 8 * u, c.y - f))
     ZVWriteBoxedText(surface, rc, wp->Freq, c.x - f, c.y - f, 1, ZVColor::Grey(255), ZVColor::Grey(0));
   if (fScaleFact > lim.scale_fullinfos) return;
-  if (strlen(wp->Code) == 4) ZVWriteText(surface, wp->Code, c.x + f, c.y - f, true, 0, ZVColor::Grey(0), true, nullptr);
+  if (strlen(wp->Code) == 4 && clear(wp->Code, c.x + f, c.y - f))
+    ZVWriteText(surface, wp->Code, c.x + f, c.y - f, true, 0, ZVColor::Grey(0), true, nullptr);
   if (wp->Altitude > 0) {
     char text[40];
     snprintf(text, sizeof(text), "%.0f %s", wp->Altitude * ALTITUDEMODIFY, Units::GetAltitudeName());
-    ZVWriteText(surface, text, c.x + f, c.y + f, true, 0, ZVColor::Grey(0), true, nullptr);
+    if (clear(text, c.x + f, c.y + f))
+      ZVWriteText(surface, text, c.x + f, c.y + f, true, 0, ZVColor::Grey(0), true, nullptr);
   }
 }

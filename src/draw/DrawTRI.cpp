@@ -144,8 +144,11 @@ void MapWindow::DrawTRI(ZVSurface& surface, const PixelRect& rc) {
   const ZVPen plane(Pen::SOLID, static_cast<unsigned>(std::max(1, ScreenScale::screen_scale_int >> 8)),
                     disabled ? Lum(153) : Lum(0));
   surface.SelectObject(plane);
-  Line(surface, rc, L.x - static_cast<int>(L.triPlane * c), L.y + static_cast<int>(L.triPlane * s),
-       L.x + static_cast<int>(L.triPlane * c), L.y - static_cast<int>(L.triPlane * s));
+  // The symbol turns whole, clockwise for a right turn (a positive bank):
+  // the wing along (cos b, sin b) on a screen whose y runs down, the fin
+  // along (sin b, -cos b), at right angles to it.
+  Line(surface, rc, L.x - static_cast<int>(L.triPlane * c), L.y - static_cast<int>(L.triPlane * s),
+       L.x + static_cast<int>(L.triPlane * c), L.y + static_cast<int>(L.triPlane * s));
   Line(surface, rc, L.x, L.y, L.x + static_cast<int>(L.tailsize * s), L.y - static_cast<int>(L.tailsize * c));
 
   BankText(surface, bank, L.triRadius);

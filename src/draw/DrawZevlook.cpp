@@ -83,9 +83,31 @@ void Layout(ZVSurface& surface, const PixelRect& rc) {
 
 ZVColor Over() { return Lum(OverColorRef); }
 
+// A rectangle the map's labels keep off in the next frame, with room for an
+// outline.
+void KeepOff(int left, int top, int right, int bottom) {
+  const int m = IBLSCALE(2) + 1;
+  MapWindow::KeepLabelsOff(PixelRect{left - m, top - m, right + m, bottom + m});
+}
+
 void Text(ZVSurface& surface, const char* text, int x, int y, short align, const ZVColor& colour,
           PixelRect* clip = nullptr) {
   MapWindow::ZVWriteText(surface, text, x, y, true, align, colour, true, clip);
+  if (text == nullptr || *text == '\0') return;
+  PixelSize size{};
+  surface.GetTextSize(text, &size);
+  const int left = align == 1 ? x - size.cx : align == 2 ? x - size.cx / 2 : x;
+  const int top = align == 2 ? y - size.cy / 2 : y;
+  PixelRect box{left, top, left + size.cx, top + size.cy};
+  if (clip != nullptr) box.right = std::min(box.right, clip->right);
+  KeepOff(box.left, box.top, box.right, box.bottom);
+}
+
+// The box ZVWriteBoxedText draws for align 1, right end at x.
+void KeepBoxOff(ZVSurface& surface, const char* text, int x, int y) {
+  PixelSize size{};
+  surface.GetTextSize(text, &size);
+  KeepOff(x - size.cx - IBLSCALE(8), y, x, y + size.cy + IBLSCALE(2) + 1);
 }
 
 struct Value {
@@ -301,6 +323,7 @@ void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
         snprintf(box, sizeof(box), " + %.0f %s ", SAFETYALTITUDEARRIVAL / 10 * ALTITUDEMODIFY, Units::GetAltitudeName());
         surface.SelectObject(ZVXOverlaySmallFont);
         ZVWriteBoxedText(surface, rc, box, rightmargin, yAltSafety, 1, Lum(255), Lum(0));
+        KeepBoxOff(surface, box, rightmargin, yAltSafety);
       }
     };
     if (AircraftCategory == 0) {
@@ -403,30 +426,44 @@ void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
   } else if ((AircraftCategory == 0 || paraglider) && Overlay_RightTop) {
     const bool standard = Overlay_RightTop != 2;
     const Value mc = standard ? Format(VID_MACCREADY) : Custom(1);
+    // The automatic mode as its first letter in a black box that fits it,
+    // inside the screen; the value ends left of the box.
+    const bool modeShown = standard && DerivedDrawInfo.AutoMacCready;
+    char letter[8] = "";
+    PixelRect modeBox{};
+    if (modeShown) {
+      const char* modeText = "?";
+      switch (AutoMcMode) {
+        case 0: modeText = MsgToken(1676); break;
+        case 1: modeText = MsgToken(1678); break;
+        case 2: modeText = MsgToken(mode.Is(Mode::MODE_FINAL_GLIDE) ? 1676 : 1678); break;
+        case 3: modeText = MsgToken(1680); break;
+        default: break;
+      }
+      CopyTruncateString(letter, sizeof(letter), modeText, 1);
+      surface.SelectObject(ZVXOverlayMcModeFont);
+      const int w = surface.GetTextWidth(letter);
+      const int right = rc.right - IBLSCALE(1);
+      modeBox = PixelRect{right - w - IBLSCALE(2), yMcMode, right, yMcMode + SizeMcModeFont.cy};
+    }
+    const int valueRight = modeShown ? std::min<int>(rightmargin, modeBox.left - IBLSCALE(1)) : rightmargin;
     surface.SelectObject(ZVXOverlayBigFont);
-    Text(surface, mc.v, rightmargin, yMcValue, 1, Over());
+    Text(surface, mc.v, valueRight, yMcValue, 1, Over());
     if (standard) {
       if (safetyMc && GlidePolar::SafetyMacCready > 0) {
         char box[N];
         snprintf(box, sizeof(box), " %.1f %s ", GlidePolar::SafetyMacCready * LIFTMODIFY, Units::GetVerticalSpeedName());
         surface.SelectObject(ZVXOverlaySmallFont);
         ZVWriteBoxedText(surface, rc, box, rightmargin, yMcSafety, 1, Lum(255), Lum(0));
+        KeepBoxOff(surface, box, rightmargin, yMcSafety);
       }
-      if (DerivedDrawInfo.AutoMacCready) {
-        const PixelRect box{rightmargin, yMcMode, rc.right, yMcMode + SizeMcModeFont.cy};
-        surface.FillRect(&box, &ZV_BLACK_BRUSH);
-        const char* modeText = "?";
-        switch (AutoMcMode) {
-          case 0: modeText = MsgToken(1676); break;
-          case 1: modeText = MsgToken(1678); break;
-          case 2: modeText = MsgToken(mode.Is(Mode::MODE_FINAL_GLIDE) ? 1676 : 1678); break;
-          case 3: modeText = MsgToken(1680); break;
-          default: break;
-        }
+      if (modeShown) {
+        surface.FillRect(&modeBox, &ZV_BLACK_BRUSH);
         surface.SelectObject(ZVXOverlayMcModeFont);
         surface.SetTextColor(Lum(255));
-        surface.DrawText(rightmargin + IBLSCALE(1), yMcMode, modeText);
+        surface.DrawText(modeBox.left + IBLSCALE(1), yMcMode, letter);
         surface.SetTextColor(Lum(0));
+        KeepOff(modeBox.left, modeBox.top, modeBox.right, modeBox.bottom);
       }
     }
   }

@@ -257,10 +257,17 @@ RasterPoint LabelOffset(int align, bool upward, bool heightGrid, int w, int h) {
 }
 
 void GridLabel(ZVSurface& surface, const char* text, int x, int y, int align, bool upward, bool heightGrid,
-               const ZVColor& colour) {
+               const ZVColor& colour, bool outlined = false) {
   PixelSize size{};
   surface.GetTextSize(text, &size);
   const RasterPoint o = LabelOffset(align, upward, heightGrid, size.cx, size.cy);
+  if (outlined) {
+    const int r = std::max(1, ScreenScale::screen_scale_int / 1024);
+    surface.SetTextColor(ZVColor::Grey(colour.luminosity >= 128 ? 0 : 255));
+    for (int dy = -r; dy <= r; dy += r)
+      for (int dx = -r; dx <= r; dx += r)
+        if (dx != 0 || dy != 0) surface.DrawText(x + o.x + dx, y + o.y + dy, text);
+  }
   surface.SetTextColor(colour);
   surface.DrawText(x + o.x, y + o.y, text);
 }
@@ -272,7 +279,9 @@ constexpr int MAX_GRID_LINES = 200;
 }  // namespace
 
 void MapWindow::DrawXGrid(ZVSurface& surface, const PixelRect& rc, double ticstep, double unit_step, double zero,
-                          int align, const ZVColor& colour, DiagrammStruct* dia, const char* label) {
+                          int align, const ZVColor& colour, DiagrammStruct* dia, const char* label,
+                          const ZVColor* textColour, bool outlined) {
+  const ZVColor ink = textColour != nullptr ? *textColour : colour;
   if (!(ticstep > 0) || !(dia->fXMax > dia->fXMin)) return;
   if ((dia->fXMax - dia->fXMin) / ticstep > MAX_GRID_LINES) return;
   const ZVPen pen(Pen::SOLID, 1, colour);
@@ -286,11 +295,11 @@ void MapWindow::DrawXGrid(ZVSurface& surface, const PixelRect& rc, double ticste
     surface.Polyline(line, 2, rc);
     if (align > 0) {
       FormatTicText(text, unit_step * v / ticstep, unit_step);
-      GridLabel(surface, text, x, rc.bottom, align, true, false, colour);
+      GridLabel(surface, text, x, rc.bottom, align, true, false, ink, outlined);
       if (v + ticstep >= dia->fXMax && label != nullptr) {
         PixelSize size{};
         surface.GetTextSize(text, &size);
-        GridLabel(surface, label, x, rc.bottom - size.cy, align, true, false, colour);
+        GridLabel(surface, label, x, rc.bottom - size.cy, align, true, false, ink, outlined);
       }
     }
   }
@@ -300,13 +309,15 @@ void MapWindow::DrawXGrid(ZVSurface& surface, const PixelRect& rc, double ticste
     surface.Polyline(line, 2, rc);
     if (align > 0) {
       FormatTicText(text, unit_step * v / ticstep, unit_step);
-      GridLabel(surface, text, x, rc.bottom, align, false, false, colour);
+      GridLabel(surface, text, x, rc.bottom, align, false, false, ink, outlined);
     }
   }
 }
 
 void MapWindow::DrawYGrid(ZVSurface& surface, const PixelRect& rc, double ticstep, double unit_step, double zero,
-                          int align, const ZVColor& colour, DiagrammStruct* dia, const char* unit) {
+                          int align, const ZVColor& colour, DiagrammStruct* dia, const char* unit,
+                          const ZVColor* textColour, bool outlined) {
+  const ZVColor ink = textColour != nullptr ? *textColour : colour;
   if (!(ticstep > 0) || !(dia->fYMax > dia->fYMin)) return;
   if ((dia->fYMax - dia->fYMin) / ticstep > MAX_GRID_LINES) return;
   if (Current_Multimap_SizeY >= 70) return;
@@ -328,7 +339,7 @@ void MapWindow::DrawYGrid(ZVSurface& surface, const PixelRect& rc, double ticste
         const size_t n = strlen(text);
         snprintf(text + n, sizeof(text) - n, " %s", unit);
       }
-      GridLabel(surface, text, rc.left, y, align, true, true, colour);
+      GridLabel(surface, text, rc.left, y, align, true, true, ink, outlined);
     }
   }
   for (double v = zero - ticstep; v >= dia->fYMin; v -= ticstep) {
@@ -337,7 +348,7 @@ void MapWindow::DrawYGrid(ZVSurface& surface, const PixelRect& rc, double ticste
     surface.Polyline(line, 2, rc);
     if (align > 0) {
       FormatTicText(text, unit_step * v / ticstep, unit_step);
-      GridLabel(surface, text, rc.left, y, align, false, true, colour);
+      GridLabel(surface, text, rc.left, y, align, false, true, ink, outlined);
     }
   }
 }

@@ -1,6 +1,7 @@
 // FLARM traffic on the moving map: up to ten targets as arrows along their
 // track (a square for one not heard for a while), shaded by their climb,
 // with a label and a warning icon on those raising an alarm.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -47,7 +48,7 @@ int FlarmClimbShade(double average30s) {
 }
 
 void MapWindow::ZVDrawFLARMTraffic(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
-                                   const RasterPoint&) {
+                                   const RasterPoint& aircraft) {
   if (EnableFLARMMap == 0 || !DrawInfo.FLARM_Available) return;
   static FlarmSymbolSizes sizes;
   if (DoInit[MDI_DRAWFLARMTRAFFIC]) {
@@ -63,17 +64,64 @@ void MapWindow::ZVDrawFLARMTraffic(ZVSurface& surface, const PixelRect& rc, cons
   mode.NoSetFont = true;
   mode.Border = true;
 
-  int drawn = 0;
+  // The first ten targets on the map, in slot order.
+  struct Shown {
+    const FLARM_TRAFFIC* traffic;
+    RasterPoint p;
+  };
+  Shown shown[10];
+  int count = 0;
   for (const FLARM_TRAFFIC& traffic : DrawInfo.FLARM_Traffic) {
     // A lost target (not heard for long) stays in the table but not on the map.
     if (traffic.ID <= 0 || traffic.Status == FLARM_STATUS_GHOST ||
         !PointVisible(traffic.Longitude, traffic.Latitude))
       continue;
-    ++drawn;
-    const RasterPoint p = projection.ToRasterPoint(traffic.Latitude, traffic.Longitude);
-    char label[24];
-    FlarmTrafficLabel(traffic, LIFTMODIFY, label, sizeof(label));
-    if (label[0] != '\0') TextInBox(surface, rc, label, p.x + sizes.tscaler, p.y + sizes.tscaler, &mode, false);
+    shown[count++] = Shown{&traffic, projection.ToRasterPoint(traffic.Latitude, traffic.Longitude)};
+    if (count == 10) break;
+  }
+
+  // Nearest to the aircraft first, each target claims its symbol's square
+  // and, where that meets nothing claimed before, its label's box: in a
+  // crowd the near ones keep readable labels and the far ones lose theirs.
+  // Drawn from the farthest on, so that the nearer ones come on top.
+  const int reach = (10 * ScreenScale::screen_scale_int) / 1024 + 1;
+  int order[10];
+  for (int k = 0; k < count; ++k) order[k] = k;
+  const auto away = [&](int k) {
+    const long dx = shown[k].p.x - aircraft.x, dy = shown[k].p.y - aircraft.y;
+    return dx * dx + dy * dy;
+  };
+  std::stable_sort(order, order + count, [&](int a, int b) { return away(a) < away(b); });
+  const auto meet = [](const PixelRect& a, const PixelRect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  };
+  PixelRect claimed[20];
+  int nClaimed = 0;
+  char labels[10][24];
+  bool labelled[10] = {};
+  for (int j = 0; j < count; ++j) {
+    const int k = order[j];
+    const RasterPoint& p = shown[k].p;
+    FlarmTrafficLabel(*shown[k].traffic, LIFTMODIFY, labels[k], sizeof(labels[k]));
+    if (labels[k][0] != '\0') {
+      PixelSize size{};
+      surface.GetTextSize(labels[k], &size);
+      const int x = p.x + sizes.tscaler, y = p.y + sizes.tscaler;
+      const PixelRect box{x - 3, y, x + size.cx + 3, y + size.cy + 1};
+      bool free = true;
+      for (int i = 0; i < nClaimed && free; ++i) free = !meet(box, claimed[i]);
+      if (free) {
+        labelled[k] = true;
+        claimed[nClaimed++] = box;
+      }
+    }
+    claimed[nClaimed++] = PixelRect{p.x - reach, p.y - reach, p.x + reach, p.y + reach};
+  }
+  for (int j = count - 1; j >= 0; --j) {
+    const int k = order[j];
+    const FLARM_TRAFFIC& traffic = *shown[k].traffic;
+    const RasterPoint& p = shown[k].p;
+    if (labelled[k]) TextInBox(surface, rc, labels[k], p.x + sizes.tscaler, p.y + sizes.tscaler, &mode, false);
     if (traffic.AlarmLevel >= 1 && traffic.AlarmLevel <= 3) DrawBitmapIn(surface, p, hFLARMTraffic);
     surface.SelectObject(ZVPen_Black_N1);
     surface.SelectObject(*variobrush[FlarmClimbShade(traffic.Average30s)]);
@@ -86,6 +134,5 @@ void MapWindow::ZVDrawFLARMTraffic(ZVSurface& surface, const PixelRect& rc, cons
       PolygonRotateShift(arrow, 5, p.x, p.y, traffic.TrackBearing - DisplayAngle, ScreenScale::screen_scale_int);
       surface.Polygon(arrow, 5);
     }
-    if (drawn > 9) break;
   }
 }

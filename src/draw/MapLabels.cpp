@@ -7,6 +7,7 @@
 #include "core/DoInit.h"
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
+#include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
 #include "draw/Sideview.h"
 #include "lib/ColorRect.h"
@@ -22,6 +23,10 @@ namespace {
 
 // Band index of every screen row 0..ScreenSizeY.
 std::vector<unsigned char> slot;
+
+// The rectangles kept clear in this frame, and those noted for the next one.
+constexpr size_t MAX_KEPT_CLEAR = 64;
+std::vector<PixelRect> keptClear, keptNext;
 
 // (k * screen scale) / 1024 in integers.
 int ScaleK(int k) { return (k * ScreenScale::screen_scale_int) / 1024; }
@@ -117,7 +122,9 @@ void MapWindow::ZVWriteText(ZVSurface& surface, const char* text, int x, int y, 
       }
     }
     surface.SetTextColor(outline);
-    DrawOutline(surface, x, y, text, ScaleK(1), ring, ClipRect);
+    // At least one pixel: below a screen scale of 1 a scaled width of 0
+    // would leave a black text on a dark map without any outline.
+    DrawOutline(surface, x, y, text, std::max(1, ScaleK(1)), ring, ClipRect);
   }
   surface.SetTextColor(colour);
   surface.DrawText(x, y, text, ClipRect);
@@ -267,6 +274,7 @@ bool MapWindow::TextInBox(ZVSurface& surface, const PixelRect& clipRect, const c
     x += offset.x;
     y += offset.y;
     if (y >= clipRect.bottom || box.bottom >= clipRect.bottom) return false;
+    if (InKeptClear(box)) return false;
     if (noOverlap && !checkLabelBlock(&box)) return false;
     surface.SelectObject(mode->Border ? ZV_BLACK_PEN : ZV_WHITE_PEN);
     surface.RoundRect(box, ScaleK(4), ScaleK(4));
@@ -288,6 +296,7 @@ bool MapWindow::TextInBox(ZVSurface& surface, const PixelRect& clipRect, const c
     x += offset.x;
     y += offset.y;
     if (y >= clipRect.bottom || box.bottom >= clipRect.bottom) return false;
+    if (InKeptClear(box)) return false;
     if (noOverlap && !checkLabelBlock(&box)) return false;
     const ZVColor oldBk = surface.SetBkColor(ZVColor::Grey(255));
     Canvas* canvas = surface.GetCanvas();
@@ -315,6 +324,7 @@ bool MapWindow::TextInBox(ZVSurface& surface, const PixelRect& clipRect, const c
       break;
   }
   if (box.bottom >= clipRect.bottom) return false;
+  if (InKeptClear(box)) return false;
   // Every accepted box is kept, also of labels that may overlap.
   const bool accepted = checkLabelBlock(&box);
   if (noOverlap && !accepted) return false;
@@ -322,7 +332,7 @@ bool MapWindow::TextInBox(ZVSurface& surface, const PixelRect& clipRect, const c
   if (mode->WhiteBold) {
     const bool outlined = OutlinedTp != 0;
     surface.SetTextColor(outlined ? ZVColor::Grey(0) : ZVColor::Grey(255));
-    DrawOutline(surface, x, y, text, s, outlined, nullptr);
+    DrawOutline(surface, x, y, text, std::max(1, s), outlined, nullptr);
     surface.SetTextColor(outlined ? mode->Color : ZVColor::Grey(0));
     surface.DrawText(x, y, text);
   } else {
@@ -341,6 +351,7 @@ bool MapWindow::checkLabelBlock(PixelRect* rc) {
     BuildSlot();
     DoInit[MDI_CHECKLABELBLOCK] = false;
   }
+  if (InKeptClear(*rc)) return false;
   if (FrameDeclutterMode() == 0) return true;
   if (nLabelBlocks > ZVMaxLabels) return false;
 
@@ -359,6 +370,26 @@ bool MapWindow::checkLabelBlock(PixelRect* rc) {
 void MapWindow::ResetLabelDeclutter() {
   nLabelBlocks = 0;
   std::fill(std::begin(nVLabelBlocks), std::end(nVLabelBlocks), 0);
+  keptClear.clear();
+}
+
+void MapWindow::KeepLabelsOff(const PixelRect& rc) {
+  // Only the moving map's own texts: a page's top view has other places.
+  if (MapSpaceMode != MSM_MAP || keptNext.size() >= MAX_KEPT_CLEAR) return;
+  if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+  keptNext.push_back(rc);
+}
+
+void MapWindow::UseKeptClear() {
+  keptClear.swap(keptNext);
+  keptNext.clear();
+}
+
+bool MapWindow::InKeptClear(const PixelRect& box) {
+  for (const PixelRect& r : keptClear) {
+    if (box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom) return true;
+  }
+  return false;
 }
 
 void MapWindow::SaturateLabelDeclutter() {

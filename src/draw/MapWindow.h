@@ -377,7 +377,15 @@ public:
   // True when a label box may be drawn in this frame, and then keeps it; may
   // lower the box's bottom to the screen's.
   static bool checkLabelBlock(PixelRect* rc);
+  // Also forgets the rectangles kept clear (see KeepLabelsOff).
   static void ResetLabelDeclutter();
+  // The overlay values, the scale bracket and the status line note where
+  // they wrote on the moving map; the next map frame keeps its labels off
+  // those rectangles (UseKeptClear, after the reset), whatever the declutter.
+  static void KeepLabelsOff(const PixelRect& rc);
+  static void UseKeptClear();
+  // True when the box meets a rectangle kept clear in this frame.
+  static bool InKeptClear(const PixelRect& box);
   // Refuses every further label until the next reset (except without declutter).
   static void SaturateLabelDeclutter();
   // Frees the row-to-band table (shutdown).
@@ -466,10 +474,14 @@ public:
   static void DrawFlarmObjectTrace(ZVSurface& surface, const DiagrammStruct* dia);
   static int HeightToY(double h, DiagrammStruct* dia);
   static int DistanceToX(double d, DiagrammStruct* dia);
+  // The labels take textColour when given, else the lines' colour; outlined
+  // labels get a ring of the opposite of black or white, to read over fills.
   static void DrawXGrid(ZVSurface& surface, const PixelRect& rc, double ticstep, double unit_step, double zero,
-                        int align, const ZVColor& colour, DiagrammStruct* dia, const char* label);
+                        int align, const ZVColor& colour, DiagrammStruct* dia, const char* label,
+                        const ZVColor* textColour = nullptr, bool outlined = false);
   static void DrawYGrid(ZVSurface& surface, const PixelRect& rc, double ticstep, double unit_step, double zero,
-                        int align, const ZVColor& colour, DiagrammStruct* dia, const char* unit);
+                        int align, const ZVColor& colour, DiagrammStruct* dia, const char* unit,
+                        const ZVColor* textColour = nullptr, bool outlined = false);
   // The multimap pages: radar, test (DrawMapSpace.cpp, FlarmRadar.cpp).
   static void ZVDrawMultimap_Radar(ZVSurface& surface, const PixelRect& rc);
   static void ZVDrawMultimap_Test(ZVSurface& surface, const PixelRect& rc);

@@ -213,6 +213,7 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
     DrawTopology(surface, DrawRect, projection, true);
 
   ResetLabelDeclutter();
+  UseKeptClear();
 
   if (TaskShown()) DrawTaskAAT(surface, DrawRect);
 

@@ -115,14 +115,19 @@ double AltitudeGridStep(double span) {
   return step;
 }
 
+// The distance labels sit on the sea-level band while it is drawn (the
+// range reaches down to 100 m): white then, black above. The altitude labels
+// stand above their lines at the left edge, the top one with the unit. Both
+// are outlined, to read over the terrain and airspace fills once dithered.
 void DrawGrids(ZVSurface& surface, const PixelRect& xclip, const PixelRect& profile, DiagrammStruct* dia,
                double xstep, const ZVColor& xcolour) {
   surface.SelectObject(ZVXPanelUnitFont);
   const double xm = Units::ToSysDistance(xstep);
-  MapWindow::DrawXGrid(surface, xclip, xm, xstep, 0, 1, xcolour, dia, Units::GetDistanceName());
+  const ZVColor xtext = ZVColor::Grey(dia->fYMin <= 100 ? 255 : 0);
+  MapWindow::DrawXGrid(surface, xclip, xm, xstep, 0, 1, xcolour, dia, Units::GetDistanceName(), &xtext, true);
   const double ystep = AltitudeGridStep(dia->fYMax - dia->fYMin);
-  MapWindow::DrawYGrid(surface, profile, Units::ToSysAltitude(ystep), ystep, 0, 0, Sideview_TextColor, dia,
-                       Units::GetAltitudeName());
+  MapWindow::DrawYGrid(surface, profile, Units::ToSysAltitude(ystep), ystep, 0, 2, Sideview_TextColor, dia,
+                       Units::GetAltitudeName(), nullptr, true);
 }
 
 // A text in a box with the brush, centred on x, its top at y.

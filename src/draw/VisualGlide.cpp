@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
+#include "draw/Multimap.h"
 #include "draw/Pens.h"
 #include "draw/Sideview.h"
 #include "draw/ValueFormatter.h"
@@ -206,7 +207,23 @@ void MapWindow::DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia) {
     case 100: return;
     default: rows = ScreenLandscape ? 1 : 2; break;
   }
-  const int W = rc.right - rc.left;
+  // With the overlay's values on the page, its left column stands over the
+  // left part: the boxes keep right of its widest values (a climb, a speed,
+  // each with its unit).
+  int x0 = rc.left;
+  if (IsMultimapOverlaysText()) {
+    const auto valueWidth = [&](const char* value, const char* unit) {
+      surface.SelectObject(ZVXOverlayBigFont);
+      const int w = surface.GetTextWidth(value);
+      surface.SelectObject(MapScaleFont);
+      return w + (HideUnits ? 0 : surface.GetTextWidth(unit));
+    };
+    const int column = std::max(valueWidth("+8.8", Units::GetVerticalSpeedName()),
+                                valueWidth("188", Units::GetHorizontalSpeedName()));
+    const int bar = IsMultimapOverlaysGauges() && ZVVarioBar ? ZVVarioSize : 0;
+    x0 = std::min(rc.right, rc.left + bar + column + 10 * s);
+  }
+  const int W = rc.right - x0;
   if (W <= 0 || rc.bottom <= rc.top) return;
 
   PixelSize size1{}, size2{};
@@ -230,7 +247,7 @@ void MapWindow::DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia) {
   const int g = W - numSlotX * int(boxSizeX);
   const int q = g / (numSlotX + 1);
   int centres[10];
-  centres[0] = rc.left + int(boxSizeX) / 2 + q + (g - (numSlotX + 1) * q) / 2;
+  centres[0] = x0 + int(boxSizeX) / 2 + q + (g - (numSlotX + 1) * q) / 2;
   for (int i = 1; i < numSlotX; ++i) centres[i] = centres[i - 1] + int(boxSizeX) + q;
 
   const int m = rc.top + (rc.bottom - rc.top) / 2;

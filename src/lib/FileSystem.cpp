@@ -12,24 +12,39 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "lib/CoreHooks.h"
 #include "lib/StringUtil.h"
+
+namespace {
+
+// stat, logging why it failed unless the path is simply not there: a check
+// of the installation that fails must say why (a file system whose numbers a
+// 32-bit build cannot hold answers EOVERFLOW).
+bool Stat(const char* path, struct stat* st) {
+  if (path == nullptr) return false;
+  if (stat(path, st) == 0) return true;
+  if (errno != ENOENT && errno != ENOTDIR) LibLog("... cannot read <%.200s>: %s", path, std::strerror(errno));
+  return false;
+}
+
+}  // namespace
 
 namespace zv {
 namespace filesystem {
 
 bool exist(const char* szPath) {
   struct stat st;
-  return szPath != nullptr && stat(szPath, &st) == 0;
+  return Stat(szPath, &st);
 }
 
 bool isDirectory(const char* szPath) {
   struct stat st;
-  return szPath != nullptr && stat(szPath, &st) == 0 && S_ISDIR(st.st_mode);
+  return Stat(szPath, &st) && S_ISDIR(st.st_mode);
 }
 
 bool isFile(const char* szPath) {
   struct stat st;
-  return szPath != nullptr && stat(szPath, &st) == 0 && !S_ISDIR(st.st_mode);
+  return Stat(szPath, &st) && !S_ISDIR(st.st_mode);
 }
 
 bool createDirectory(const char* szPath) {
@@ -176,6 +191,9 @@ public:
     std::string folder = sep == std::string::npos ? std::string("./") : path.substr(0, sep + 1);
     pattern_ = sep == std::string::npos ? path : path.substr(sep + 1);
     dir_ = opendir(folder.c_str());
+    if (dir_ == nullptr && errno != ENOENT && errno != ENOTDIR) {
+      LibLog("... cannot read folder <%.200s>: %s", folder.c_str(), std::strerror(errno));
+    }
     Advance();
   }
   ~directory_iterator_impl_POSIX() override { Close(); }
@@ -192,8 +210,10 @@ private:
   void Advance() {
     entry_ = nullptr;
     while (dir_ != nullptr) {
+      errno = 0;
       dirent* e = readdir(dir_);
       if (e == nullptr) {
+        if (errno != 0) LibLog("... cannot read a folder's entries: %s", std::strerror(errno));
         Close();
         return;
       }

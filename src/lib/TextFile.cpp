@@ -29,7 +29,7 @@ struct LineEnd {
 // are held or the file ends, so short reads of the archive layer never split
 // a line; leaves fp just after the line. pairLFCR also takes "\n\r" as one
 // line end. False at the end of the file.
-bool ReadLineBytesPlain(ZZIP_FILE* fp, zzip_off_t start, char* buffer, size_t max, bool pairLFCR, LineEnd& end) {
+bool ReadLineBytesPlain(ZZIP_FILE* fp, int64_t start, char* buffer, size_t max, bool pairLFCR, LineEnd& end) {
   constexpr size_t kFirstRead = 256;
   size_t have = 0;
   size_t scanned = 0;
@@ -57,11 +57,11 @@ bool ReadLineBytesPlain(ZZIP_FILE* fp, zzip_off_t start, char* buffer, size_t ma
       break;
     }
     const size_t want = std::min(max - have, have < kFirstRead ? kFirstRead : have);
-    const zzip_ssize_t n = zzip_read(fp, buffer + have, want);
+    const int64_t n = ZipRead(fp, buffer + have, want);
     if (n <= 0) eof = true;
     else have += static_cast<size_t>(n);
   }
-  if (end.consumed != have) zzip_seek(fp, start + static_cast<zzip_off_t>(end.consumed), SEEK_SET);
+  if (end.consumed != have) ZipSeek(fp, start + static_cast<int64_t>(end.consumed), SEEK_SET);
   return true;
 }
 
@@ -72,7 +72,7 @@ bool ReadLineBytesInflated(ZZIP_FILE* fp, char* buffer, size_t max, LineEnd& end
   size_t have = 0;
   while (have < max) {
     char c;
-    if (zzip_read(fp, &c, 1) != 1) break;
+    if (ZipRead(fp, &c, 1) != 1) break;
     if (c == '\n') {
       end = {have, have + 1};
       return true;
@@ -81,10 +81,10 @@ bool ReadLineBytesInflated(ZZIP_FILE* fp, char* buffer, size_t max, LineEnd& end
       end = {have, have + 1};
       char next;
       if (have + 1 < max) {
-        const zzip_off_t after = zzip_tell(fp);
-        if (zzip_read(fp, &next, 1) == 1) {
+        const int64_t after = ZipTell(fp);
+        if (ZipRead(fp, &next, 1) == 1) {
           if (next == '\n') ++end.consumed;
-          else zzip_seek(fp, after, SEEK_SET);
+          else ZipSeek(fp, after, SEEK_SET);
         }
       }
       return true;
@@ -109,9 +109,9 @@ size_t CompleteLength(const char* buffer, size_t length) {
 // start: the current position of fp, which the caller has read. A line end
 // is looked for in max bytes; a line without one in them keeps at most keep
 // bytes, the rest coming with the next piece.
-bool ReadLineBytes(ZZIP_FILE* fp, zzip_off_t start, char* buffer, size_t max, size_t keep, bool pairLFCR,
+bool ReadLineBytes(ZZIP_FILE* fp, int64_t start, char* buffer, size_t max, size_t keep, bool pairLFCR,
                    LineEnd& end) {
-  const bool ok = zzip_file_real(fp) ? ReadLineBytesPlain(fp, start, buffer, max, pairLFCR, end)
+  const bool ok = ZipIsReal(fp) ? ReadLineBytesPlain(fp, start, buffer, max, pairLFCR, end)
                                      : ReadLineBytesInflated(fp, buffer, max, end);
   if (!ok || end.consumed != end.length || end.length < max) return ok;
   // A line cut by the buffer may end inside a character: its bytes go to the
@@ -121,7 +121,7 @@ bool ReadLineBytes(ZZIP_FILE* fp, zzip_off_t start, char* buffer, size_t max, si
   if (kept == 0) kept = std::min(end.length, std::max<size_t>(keep, 1));  // always progress
   if (kept < end.length) {
     end.length = end.consumed = kept;
-    zzip_seek(fp, start + static_cast<zzip_off_t>(kept), SEEK_SET);
+    ZipSeek(fp, start + static_cast<int64_t>(kept), SEEK_SET);
   }
   return ok;
 }
@@ -157,7 +157,7 @@ bool ReadString(ZZIP_FILE* zFile, int Max, char* String, charset& cs) {
   constexpr int kWork = 501;
   if (String != nullptr && Max > 0) String[0] = '\0';
   if (zFile == nullptr || String == nullptr || Max <= 0 || Max >= kWork) return false;
-  const zzip_off_t start = zzip_tell(zFile);
+  const int64_t start = ZipTell(zFile);
   if (start < 0) return false;
   char work[kWork];
   LineEnd end;
@@ -177,7 +177,7 @@ bool ReadLongLine(ZZIP_FILE* zFile, std::string& line, charset& cs) {
   char piece[kPiece];
   bool any = false;
   while (line.size() < kLongLineMax) {
-    const zzip_off_t start = zzip_tell(zFile);
+    const int64_t start = ZipTell(zFile);
     if (start < 0) break;
     const size_t max = std::min(kPiece, kLongLineMax - line.size());
     LineEnd end;
@@ -229,7 +229,7 @@ bool ReadULine(ZZIP_FILE* fp, char* unicode, int maxChars) {
   constexpr size_t kMaxBytes = 2999;
   if (unicode != nullptr && maxChars > 0) unicode[0] = '\0';
   if (fp == nullptr || unicode == nullptr || maxChars <= 0) return false;
-  const zzip_off_t start = zzip_tell(fp);
+  const int64_t start = ZipTell(fp);
   if (start < 0) {
     LibLog(". ftell() error = %d\r\n", errno);
     return false;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
-#include <zzip/zzip.h>
+#include "lib/ZipFile.h"
 
 // The character set of one open file; decided by its first line that holds
 // a byte-order mark (utf8) or is not valid UTF-8 (latin1).

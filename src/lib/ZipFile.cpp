@@ -1,6 +1,17 @@
+// zziplib's header is read with the large-file setting the library was
+// built with: the program's 64-bit offsets (asked for by Poco on the whole
+// build) would rename its functions and widen its offset type on a 32-bit
+// target, where Debian's library takes 32-bit offsets.
+#undef _FILE_OFFSET_BITS
+#undef _TIME_BITS
+#undef _LARGEFILE64_SOURCE
+
 #include "lib/ZipFile.h"
 
 #include <fcntl.h>
+#include <zzip/zzip.h>
+
+#include <limits>
 
 namespace {
 
@@ -44,3 +55,22 @@ ZZIP_FILE* openzip(const char* szFile, const char* mode) {
   }
   return zzip_open_ext_io(szFile, o_flags, o_modes, kExtensions, nullptr);
 }
+
+int ZipClose(ZZIP_FILE* fp) { return zzip_close(fp); }
+
+int64_t ZipRead(ZZIP_FILE* fp, void* buffer, size_t size) {
+  // A read asks for what a zzip_size_t holds at most.
+  if (size > static_cast<size_t>(std::numeric_limits<zzip_ssize_t>::max())) {
+    size = static_cast<size_t>(std::numeric_limits<zzip_ssize_t>::max());
+  }
+  return zzip_read(fp, buffer, static_cast<zzip_size_t>(size));
+}
+
+int64_t ZipSeek(ZZIP_FILE* fp, int64_t offset, int whence) {
+  if (offset < std::numeric_limits<zzip_off_t>::min() || offset > std::numeric_limits<zzip_off_t>::max()) return -1;
+  return zzip_seek(fp, static_cast<zzip_off_t>(offset), whence);
+}
+
+int64_t ZipTell(ZZIP_FILE* fp) { return zzip_tell(fp); }
+
+bool ZipIsReal(ZZIP_FILE* fp) { return zzip_file_real(fp) != 0; }

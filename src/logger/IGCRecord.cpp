@@ -95,12 +95,12 @@ std::string IGCCoordinate(double value, bool longitude) {
 std::string FormatBRecord(int hour, int minute, int second, double lat, double lon, double baro,
                           double gpsalt) {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) return {};
-  // Truncated to whole metres; the pressure field holds "-9999" to "99999".
+  // Rounded to the nearest metre; the pressure field holds "-9999" to "99999".
   // Limited before the conversion: an absurd altitude from an instrument
   // must not wrap into the other end of the field.
   const auto metres = [](double value, double low) {
     if (!std::isfinite(value)) return 0L;
-    return static_cast<long>(std::clamp(value, low, 99999.0));
+    return std::lround(std::clamp(value, low, 99999.0));
   };
   const long p = metres(baro, -9999.0);
   const long g = metres(gpsalt, 0.0);

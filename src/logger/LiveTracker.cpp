@@ -14,9 +14,11 @@
 #include "core/DerivedInfo.h"
 #include "core/NMEAInfo.h"
 #include "core/GlobalsState.h"
+#include "core/Language.h"
 #include "core/PasswordStore.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
+#include "core/StatusMessage.h"
 #include "lib/StringUtil.h"
 #include "lib/UTF8.h"
 #include "logger/LiveTrackerHttp.h"
@@ -136,17 +138,31 @@ bool StartThread(std::unique_ptr<Poco::Thread>& thread, const char* name, Poco::
 
 }  // namespace
 
-bool LoadApplicationEntry() {
-  g_appSecret.clear();
-  g_otpQuestion.clear();
+// The secret and the question of the store's entry, when it holds both.
+bool ReadApplicationEntry(std::string& secret, std::string& question) {
   char entry[512];
   if (!PasswordStoreGet(LIVETRACKER_APP_ENTRY, entry, sizeof entry)) return false;
   const char* blank = std::strchr(entry, ' ');
-  const std::string secret = blank != nullptr ? std::string(static_cast<const char*>(entry), blank) : "";
-  const std::string question = blank != nullptr ? std::string(blank + 1) : "";
+  secret = blank != nullptr ? std::string(static_cast<const char*>(entry), blank) : "";
+  question = blank != nullptr ? std::string(blank + 1) : "";
   std::memset(entry, 0, sizeof entry);
   if (secret.empty() || secret.size() > 128 || !IsAlnum(secret)) return false;
   if (question.empty() || question.size() > 64 || !IsAlnum(question)) return false;
+  return true;
+}
+
+bool IsServiceHost(const char* server) {
+  char upper[kTextSize], web[LIVETRACKER_HOST_SIZE];
+  CopyASCIIUpper(upper, sizeof upper, server != nullptr ? server : "");
+  CopyASCIIUpper(web, sizeof web, LiveTrackerWebHost);
+  return std::strcmp(upper, web) == 0;
+}
+
+bool LoadApplicationEntry() {
+  g_appSecret.clear();
+  g_otpQuestion.clear();
+  std::string secret, question;
+  if (!ReadApplicationEntry(secret, question)) return false;
   g_appSecret = secret;
   g_otpQuestion = question;
   return true;
@@ -192,6 +208,13 @@ void WaitForNewData() {
 }
 
 }  // namespace livetracker
+
+bool LiveTrackerLacksServiceSecret(const char* server, int interval, bool radar) {
+  const bool needs = radar || (interval > 0 && livetracker::IsServiceHost(server));
+  if (!needs) return false;
+  std::string secret, question;
+  return !livetracker::ReadApplicationEntry(secret, question);
+}
 
 using namespace livetracker;
 
@@ -247,6 +270,7 @@ void LiveTrackerInit() {
   g_sync = 0;
   userid = -1;
   const bool haveEntry = LoadApplicationEntry();
+  bool untold = false;  // the pilot switched on what cannot start
 
   if (_interval > 0) {
     char upper[kTextSize], web[LIVETRACKER_HOST_SIZE];
@@ -260,6 +284,7 @@ void LiveTrackerInit() {
       if (!StartThread(_ThreadTracker, "live tracker", senderBody1)) _t_run = false;
     } else if (!haveEntry) {
       StartupStore(". LiveTracker API V2 needs the service's entry in the secret store: not started.");
+      untold = true;
     } else {
       std::minstd_rand random(static_cast<unsigned>(MonotonicClockUS()));
       sid = static_cast<int>(std::uniform_int_distribution<int>(0, 2147483646)(random));
@@ -273,6 +298,7 @@ void LiveTrackerInit() {
   if (radarWanted) {
     if (!haveEntry) {
       StartupStore(". LiveTracker Radar needs the service's entry in the secret store: not started.");
+      untold = true;
     } else {
       _t_radar_run = true;
       if (StartThread(_ThreadRadar, "live radar", radarBody)) {
@@ -282,6 +308,8 @@ void LiveTrackerInit() {
       }
     }
   }
+  // The log alone would leave the pilot believing he is tracked.
+  if (untold) DoStatusMessage(MsgToken(2361));
   _inited = true;
 }
 

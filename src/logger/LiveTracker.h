@@ -35,6 +35,9 @@ void ResetLiveTrackerSettings();
 // application secret and the starting question, one blank between them.
 // Without it neither interface 2 nor the radar starts.
 constexpr const char* LIVETRACKER_APP_ENTRY = "LiveTrack24 application";
+// Whether tracking so configured (the server, the interval in seconds, the
+// radar) needs that entry and the store lacks it: what the pilot is told.
+bool LiveTrackerLacksServiceSecret(const char* server, int interval, bool radar);
 
 // Bounds of the network work, in milliseconds; tests shorten them.
 struct LiveTrackerBounds {

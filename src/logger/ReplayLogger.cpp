@@ -1,11 +1,13 @@
 #include "logger/ReplayLogger.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
+#include "calc/ReplayedFixes.h"
 #include "core/DerivedInfo.h"
 #include "core/NMEAInfo.h"
 #include "core/DataPath.h"
@@ -28,6 +30,11 @@ double ReplayTime = 0;
 
 namespace {
 
+// The tangent at a point is half the chord between its neighbours: the
+// Catmull-Rom curve, whose speed is the fixes' own. A larger tension gives
+// twice the speed at each fix and loops in a tight circle.
+constexpr double kTension = 0.5;
+
 long SystemSecondsOfDay() {
   const time_t now = time(nullptr);
   struct tm utc;
@@ -40,6 +47,12 @@ FILE* replay_file = nullptr;
 bool first_update = true;
 long start_seconds = 0;
 long elapsed_seconds = 0;
+double next_sample = -1;  // log time of the next fix for the calculation, -1 before the first
+bool stats_reset = false;  // the flight statistics were reset for this replay
+double standing_since = -1;  // log time the glider stopped, -1 while it moves
+// Seconds of standing replayed second by second: a paraglider's landing
+// counts ten minutes.
+constexpr double kStandingBeforeSkip = 600;
 
 // Display events only: a replayed file never writes files, sends sentences
 // or ends the program.
@@ -125,7 +138,7 @@ void CatmullRomInterpolator::Interpolate(double time, double* lon, double* lat, 
     *alt = p[2].alt;
     return;
   }
-  const double t = 0.98;
+  const double t = kTension;
   const double u2 = u * u, u3 = u2 * u;
   const double w0 = -t * u + 2 * t * u2 - t * u3;
   const double w1 = 1 + (t - 3) * u2 + (2 - t) * u3;
@@ -136,16 +149,43 @@ void CatmullRomInterpolator::Interpolate(double time, double* lon, double* lat, 
   *alt = p[0].alt * w0 + p[1].alt * w1 + p[2].alt * w2 + p[3].alt * w3;
 }
 
-double CatmullRomInterpolator::GetSpeed(double time) const {
-  if (!Ready() || p[0].t == p[1].t || p[1].t == p[2].t) return 0;
-  double d0, d1;
-  DistanceBearing(p[0].lat, p[0].lon, p[1].lat, p[1].lon, &d0, nullptr);
-  DistanceBearing(p[1].lat, p[1].lon, p[2].lat, p[2].lon, &d1, nullptr);
-  const double s0 = d0 / (p[1].t - p[0].t);
-  const double s1 = d1 / (p[2].t - p[1].t);
-  double u = (time - p[1].t) / (p[2].t - p[1].t);
+// The derivative of the curve Interpolate draws, in degrees per second.
+bool CatmullRomInterpolator::Rate(double time, double* dlat, double* dlon) const {
+  if (!Ready() || p[1].t == p[2].t) return false;
+  const double span = p[2].t - p[1].t;
+  double u = (time - p[1].t) / span;
   u = u < 0 ? 0 : (u > 1 ? 1 : u);
-  return u * s1 + (1 - u) * s0;
+  const double t = kTension;
+  const double u2 = u * u;
+  const double d0 = -t + 4 * t * u - 3 * t * u2;
+  const double d1 = 2 * (t - 3) * u + 3 * (2 - t) * u2;
+  const double d2 = t + 2 * (3 - 2 * t) * u + 3 * (t - 2) * u2;
+  const double d3 = -2 * t * u + 3 * t * u2;
+  *dlat = (p[0].lat * d0 + p[1].lat * d1 + p[2].lat * d2 + p[3].lat * d3) / span;
+  *dlon = (p[0].lon * d0 + p[1].lon * d1 + p[2].lon * d2 + p[3].lon * d3) / span;
+  return true;
+}
+
+// Speed and track both from the curve's derivative at the same time: the
+// two segment speeds blended lag a turning track by half a fix interval.
+bool CatmullRomInterpolator::Velocity(double time, double* speed, double* track) const {
+  double dlat = 0, dlon = 0, lat = 0, lon = 0, alt = 0;
+  *speed = 0;
+  if (!Rate(time, &dlat, &dlon)) return false;
+  if (dlat == 0 && dlon == 0) return true;
+  Interpolate(time, &lon, &lat, &alt);
+  // The tangent a second long, measured as every distance is.
+  double d = 0, b = 0;
+  DistanceBearing(lat, lon, lat + dlat, lon + dlon, &d, &b);
+  *speed = d;
+  *track = AngleLimit360(b);
+  return true;
+}
+
+double CatmullRomInterpolator::GetSpeed(double time) const {
+  double speed = 0, track = 0;
+  Velocity(time, &speed, &track);
+  return speed;
 }
 
 void ReplayLogger::SetFilename(const char* name) {
@@ -228,6 +268,60 @@ bool ReplayLogger::ReadPoint(double* Time, double* Latitude, double* Longitude, 
   return false;
 }
 
+namespace {
+
+// Reads until the interpolator holds the points around the time: false at
+// the end of the file; *wentBack when the log went back in time (all four
+// points are then the earlier one).
+bool ReadAround(double time, bool* wentBack) {
+  *wentBack = false;
+  while (cri.NeedData(time)) {
+    double t, lat, lon, alt;
+    if (!ReplayLogger::ReadPoint(&t, &lat, &lon, &alt)) return false;
+    if (t > 0 && !cri.Update(t, lon, lat, alt)) {
+      *wentBack = true;
+      return true;
+    }
+  }
+  return true;
+}
+
+// One fix of the replay into the GPS record, and for the calculation's pass.
+void Emit(double time, double lat, double lon, double alt, double speed, const double* track) {
+  ScopeLock lock(CritSec_FlightData);
+  if (!stats_reset) {
+    ResetFlightStats(&GPS_INFO, &CALCULATED_INFO);
+    stats_reset = true;
+  }
+  GPS_INFO.Latitude = lat;
+  GPS_INFO.Longitude = lon;
+  if (track != nullptr) GPS_INFO.TrackBearing = *track;
+  GPS_INFO.Speed = speed;
+  GPS_INFO.Altitude = alt;
+  GPS_INFO.BaroAltitude = QNEAltitudeToQNHAltitude(alt);
+  GPS_INFO.Time = time;
+  ReplayedFix f;
+  f.time = time;
+  f.latitude = lat;
+  f.longitude = lon;
+  f.altitude = alt;
+  f.baroAltitude = GPS_INFO.BaroAltitude;
+  f.speed = speed;
+  f.track = GPS_INFO.TrackBearing;
+  QueueReplayedFix(f);
+}
+
+bool QueueFull() {
+  ScopeLock lock(CritSec_FlightData);
+  return ReplayedFixesQueued() >= kReplayedFixesMax;
+}
+
+}  // namespace
+
+// The replay clock moves at the chosen rate; the calculation gets a fix for
+// each second of the log the clock passed, whatever the rate, so a fast
+// replay computes what a slow one does. Once the glider stood for ten
+// minutes the clock skips ahead a logged point per step.
 bool ReplayLogger::UpdateInternal() {
   if (!Enabled) {
     first_update = true;
@@ -241,6 +335,10 @@ bool ReplayLogger::UpdateInternal() {
     cri.Reset();
     elapsed_seconds = 0;
     ReplayTime = 0;
+    next_sample = -1;
+    standing_since = -1;
+    stats_reset = false;
+    ClearReplayedFixes();
   } else {
     long elapsed = now - start_seconds;
     if (elapsed < 0) elapsed += 86400;  // the system clock passed midnight
@@ -248,46 +346,53 @@ bool ReplayLogger::UpdateInternal() {
     elapsed_seconds = elapsed;
   }
   ReplayTime += dt * TimeScale;
-  if (ReplayTime < cri.GetMinTime()) ReplayTime = cri.GetMinTime();
 
-  while (cri.NeedData(ReplayTime)) {
-    double t, lat, lon, alt;
-    if (!ReadPoint(&t, &lat, &lon, &alt)) {
-      Stop();
-      first_update = false;
-      return false;
+  const auto ended = [] {
+    Stop();
+    first_update = false;
+    return false;
+  };
+  bool wentBack = false;
+  if (next_sample < 0) {
+    if (!ReadAround(0, &wentBack)) return ended();
+    next_sample = cri.p[1].t;
+    if (ReplayTime < next_sample) ReplayTime = next_sample;
+  }
+
+  while (next_sample <= ReplayTime) {
+    if (QueueFull()) {
+      // The calculation is behind: the clock waits for it.
+      ReplayTime = next_sample;
+      break;
     }
-    if (t > 0 && !cri.Update(t, lon, lat, alt)) break;
-  }
-
-  double lat, lon, alt, lat1, lon1, alt1;
-  if (!cri.Ready()) {
-    const LOGGER_INTERP_POINT& q = cri.p[cri.num < 4 ? cri.num : 3];
-    lat = lat1 = q.lat;
-    lon = lon1 = q.lon;
-    alt = q.alt;
-  } else {
-    cri.Interpolate(ReplayTime, &lon, &lat, &alt);
-    cri.Interpolate(ReplayTime + 0.1, &lon1, &lat1, &alt1);
-  }
-  const double speed = cri.GetSpeed(ReplayTime);
-  double bearing = 0;
-  DistanceBearing(lat, lon, lat1, lon1, nullptr, &bearing);
-
-  // Any movement gives a track: a flight due north or due east moves too.
-  if (speed > 0 && (lat != lat1 || lon != lon1)) {
-    ScopeLock lock(CritSec_FlightData);
-    if (first_update) ResetFlightStats(&GPS_INFO, &CALCULATED_INFO);
-    GPS_INFO.Latitude = lat;
-    GPS_INFO.Longitude = lon;
-    GPS_INFO.TrackBearing = AngleLimit360(bearing);
-    GPS_INFO.Speed = speed;
-    GPS_INFO.Altitude = alt;
-    GPS_INFO.BaroAltitude = QNEAltitudeToQNHAltitude(alt);
-    GPS_INFO.Time = ReplayTime;
-  } else {
-    const double newest = cri.GetMaxTime();
-    ReplayTime = newest > 0 ? newest : 0;
+    if (!ReadAround(next_sample, &wentBack)) return ended();
+    if (wentBack) {
+      // Another flight, or past midnight: go on from the earlier point.
+      next_sample = ReplayTime = cri.GetMaxTime();
+      break;
+    }
+    double lat, lon, alt, speed = 0, track = 0;
+    cri.Interpolate(next_sample, &lon, &lat, &alt);
+    cri.Velocity(next_sample, &speed, &track);
+    if (speed > 0) {
+      standing_since = -1;
+      Emit(next_sample, lat, lon, alt, speed, &track);
+      next_sample += 1;
+      continue;
+    }
+    // Standing: the fix says so. Once the glider stood longer than any
+    // landing takes to count, the clock skips ahead a point per step.
+    Emit(next_sample, lat, lon, alt, 0, nullptr);
+    if (standing_since < 0) standing_since = next_sample;
+    if (next_sample - standing_since < kStandingBeforeSkip) {
+      next_sample += 1;
+      continue;
+    }
+    next_sample = std::max(next_sample + 1, cri.p[2].t);
+    if (next_sample > ReplayTime) {
+      ReplayTime = next_sample;
+      break;
+    }
   }
   first_update = false;
   return true;
@@ -300,6 +405,8 @@ void ReplayLogger::Stop() {
     GPS_INFO.Speed = 0;
     ResetLoggerBuffer();
   }
+  // The fixes already given still get their passes: the end of the file
+  // comes in the middle of a fast step.
   Enabled = false;
 }
 
@@ -309,6 +416,8 @@ void ReplayLogger::Start() {
   {
     ScopeLock lock(CritSec_FlightData);
     ResetFlightStats(&GPS_INFO, &CALCULATED_INFO);
+    // The first replayed altitude was not climbed to from the one before.
+    ++GPS_INFO.AltitudeSetCount;
   }
   if (!UpdateInternal()) MessageBoxX(MsgToken(201), MsgToken(305), mbOk);
 }

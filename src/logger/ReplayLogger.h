@@ -23,10 +23,16 @@ public:
   bool Ready() const { return num == 4; }
   bool NeedData(double tthis) const { return !Ready() || p[2].t <= tthis + 0.1; }
   void Interpolate(double time, double* lon, double* lat, double* alt) const;
+  // Ground speed (m/s) and track (degrees) from the curve's derivative at
+  // the time; false without a curve there.
+  bool Velocity(double time, double* speed, double* track) const;
   double GetSpeed(double time) const;
   double GetMinTime() const { return p[0].t; }
   double GetMaxTime() const;
   double GetAverageTime() const;
+
+private:
+  bool Rate(double time, double* dlat, double* dlon) const;
 };
 
 class ReplayLogger {

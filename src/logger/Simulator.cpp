@@ -59,7 +59,10 @@ int DaysInMonth(int month, int year) {
 void ApplyDevelopmentStart() {
   if (const char* v = std::getenv("ZEVARO_SIM_SPEED")) GPS_INFO.Speed = std::atof(v);
   if (const char* v = std::getenv("ZEVARO_SIM_TURN")) SimTurn = std::atof(v);
-  if (const char* v = std::getenv("ZEVARO_SIM_ALTITUDE")) GPS_INFO.Altitude = std::atof(v);
+  if (const char* v = std::getenv("ZEVARO_SIM_ALTITUDE")) {
+    GPS_INFO.Altitude = std::atof(v);
+    ++GPS_INFO.AltitudeSetCount;
+  }
 }
 
 }  // namespace
@@ -197,7 +200,10 @@ void ZVSimulator() {
     first_run = false;
   }
 
-  if (GPS_INFO.Altitude == 0 && CALCULATED_INFO.TerrainValid) GPS_INFO.Altitude = CALCULATED_INFO.TerrainAlt;
+  if (GPS_INFO.Altitude == 0 && CALCULATED_INFO.TerrainValid) {
+    GPS_INFO.Altitude = CALCULATED_INFO.TerrainAlt;
+    ++GPS_INFO.AltitudeSetCount;
+  }
 
   if (TrafficWanted()) {
     if (!traffic_created) {

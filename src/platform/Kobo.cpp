@@ -102,6 +102,11 @@ KoboModel DetectKoboModel() {
   return KoboModel::UNKNOWN;
 }
 
+bool OnKoboDevice() {
+  static const bool on = DetectKoboModel() != KoboModel::UNKNOWN;
+  return on;
+}
+
 void InstallKoboModelDetector() { SetKoboModelDetector(DetectedModelCode); }
 
 bool IsKoboWifiOn() {

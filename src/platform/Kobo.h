@@ -18,6 +18,10 @@ enum class KoboModel {
 // From the serial number at byte 512 of the boot device "/dev/mmcblk0";
 // KoboModel::UNKNOWN when it matches no model or cannot be read (told on stderr).
 KoboModel DetectKoboModel();
+// True on a recognised e-reader (asked once): the e-reader build runs its
+// device commands and writes system files only there, so under an emulator on
+// another machine nothing of the device reaches that machine.
+bool OnKoboDevice();
 // Installs DetectKoboModel as the screen's model detection.
 void InstallKoboModelDetector();
 

@@ -421,6 +421,9 @@ void InputEvents::eventChangeHGPS(const char* misc) {
     GPS_INFO.Altitude += step;
   else if (Is(misc, "down"))
     GPS_INFO.Altitude = std::max(0.0, GPS_INFO.Altitude - step);
+  else
+    return;
+  ++GPS_INFO.AltitudeSetCount;
 }
 
 void InputEvents::eventChangeTurn(const char* misc) {

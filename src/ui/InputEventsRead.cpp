@@ -399,7 +399,7 @@ void InputEvents::readFile() {
     if (line == 1 && strstr(buffer, "#CLEAR")) ClearBindings();
     ReadLine(record, buffer, line);
   }
-  zzip_close(f);
+  ZipClose(f);
   // Only an empty line applies a record: the last one is lost without it.
   if (record.some_data) Warn(line, "last record has no empty line after it and is dropped", record.mode.c_str());
 }

@@ -36,11 +36,10 @@ namespace {
 
 void Status(unsigned token) { DoStatusMessage(MsgToken(token), nullptr, false); }
 
+// The menus' own take-off message tells the pilot in every mode: a second
+// "Take-off" in the simulator would show the one event twice.
 void TakeOff() {
-  if (AircraftCategory == 2)
-    Status(571);
-  else if (RUN_MODE == RUN_SIM)
-    Status(930);
+  if (AircraftCategory == 2) Status(571);
   ZVSound("ZV_TAKEOFF.WAV");
 }
 

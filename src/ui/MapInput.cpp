@@ -86,8 +86,10 @@ void SimulatorSteer(const RasterPoint& release, double length) {
   if (diff > 180) diff = 360 - diff;
   if (diff < 30 || GPS_INFO.Speed < minSpeed) {
     // Only a known terrain height lifts the glider out of the ground.
-    if (CALCULATED_INFO.TerrainValid && GPS_INFO.Altitude < CALCULATED_INFO.TerrainAlt)
+    if (CALCULATED_INFO.TerrainValid && GPS_INFO.Altitude < CALCULATED_INFO.TerrainAlt) {
       GPS_INFO.Altitude = CALCULATED_INFO.TerrainAlt + 200;
+      ++GPS_INFO.AltitudeSetCount;
+    }
     GPS_INFO.Speed = std::max(minSpeed, std::min(top, length / divider));
   }
   GPS_INFO.TrackBearing = track;

@@ -129,9 +129,10 @@ void InitModeTable() {
     std::fill(std::begin(SortBoxX[i]), std::end(SortBoxX[i]), 0);
   }
   SetInitialModeTypes();
-  // The program opens on the moving map; group 0 still starts at its first
-  // page, so the first page step lands on the map again.
-  MapSpaceMode = MSM_MAP;
+  // The program opens on the welcome page, group 0's first page, which hands
+  // over to the map after the first seconds of fix or a tap; the screen and
+  // the group's page agree, so every page step shows another page.
+  MapSpaceMode = ModeTable[0][Load(ModeType[0])];
 }
 
 void SetInitialModeTypes() {

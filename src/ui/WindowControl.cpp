@@ -8,6 +8,7 @@
 #include "platform/font/FontSet.h"
 #include "ui/WndListFrame.h"
 #include "ui/dlgHelp.h"
+#include "ui/TextFit.h"
 
 WindowControl* ActiveControl = nullptr;
 WindowControl* LastFocusControl = nullptr;
@@ -503,7 +504,9 @@ void WndButton::Paint(ZVSurface& surface) {
   surface.SetTextColor(mDown ? ZVColor::Grey(255) : ZVColor::Grey(0));
   surface.SetBkColor(mDown ? ZVColor::Grey(0) : ZVColor::Grey(255));
   surface.SetBackgroundTransparent();
-  surface.SelectObject(GetFont());
+  // A word wider than the button, or more lines than it holds, takes a
+  // smaller font instead of being cut at the edges.
+  surface.SelectObject(textfit::Fit(GetFont(), _szWndText.c_str(), w - 4, h - 4, true));
   PixelRect rc = mDown ? PixelRect{4, 4, w, h} : PixelRect{2, 2, w - 2, h - 2};
   if (mLastDrawTextHeight < 0) {
     PixelRect measure = rc;

@@ -6,6 +6,7 @@
 #include "draw/Pens.h"
 #include "lib/Clock.h"
 #include "ui/DataField.h"
+#include "ui/TextFit.h"
 #include "ui/dlgComboPicker.h"
 #include "ui/dlgTextEntry.h"
 
@@ -78,6 +79,56 @@ void WndProperty::UpdateButtonData() {
   const int a = mEditRect.top + (mEditRect.bottom - mEditRect.top) / 2 - b / 2;
   mHitRectDown = PixelRect{mEditRect.left - b, a, mEditRect.left, a + b};
   mHitRectUp = PixelRect{w - b - 2, a, w - 2, a + b};
+}
+
+void WndProperty::SetCaptionWidth(int value) {
+  if (mCaptionWidth == 0 || value <= 0 || value == mCaptionWidth) return;
+  mCaptionWidth = value;
+  UpdateButtonData();
+  Invalidate();
+}
+
+PixelSize WndProperty::CaptionRoom() const {
+  if (mCaptionWidth != 0)
+    return PixelSize{std::max(0, mCaptionWidth - mBitmapSize - DLGSCALE(2) - 1), GetHeight()};
+  return PixelSize{std::max(0, GetWidth() - 1), std::max(0, int(mEditRect.top))};
+}
+
+namespace {
+
+// Two lines beside the box only when their font is clearly larger than the
+// one line's: a caption that barely misses stays on one line.
+struct CaptionLayout {
+  const ZVFont* font;
+  std::vector<std::string> lines;
+};
+
+CaptionLayout LayCaption(const ZVFont* own, const char* caption, PixelSize room, bool beside) {
+  const ZVFont* one = textfit::Fit(own, caption, room.cx, room.cy, false);
+  CaptionLayout layout{one, {caption}};
+  if (!beside || one == own || one == nullptr) return layout;
+  std::vector<std::string> lines;
+  const ZVFont* two = textfit::FitTwoLines(own, caption, room.cx, room.cy, lines);
+  if (two != nullptr && two->GetHeight() * 10 > one->GetHeight() * 11) layout = CaptionLayout{two, lines};
+  return layout;
+}
+
+}  // namespace
+
+const ZVFont* WndProperty::CaptionFont() const {
+  return LayCaption(GetFont(), GetCaption(), CaptionRoom(), mCaptionWidth != 0).font;
+}
+
+std::vector<std::string> WndProperty::CaptionLines() const {
+  return LayCaption(GetFont(), GetCaption(), CaptionRoom(), mCaptionWidth != 0).lines;
+}
+
+const ZVFont* WndProperty::ValueFont() const {
+  if (mMultiLine) return mhValueFont;
+  const int s = OnePixel();
+  const int w = mEditRect.right - mEditRect.left - 6 * s;
+  const int h = mEditRect.bottom - mEditRect.top;
+  return textfit::Fit(mhValueFont, mValue.c_str(), w, std::max(h, 1), false);
 }
 
 int WndProperty::SetButtonSize(int value) {
@@ -248,15 +299,25 @@ void WndProperty::Paint(ZVSurface& surface) {
   surface.SetTextColor(mColorFore);
   if (!HasFocus()) surface.SetBkColor(mColorBack);
   surface.SetBackgroundTransparent();
-  surface.SelectObject(GetFont());
+  // A caption wider than its room is drawn in a smaller font (and one above
+  // the box may start left of it) rather than under the box.
   const char* caption = GetCaption();
+  const CaptionLayout layout = LayCaption(GetFont(), caption, CaptionRoom(), mCaptionWidth != 0);
+  surface.SelectObject(layout.font);
   PixelSize tsize{0, 0};
   if (caption[0] != '\0') surface.GetTextSize(caption, &tsize);
   if (mCaptionWidth != 0) {
-    const int x = std::max(1, mCaptionWidth - b - DLGSCALE(2) - tsize.cx);
-    surface.DrawText(x, (h - tsize.cy) / 2, caption);
+    const int lh = tsize.cy;
+    int y = (h - lh * int(layout.lines.size())) / 2;
+    for (const std::string& line : layout.lines) {
+      const int x = std::max(1, mCaptionWidth - b - DLGSCALE(2) - surface.GetTextWidth(line.c_str()));
+      surface.DrawText(x, y, line.c_str());
+      y += lh;
+    }
   } else {
-    surface.DrawText(std::max(1, int(mEditRect.left)), mEditRect.top - tsize.cy, caption);
+    int x = mEditRect.left;
+    if (x + tsize.cx > GetWidth()) x = GetWidth() - tsize.cx;
+    surface.DrawText(std::max(1, x), mEditRect.top - tsize.cy, caption);
   }
 
   if (mEditRect.right - mEditRect.left > b) {
@@ -269,7 +330,7 @@ void WndProperty::Paint(ZVSurface& surface) {
     surface.Rectangle(mEditRect.left, mEditRect.top, mEditRect.right, mEditRect.bottom);
 
     surface.SetTextColor(ZVColor::Grey(0));
-    surface.SelectObject(mhValueFont);
+    surface.SelectObject(ValueFont());
     PixelRect rc{mEditRect.left + 3 * s, mEditRect.top + 1, mEditRect.right - 3 * s,
                  mEditRect.bottom - 1};
     if (rc.right > rc.left && rc.bottom > rc.top)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ui/WindowControl.h"
 
@@ -40,6 +41,19 @@ public:
   int GetButtonSize() const { return mBitmapSize; }
   bool IsDialogStyle() const { return mDialogStyle; }
   const PixelRect& GetEditRect() const { return mEditRect; }
+  int GetCaptionWidth() const { return mCaptionWidth; }
+  // Moves the edit box's left edge (a caption beside the box only).
+  void SetCaptionWidth(int value);
+  // The room the caption has (beside the box: left of it; above: the whole
+  // width over the box) and the font it is drawn in to fit there.
+  PixelSize CaptionRoom() const;
+  // The caption's font and lines: one line in the largest font that holds
+  // it, or, beside the box, two lines when that gives a larger font.
+  const ZVFont* CaptionFont() const;
+  std::vector<std::string> CaptionLines() const;
+  // The font the value is drawn in: the value font, or a smaller one that
+  // holds a one-line value in the box.
+  const ZVFont* ValueFont() const;
   const PixelRect& GetHitRectUp() const { return mHitRectUp; }
   const PixelRect& GetHitRectDown() const { return mHitRectDown; }
   void IncValue();

@@ -16,6 +16,7 @@
 #include "platform/resources/NamedResources.h"
 #include "platform/window/TopWindow.h"
 #include "core/MessageBox.h"
+#include "ui/TextFit.h"
 
 namespace {
 
@@ -253,6 +254,39 @@ void LoadChildsFromXML(WindowControl* parent, const CallBackTableEntry_t* table,
     if (is_frame && caption[0] != '\0') control->SetCaption(caption);
     const int border = IntAttribute(child, "Border", 0);
     if (border != 0) control->SetBorderKind(border);
+  }
+  FitCaptionColumns(parent);
+}
+
+// The caption column of the properties of one owner: properties at the same
+// left edge with the same caption width are a column, and the column widens
+// to its widest caption, so the forms drawn for the small screen keep their
+// captions whole on screens whose fonts are wider for their size. The edit
+// boxes keep at least two fifths of their property; a caption still too wide
+// falls back to a smaller font when drawn.
+void FitCaptionColumns(WindowControl* owner) {
+  std::vector<WndProperty*> props;
+  for (WindowControl* c : owner->GetClientArea()->Clients())
+    if (auto* p = dynamic_cast<WndProperty*>(c); p != nullptr && p->GetCaptionWidth() > 0) props.push_back(p);
+  std::vector<bool> done(props.size(), false);
+  for (size_t i = 0; i < props.size(); ++i) {
+    if (done[i]) continue;
+    std::vector<WndProperty*> column;
+    for (size_t j = i; j < props.size(); ++j)
+      if (!done[j] && props[j]->GetLeft() == props[i]->GetLeft() &&
+          props[j]->GetCaptionWidth() == props[i]->GetCaptionWidth()) {
+        column.push_back(props[j]);
+        done[j] = true;
+      }
+    int width = props[i]->GetCaptionWidth(), narrowest = props[i]->GetWidth();
+    for (WndProperty* p : column) {
+      const int room = p->CaptionRoom().cx;
+      const int need = textfit::Width(p->GetFont(), p->GetCaption()) - room;
+      if (need > 0) width = std::max(width, p->GetCaptionWidth() + need);
+      narrowest = std::min(narrowest, p->GetWidth());
+    }
+    width = std::min(width, std::max(props[i]->GetCaptionWidth(), narrowest * 3 / 5));
+    for (WndProperty* p : column) p->SetCaptionWidth(width);
   }
 }
 

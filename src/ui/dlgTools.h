@@ -37,6 +37,10 @@ WndForm* dlgLoadFromXMLText(const CallBackTableEntry_t* table, const char* xml);
 XMLNode xmlLoadFromResource(unsigned resID, const char* tag, XMLResults* results);
 void LoadChildsFromXML(WindowControl* parent, const CallBackTableEntry_t* table, const XMLNode& node,
                        int parent_font);
+// Widens each caption column of the owner's properties to its widest
+// caption; the loader runs it on every owner, and a dialog that gives
+// captions of its own runs it again.
+void FitCaptionColumns(WindowControl* owner);
 void GetDefaultWindowControlProps(const XMLNode& node, const char*& name, int& x, int& y, int& width,
                                   int& height, int& popup, int& font, const char*& caption);
 CallBackPtr_t CallBackLookup(const CallBackTableEntry_t* table, const char* name);

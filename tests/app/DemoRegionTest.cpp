@@ -75,8 +75,8 @@ TEST_F(DemoRegionTest, EveryFileLoadsAndTheHomeIsFound) {
   CAirspaceManager& airspaces = CAirspaceManager::Instance();
   airspaces.ReadAirspaces();
   EXPECT_GT(airspaces.NumberofAirspaces(), 10u);
-  // Every named record (the reader drops a nameless one, as the file has).
-  EXPECT_EQ(airspaces.NumberofAirspaces(), size_t(CountLines(dir.file("_Airspaces/DEMO.txt"), "AN ")));
+  // Every record, the one without a name too (a class G area of the file).
+  EXPECT_EQ(airspaces.NumberofAirspaces(), size_t(CountLines(dir.file("_Airspaces/DEMO.txt"), "AC ")));
 
   TopologyFreeRam = PlentyOfRam;
   OpenTopology();

@@ -14,11 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/MainWindow.h"
@@ -52,6 +54,17 @@ std::map<std::string, std::string> OtherThreads() {
     std::string name;
     std::getline(comm, name);
     threads[id] = name;
+  }
+  return threads;
+}
+
+// The other threads once those already joined have left /proc: under an
+// emulator a joined thread's host thread can take a moment to go.
+std::map<std::string, std::string> OtherThreadsAfterJoins(const std::map<std::string, std::string>& expected) {
+  auto threads = OtherThreads();
+  for (int i = 0; i < 100 && threads != expected; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    threads = OtherThreads();
   }
   return threads;
 }
@@ -158,14 +171,14 @@ TEST_P(ThreadLifecycle, NoThreadOutlivesTheEndOfTheEventLoop) {
     }
     MainWindow.RunEventLoop();
     StopThreadsAfterSignal();  // what main runs after the loop: nothing left to do after a close
-    EXPECT_EQ(OtherThreads(), before);
+    EXPECT_EQ(OtherThreadsAfterJoins(before), before);
     EXPECT_FALSE(GlobalRunning);
     EXPECT_EQ(ProgramStarted, psInitInProgress);
 
     MainWindow.Destroy();
     Shutdown();
   }
-  EXPECT_EQ(OtherThreads(), before);
+  EXPECT_EQ(OtherThreadsAfterJoins(before), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ThreadLifecycle, ::testing::Values(End::PilotCloses, End::TerminationSignal),

@@ -165,11 +165,20 @@ TEST_F(GlideTerrain, SafetyHeightOfTheTwoWalks) {
   EXPECT_FALSE(oor);
   EXPECT_GT(d, 16 * step);
   EXPECT_LT(d, 17 * step);
-  // The far twin keeps none and answers its limit for a clear path.
-  oor = false;
+  // The far twin keeps none, but walks every cell of the grid: past point 17
+  // the path runs below the ridge, and it is met there.
+  oor = true;
   basic_->Latitude = LAT;
   basic_->Longitude = LON;
   double lat, lon;
+  const double far = FarFinalGlideThroughTerrain(90, basic_.get(), calc_.get(), &lat, &lon, 2 * R, &oor, A, nullptr);
+  EXPECT_FALSE(oor);
+  EXPECT_GT(far, 17 * step);
+  EXPECT_LT(far, 17.5 * step);
+  // Over flat ground it answers its limit for a clear path.
+  RasterTerrain::CloseTerrain();
+  EastGrid([](double) { return 0; });
+  oor = false;
   EXPECT_DOUBLE_EQ(FarFinalGlideThroughTerrain(90, basic_.get(), calc_.get(), &lat, &lon, 2 * R, &oor, A, nullptr),
                    2 * R);
   EXPECT_TRUE(oor);
@@ -268,6 +277,33 @@ TEST_F(Obstacle, FirstAndFarObstacle) {
   EXPECT_NEAR(calc_->FarObstacle_AltArriv, -150, 1e-9);
   EXPECT_NEAR(calc_->FarObstacle_Dist, 2650, 2);
   EXPECT_NEAR(East(calc_->FarObstacle_Lon), 2650, 2);
+}
+
+// A crest 3 km wide at its base, 1000 m high, 15 km on a 17 km way to the
+// goal, on a grid of 100 m: the height the far obstacle asks for is the one
+// a glide needs to clear the crest itself, not a point on its flanks.
+TEST_F(GlideTerrain, TheFarObstacleIsTheCrestBetweenSamples) {
+  const double crestLon = LON + 0.135, halfBase = 1500;
+  const double crest = East(crestLon);
+  Grid(LON - 0.0045, LAT + 0.018, 0.0009, 40, 230, [&](double, double lon) {
+    return std::max(0.0, 1000 * (1 - std::fabs(East(lon) - crest) / halfBase));
+  });
+  const int goal = AddPoint("GOAL", LAT, LonAt(17000), 0);
+  SetTask({goal});
+  Calc(goal).AltArriv[0] = 100;
+  Place(LAT, LON, 1500);
+  calc_->WaypointDistance = 17000;
+  calc_->WaypointBearing = 90;
+  CheckGlideThroughTerrain(basic_.get(), calc_.get());
+  ASSERT_GT(calc_->ObstacleDistance, 0);
+  // The glide from the reported height clears the crest by the 50 m kept
+  // (less what the crest rises between two cells), in the far walk's steps
+  // of 50 m of height.
+  const double needed = 1500 - calc_->FarObstacle_AltArriv;
+  const double clears = 1000 + 50 + IRange() * crest;
+  EXPECT_GE(needed, clears - 10);
+  EXPECT_LT(needed, clears + 50);
+  EXPECT_NEAR(East(calc_->FarObstacle_Lon), crest, 300);
 }
 
 TEST_F(Obstacle, ClearWayAndNoTask) {

@@ -22,7 +22,9 @@
 #include "core/NMEAInfo.h"
 #include "lib/Clock.h"
 #include "lib/FileSystem.h"
+#include "lib/math/Atmosphere.h"
 #include "lib/math/Geodesy.h"
+#include "logger/IGCRecord.h"
 #include "logger/Logger.h"
 #include "logger/LoggerSpace.h"
 
@@ -392,3 +394,29 @@ TEST_F(LoggingTest, ALogPointWaitsForTheLoggersHeader) {
 }
 
 }  // namespace
+
+// A barometric instrument gives a pressure altitude, which its driver turns
+// into a QNH altitude; the log point carries the pressure altitude it gave,
+// whatever the QNH, over the heights a glider flies.
+TEST_F(LoggingTest, ThePressureAltitudeFedInIsTheOneLogged) {
+  const double savedQNH = QNH;
+  double time = 36000;
+  for (double qnh : {1013.25, 996.4, 1027.8}) {
+    QNH = qnh;
+    for (int qne = 0; qne <= 6000; ++qne) {
+      basic->BaroAltitudeAvailable = true;
+      basic->BaroAltitude = QNEAltitudeToQNHAltitude(qne);
+      Fix(time, 46, 8 + (time - 36000) * 1e-5, 1000);
+      time += 1;
+      ASSERT_GT(NumLoggerBuffered, 0);
+      const LoggerBuffer_T& b = LoggerBuffer[NumLoggerBuffered - 1];
+      char field[8];
+      std::snprintf(field, sizeof field, "%05d", qne);
+      ASSERT_EQ(FormatBRecord(b.Hour, b.Minute, b.Second, b.Latitude, b.Longitude, b.BaroAltitude, b.Altitude)
+                    .substr(25, 5),
+                field)
+          << "QNH " << qnh << ", " << qne << " m";
+    }
+  }
+  QNH = savedQNH;
+}

@@ -127,6 +127,9 @@ TEST_F(PassRequests, ReloadsAndRestartsWhilePassesRun) {
         ActiveTaskPoint = 1;
       }
       ++reloads;
+      // A moment between reloads: on a loaded machine a reload taken again at
+      // once would keep the task lock from the passes for seconds.
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   });
   for (int i = 0; i < 40 || reloads < 5; ++i) {

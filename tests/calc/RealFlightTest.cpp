@@ -18,7 +18,7 @@ struct FlightCase {
   const char* file;
   short category;
   double threshold;  // take-off speed, m/s
-  int maxInFlight;   // passes the flight count holds
+  int maxInFlight;   // seconds the flight count holds
 };
 
 const FlightCase kFlights[] = {
@@ -168,12 +168,15 @@ TEST_F(RealFlight, TakeOffReleaseClimbsAndLandingFollowTheRecords) {
     const std::vector<size_t> takeoffs = PassesOf(run, GCE_TAKEOFF), landings = PassesOf(run, GCE_LANDING);
     ASSERT_EQ(takeoffs.size(), 1u);
     ASSERT_EQ(landings.size(), 1u);
-    // More than ten passes above the take-off speed; a count of at most
-    // maxInFlight passes to run down after the last fast record.
-    EXPECT_GE(takeoffs[0], firstFast + 10);
-    EXPECT_LE(takeoffs[0], firstFast + 20);
+    // More than ten seconds of fix time above the take-off speed; a count of
+    // at most maxInFlight seconds to run down after the last fast record,
+    // whatever the logger's interval.
+    const double fastFrom = fixes[firstFast - 1].time;
+    EXPECT_GT(run.times[takeoffs[0]] - fastFrom, 10);
+    EXPECT_LE(run.times[takeoffs[0]] - fastFrom, 30);
     EXPECT_GT(landings[0], lastFast);
-    EXPECT_LE(landings[0], lastFast + size_t(c.maxInFlight));
+    // (A gap between records counts 10 s at most.)
+    EXPECT_LE(run.times[landings[0]] - fixes[lastFast].time, c.maxInFlight + 10);
     const DERIVED_INFO& landed = run.atLanding;
     EXPECT_EQ(landed.TakeOffTime, run.times[takeoffs[0]]);
     EXPECT_NEAR(landed.FlightTime, run.times[landings[0]] - landed.TakeOffTime, 15);
@@ -260,6 +263,33 @@ TEST_F(RealFlight, TakeOffReleaseClimbsAndLandingFollowTheRecords) {
       EXPECT_EQ(th.HTop, fixes[e.pass].alt);
       EXPECT_NEAR(th.Lift, (th.HTop - th.HBase) / (fixes[e.pass].time - e.climbStart), 1e-9);
     }
+  }
+}
+
+// The circling share is the share of the flying time spent between the
+// climb's and the cruise's confirmation, whatever the logger's interval.
+TEST_F(RealFlight, TheCirclingShareIsTheShareOfTimeCircling) {
+  for (const FlightCase& c : kFlights) {
+    SCOPED_TRACE(c.file);
+    const std::string path = zvtest::SharedDataPath(c.file);
+    if (path.empty()) GTEST_SKIP() << "shared data absent: " << c.file;
+    EndFlight();
+    StartFlight();
+    UseCategory(c);
+    const FlightRun run = FlyDirect(flighttest::ReadIGC(path));
+    const std::vector<size_t> takeoffs = PassesOf(run, GCE_TAKEOFF), landings = PassesOf(run, GCE_LANDING);
+    const std::vector<size_t> climbs = PassesOf(run, GCE_FLIGHTMODE_CLIMB);
+    const std::vector<size_t> cruises = PassesOf(run, GCE_FLIGHTMODE_CRUISE);
+    ASSERT_EQ(takeoffs.size(), 1u);
+    ASSERT_EQ(landings.size(), 1u);
+    ASSERT_EQ(climbs.size(), cruises.size());
+    double circling = 0;
+    for (size_t k = 0; k < climbs.size(); ++k) circling += run.times[cruises[k]] - run.times[climbs[k]];
+    const double flying = run.times[landings[0]] - run.times[takeoffs[0]];
+    ASSERT_GT(flying, 3600);
+    const double share = 100 * circling / flying;
+    EXPECT_GT(share, 20);
+    EXPECT_NEAR(run.atLanding.PercentCircling, share, 2);
   }
 }
 

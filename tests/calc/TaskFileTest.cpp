@@ -7,6 +7,7 @@
 
 #include "TaskEngineTestSupport.h"
 #include "calc/TimeGates.h"
+#include "calc/task/TaskChecks.h"
 #include "calc/task/TaskFile.h"
 #include "core/MessageBox.h"
 #include "support/TestSupport.h"
@@ -234,6 +235,192 @@ TEST_F(TaskFile, RaceTaskWithGatesRoundTrip) {
   EXPECT_EQ(Task[2].AATType, 3);
   EXPECT_TRUE(Task[2].OutCircle);
   EXPECT_EQ(zvtest::ReadWholeFile(Save("race2.zvt")), text);
+}
+
+// Every setting a task carries comes back as saved, whichever aircraft,
+// optimiser switch, task kind and start direction it was saved with.
+TEST_F(TaskFile, SettingsRoundTripOverAircraftAndKinds) {
+  saved_.Save(PGStartOut);
+  struct Case {
+    const char* what;
+    short category;
+    bool optimiser, aat, startOut;
+  };
+  // A paraglider's optimiser turns assigned areas on (the dialogs and the
+  // key do), so it is never on with areas off.
+  const Case cases[] = {
+      {"glider, racing, start in", umGlider, false, false, false},
+      {"glider, racing, factory optimiser", umGlider, true, false, true},
+      {"glider, areas, optimiser off", umGlider, false, true, false},
+      {"glider, areas, factory optimiser", umGlider, true, true, false},
+      {"glider, areas, factory optimiser, start out", umGlider, true, true, true},
+      {"paraglider, racing, start in", umParaglider, false, false, false},
+      {"paraglider, racing, start out", umParaglider, false, false, true},
+      {"paraglider, areas, optimiser off, start in", umParaglider, false, true, false},
+      {"paraglider, areas, optimiser off, start out", umParaglider, false, true, true},
+      {"paraglider, optimiser, start in", umParaglider, true, true, false},
+      {"paraglider, optimiser, start out", umParaglider, true, true, true},
+  };
+  for (const Case& c : cases) {
+    Forget();
+    FourPoints();
+    AircraftCategory = c.category;
+    PGOptimizeRoute = PGOptimizeRoute_Config = c.optimiser;
+    AATEnabled = c.aat;
+    AATTaskLength = 180;
+    PGStartOut = c.startOut;
+    PGNumberOfGates = 3;
+    PGOpenTimeH = 13;
+    PGOpenTimeM = 20;
+    PGGateIntervalTime = 10;
+    StartLine = 0;
+    StartRadius = 2500;
+    FinishLine = 0;
+    FinishRadius = 1500;
+    {
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      Task[1].AATType = 0;
+      Task[1].AATCircleRadius = 4000;
+      Task[1].OutCircle = true;
+      RefreshTask();
+    }
+    const std::string path = Save("kinds.zvt");
+    const std::string text = zvtest::ReadWholeFile(path);
+
+    Forget();
+    AATTaskLength = 120;
+    PGStartOut = !c.startOut;
+    PGNumberOfGates = 0;
+    PGOpenTimeH = 9;
+    AATEnabled = !c.aat;
+    StartLine = FinishLine = 1;
+    ASSERT_TRUE(Load(path)) << c.what;
+    EXPECT_EQ(AATEnabled, c.aat) << c.what;
+    if (c.aat) {
+      EXPECT_EQ(PGOptimizeRoute, c.optimiser) << c.what;
+      EXPECT_EQ(AATTaskLength, 180) << c.what << "\n" << text;
+      EXPECT_TRUE(Task[1].OutCircle) << c.what;
+      EXPECT_EQ(Task[1].AATCircleRadius, 4000) << c.what;
+    }
+    EXPECT_EQ(PGStartOut, c.startOut) << c.what << "\n" << text;
+    EXPECT_EQ(PGNumberOfGates, 3) << c.what << ": the start gates";
+    EXPECT_EQ(PGOpenTimeH, 13) << c.what;
+    EXPECT_EQ(PGOpenTimeM, 20) << c.what;
+    EXPECT_EQ(PGGateIntervalTime, 10) << c.what;
+    EXPECT_EQ(StartLine, 0) << c.what;
+    EXPECT_EQ(StartRadius, 2500) << c.what;
+    EXPECT_EQ(FinishLine, 0) << c.what;
+    EXPECT_EQ(FinishRadius, 1500) << c.what;
+    EXPECT_EQ(zvtest::ReadWholeFile(Save("kinds2.zvt")), text) << c.what;
+  }
+}
+
+// Files of older versions: a "Race" without its length, an area task whose
+// start carries no direction. What they do not say stays as it was.
+TEST_F(TaskFile, OlderFilesKeepWhatTheyDoNotSay) {
+  saved_.Save(PGStartOut);
+  const std::string waypoints =
+      "<waypoints><point name=\"A\" latitude=\"46\" longitude=\"8\"/>"
+      "<point name=\"B\" latitude=\"46.2\" longitude=\"8\"/></waypoints>";
+  AATTaskLength = 150;
+  PGStartOut = true;
+  AircraftCategory = umParaglider;
+  ASSERT_TRUE(Load(Write("old.zvt", "<zv-task type=\"AAT\"><options length=\"200\"/><taskpoints>"
+                                    "<point idx=\"0\" name=\"A\" type=\"circle\" radius=\"400\"/>"
+                                    "<point idx=\"1\" name=\"B\" type=\"circle\" radius=\"400\"/>"
+                                    "</taskpoints>" + waypoints + "</zv-task>")));
+  EXPECT_EQ(AATTaskLength, 200);
+  EXPECT_TRUE(PGStartOut) << "no Exit: the start direction stays";
+  EXPECT_EQ(StartRadius, 400);
+  ASSERT_TRUE(Load(Write("oldrace.zvt", "<zv-task type=\"Race\"><options/><taskpoints>"
+                                        "<point idx=\"0\" name=\"A\" type=\"circle\" radius=\"400\" Exit=\"true\"/>"
+                                        "<point idx=\"1\" name=\"B\" type=\"circle\" radius=\"400\"/>"
+                                        "</taskpoints>" + waypoints + "</zv-task>")));
+  EXPECT_EQ(AATTaskLength, 200) << "no length: the setting stays";
+  EXPECT_FALSE(PGStartOut);
+}
+
+// Points whose indices do not start at 0 or have gaps are closed up: no
+// point stays hidden behind an empty slot.
+TEST_F(TaskFile, GappedIndicesAreClosedUp) {
+  const std::string waypoints =
+      "<waypoints><point name=\"A\" latitude=\"46\" longitude=\"8\"/>"
+      "<point name=\"B\" latitude=\"46.2\" longitude=\"8\"/><point name=\"C\" latitude=\"46.2\" longitude=\"8.3\"/>"
+      "</waypoints>";
+  struct Case {
+    const char* what;
+    const char* points;
+    const char* starts;
+  };
+  const Case cases[] = {
+      {"from 1", "<point idx=\"1\" name=\"A\"/><point idx=\"2\" name=\"B\"/><point idx=\"3\" name=\"C\"/>", ""},
+      {"a gap", "<point idx=\"0\" name=\"A\"/><point idx=\"4\" name=\"B\"/><point idx=\"9\" name=\"C\"/>", ""},
+      {"out of order", "<point idx=\"7\" name=\"C\"/><point idx=\"0\" name=\"A\"/><point idx=\"3\" name=\"B\"/>",
+       ""},
+      {"start points with a gap", "<point idx=\"0\" name=\"A\"/><point idx=\"1\" name=\"B\"/><point idx=\"2\" name=\"C\"/>",
+       "<startpoints><point idx=\"2\" name=\"B\"/><point idx=\"5\" name=\"C\"/></startpoints>"},
+  };
+  for (const Case& c : cases) {
+    Forget();
+    ASSERT_TRUE(Load(Write("gaps.zvt", std::string("<zv-task type=\"Default\"><options/><taskpoints>") + c.points +
+                                           "</taskpoints>" + c.starts + waypoints + "</zv-task>")))
+        << c.what;
+    ASSERT_TRUE(ValidTaskPoint(2)) << c.what;
+    EXPECT_FALSE(ValidTaskPoint(3)) << c.what;
+    EXPECT_STREQ(WayPointList[Task[0].Index].Name, "A") << c.what;
+    EXPECT_STREQ(WayPointList[Task[1].Index].Name, "B") << c.what;
+    EXPECT_STREQ(WayPointList[Task[2].Index].Name, "C") << c.what;
+    for (int k = 3; k < MAXTASKPOINTS; ++k) EXPECT_EQ(Task[k].Index, -1) << c.what << " slot " << k;
+    if (*c.starts != '\0') {
+      EXPECT_TRUE(EnableMultipleStartPoints) << c.what;
+      EXPECT_STREQ(WayPointList[StartPoints[0].Index].Name, "B") << c.what;
+      EXPECT_STREQ(WayPointList[StartPoints[1].Index].Name, "C") << c.what;
+      EXPECT_FALSE(ValidStartPoint(2)) << c.what;
+    }
+  }
+}
+
+// A waypoint without a name (a route point of another program) is saved
+// under its position and found again.
+TEST_F(TaskFile, NamelessWaypointSavedUnderItsPosition) {
+  FourPoints();
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    WayPointList[Task[1].Index].Name[0] = '\0';
+    RefreshTask();
+  }
+  const std::string path = Save("nameless.zvt");
+  EXPECT_NE(zvtest::ReadWholeFile(path).find("name=\"4624.000N 00800.000E\""), std::string::npos);
+  Forget();
+  ASSERT_TRUE(Load(path));
+  ASSERT_TRUE(ValidTaskPoint(3));
+  EXPECT_STREQ(WayPointList[Task[1].Index].Name, "4624.000N 00800.000E");
+  EXPECT_EQ(WayPointList[Task[1].Index].Latitude, 46.4);
+  EXPECT_STREQ(WayPointList[Task[2].Index].Name, "Charlie");
+}
+
+// Two waypoints of one name (route points, or a waypoint file's) both come
+// back where they were: the later is written under "name (2)".
+TEST_F(TaskFile, WaypointsOfOneNameKeepTheirPlaces) {
+  const int a = AddPoint("Start", 46.0, 8.0, 400);
+  const int b = AddPoint("Twin", 46.4, 8.0, 500);
+  const int c = AddPoint("Twin", 46.4, 8.6, 600);
+  const int d = AddPoint("Start", 46.0, 8.6, 700);
+  SetTask({a, b, c, d});
+  const std::string path = Save("twins.zvt");
+  Forget();
+  ASSERT_TRUE(Load(path));
+  ASSERT_TRUE(ValidTaskPoint(3));
+  const struct {
+    const char* name;
+    double lat, lon;
+  } expected[] = {{"Start", 46.0, 8.0}, {"Twin", 46.4, 8.0}, {"Twin (2)", 46.4, 8.6}, {"Start (2)", 46.0, 8.6}};
+  for (int k = 0; k < 4; ++k) {
+    const WAYPOINT& wp = WayPointList[Task[k].Index];
+    EXPECT_STREQ(wp.Name, expected[k].name) << k;
+    EXPECT_EQ(wp.Latitude, expected[k].lat) << k;
+    EXPECT_EQ(wp.Longitude, expected[k].lon) << k;
+  }
 }
 
 TEST_F(TaskFile, SavedFilesAreWellFormed) {

@@ -1,10 +1,14 @@
 // Tasks from SeeYou task sections (the shared real files and small
 // fixtures) and from GPX routes made by gpsbabel (tools/make_route_reference.sh).
+#include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TaskEngineTestSupport.h"
 #include "calc/task/CupTask.h"
 #include "calc/task/GpxTask.h"
+#include "calc/task/TaskFile.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/waypoints/WaypointStore.h"
@@ -56,19 +60,24 @@ TEST_F(TaskReaders, SeeYouTriangleWithEmptyTakeOffAndLanding) {
   EXPECT_EQ(StartRadius, 1000);
   EXPECT_EQ(FinishLine, 0);
   EXPECT_EQ(FinishRadius, 1000);
+  double middle[4];
   for (int k = 1; k <= 3; ++k) {
     const TASK_POINT& p = Task[k];
     EXPECT_EQ(p.AATType, 1) << k;
     EXPECT_EQ(p.AATSectorRadius, 20000) << k;
     EXPECT_NEAR(AngleLimit360(p.AATFinishRadial - p.AATStartRadial), 90, 1e-9) << k;
-    // Symmetrical: the middle points away from both legs.
-    const double middle = AngleLimit360(p.AATStartRadial + 45);
-    const double away = BiSector(BearingBetween(k - 1, k), BearingBetween(k, k + 1));
-    EXPECT_NEAR(zvtest::BearingDiff(middle, away), 0, 1e-6) << k;
+    middle[k] = AngleLimit360(p.AATStartRadial + 45);
   }
+  // Symmetrical: the middle lies on the turn's bisector as the refresh
+  // gives it to the racing sectors (on these 200 km legs the inbound
+  // bearing taken at the leg's other end is up to 1.3 degrees off). The
+  // racing refresh writes its own radials, so the read ones are kept first.
+  RefreshTask();
+  for (int k = 1; k <= 3; ++k) EXPECT_NEAR(zvtest::BearingDiff(middle[k], Task[k].Bisector), 0, 1e-6) << k;
 }
 
-// The take-off is also the start; "OBSZONE=" and "obszone=" are not zone lines.
+// The take-off is also the start; zone lines spelled "OBSZONE=" and
+// "obszone=" are zone lines too.
 TEST_F(TaskReaders, SeeYouTaskWithTakeOffAsStart) {
   ZV_REQUIRE_SHARED_DATA(path, "cup/aerofiles__simple.cup");
   StartLine = 2;
@@ -80,9 +89,10 @@ TEST_F(TaskReaders, SeeYouTaskWithTakeOffAsStart) {
   EXPECT_EQ(Name(1), "Vettweiss Soller");
   EXPECT_EQ(Name(3), "Eddln0 Eddl N P");
   EXPECT_EQ(Name(4), "Meiersberg");
-  EXPECT_EQ(StartLine, 2) << "the OBSZONE=0 line is not read";
-  EXPECT_EQ(StartRadius, 111);
-  EXPECT_EQ(Task[1].AATCircleRadius, 222) << "nor the obszone=1 line";
+  EXPECT_EQ(StartLine, 1) << "the OBSZONE=0 line: a start line";
+  EXPECT_EQ(StartRadius, 2500);
+  EXPECT_EQ(Task[1].AATType, 0) << "the obszone=1 line: a cylinder";
+  EXPECT_EQ(Task[1].AATCircleRadius, 500);
   EXPECT_EQ(Task[2].AATType, 0);
   EXPECT_EQ(Task[2].AATCircleRadius, 500);
   EXPECT_EQ(Task[3].AATCircleRadius, 2000);
@@ -161,6 +171,82 @@ TEST_F(TaskReaders, GpxRoutes) {
     EXPECT_EQ(FinishRadius, 3000);
     EXPECT_FALSE(AATEnabled);
     EXPECT_EQ(AutoAdvance, ADVANCE_AUTO);
+  }
+}
+
+// The same closed triangle as a SeeYou task and as a GPX route (gpsbabel,
+// tools/make_route_reference.sh): the finish is the start's waypoint again,
+// the task FAI and as long.
+TEST_F(TaskReaders, ClosedGpxRouteIsTheClosedSeeYouTask) {
+  ZV_REQUIRE_SHARED_DATA(cup, "cup/seeyoucuprs__709-km-Dreieck-DMSt-Aachen-Stolberg-TV.cup");
+  ASSERT_TRUE(LoadCupTask(cup.c_str()));
+  RefreshTask();
+  const TaskFAIValues fromCup = TaskFAIData;
+  EXPECT_TRUE(fromCup.TaskFAI);
+  EXPECT_EQ(std::lround(fromCup.TaskFAIDistance), 709581);
+
+  ClearWaypointsAndTask();
+  ASSERT_TRUE(LoadGpxTask(zvtest::FixturePath("calc/gpx/triangle_709km.gpx").c_str()));
+  ASSERT_EQ(Count(), 5);
+  EXPECT_EQ(Task[4].Index, Task[0].Index) << "the finish is the start's waypoint";
+  EXPECT_TRUE(TaskFAIData.TaskFAI);
+  EXPECT_NEAR(TaskFAIData.TaskFAIDistance, fromCup.TaskFAIDistance, 0.5);
+  EXPECT_NEAR(TaskFAIData.TaskTotalDistance, fromCup.TaskTotalDistance, 0.5);
+}
+
+// Route points and SeeYou waypoints without a name: each reader's task,
+// saved and loaded again, is the task it read.
+TEST_F(TaskReaders, NamelessPointsSurviveSaveAndLoad) {
+  struct Case {
+    const char* what;
+    const char* file;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"GPX points without <name>", "r.gpx",
+       "<gpx><rte><rtept lat=\"46\" lon=\"8\"><name>A</name></rtept><rtept lat=\"46.3\" lon=\"8.1\"/>"
+       "<rtept lat=\"46.1\" lon=\"8.4\"><name></name></rtept></rte></gpx>"},
+      {"GPX closed route without names", "c.gpx",
+       "<gpx><rte><rtept lat=\"46\" lon=\"8\"/><rtept lat=\"46.3\" lon=\"8.1\"/>"
+       "<rtept lat=\"46.1\" lon=\"8.4\"/><rtept lat=\"46\" lon=\"8\"/></rte></gpx>"},
+      {"SeeYou waypoint with an empty name", "t.cup",
+       "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\n"
+       "\"Home\",,,4600.000N,00800.000E,400m,2,,,,\n"
+       "\"\",,,4618.000N,00806.000E,900m,1,,,,\n"
+       "\"East\",,,4606.000N,00824.000E,700m,1,,,,\n"
+       "-----Related Tasks-----\n"
+       "\"T\",\"Home\",\"Home\",\"\",\"East\",\"Home\",\"Home\"\n"},
+  };
+  for (const Case& c : cases) {
+    ClearWaypointsAndTask();
+    const std::string path = Write(c.file, c.text);
+    const bool cup = std::string(c.file).ends_with(".cup");
+    ASSERT_TRUE(cup ? LoadCupTask(path.c_str()) : LoadGpxTask(path.c_str())) << c.what;
+    RefreshTask();
+    const int n = Count();
+    ASSERT_GE(n, 3) << c.what;
+    std::vector<std::string> names;
+    std::vector<std::pair<double, double>> places;
+    for (int k = 0; k < n; ++k) {
+      names.push_back(Name(k));
+      EXPECT_FALSE(names.back().empty()) << c.what << " point " << k;
+      const WAYPOINT& wp = WayPointList[Task[k].Index];
+      places.emplace_back(wp.Latitude, wp.Longitude);
+    }
+    const bool closed = Task[n - 1].Index == Task[0].Index;
+    ASSERT_TRUE(SaveTask(dir_.file("again.zvt").c_str())) << c.what;
+    ClearWaypointsAndTask();
+    {
+      CTaskFileHelper helper;
+      ASSERT_TRUE(helper.Load(dir_.file("again.zvt").c_str())) << c.what;
+    }
+    ASSERT_EQ(Count(), n) << c.what;
+    for (int k = 0; k < n; ++k) {
+      EXPECT_EQ(Name(k), names[k]) << c.what << " point " << k;
+      EXPECT_EQ(WayPointList[Task[k].Index].Latitude, places[k].first) << c.what << " point " << k;
+      EXPECT_EQ(WayPointList[Task[k].Index].Longitude, places[k].second) << c.what << " point " << k;
+    }
+    EXPECT_EQ(Task[n - 1].Index == Task[0].Index, closed) << c.what;
   }
 }
 

@@ -10,11 +10,8 @@
 
 #include "DriverTestSupport.h"
 #include "core/Settings.h"
-#include "devices/DevLX.h"
-#include "devices/DevLX16xx.h"
-#include "devices/DevLXMiniMap.h"
-#include "devices/DevLXV7.h"
 #include "devices/PolarLink.h"
+#include "lx/LXTestSupport.h"
 
 namespace {
 
@@ -149,21 +146,13 @@ class DriverFieldRange : public DriverTest {
 protected:
   void SetUp() override {
     DriverTest::SetUp();
-    ResetLX();
+    lxtest::ResetLXDrivers();
     DeviceSetWingLoading(0);
   }
   void TearDown() override {
     DriverTest::TearDown();
-    ResetLX();
+    lxtest::ResetLXDrivers();
     DeviceSetWingLoading(0);
-  }
-  static void ResetLX() {
-    DevLX::ResetState();
-    DevLX16xx::ResetState();
-    DevLXMiniMap::ResetState();
-    DevLXV7::ResetState();
-    DevLXV7_EXP::ResetState();
-    LXV7easyResetState();
   }
   // Fails naming the driver, the line and every number out of its range.
   void CheckRecord(const std::string& driver, const std::string& line) {

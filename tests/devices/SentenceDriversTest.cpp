@@ -13,6 +13,7 @@
 #include "devices/DevGPSBip.h"
 #include "devices/DevGeneric.h"
 #include "devices/VolksloggerPGCS.h"
+#include "lib/math/Atmosphere.h"
 
 namespace {
 
@@ -158,7 +159,10 @@ TEST_F(SentenceDrivers, GliderInstruments) {
        false,
        {VN(BaroAltitude, 100, 0.5)},
        {N(SatellitesUsed, 4)}},
-      {"$PGCS FFFF is 0 m", {Line("PGCS,1,0EC0,FFFF,02")}, false, {VN(BaroAltitude, 0, 0.5)}},
+      {"$PGCS FFFF is 1 m below sea level", {Line("PGCS,1,0EC0,FFFF,02")}, false, {VN(BaroAltitude, -1, 1e-6)}},
+      {"$PGCS FFF6 is 10 m below sea level", {Line("PGCS,1,0EC0,FFF6,02")}, false, {VN(BaroAltitude, -10, 1e-6)}},
+      {"$PGCS 8000 is the lowest value", {Line("PGCS,1,0EC0,8000,02")}, false,
+       {VN(BaroAltitude, QNEAltitudeToQNHAltitude(-32768), 1e-6)}},
   });
   Run("Brauniger/Compeo 5030", {
       {"the sentence",

@@ -41,7 +41,7 @@ protected:
     ZZIP_FILE* fp = openzip(dir.file("zone.txt").c_str(), "rt");
     ASSERT_NE(fp, nullptr);
     mgr().FillAirspacesFromOpenAir(fp);
-    zzip_close(fp);
+    ZipClose(fp);
     ASSERT_EQ(mgr().NumberofAirspaces(), 1u);
     zone = mgr().GetAllAirspaces()[0];
     mgr().SetFarVisible({-180, -90, 180, 90});
@@ -233,7 +233,7 @@ protected:
     ZZIP_FILE* fp = openzip(dir.file("circles.txt").c_str(), "rt");
     ASSERT_NE(fp, nullptr);
     mgr().FillAirspacesFromOpenAir(fp);
-    zzip_close(fp);
+    ZipClose(fp);
   }
   std::vector<std::string> Names() {
     std::vector<std::string> names;

@@ -536,6 +536,28 @@ TEST_F(Stripes, InfoPagesStoreTheirPageAndTellThePilot) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{MsgToken(1608)}));
 }
 
+// Each line names the page it switches, with the title the page shows.
+TEST_F(Stripes, EachLineNamesThePageItSwitches) {
+  struct Line {
+    void (*dialog)();
+    const char* name;
+    const char* caption;
+  } lines[] = {
+      {dlgInfoPagesShowModal, "prpIP11", "1.1 Flight"},   {dlgInfoPagesShowModal, "prpIP17", "1.7 HSI"},
+      {dlgInfoPagesShowModal, "prpIP21", "2.1 Airports"}, {dlgInfoPagesShowModal, "prpIP24", "2.4 Airspaces"},
+      {dlgInfoPagesShowModal, "prpIP33", "3.3 Thermals"}, {dlgMultimapsShowModal, "prpMultimap1", "1 Track"},
+      {dlgMultimapsShowModal, "prpMultimap3", "3 Nearest airspace"},
+      {dlgMultimapsShowModal, "prpMultimap4", "4 Visual glide"},
+  };
+  for (const Line& line : lines) {
+    SCOPED_TRACE(line.name);
+    std::string shown;
+    Then([&] { shown = Property(line.name)->GetCaption(); });
+    Run(line.dialog);
+    EXPECT_EQ(shown, line.caption);
+  }
+}
+
 // ---- custom keys and menu
 
 // The texts of some tokens replaced while a test runs.

@@ -42,6 +42,8 @@
 #include "core/Units.h"
 #include "devices/DeviceRegistrations.h"
 #include "dialogs/dlgConfiguration.h"
+#include "lib/UTF8.h"
+#include "logger/LiveTracker.h"
 #include "draw/DataOptions.h"
 #include "ui/SysOpMode.h"
 #include "ui/dialog/DialogTestSupport.h"
@@ -424,6 +426,38 @@ TEST_F(ConfigPages, OnlyAChangedStartOptionOrIntervalAsksForARestart) {
   Run(1);
   EXPECT_EQ(LiveTrackerInterval, 30);
   EXPECT_EQ(zvtest::ShownBoxes().size(), 2u);
+}
+
+// Tracking switched on where it needs the service's secret, which no store
+// here holds: the pilot is told at once, not only the log at the next start.
+TEST_F(ConfigPages, SwitchingTrackingOnWithoutTheServiceSecretTellsThePilot) {
+  struct Case {
+    const char* server;
+    double interval;
+    bool radar, told;
+  } cases[] = {
+      {LiveTrackerWebHost, 30, false, true},
+      {"tracker.example.org", 30, false, false},  // another server needs no secret
+      {"tracker.example.org", 0, true, true},     // the friends radar does
+      {LiveTrackerWebHost, 0, false, false},      // still off
+  };
+  SetUpScreen(240, 320);
+  ASSERT_STRNE(MsgToken(2361), "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.server);
+    LiveTrackerInterval = 0;
+    LiveTrackerRadar_config = false;
+    CopyTruncateString(LiveTrackersrv_Config, c.server);
+    zvtest::ShownBoxes().clear();
+    Then([&] {
+      FieldOf("prpLiveTrackerInterval")->SetAsFloat(c.interval);
+      FieldOf("prpLiveTrackerRadar_config")->Set(c.radar);
+    });
+    Run(1);
+    bool told = false;
+    for (const zvtest::ShownBox& b : zvtest::ShownBoxes()) told |= b.text == MsgToken(2361);
+    EXPECT_EQ(told, c.told);
+  }
 }
 
 // ---- aircraft

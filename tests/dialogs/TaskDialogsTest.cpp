@@ -764,7 +764,7 @@ TEST_F(TaskOverview, AddRowClosesTheTaskOnItsStart) {
   Choose(3);
   // The new finish's settings open at once, without the order edits.
   Then([this] {
-    EXPECT_STREQ(Form()->GetCaption(), "Finish altitude: Start");
+    EXPECT_STREQ(Form()->GetCaption(), "Finish: Start");
     EXPECT_FALSE(Shown("butRemove"));
   });
   Click("cmdClose");

@@ -552,7 +552,7 @@ TEST_F(ObjectList, TaskPointsAndAirspaces) {
   ZZIP_FILE* fp = openzip(dir.file("zone.txt").c_str(), "rt");
   ASSERT_NE(fp, nullptr);
   mgr.FillAirspacesFromOpenAir(fp);
-  zzip_close(fp);
+  ZipClose(fp);
   ASSERT_EQ(mgr.NumberofAirspaces(), 1u);
   auto* zone = reinterpret_cast<long*>(mgr.GetAllAirspaces()[0]);
   dlgAddMultiSelectListItem(zone, 0, 1, 0);

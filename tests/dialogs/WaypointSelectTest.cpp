@@ -91,6 +91,10 @@ TEST_F(WaypointSelect, NameDistanceAndDirection) {
   FindLatitudeLongitude(kLat, kLon, 110, 10000, &lat, &lon);
   Add("ZZEAST110", lat, lon, TURNPOINT);
   WayPointCalc.assign(WayPointList.size(), WAYPOINT_CALCULATED{});
+  for (size_t i = 0; i < WayPointList.size(); ++i) {
+    WayPointCalc[i].IsLandable = (WayPointList[i].Flags & LANDPOINT) != 0;
+    if (WayPointCalc[i].IsLandable) WayPointList[i].Style = (WayPointList[i].Flags & AIRPORT) != 0 ? 5 : 3;
+  }
   Then([&] {
     // A part of the name anywhere, any case.
     CopyTruncateString(WaypointSelectFilter().name, "eld");
@@ -118,6 +122,8 @@ TEST_F(WaypointSelect, NameDistanceAndDirection) {
     EXPECT_TRUE(std::find(east.begin(), east.end(), "ZZEAST100") != east.end());
     EXPECT_TRUE(std::find(east.begin(), east.end(), "ZZEAST110") == east.end());
     for (const char* name : {"prpFltDistance", "prpFltDirection", "prpFltType"}) Property(name)->RefreshDisplay();
+    // Each row starts with its picture: the runway of a landable (the outlanding
+    // fields of the Feldberg list), every name beside it, none cut by the filters.
     ExpectScreen("waypoint_select_623.png");
   });
   // Choose the row of ZZEAST100.

@@ -41,7 +41,7 @@ struct AirspaceScreenTest : zvtest::MapFixture {
     ZZIP_FILE* fp = openzip(path.c_str(), "rt");
     if (fp == nullptr) return false;
     Manager().FillAirspacesFromOpenAir(fp);
-    zzip_close(fp);
+    ZipClose(fp);
     return true;
   }
   void LoadText(const std::string& text) {

@@ -227,7 +227,7 @@ TEST(NamedResources, CommittedDataMatchesTheGenerator) {
   // repository: a changed icon definition must come with regenerated data.
   zvtest::TempDir dir;
   const std::string out = dir.file("data.cpp");
-  const std::string command = std::string(ZV_BUILD_DIR "/tools/systemdata/make_bitmaps --resources ") + out;
+  const std::string command = zvtest::TargetCommandLine(ZV_BUILD_DIR "/tools/systemdata/make_bitmaps") + " --resources " + out;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   EXPECT_TRUE(zvtest::ReadWholeFile(out) ==
               zvtest::ReadWholeFile(ZV_TEST_DATA_DIR "/../../src/platform/resources/BuiltinResourceData.cpp"))

@@ -307,7 +307,7 @@ struct TptAirspaceTest : zvtest::MapFixture {
     ZZIP_FILE* fp = openzip(path.c_str(), "rt");
     ASSERT_NE(fp, nullptr);
     CAirspaceManager::Instance().FillAirspacesFromOpenAir(fp);
-    zzip_close(fp);
+    ZipClose(fp);
     const ScreenProjection projection = zvtest::SetMapView(46.0, 6.98, 0, 5, rc);
     CAirspaceManager::Instance().SetFarVisible(MW::screenbounds_latlon);
     CAirspaceManager::Instance().CalculateScreenPositionsAirspace(MW::screenbounds_latlon, modes, brushes, rc,

@@ -68,7 +68,7 @@ struct AirspaceLayer : zvtest::MapFixture {
     ZZIP_FILE* fp = openzip(path.c_str(), "rt");
     ASSERT_NE(fp, nullptr);
     Manager().FillAirspacesFromOpenAir(fp);
-    zzip_close(fp);
+    ZipClose(fp);
     ASSERT_EQ(Manager().NumberofAirspaces(), 3u);
     Manager().SetFarVisible({-180, -90, 180, 90});
   }
@@ -152,7 +152,7 @@ TEST_F(AirspaceLayer, OverlappingLabelsTakeTurns) {
   ZZIP_FILE* fp = openzip(path.c_str(), "rt");
   ASSERT_NE(fp, nullptr);
   Manager().FillAirspacesFromOpenAir(fp);
-  zzip_close(fp);
+  ZipClose(fp);
   Manager().SetFarVisible({-180, -90, 180, 90});
   Warn();
   CAirspace* lower = Named("LOWER");

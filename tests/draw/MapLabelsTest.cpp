@@ -9,6 +9,7 @@
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
 #include "draw/DrawTestSupport.h"
+#include "draw/MapSpaceMode.h"
 #include "platform/font/FontSet.h"
 #include "platform/font/FreeType.h"
 #include "platform/screen/Font.h"
@@ -66,6 +67,45 @@ struct MapLabelsTest : zvtest::MapFixture {
   }
   static bool Check(PixelRect r) { return MW::checkLabelBlock(&r); }
 };
+
+// What the overlay and the scale bracket noted in one map frame keeps every
+// label of the next frame off them, also the labels drawn whatever the
+// declutter (task points, landables) and with the declutter off; a frame
+// of a page notes nothing for the map.
+TEST_F(MapLabelsTest, LabelsKeepOffWhatTheOverlayAndTheBracketNoted) {
+  WaypointFontsLoaded fonts;
+  TextInBoxMode_t plain, boxed;
+  boxed.Border = true;
+  MW::KeepLabelsOff(PixelRect{0, 0, 60, 40});
+  MW::ResetLabelDeclutter();
+  MW::UseKeptClear();
+  for (short declutter : {short(0), short(3)}) {
+    DeclutterMode = declutter;
+    for (bool noOverlap : {false, true})
+      for (const TextInBoxMode_t* mode : {&plain, &boxed}) {
+        zvtest::Pixels p(120, 160);
+        EXPECT_FALSE(MW::TextInBox(p.surface, MW::DrawRect, "FIELD", 20, 15, mode, noOverlap))
+            << declutter << noOverlap;
+        const int x = mode == &boxed ? 65 : 5;
+        EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "FIELD", x, 100 + 20 * noOverlap, mode, noOverlap))
+            << declutter << noOverlap;
+      }
+    PixelRect topology{10, 10, 30, 20};
+    EXPECT_FALSE(MW::checkLabelBlock(&topology));
+  }
+  // Nothing noted in the frame that used them: the next frame is free.
+  MW::ResetLabelDeclutter();
+  MW::UseKeptClear();
+  zvtest::Pixels p(120, 160);
+  EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "FIELD", 20, 15, &plain, false));
+  // A page's frame notes nothing.
+  MapSpaceMode = 19;
+  MW::KeepLabelsOff(PixelRect{0, 0, 60, 40});
+  MapSpaceMode = MSM_MAP;
+  MW::ResetLabelDeclutter();
+  MW::UseKeptClear();
+  EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "FIELD", 20, 15, &plain, false));
+}
 
 // Screen 120 x 160: bands of 16 rows; row 16 is the last of band 0.
 TEST_F(MapLabelsTest, BandsHoldFourteenBoxesAndABoxAcrossTwoUsesBoth) {
@@ -218,6 +258,29 @@ TEST_F(MapLabelsTest, WrittenTextColoursFollowTheAppearance) {
     EXPECT_EQ(Levels(p, c.levels), c.levels) << int(c.colour);
     EXPECT_EQ(p.canvas.text_color, Color(0, Color::OPAQUE));
   }
+}
+
+// Below a screen scale of 1 (240x320) a black text keeps its white outline
+// and a white one its black ring: both colours are drawn.
+TEST_F(MapLabelsTest, OutlinesStayBelowAScaleOfOne) {
+  WaypointFontsLoaded fonts;
+  Appearance.InverseInfoBox = true;
+  for (int scale : {512, 768, 1024})
+    for (uint8_t colour : {uint8_t(0), uint8_t(255)}) {
+      ScreenScale::screen_scale_int = scale;
+      zvtest::Pixels p(120, 40, 100);
+      p.surface.SelectObject(MapWaypointFont);
+      p.surface.SetBackgroundTransparent();
+      MW::ZVWriteText(p.surface, "Abc", 20, 10, true, 0, ZVColor::Grey(colour), false, nullptr);
+      int dark = 0, light = 0;
+      for (uint8_t v : p.px) {
+        dark += v < 30;
+        light += v > 225;
+      }
+      EXPECT_GT(dark, 10) << scale << " " << int(colour);
+      EXPECT_GT(light, 10) << scale << " " << int(colour);
+    }
+  ScreenScale::screen_scale_int = 1024;
 }
 
 TEST_F(MapLabelsTest, WrittenTextAlignsOnItsPoint) {

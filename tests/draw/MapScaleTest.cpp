@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "draw/DrawTestSupport.h"
 #include "core/Units.h"
+#include "draw/InfoBoxes.h"
 #include "lib/UTF8.h"
+#include "platform/ZVFonts.h"
+#include "platform/font/FreeType.h"
+#include "platform/screen/Font.h"
+#include "platform/screen/TextCache.h"
+#include "ui/ScreenSetup.h"
+#include "ui/ScreenSetupTestSupport.h"
 
 namespace {
 
@@ -86,14 +94,71 @@ TEST_F(MapScaleTest, StatusWordsAndTheScale) {
   BottomMode = 2;
   MW::MapScaleTexts texts;
   MW::PrepareMapScaleTexts(texts);
-  EXPECT_STREQ(texts.line2, "[TE]AZMB2");
+  EXPECT_STREQ(texts.line2, "[TE] AZM B2");
   EXPECT_NE(std::string(texts.line1).find("3.5"), std::string::npos) << texts.line1;
 
   // Target pan: the pan word, no coordinates.
   MW::mode._mode = Mode::MODE_FLY_CRUISE | Mode::MODE_SPECIAL_TARGET_PAN;
   DrawBottom = false;
   MW::PrepareMapScaleTexts(texts);
-  EXPECT_STREQ(texts.line2, "[TE]AZMPAN");
+  EXPECT_STREQ(texts.line2, "[TE] AZM PAN");
+}
+
+TEST_F(MapScaleTest, TheTerrainWarningIsAWordOfItsOwn) {
+  zvtest::LanguageLoaded language("_@M1335 \"[no terrain]\"\r\n_@M1341 \"1 Navigation\"\r\n");
+  MW::DerivedDrawInfo.TerrainValid = false;
+  DrawBottom = true;
+  BottomMode = 1;
+  MW::MapScaleTexts texts;
+  MW::PrepareMapScaleTexts(texts);
+  EXPECT_STREQ(texts.line2, "[no terrain] 1 Navigation");
+}
+
+// The warning of the first frames without terrain, on a mid-grey map in both
+// appearances at 600x800. Once dithered (here: cut at half grey) its text
+// must keep both black and white pixels, a text and an outline to tell
+// apart, and it must look other than the normal status text.
+TEST_F(MapScaleTest, TheFreshTerrainWarningReadsOnGreyscale) {
+  zvtest::ScreenValuesKept kept;
+  FreeType::Initialise();
+  Font::Initialise();
+  TextCache::Flush();
+  const int w = 600, h = 200;
+  InitZVScreen(600, 800, 0);
+  InitZVFonts();
+  ZVObjects_Create();
+  BottomSize = 0;
+  OverColorRef = 0;  // the factory overlay colour, black
+  const PixelRect rc{0, 0, w, h};
+  const Appearance_t saved = Appearance;
+  for (bool inverse : {true, false}) {
+    Appearance.InverseInfoBox = inverse;
+    double whiteShare[2] = {};
+    for (bool warning : {false, true}) {
+      MW::MapScaleTexts texts;
+      strcpy(texts.line2, "[no terrain]");
+      texts.dimLine2 = warning;
+      zvtest::Pixels p(w, h, 128);
+      p.surface.SetBackgroundTransparent();  // as the map's surface
+      Reset_Single_DoInits(MDI_DRAWMAPSCALE);
+      MW::DrawMapScale(p.surface, rc, texts);
+      int black = 0, white = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w - 20; ++x) {  // left of the bracket
+          const int v = p.at(x, y);
+          if (v == 128) continue;
+          ++(v < 128 ? black : white);
+        }
+      const double share = double(white) / std::max(1, black + white);
+      EXPECT_GT(share, 0.2) << "inverse " << inverse << " warning " << warning;
+      EXPECT_LT(share, 0.8) << "inverse " << inverse << " warning " << warning;
+      whiteShare[warning] = share;
+    }
+    EXPECT_GT(std::fabs(whiteShare[0] - whiteShare[1]), 0.1) << "inverse " << inverse;
+  }
+  Appearance = saved;
+  DeInitZVFonts();
+  TextCache::Flush();
 }
 
 TEST_F(MapScaleTest, LongLanguageTextsAreCutToTheBuffer) {

@@ -38,6 +38,9 @@
 #include "ui/ScreenSetupTestSupport.h"
 #include "ui/SetModeType.h"
 
+// The info pages' separator row below the header (draw/DrawInfoPage.cpp).
+extern int InfoPageTopLineSeparator;
+
 namespace {
 
 using MW = MapWindow;
@@ -94,11 +97,11 @@ struct PagesRender : zvtest::MapFixture {
     DeInitZVFonts();
     Appearance = savedAppearance;
     BottomMode = savedBottomMode;
-    MapSpaceMode = MSM_MAP;
+    InitModeTable();
+    MapSpaceMode = MSM_MAP;  // the table opens on the welcome page
     ZVTargetIndex = -1;
     LastDoTraffic = 0;
     ZVevent = 0;
-    InitModeTable();
     LockTaskData();
     ClearTask();
     UnlockTaskData();
@@ -223,6 +226,8 @@ TEST_F(PagesRender, HSIOnFinal) {
     }
 }
 
+// A pilot must see, at a bank of -25 (a left turn), the left wing down and the fin at right angles
+// to the wing; and the attitude display.
 TEST_F(PagesRender, TurnRateAndAttitude) {
   for (const Size& s : kSizes) {
     Screen(s);
@@ -242,6 +247,8 @@ TEST_F(PagesRender, TurnRateAndAttitude) {
   }
 }
 
+// A pilot must see each value with its unit ending at its column, clear of the next value and of
+// the screen edge, and the subtitle between the header and the clock.
 TEST_F(PagesRender, InfoPages) {
   struct Case {
     const char* name;
@@ -256,6 +263,78 @@ TEST_F(PagesRender, InfoPages) {
     for (const Case& c : cases) {
       auto p = Page(s, c.page, c.page >= PAGE_TARGET_INFO ? 4 : 1, c.type);
       zvtest::ExpectMatchesReference(*p, Name(c.name, s));
+    }
+  }
+}
+
+// The dark pixels' columns of the page's top rows (above the separator).
+PixelRect TopInk(const zvtest::Pixels& p, int left, int right) {
+  PixelRect box{int(p.width()), int(p.height()), -1, -1};
+  for (int y = 0; y < InfoPageTopLineSeparator - 1; ++y)
+    for (int x = left; x < right; ++x)
+      if (p.at(x, y) < 128) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x);
+        box.bottom = std::max(box.bottom, y);
+      }
+  return box;
+}
+
+// Page 1.3's long header and its subtitle on each screen: the subtitle (the
+// pixels a language without it lacks) starts right of the header's end.
+TEST_F(PagesRender, InfoPageSubtitleClearsTheHeader) {
+  for (const Size& s : {Size{240, 320}, Size{480, 272}, Size{600, 800}, Size{800, 600}}) {
+    std::unique_ptr<zvtest::Pixels> with, without;
+    for (bool subtitle : {true, false}) {
+      zvtest::LanguageLoaded language(std::string("_@M907 \"Final glide\"\r\n_@M912 \"") +
+                                      (subtitle ? "No target" : "") + "\"\r\n");
+      Screen(s);
+      (subtitle ? with : without) = Page(s, PAGE_INFO_3, 1, 2);
+    }
+    const PixelRect header = TopInk(*without, 0, s.w / 2);
+    PixelRect sub{s.w, s.h, -1, -1};
+    for (int y = 0; y < InfoPageTopLineSeparator - 1; ++y)
+      for (int x = 0; x < s.w; ++x)
+        if (with->at(x, y) != without->at(x, y)) {
+          sub.left = std::min(sub.left, x);
+          sub.right = std::max(sub.right, x);
+        }
+    ASSERT_GE(sub.right, sub.left) << s.w << "x" << s.h << ": no subtitle";
+    EXPECT_GT(sub.left, header.right + 1) << s.w << "x" << s.h;
+    EXPECT_LT(sub.right, s.w - 1) << s.w << "x" << s.h;
+  }
+}
+
+// The custom page's values with their units: right of each value's unit
+// the next column's value starts, and the right column's units stay on the
+// screen: no ink in the last three columns of the value rows.
+TEST_F(PagesRender, CustomPageUnitsStayInTheirColumns) {
+  for (const Size& s : {Size{240, 320}, Size{480, 272}, Size{600, 800}, Size{800, 600}}) {
+    Screen(s);
+    MW::DerivedDrawInfo.NavAltitude = -1034;
+    auto p = Page(s, PAGE_INFO_4, 1, 3);
+    int edge = 0;
+    for (int y = InfoPageTopLineSeparator + 1; y < s.h; ++y) {
+      int dark = 0;
+      for (int x = 0; x < s.w; ++x) dark += p->at(x, y) < 128;
+      if (dark > s.w * 7 / 10) continue;  // the separator line
+      for (int x = s.w - 3; x < s.w; ++x) edge += p->at(x, y) < 128;
+    }
+    EXPECT_EQ(edge, 0) << s.w << "x" << s.h;
+    // Between the columns (at the quarters of the width) a blank gap of at
+    // least four pixels through the first value row's height.
+    const int top = InfoPageTopLineSeparator + 1, bottom = top + (s.h - top) / 6;
+    for (int q = 1; q <= 3; ++q) {
+      const int at = s.w * q / 4;
+      int run = 0, longest = 0;
+      for (int x = at - s.w / 16; x < at + s.w / 16; ++x) {
+        bool blank = true;
+        for (int y = top; y < bottom && blank; ++y) blank = p->at(x, y) >= 128;
+        run = blank ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+      EXPECT_GE(longest, 4) << s.w << "x" << s.h << " between columns " << q << " and " << q + 1;
     }
   }
 }
@@ -295,6 +374,43 @@ TEST_F(PagesRender, ListPages) {
       }
     }
   UseTwoLines = false;
+}
+
+// The nearest-airspace list's title with its page count ends before the
+// first column's header on each screen: right of the title's pixels (those
+// a language without its name lacks) a blank gap, then the header "Type".
+TEST_F(PagesRender, ListTitleClearsTheFirstColumnHeader) {
+  for (const Size& s : {Size{240, 320}, Size{480, 272}, Size{600, 800}, Size{800, 600}}) {
+    std::unique_ptr<zvtest::Pixels> full, noTitle;
+    for (bool title : {true, false}) {
+      zvtest::LanguageLoaded language(std::string("_@M1642 \"") + (title ? "Airspaces" : "") +
+                                      "\"\r\n_@M752 \"Type\"\r\n_@M1300 \"Dist\"\r\n_@M1301 \"Dir\"\r\n"
+                                      "_@M2186 \"Flags\"\r\n");
+      Screen(s);
+      ZVevent = 9;
+      Page(s, PAGE_NEAREST_AIRSPACES);
+      (title ? full : noTitle) = Page(s, PAGE_NEAREST_AIRSPACES);
+    }
+    // The header's rows: above the line under it.
+    int line = 0;
+    for (int y = 0; y < s.h / 4 && line == 0; ++y) {
+      int dark = 0;
+      for (int x = 0; x < s.w; ++x) dark += full->at(x, y) < 128;
+      if (dark > s.w * 9 / 10) line = y;
+    }
+    ASSERT_GT(line, 0) << s.w << "x" << s.h;
+    int end = -1;
+    for (int y = 0; y < line; ++y)
+      for (int x = 0; x < s.w; ++x)
+        if (full->at(x, y) != noTitle->at(x, y)) end = std::max(end, x);
+    ASSERT_GE(end, 0) << s.w << "x" << s.h;
+    auto inkAt = [&](int x) {
+      for (int y = 0; y < line; ++y)
+        if (full->at(x, y) < 128) return true;
+      return false;
+    };
+    for (int x = end + 1; x <= end + 3; ++x) EXPECT_FALSE(inkAt(x)) << s.w << "x" << s.h << " column " << x;
+  }
 }
 
 TEST_F(PagesRender, ListPageCounts) {
@@ -365,6 +481,55 @@ TEST_F(PagesRender, Overlay) {
   AircraftCategory = 0;
   PGNumberOfGates = 0;
   ActiveGate = -1;
+}
+
+// On the moving map at 600x800: the next frame's labels keep off the big
+// values and the scale's status line but not the open map between them; the
+// automatic MacCready mode shows as a whole letter in a box inside the
+// screen, clear of its value.
+TEST_F(PagesRender, OverlayKeepsLabelsOffAndShowsTheWholeModeLetter) {
+  const Size s{600, 800};
+  Screen(s);
+  FinalApproach(6);
+  Overlay_LeftTop = Overlay_LeftMid = Overlay_LeftBottom = 1;
+  Overlay_RightTop = Overlay_RightMid = Overlay_RightBottom = 1;
+  MW::DerivedDrawInfo.AutoMacCready = true;
+  AutoMcMode = 3;
+  MapSpaceMode = MSM_MAP;
+  MW::ResetLabelDeclutter();
+  zvtest::Pixels p(unsigned(s.w), unsigned(s.h), 100);
+  MW::DrawZevlook(p.surface, PixelRect{0, 0, s.w, s.h});
+  MW::MapScaleTexts texts;
+  strcpy(texts.line1, "2.5km");
+  strcpy(texts.line2, "[TE] 1 Navigation");
+  MW::DrawMapScale(p.surface, PixelRect{0, 0, s.w, s.h}, texts);
+  MW::ResetLabelDeclutter();
+  MW::UseKeptClear();
+  // Every dark pixel of the values and the texts lies in a rectangle kept clear.
+  int outside = 0;
+  for (int y = 0; y < s.h; ++y)
+    for (int x = 0; x < s.w; ++x)
+      if (p.at(x, y) < 50 && !MW::InKeptClear(PixelRect{x, y, x + 1, y + 1})) ++outside;
+  EXPECT_EQ(outside, 0);
+  EXPECT_FALSE(MW::InKeptClear(PixelRect{280, 380, 320, 420}));  // the middle of the map
+  // The mode box: black, its right edge inside the screen, with black right
+  // of the letter's last white column.
+  int boxRight = -1, letterRight = -1, boxTop = s.h, boxBottom = -1;
+  for (int yy = 0; yy < s.h / 2; ++yy)
+    for (int x = s.w - 60; x < s.w; ++x) {
+      // A row of the box: black at the screen's last columns but two.
+      if (p.at(s.w - 3, yy) != 0) continue;
+      boxTop = std::min(boxTop, yy);
+      boxBottom = std::max(boxBottom, yy);
+      if (p.at(x, yy) == 0) boxRight = std::max(boxRight, x);
+      if (p.at(x, yy) > 200) letterRight = std::max(letterRight, x);
+    }
+  ASSERT_GE(boxBottom, boxTop) << "no mode box";
+  EXPECT_LT(boxRight, s.w - 1);
+  EXPECT_GT(letterRight, 0);
+  EXPECT_LT(letterRight, boxRight);
+  MW::ResetLabelDeclutter();
+  MW::DerivedDrawInfo.AutoMacCready = false;
 }
 
 TEST_F(PagesRender, OutOfRangePage) {

@@ -73,6 +73,8 @@ struct RenderTest : zvtest::RenderFixture {
   }
 };
 
+// A pilot must see the glider turned by the map orientation and the whole north arrow inside the
+// top right corner.
 TEST_F(RenderTest, NorthUpAndTrackUpTurnTheMapAndTheGlider) {
   struct Case {
     int orientation;

@@ -338,7 +338,7 @@ struct ProfileTest : zvtest::RenderFixture {
     ZZIP_FILE* fp = openzip(path.c_str(), "rt");
     ASSERT_NE(fp, nullptr);
     CAirspaceManager::Instance().FillAirspacesFromOpenAir(fp);
-    zzip_close(fp);
+    ZipClose(fp);
     CAirspaceManager::Instance().SetFarVisible({-180, -90, 180, 90});
   }
   DiagrammStruct Diagram(double xmin, double xmax) {
@@ -641,6 +641,9 @@ struct PageImages : PageTest {
   }
 };
 
+// A pilot must see the profile with white distance numbers on the sea band, altitude numbers (the top
+// one with its unit) at the left and the whole north arrow; the visual-glide boxes right of the
+// overlay's left column.
 TEST_F(PageImages, TheFourPages) {
   if (!LoadTile()) GTEST_SKIP() << "shared data absent: terrain/N00E010.hgt";
   LoadOpenAir("AC D\nAN CIRCLE\nAL 1000m\nAH 2500m\nV X=00:30:00 N 010:30:00 E\nDC 2.7\n"
@@ -684,6 +687,37 @@ TEST_F(PageImages, TheFourPages) {
   WayPointList.clear();
   WayPointCalc.clear();
   SortedNumber = 0;
+}
+
+// The track page and the nearest-airspace page at 600x800, flying at 1500 m
+// without terrain: the range reaches down to sea level, so the distance
+// labels are white on the black sea band, and the altitude grid carries
+// labels at the left edge (text, not only the grid lines).
+TEST_F(PageImages, BothGridsAreLabelledOverTheSeaBand) {
+  for (int page : {0, 2}) {
+    Screen(600, 800);
+    for (int t = 2; t <= 5; ++t) Multimap_SizeY[t] = 50;
+    Current_Multimap_SizeY = -1;
+    SetSideviewPage(page);
+    MapSpaceMode = short(SV_MODE_TRACK + page);
+    DrawBottom = false;
+    zvtest::Pixels p{600, 800};
+    MW::ZVDrawMultimap_Asp(p.surface, PixelRect{0, 0, 600, 800});
+    const int band = 800 - 10 * ScreenScale::screen_scale_int / 1024;
+    int whiteOnBand = 0;
+    for (int y = band; y < 800; ++y)
+      for (int x = 0; x < 600; ++x) whiteOnBand += p.at(x, y) > 128;
+    EXPECT_GT(whiteOnBand, 20) << "page " << page << ": distance labels on the band";
+    // Rows of the profile's left strip that hold a few dark pixels but are
+    // no grid line: the altitude labels' glyphs.
+    int textRows = 0;
+    for (int y = 410; y < band; ++y) {
+      int dark = 0;
+      for (int x = 0; x < 40; ++x) dark += p.at(x, y) < 128;
+      textRows += dark >= 3 && dark < 36;
+    }
+    EXPECT_GT(textRows, 5) << "page " << page << ": altitude labels";
+  }
 }
 
 // A box above the line is shaded by its arrival and by the glide over the
@@ -748,6 +782,54 @@ TEST_F(PageImages, VisualGlideBoxesShadeByTheGlideOverTheTerrain) {
   SortedNumber = 0;
 }
 
+// The visual-glide page with the overlay's values on it, at 600x800: the
+// overlay drawn over the page (as the page pass does) changes no pixel of
+// any box, the leftmost one too.
+TEST_F(PageImages, TheOverlayLeavesTheVisualGlideBoxesClear) {
+  Screen(600, 800);
+  WayPointList.assign(5, WAYPOINT{});
+  WayPointCalc.assign(5, WAYPOINT_CALCULATED{});
+  for (int i = 0; i < 5; ++i) {
+    snprintf(WayPointList[i].Name, sizeof WayPointList[i].Name, "W%d", i);
+    WayPointCalc[i].Distance = 3000.0 + 1000 * i;
+    WayPointCalc[i].Bearing = 40.0 + 25 * i;  // the track is 90: left to right
+    WayPointCalc[i].AltArriv[0] = 250.0 - 100 * i;
+    WayPointCalc[i].GR = 20;
+    SortedTurnpointIndex[i] = i;
+  }
+  SortedNumber = 5;
+  const bool savedText = Multimap_Flags_Overlays_Text[5];
+  Multimap_Flags_Overlays_Text[5] = true;
+  const short savedLeft[3] = {Overlay_LeftTop, Overlay_LeftMid, Overlay_LeftBottom};
+  Overlay_LeftTop = Overlay_LeftMid = Overlay_LeftBottom = 1;
+  Multimap_SizeY[5] = 30;
+  SetSideviewPage(3);
+  MapSpaceMode = SV_MODE_VISUALGLIDE;
+  const PixelRect rc{0, 0, 600, 800};
+  NearestDataReady = true;
+  zvtest::Pixels page(600, 800);
+  MW::ZVDrawMultimap_Asp(page.surface, rc);
+  zvtest::Pixels both(600, 800);
+  std::copy(page.px.begin(), page.px.end(), both.px.begin());
+  DoInit[MDI_DRAWZEVLOOK] = true;
+  MW::DrawZevlook(both.surface, rc);
+  ASSERT_GE(Sideview_VGBox_Number, 2);
+  for (int slot = 0; slot < 10; ++slot) {
+    if (Sideview_VGWpt[slot] < 0) continue;
+    const PixelRect& box = Sideview_VGBox[slot];
+    int differing = 0;
+    for (int y = std::max(0, box.top); y < std::min(800, box.bottom); ++y)
+      for (int x = std::max(0, box.left); x < std::min(600, box.right); ++x)
+        differing += page.at(x, y) != both.at(x, y);
+    EXPECT_EQ(differing, 0) << "slot " << slot;
+  }
+  Multimap_Flags_Overlays_Text[5] = savedText;
+  Overlay_LeftTop = savedLeft[0], Overlay_LeftMid = savedLeft[1], Overlay_LeftBottom = savedLeft[2];
+  WayPointList.clear();
+  WayPointCalc.clear();
+  SortedNumber = 0;
+}
+
 TEST_F(PageImages, ATapOnAVisualGlideBoxQueuesItsDetails) {
   Screen(600, 800);
   WayPointList.assign(3, WAYPOINT{});
@@ -764,9 +846,13 @@ TEST_F(PageImages, ATapOnAVisualGlideBoxQueuesItsDetails) {
   Multimap_SizeY[5] = 30;
   SetSideviewPage(3);
   MapSpaceMode = SV_MODE_VISUALGLIDE;
+  // Without the overlay's values the whole width holds three boxes.
+  const bool savedText = Multimap_Flags_Overlays_Text[5];
+  Multimap_Flags_Overlays_Text[5] = false;
   zvtest::Pixels p(600, 800);
   const PixelRect rc{0, 0, 600, 800};
   MW::ZVDrawMultimap_Asp(p.surface, rc);
+  Multimap_Flags_Overlays_Text[5] = savedText;
   ASSERT_EQ(Sideview_VGBox_Number, 3);
   int slot = -1;
   for (int i = 0; i < 10 && slot < 0; ++i)

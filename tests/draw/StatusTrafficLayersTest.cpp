@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "comm/Device.h"
 #include "core/GlobalsState.h"
@@ -239,6 +240,23 @@ TEST_F(RunwayTest, ZoomLimitsByScreen) {
   const int at31 = ink(3.1), at5 = ink(5), at1 = ink(1);
   EXPECT_EQ(at31, at5);
   EXPECT_GT(at1, at31 + 50);  // texts and a bigger symbol
+
+  // Under the overlay's values (noted in the last map frame) the runway keeps
+  // its symbol but writes none of its texts.
+  const auto symbolOnly = [&]() {
+    WAYPOINT bare = wp;
+    bare.Freq[0] = bare.Code[0] = '\0';
+    bare.Altitude = 0;
+    zvtest::Pixels p(120, 160, 200);
+    MW::DrawRunway(p.surface, &bare, MW::DrawRect, &projection, 1, false);
+    return 120 * 160 - p.Count(200);
+  };
+  MW::KeepLabelsOff(PixelRect{0, 0, 120, 160});
+  MW::ResetLabelDeclutter();
+  MW::UseKeptClear();
+  EXPECT_EQ(ink(1), symbolOnly());
+  MW::ResetLabelDeclutter();
+  EXPECT_EQ(ink(1), at1);
 }
 
 // ---- FLARM traffic
@@ -269,6 +287,8 @@ struct FlarmLayerTest : zvtest::RenderFixture {
   }
 };
 
+// A pilot must see the captured target shaded by the climb its unit reports (0.0: light), the
+// climbing one labelled "AB:1.5", the one not heard for a while as a square, no ghost.
 TEST_F(FlarmLayerTest, CaptureThroughTheParserOntoTheMap) {
   ZV_REQUIRE_SHARED_DATA(path, "flarm/PowerMouse_Simulation_S1.txt");
   zvtest::FontsLoaded fonts({&ZVXMapFont}, {&MapWaypointBoldFont});
@@ -305,6 +325,53 @@ TEST_F(FlarmLayerTest, CaptureThroughTheParserOntoTheMap) {
   zvtest::Pixels p(120, 160, 200);
   MW::ZVDrawFLARMTraffic(p.surface, MW::DrawRect, projection, {60, 80});
   zvtest::ExpectMatchesReference(p, "flarm_traffic.png");
+}
+
+// Nine targets climbing in a tight crowd round the aircraft and one far off:
+// the nearest one's label, and the lone one's, read as when each target is
+// alone on the map; nothing of the crowd is drawn over them.
+TEST_F(FlarmLayerTest, InACrowdTheNearLabelsStayReadable) {
+  zvtest::FontsLoaded fonts({&ZVXMapFont}, {&MapWaypointBoldFont});
+  const ScreenProjection projection = zvtest::TestProjection();
+  MW::DrawInfo.FLARM_Available = true;
+  const RasterPoint aircraft{60, 80};
+  std::vector<RasterPoint> at = {{62, 82}, {20, 20}};  // the nearest first in the slots, the lone one
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (i != 1 || j != 1) at.push_back({44 + 16 * i, 66 + 14 * j});
+  auto place = [&](int slot, const RasterPoint& q, long id) {
+    double lon, lat;
+    projection.Screen2LonLat(q, lon, lat);
+    MW::DrawInfo.FLARM_Traffic[slot] = Target(id, lat, lon, FLARM_STATUS_LIVE, 1.5);
+    strcpy(MW::DrawInfo.FLARM_Traffic[slot].Cn, "AB");
+  };
+  auto render = [&](zvtest::Pixels& p, int only) {
+    for (FLARM_TRAFFIC& t : MW::DrawInfo.FLARM_Traffic) t = FLARM_TRAFFIC{};
+    for (int k = 0; k < int(at.size()); ++k)
+      if (only < 0 || only == k) place(only < 0 ? k : 0, at[k], 100 + k);
+    MW::ZVDrawFLARMTraffic(p.surface, MW::DrawRect, projection, aircraft);
+  };
+  zvtest::Pixels crowd(120, 160, 200);
+  render(crowd, -1);
+  for (int k : {0, 1}) {
+    zvtest::Pixels alone(120, 160, 200);
+    render(alone, k);
+    // The label's white box, one pixel in from its rounded border.
+    PixelRect box{120, 160, -1, -1};
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 120; ++x)
+        if (alone.at(x, y) == 255) {
+          box.left = std::min(box.left, x);
+          box.top = std::min(box.top, y);
+          box.right = std::max(box.right, x);
+          box.bottom = std::max(box.bottom, y);
+        }
+    ASSERT_LT(box.left, box.right) << "target " << k << " has a label alone";
+    int differing = 0;
+    for (int y = box.top + 1; y < box.bottom; ++y)
+      for (int x = box.left + 1; x < box.right; ++x) differing += crowd.at(x, y) != alone.at(x, y);
+    EXPECT_EQ(differing, 0) << "target " << k << ": its label is covered in the crowd";
+  }
 }
 
 TEST_F(FlarmLayerTest, LabelsShadesAndSizes) {

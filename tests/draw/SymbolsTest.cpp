@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "draw/DrawTestSupport.h"
 
 namespace {
@@ -76,7 +78,7 @@ TEST_F(SymbolsTest, HeadingLineIsVerticalTrackUpAndAlongTheTrackNorthUp) {
 
 TEST_F(SymbolsTest, CompassPointsNorthOnTheRotatedMap) {
   const PixelRect rc{0, 0, 100, 100};
-  // The extent of the arrow round its corner point (89, 11).
+  // The extent of the arrow round its centre (87, 13), inside the corner.
   auto extent = [&](double angle, PixelRect& box) {
     zvtest::Pixels p(100, 100, 128);
     MW::DrawCompass(p.surface, rc, angle);
@@ -92,13 +94,64 @@ TEST_F(SymbolsTest, CompassPointsNorthOnTheRotatedMap) {
   };
   PixelRect north, turned;
   extent(0, north);
-  EXPECT_NEAR(north.top, 0, 1);  // the tip up
-  EXPECT_NEAR(north.bottom, 20, 1);
+  EXPECT_NEAR(north.top, 1, 1);  // the tip up
+  EXPECT_NEAR(north.bottom, 22, 1);
   EXPECT_GT(north.bottom - north.top, north.right - north.left);
   extent(90, turned);  // track east: north points left
-  EXPECT_NEAR(turned.left, 78, 1);
-  EXPECT_NEAR(turned.right, 98, 1);
+  EXPECT_NEAR(turned.left, 76, 1);
+  EXPECT_NEAR(turned.right, 97, 1);
   EXPECT_GT(turned.right - turned.left, turned.bottom - turned.top);
+}
+
+// The arrow with its outline stays inside the map's corner at every screen
+// scale and map angle: drawn on a larger surface, nothing of it may fall
+// right of or above the map rectangle.
+TEST_F(SymbolsTest, CompassStaysInsideTheCornerAtEveryScale) {
+  for (int scale : {1024, 1536, 2048, 2560, 3072}) {
+    ScreenScale::screen_scale_int = scale;
+    ZVObjects_Create();  // the pens of this scale
+    Reset_Single_DoInits(MDI_COMPASS);
+    const PixelRect rc{10, 40, 210, 240};
+    for (int angle = 0; angle < 360; angle += 15) {
+      zvtest::Pixels p(260, 260, 128);
+      MW::DrawCompass(p.surface, rc, angle);
+      int outside = 0, inside = 0;
+      for (int y = 0; y < 260; ++y)
+        for (int x = 0; x < 260; ++x)
+          if (p.at(x, y) != 128) ++(x >= rc.right || y < rc.top ? outside : inside);
+      EXPECT_EQ(outside, 0) << "scale " << scale << " angle " << angle;
+      EXPECT_GT(inside, 0);
+    }
+  }
+  ScreenScale::screen_scale_int = 1024;
+  ZVObjects_Create();
+}
+
+// The turn-rate symbol banks as the glider does: in a right turn (positive
+// bank) its right wing goes down, and the fin stays at right angles to the
+// wing. On 240x320 at scale 1 the dial's centre is (120, 189), the half wing
+// 55 and the fin 15 pixels long.
+TEST_F(SymbolsTest, TurnRateSymbolBanksWithTheTurn) {
+  const PixelRect rc{0, 0, 240, 320};
+  ScreenSizeX = 240;
+  ScreenSizeY = 320;
+  MW::DrawInfo.Speed = 25;
+  MW::DrawInfo.GyroscopeAvailable = false;
+  MW::DrawInfo.AccelerationAvailable = false;
+  const double cx = 120, cy = 189, wing = 0.9 * 55, fin = 0.8 * 15;
+  for (double bank : {15.0, 30.0, 45.0, -30.0, -60.0}) {
+    Reset_Single_DoInits(MDI_DRAWTRI);
+    MW::DerivedDrawInfo.BankAngle = bank;
+    zvtest::Pixels p(240, 320, 100);
+    MW::DrawTRI(p.surface, rc);
+    const double b = bank * M_PI / 180, s = std::sin(b), c = std::cos(b);
+    auto black = [&](double x, double y) { return p.at(int(std::lround(x)), int(std::lround(y))) == 0; };
+    EXPECT_TRUE(black(cx + wing * c, cy + wing * s)) << bank << ": the right wing";
+    EXPECT_TRUE(black(cx - wing * c, cy - wing * s)) << bank << ": the left wing";
+    EXPECT_FALSE(black(cx + wing * c, cy - wing * s)) << bank << ": a right wing on the wrong side";
+    EXPECT_TRUE(black(cx + fin * s, cy - fin * c)) << bank << ": the fin";
+    EXPECT_FALSE(black(cx - fin * s, cy + fin * c)) << bank << ": a fin below the wing";
+  }
 }
 
 TEST_F(SymbolsTest, CrossHairHasLightEnds) {

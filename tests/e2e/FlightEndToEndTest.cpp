@@ -210,6 +210,19 @@ std::vector<std::string> FlightLogs(const std::string& folder) {
 
 class FlightEndToEnd : public zvtest::ProgramHarness {
 protected:
+  // What the independent reader prints (a JavaScript expression of its parse
+  // result r) for a flight log it parses strictly; its error text otherwise.
+  std::string IgcParserSays(const std::string& modules, const std::string& log, const std::string& print) {
+    const std::string script = tmp_.file("check.js");
+    zvtest::WriteWholeFile(script,
+                           "const IGCParser = require('igc-parser');\n"
+                           "const r = IGCParser.parse(require('fs').readFileSync(process.argv[2], 'utf8'), "
+                           "{lenient: false});\n"
+                           "console.log(" + print + ");\n");
+    std::string out;
+    EXPECT_EQ(RunCommand("NODE_PATH='" + modules + "' node '" + script + "' '" + log + "'", &out), 0) << out;
+    return out;
+  }
   // The recorded flight made NMEA by gpsbabel, one RMC and GGA per fix.
   std::vector<std::string> ConvertedFixes(const std::string& source) {
     std::string out;
@@ -226,6 +239,10 @@ protected:
 
 TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   ZV_REQUIRE_SHARED_DATA(source, kFlight);
+  // The flight arrives 300 times faster than flown; an emulated program's
+  // calculation cannot take a fix every 12 ms, and at a pace it could, the
+  // flight would take most of an hour. The native builds fly it.
+  if (zvtest::UnderEmulation()) GTEST_SKIP() << "paced for a native program";
   if (!HaveProgram("gpsbabel")) GTEST_SKIP() << "gpsbabel absent";
   const std::string igc = zvtest::ReadWholeFile(source);
   const std::vector<Point> task = DeclaredTask(igc);
@@ -392,15 +409,7 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   // The independent reader, where the tests installed it.
   const std::string modules = IgcParserModules();
   if (modules.empty()) return;
-  const std::string script = tmp_.file("check.js");
-  zvtest::WriteWholeFile(script,
-                         "const IGCParser = require('igc-parser');\n"
-                         "const r = IGCParser.parse(require('fs').readFileSync(process.argv[2], 'utf8'), "
-                         "{lenient: false});\n"
-                         "console.log(r.date + ' ' + r.task.points.map(p => p.name).join('/') + ' ' + "
-                         "r.fixes.length);\n");
-  out.clear();
-  ASSERT_EQ(RunCommand("NODE_PATH='" + modules + "' node '" + script + "' '" + logs[0] + "'", &out), 0) << out;
+  out = IgcParserSays(modules, logs[0], "r.date + ' ' + r.task.points.map(p => p.name).join('/') + ' ' + r.fixes.length");
   EXPECT_EQ(out, "2016-05-04 " + takeoffName + "/1/2/3/4/" + landingName + " " + std::to_string(records.size()) + "\n");
 }
 
@@ -415,13 +424,15 @@ TEST_F(FlightEndToEnd, ASigtermInFlightLeavesASignedFlightLogUnderItsFinalName) 
   ListenForDevice();
   StartFlying();
   ASSERT_GE(AcceptDevice(), 0);
-  // Fixes until the logger runs, and a few hundred more in flight.
+  // Fixes until the logger runs, and a few hundred more in flight, slowly
+  // enough for a loaded or emulated program to log each one.
+  constexpr int kSlowFixesPerSecond = 20;
   size_t sent = 0, after = 0;
   const auto begin = std::chrono::steady_clock::now();
   for (; sent < fixes.size() && after < 300; ++sent) {
     ASSERT_TRUE(Send(fixes[sent])) << sent;
     std::this_thread::sleep_until(
-        std::max(begin + std::chrono::microseconds((sent + 1) * 1000000 / kFixesPerSecond),
+        std::max(begin + std::chrono::microseconds((sent + 1) * 1000000 / kSlowFixesPerSecond),
                  std::chrono::steady_clock::now() + std::chrono::milliseconds(5)));
     if (after > 0 || Log().find(". Logger Started") != std::string::npos) ++after;
   }
@@ -445,15 +456,7 @@ TEST_F(FlightEndToEnd, ASigtermInFlightLeavesASignedFlightLogUnderItsFinalName) 
 
   const std::string modules = IgcParserModules();
   if (modules.empty()) return;
-  const std::string script = tmp_.file("check.js");
-  zvtest::WriteWholeFile(script,
-                         "const IGCParser = require('igc-parser');\n"
-                         "const r = IGCParser.parse(require('fs').readFileSync(process.argv[2], 'utf8'), "
-                         "{lenient: false});\n"
-                         "console.log(r.date + ' ' + r.fixes.length);\n");
-  std::string out;
-  ASSERT_EQ(RunCommand("NODE_PATH='" + modules + "' node '" + script + "' '" + logs[0] + "'", &out), 0) << out;
-  EXPECT_EQ(out, "2016-05-04 " + std::to_string(records) + "\n");
+  EXPECT_EQ(IgcParserSays(modules, logs[0], "r.date + ' ' + r.fixes.length"), "2016-05-04 " + std::to_string(records) + "\n");
 }
 
 }  // namespace

@@ -106,14 +106,14 @@ void ProgramHarness::Start(const std::vector<std::string>& args) {
     setenv("ZEVARO_TOUCH_DEVICE", touch_.c_str(), 1);
     setenv("ZEVARO_SIM_SPEED", "40", 1);
     setenv("ZEVARO_SIM_TURN", "3", 1);
+    std::vector<std::string> words = TargetCommand(ProgramPath());
+    for (const std::string& a : args) words.push_back(a);
     std::vector<char*> argv;
-    const std::string program = ProgramPath();
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     const int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, 2);
-    execv(program.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
@@ -34,6 +36,24 @@ TEST(FileSystem, ExistenceTests) {
   EXPECT_FALSE(fsz::isDirectory(dir.file("a.txt").c_str()));
   EXPECT_FALSE(fsz::exist(dir.file("none").c_str()));
   EXPECT_FALSE(fsz::exist(nullptr));
+}
+
+// A path that is there but cannot be read is logged with the reason (a
+// 32-bit build on a file system of 64-bit numbers answers EOVERFLOW; a name
+// too long stands in for it here); a path that is simply absent is not.
+TEST(FileSystem, AFailedReadIsLoggedWithItsReason) {
+  TempDir dir;
+  setenv("ZEVARO_DATA", (dir.path() + "/").c_str(), 1);
+  const std::string tooLong = dir.path() + "/" + std::string(5000, 'a');
+  EXPECT_FALSE(fsz::exist(tooLong.c_str()));
+  EXPECT_FALSE(fsz::exist(dir.file("none").c_str()));
+  for (fsz::directory_iterator it((tooLong + "/*").c_str()); it; ++it) ADD_FAILURE() << it.getName();
+  const std::string log = ReadWholeFile(dir.file("RUNTIME.log"));
+  unsetenv("ZEVARO_DATA");
+  EXPECT_NE(log.find(std::string("cannot read <") + dir.path()), std::string::npos) << log;
+  EXPECT_NE(log.find(std::strerror(ENAMETOOLONG)), std::string::npos) << log;
+  EXPECT_NE(log.find("cannot read folder <"), std::string::npos) << log;
+  EXPECT_EQ(log.find("none"), std::string::npos) << log;
 }
 
 TEST(FileSystem, CreateDirectoryWithParents) {
@@ -239,26 +259,26 @@ TEST(OpenZip, PlainAndFromArchive) {
   char buffer[64] = {};
   ZZIP_FILE* plain = openzip(dir.file("plain.txt").c_str(), "rt");
   ASSERT_NE(plain, nullptr);
-  EXPECT_EQ(zzip_read(plain, buffer, sizeof(buffer)), 13);
+  EXPECT_EQ(ZipRead(plain, buffer, sizeof(buffer)), 13);
   EXPECT_STREQ(buffer, "plain content");
-  zzip_close(plain);
+  ZipClose(plain);
 
   const std::string archive = zvtest::FixturePath("lib/archive");
   ZZIP_FILE* inside = openzip((archive + "/inside.txt").c_str());
   ASSERT_NE(inside, nullptr);
   std::memset(buffer, 0, sizeof(buffer));
-  EXPECT_EQ(zzip_read(inside, buffer, 10), 10);
+  EXPECT_EQ(ZipRead(inside, buffer, 10), 10);
   EXPECT_STREQ(buffer, "first line");
-  EXPECT_EQ(zzip_tell(inside), 10);
-  zzip_seek(inside, 12, SEEK_SET);
+  EXPECT_EQ(ZipTell(inside), 10);
+  ZipSeek(inside, 12, SEEK_SET);
   std::memset(buffer, 0, sizeof(buffer));
-  zzip_read(inside, buffer, 6);
+  ZipRead(inside, buffer, 6);
   EXPECT_STREQ(buffer, "zweite");
-  zzip_close(inside);
+  ZipClose(inside);
 
   ZZIP_FILE* deep = openzip((archive + "/sub/deep.txt").c_str());
   ASSERT_NE(deep, nullptr);
-  zzip_close(deep);
+  ZipClose(deep);
 
   EXPECT_EQ(openzip((archive + "/missing.txt").c_str()), nullptr);
   EXPECT_EQ(openzip(dir.file("none.txt").c_str()), nullptr);

@@ -25,7 +25,7 @@ std::vector<std::string> ReadAllULines(const std::string& path, int maxChars = 3
   if (fp == nullptr) return lines;
   std::vector<char> buffer(maxChars);
   while (ReadULine(fp, buffer.data(), maxChars)) lines.emplace_back(buffer.data());
-  zzip_close(fp);
+  ZipClose(fp);
   return lines;
 }
 
@@ -35,7 +35,7 @@ std::vector<std::string> ReadAllStrings(const std::string& path, int max, charse
   if (fp == nullptr) return lines;
   std::vector<char> buffer(max);
   while (ReadString(fp, max, buffer.data(), cs)) lines.emplace_back(buffer.data());
-  zzip_close(fp);
+  ZipClose(fp);
   return lines;
 }
 
@@ -137,7 +137,7 @@ TEST(ReadString, CharsetPerFileAndLimits) {
   EXPECT_FALSE(ReadString(fp, 501, buffer, cs));
   EXPECT_STREQ(buffer, "");
   EXPECT_TRUE(ReadString(fp, 500, buffer, cs));
-  zzip_close(fp);
+  ZipClose(fp);
   EXPECT_FALSE(ReadString(nullptr, 100, buffer, cs));
 }
 
@@ -147,7 +147,7 @@ std::vector<std::string> ReadAllLongLines(const std::string& path, charset& cs) 
   if (fp == nullptr) return lines;
   std::string line;
   while (ReadLongLine(fp, line, cs)) lines.push_back(line);
-  zzip_close(fp);
+  ZipClose(fp);
   return lines;
 }
 

@@ -26,9 +26,12 @@ TEST(IGCRecord, CoordinatesRoundOnceAndCarryIntoDegrees) {
 }
 
 TEST(IGCRecord, BRecordFieldsAndLimits) {
-  EXPECT_EQ(FormatBRecord(10, 11, 12, 46.5, -0.5, 1234.9, 1300.7), "B1011124630000N00030000WA0123401300");
+  // Altitudes to the nearest metre: 437.9 m is 438 m, not 437 m.
+  EXPECT_EQ(FormatBRecord(10, 11, 12, 46.5, -0.5, 1234.9, 1300.7), "B1011124630000N00030000WA0123501301");
+  EXPECT_EQ(FormatBRecord(10, 11, 12, 46.5, -0.5, 437.859, 1300.4), "B1011124630000N00030000WA0043801300");
   // GPS altitude limited to 0..99999, pressure altitude keeps its sign in five characters.
-  EXPECT_EQ(FormatBRecord(0, 0, 0, 1, 1, -12.7, -12), "B0000000100000N00100000EA-001200000");
+  EXPECT_EQ(FormatBRecord(0, 0, 0, 1, 1, -12.7, -12), "B0000000100000N00100000EA-001300000");
+  EXPECT_EQ(FormatBRecord(0, 0, 0, 1, 1, -12.4, 0.6), "B0000000100000N00100000EA-001200001");
   EXPECT_EQ(FormatBRecord(23, 59, 59, 1, 1, 123456, 123456), "B2359590100000N00100000EA9999999999");
   EXPECT_EQ(FormatBRecord(0, 0, 0, 1, 1, -20000, 0).substr(25, 5), "-9999");
   // Far beyond any integer: still the field's limits, not a wrapped value.

@@ -1,6 +1,8 @@
 // Interface 2: the user number for a token, delta-coded batches and the end
 // of the track at a local server standing in for the service's track host.
 #include "LiveTrackerTestSupport.h"
+#include "core/PasswordStore.h"
+#include "ui/Message.h"
 
 namespace {
 
@@ -236,7 +238,10 @@ TEST_F(Interface2, WithoutTheStoreEntryNeitherInterface2NorTheRadarStarts) {
   LiveTrackerInterval = 5;
   LiveTrackerRadar_config = true;
   StoreApplicationEntry("not-letters-only question");
+  Message::Clear();
   LiveTrackerInit();
+  EXPECT_EQ(Message::Waiting().size(), 1u) << "the pilot is told, once, not only the log";
+  Message::Clear();
   const std::string log = RuntimeLog();
   EXPECT_NE(log.find(". LiveTracker API V2 needs the service's entry in the secret store: not started."),
             std::string::npos);
@@ -244,6 +249,28 @@ TEST_F(Interface2, WithoutTheStoreEntryNeitherInterface2NorTheRadarStarts) {
             std::string::npos);
   EXPECT_EQ(log.find("Radar Enabled"), std::string::npos);
   EXPECT_TRUE(livetracker::g_appSecret.empty());
+}
+
+// What the pilot is told about: what needs the secret and finds none.
+TEST_F(Interface2, OnlyWhatNeedsTheSecretAndLacksItIsReported) {
+  struct Case {
+    const char* server;
+    int interval;
+    bool radar, entry, lacks;
+  } cases[] = {
+      {LiveTrackerWebHost, 5, false, false, true},       // interface 2
+      {"WWW.LIVETRACK24.COM", 5, false, false, true},    // the host in capitals
+      {LiveTrackerWebHost, 5, false, true, false},       // with the secret
+      {"tracker.example.org", 5, false, false, false},   // interface 1 needs none
+      {"tracker.example.org", 0, true, false, true},     // the radar always does
+      {LiveTrackerWebHost, 0, false, false, false},      // tracking off
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.server << " " << c.interval << " " << c.radar << " " << c.entry);
+    if (c.entry) StoreApplicationEntry();
+    else ASSERT_TRUE(PasswordStoreSet(LIVETRACKER_APP_ENTRY, ""));
+    EXPECT_EQ(LiveTrackerLacksServiceSecret(c.server, c.interval, c.radar), c.lacks);
+  }
 }
 
 }  // namespace

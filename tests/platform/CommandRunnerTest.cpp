@@ -63,6 +63,8 @@ TEST(SystemCommandRunner, StartDetachesTheCommand) {
   EXPECT_TRUE(File::Exists(marker.c_str()));
 }
 
+// In both builds: the e-reader build, run here (under an emulator), is not
+// on an e-reader, so no device command can reach this machine.
 TEST(CommandRunner, OffTheEReaderAPowerOffIsLoggedNotRun) {
   TempDir dir;
   DataRootAt data(dir.path());

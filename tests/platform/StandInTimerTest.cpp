@@ -12,6 +12,8 @@
 
 namespace {
 
+// A stand-in's knob: the e-reader build keeps its timer as it is.
+#ifndef ZV_EREADER_BUILD
 TEST(StandInTimer, SpeedUpDividesTheMainTimerPeriodOnlyWhenValid) {
   struct Case {
     const char* value;  // nullptr: unset
@@ -30,6 +32,13 @@ TEST(StandInTimer, SpeedUpDividesTheMainTimerPeriodOnlyWhenValid) {
   }
   unsetenv("ZEVARO_TIMER_SPEEDUP");
 }
+#else
+TEST(StandInTimer, TheEReaderBuildIgnoresTheSpeedUp) {
+  setenv("ZEVARO_TIMER_SPEEDUP", "10", 1);
+  EXPECT_EQ(zv::MainTimerPeriodMS(500), 500u);
+  unsetenv("ZEVARO_TIMER_SPEEDUP");
+}
+#endif
 
 TEST(StandInTimer, HeapCompactionLogsTheHeartBeatOnlyWhenAsked) {
   zvtest::TempDir data;

@@ -150,7 +150,7 @@ TEST(CpuList, ParsesNumbersRangesAndStrides) {
       {"0-3\n", 0, {0, 1, 2, 3}},
       {"0,2,4-6", 0, {0, 2, 4, 5, 6}},
       {"0-10:3", 0, {0, 3, 6, 9}},
-      {"62-70", 0, {62, 63}},  // CPUs beyond the set are ignored
+      {"30-40", 0, {30, 31}},  // CPUs beyond a 32-bit set are ignored (a 64-bit one takes them)
       {"0-4:0", 1, {}},     // a stride of 0 is malformed, not endless
       {"3-1", 1, {}},
       {"1,,2", 1, {}},
@@ -162,14 +162,18 @@ TEST(CpuList, ParsesNumbersRangesAndStrides) {
   cpu_set_t* set = cpuset_alloc(8, &setsize, &nbits);
   ASSERT_NE(set, nullptr);
   EXPECT_EQ(nbits, 32u);
-  ASSERT_EQ(setsize * 8, 64u);
+  // The set is whole longs: 32 CPUs on a 32-bit target, 64 on a 64-bit one.
+  ASSERT_EQ(setsize, sizeof(long));
+  const int bits = static_cast<int>(setsize * 8);
   for (const Case& c : cases) {
     EXPECT_EQ(cpulist_parse(c.text, set, setsize), c.result) << c.text;
     if (c.result != 0) continue;
     std::vector<int> cpus;
-    for (int cpu = 0; cpu < static_cast<int>(setsize * 8); ++cpu)
+    for (int cpu = 0; cpu < bits; ++cpu)
       if (CPU_ISSET_S(cpu, setsize, set)) cpus.push_back(cpu);
-    EXPECT_EQ(cpus, c.cpus) << c.text;
+    std::vector<int> want = c.cpus;
+    if (bits > 32 && std::string(c.text) == "30-40") want = {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+    EXPECT_EQ(cpus, want) << c.text;
   }
   cpuset_free(set);
   EXPECT_GT(get_max_number_of_cpus(), 0);

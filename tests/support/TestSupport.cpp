@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -100,5 +101,27 @@ std::string Gzip(const std::string& data) {
   deflateEnd(&s);
   return out;
 }
+
+std::vector<std::string> TargetCommand(const std::string& program) {
+  std::vector<std::string> words;
+  // ZV_TARGET_EMULATOR: the emulator's words separated by '|'.
+  const std::string emulator = ZV_TARGET_EMULATOR;
+  size_t start = 0;
+  while (start < emulator.size()) {
+    const size_t end = std::min(emulator.find('|', start), emulator.size());
+    if (end > start) words.push_back(emulator.substr(start, end - start));
+    start = end + 1;
+  }
+  words.push_back(program);
+  return words;
+}
+
+std::string TargetCommandLine(const std::string& program) {
+  std::string line;
+  for (const std::string& w : TargetCommand(program)) line += (line.empty() ? "'" : " '") + w + "'";
+  return line;
+}
+
+bool UnderEmulation() { return std::string(ZV_TARGET_EMULATOR).size() > 0; }
 
 }  // namespace zvtest

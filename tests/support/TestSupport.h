@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zvtest {
 
@@ -40,6 +41,16 @@ int ClosedLoopbackPort();
 
 // data in gzip form.
 std::string Gzip(const std::string& data);
+
+// The words that run a program of the build's target: the program alone, or
+// behind the emulator when the build is for another machine (the armhf
+// build's tests run under qemu-user, and so must the programs they start).
+std::vector<std::string> TargetCommand(const std::string& program);
+// The same as one shell command line, for popen and system.
+std::string TargetCommandLine(const std::string& program);
+// True when the build's programs run under an emulator: a test that paces on
+// the wall clock takes that into account.
+bool UnderEmulation();
 
 }  // namespace zvtest
 

@@ -65,6 +65,7 @@ protected:
     GPS_INFO = NMEA_INFO{};
     CALCULATED_INFO = DERIVED_INFO{};
     InitModeTable();
+    SetModeType(0, 1);  // past the welcome page, on the map
     UpdateConfIP();
     UpdateConfBB();
     InitCustomKeys();
@@ -326,6 +327,28 @@ TEST_F(MapInput, VirtualKeysFollowTheMapAfterARotation) {
   SetModeType(0, 0);
   ProcessVirtualKey(300, 300, 100, 0);
   EXPECT_EQ(MapSpaceMode, MSM_MAP);
+}
+
+// From start-up, the welcome page first; then every page step, either way
+// round the map's group, shows a page other than the one before.
+TEST_F(MapInput, EveryPageStepFromStartUpShowsAnotherPage) {
+  InitModeTable();
+  EXPECT_EQ(MapSpaceMode, PAGE_WELCOME);
+  for (bool forward : {true, false}) {
+    InitModeTable();
+    short before = MapSpaceMode;
+    for (int step = 0; step < 6; ++step) {
+      forward ? NextModeType() : PreviousModeType();
+      EXPECT_NE(MapSpaceMode, before) << (forward ? "forward" : "back") << " step " << step;
+      before = MapSpaceMode;
+    }
+  }
+  // Leaving the welcome page for the map, the first step goes on to the
+  // first side view.
+  InitModeTable();
+  SetModeType(0, 1);
+  NextModeType();
+  EXPECT_EQ(MapSpaceMode, 19);
 }
 
 TEST_F(MapInput, MultimapFlagsOfThePageShown) {

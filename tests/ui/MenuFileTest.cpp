@@ -301,6 +301,24 @@ TEST_F(MenuFileTest, ShippedMenusReportsSayWhatHappened) {
   }
 }
 
+// A take-off in the simulator, and in flight, is told once: the menus give
+// the message, the announcement only its sound.
+TEST_F(MenuFileTest, TheTakeOffIsToldOnce) {
+  const unsigned char mode = RUN_MODE;
+  for (unsigned char run : {RUN_SIM, RUN_FLY}) {
+    RUN_MODE = run;
+    InputEvents::ResetForTest();
+    UseMenu("DEFAULT_MENU.TXT",
+            zvtest::ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/DEFAULT_MENU.TXT"));
+    Read();
+    const int before = LogCount(". Message (");
+    InputEvents::processGlideComputer(GCE_TAKEOFF);
+    InputEvents::DoQueuedEvents();
+    EXPECT_EQ(LogCount(". Message ("), before + 1) << int(run);
+  }
+  RUN_MODE = mode;
+}
+
 }  // namespace
 
 namespace {

@@ -195,13 +195,13 @@ TEST_F(ScreenSetup, TheSizeClassSettlesFactoryDefaultsThatWaitedForIt) {
   EXPECT_TRUE(HideUnits) << "a small screen hides the units";
 }
 
-TEST_F(ScreenSetup, InterfaceStartClearsTheNearestPlacesAndShowsTheMap) {
+TEST_F(ScreenSetup, InterfaceStartClearsTheNearestPlacesAndShowsTheWelcomePage) {
   NearestBigCity.Valid = NearestCity.Valid = NearestSmallCity.Valid = NearestWaterArea.Valid = true;
-  MapSpaceMode = 0;
+  MapSpaceMode = 19;
   InitZEVARO();
   EXPECT_FALSE(NearestBigCity.Valid);
   EXPECT_FALSE(NearestCity.Valid);
   EXPECT_FALSE(NearestSmallCity.Valid);
   EXPECT_FALSE(NearestWaterArea.Valid);
-  EXPECT_EQ(MapSpaceMode, MSM_MAP);
+  EXPECT_EQ(MapSpaceMode, PAGE_WELCOME);
 }

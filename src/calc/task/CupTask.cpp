@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "calc/task/RefreshTask.h"
 #include "calc/task/Task.h"
+#include "calc/task/TaskFile.h"
 #include "core/Globals.h"
 #include "core/Locks.h"
 #include "core/RuntimeLog.h"
@@ -43,12 +46,18 @@ double BearingBetween(int from, int to) {
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
 
+// Zone lines and their keys are written in any case ("OBSZONE=", "obszone=").
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+  const size_t n = std::strlen(prefix);
+  return text.size() >= n && strncasecmp(text.c_str(), prefix, n) == 0;
+}
+
 // A task-line name as the waypoint map keys it: 30 characters at most,
-// trailing blanks and double quotes removed.
-std::string TaskLineName(const std::string& field) {
+// cleaned as the waypoint reader cleans a name.
+std::string TaskLineName(const std::string& field, bool quoted) {
   char name[31];
   CopyTruncateString(name, sizeof name, field.c_str(), 30);
-  CleanCupCode(name);
+  CleanCupName(name, quoted);
   return name;
 }
 
@@ -134,9 +143,12 @@ void CupObsZoneUpdater::UpdateSymSector() {
     mA12 = BearingBetween(i, i - 1);
     UpdateFinishSector();
   } else {
-    // The sector faces away from both legs: its orientation is the turn's
-    // bisector towards the legs.
-    mA12 = AngleLimit360(BiSector(BearingBetween(i - 1, i), BearingBetween(i, i + 1)) + 180);
+    // The sector faces away from both legs, on the bisector the task's
+    // refresh gives the turn: the legs' bearings at this point (on a long
+    // leg the bearing at its far end differs by a degree or more).
+    RefreshTaskWaypoint(i);
+    RefreshTaskWaypoint(i + 1);
+    mA12 = AngleLimit360(Task[i].Bisector + 180);
     UpdateTurnpointSector();
   }
 }
@@ -223,12 +235,16 @@ public:
     for (auto& entry : records_) FreeWaypointTexts(entry.second);
   }
   void Put(WAYPOINT& wp) {
-    auto it = records_.find(wp.Name);
+    const std::string key = wp.Name;
+    // The task line finds a nameless waypoint under its empty name; as a
+    // task point it needs a name to be saved and found again.
+    if (wp.Name[0] == '\0') PositionName(wp.Name, sizeof wp.Name, wp.Latitude, wp.Longitude);
+    auto it = records_.find(key);
     if (it != records_.end()) {
       FreeWaypointTexts(it->second);
       it->second = wp;
     } else {
-      records_.emplace(wp.Name, wp);
+      records_.emplace(key, wp);
     }
     std::memset(&wp, 0, sizeof wp);
   }
@@ -264,7 +280,7 @@ void ReadTaskLine(const std::string& line, CupWaypoints& waypoints) {
     bool haveFirst = false;
     WAYPOINT* held = nullptr;
     for (size_t i = 1; i < fields.size(); ++i) {
-      WAYPOINT* wp = waypoints.Find(TaskLineName(fields[i]));
+      WAYPOINT* wp = waypoints.Find(TaskLineName(fields[i], CupFieldQuoted(line, starts, static_cast<int>(i))));
       if (wp == nullptr) continue;
       if (!haveFirst) {
         haveFirst = take(wp, true);
@@ -282,7 +298,7 @@ void ReadTaskLine(const std::string& line, CupWaypoints& waypoints) {
   bool takeoffDone = false;
   bool lastIsTaskPoint = false;
   for (size_t i = 1; i < fields.size(); ++i) {
-    WAYPOINT* wp = waypoints.Find(TaskLineName(fields[i]));
+    WAYPOINT* wp = waypoints.Find(TaskLineName(fields[i], CupFieldQuoted(line, starts, static_cast<int>(i))));
     lastIsTaskPoint = false;
     if (!takeoffDone) {
       if (wp == nullptr) {
@@ -319,19 +335,19 @@ void ReadObsZone(const std::vector<std::string>& fields) {
   zone.mIdx = static_cast<size_t>(idx);
   for (size_t i = 1; i < fields.size(); ++i) {
     const std::string& f = fields[i];
-    if (StartsWith(f, "Style=")) {
+    if (StartsWithNoCase(f, "Style=")) {
       zone.mType = static_cast<int>(ReadNumber(f.substr(6)));
-    } else if (StartsWith(f, "R1=")) {
+    } else if (StartsWithNoCase(f, "R1=")) {
       zone.mR1 = ReadLength(f.c_str() + 3);
-    } else if (StartsWith(f, "A1=")) {
+    } else if (StartsWithNoCase(f, "A1=")) {
       zone.mA1 = ReadNumber(f.substr(3));
-    } else if (StartsWith(f, "R2=")) {
+    } else if (StartsWithNoCase(f, "R2=")) {
       zone.mR2 = ReadLength(f.c_str() + 3);
-    } else if (StartsWith(f, "A2=")) {
+    } else if (StartsWithNoCase(f, "A2=")) {
       zone.mA2 = ReadNumber(f.substr(3));
-    } else if (StartsWith(f, "A12=")) {
+    } else if (StartsWithNoCase(f, "A12=")) {
       zone.mA12 = ReadNumber(f.substr(4));
-    } else if (StartsWith(f, "Line=")) {
+    } else if (StartsWithNoCase(f, "Line=")) {
       zone.mLine = ReadNumber(f.substr(5)) == 1;
     }
   }
@@ -384,12 +400,12 @@ bool LoadCupTask(const char* szFileName) {
         if (fields.empty()) break;
         if (fields[0] == "Options") {
           ReadOptions(fields);
-        } else if (StartsWith(fields[0], "ObsZone=")) {
+        } else if (StartsWithNoCase(fields[0], "ObsZone=")) {
           ReadObsZone(fields);
         }
         break;
     }
   }
-  zzip_close(file);
+  ZipClose(file);
   return ValidTaskPoint(0);
 }

@@ -62,6 +62,18 @@ void RouteSettings() {
   PGOptimizeRoute = false;
 }
 
+// The waypoint of an earlier task point at the same place (and of the same
+// name unless the point has none), -1 when there is none.
+int EarlierRoutePoint(const WAYPOINT& wp, int taken, bool nameless) {
+  for (int k = 0; k < taken; ++k) {
+    const WAYPOINT& earlier = WayPointList[Task[k].Index];
+    if (std::fabs(earlier.Latitude - wp.Latitude) < 0.000001 && std::fabs(earlier.Longitude - wp.Longitude) < 0.000001 &&
+        (nameless || std::strncmp(earlier.Name, wp.Name, 29) == 0))
+      return Task[k].Index;
+  }
+  return -1;
+}
+
 // The route's points into the task; false when the route is refused.
 bool ReadRoute(const XMLNode& gpx) {
   const XMLNode route = gpx.getChildNode("rte");
@@ -82,8 +94,11 @@ bool ReadRoute(const XMLNode& gpx) {
       const double altitude = std::strtod(ele, nullptr);
       if (std::isfinite(altitude)) wp.Altitude = altitude;
     }
-    // A longer name is cut at a whole character.
-    if (const char* name = ChildText(point, "name")) CopyTruncateString(wp.Name, sizeof wp.Name, name, 30);
+    // A longer name is cut at a whole character. The name is optional in a
+    // route; a task point without one could not be saved and read back.
+    const char* name = ChildText(point, "name");
+    if (name != nullptr) CopyTruncateString(wp.Name, sizeof wp.Name, name, 30);
+    if (wp.Name[0] == '\0') std::snprintf(wp.Name, sizeof wp.Name, "RTEPT %d", i + 1);
     if (const char* comment = ChildText(point, "cmt")) SetWaypointText(wp.Comment, comment);
     wp.Format = kGpxFormat;
     wp.Style = 1;
@@ -94,8 +109,15 @@ bool ReadRoute(const XMLNode& gpx) {
     } else {
       wp.Flags = kRoutePointFlags;
     }
-    const bool airfield = AircraftCategory == umGAaircraft && (wp.Flags == kFirstPointFlags || wp.Flags == kLastPointFlags);
-    const int index = FindOrAddWaypoint(&wp, airfield);
+    // A route that comes back to one of its points (a closed triangle) has
+    // that point's waypoint again, whatever flags its place in the route
+    // gives it; a nameless point there is that point too.
+    int index = EarlierRoutePoint(wp, taken, name == nullptr || *name == '\0');
+    if (index < 0) {
+      const bool airfield =
+          AircraftCategory == umGAaircraft && (wp.Flags == kFirstPointFlags || wp.Flags == kLastPointFlags);
+      index = FindOrAddWaypoint(&wp, airfield);
+    }
     FreeWaypointTexts(wp);
     if (index >= 0) Task[taken++].Index = index;
   }

@@ -23,6 +23,7 @@
 #include "core/MessageBox.h"
 #include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
+#include "core/StatusMessage.h"
 #include "lib/FileReplace.h"
 #include "lib/TextParse.h"
 #include "lib/UTF8.h"
@@ -217,6 +218,52 @@ void RenameIfVirtual(unsigned index) {
   }
 }
 
+void PositionName(char* name, size_t size, double latitude, double longitude) {
+  // Thousandths of a minute, as a SeeYou file writes positions.
+  auto split = [](double v, int* deg, double* min) {
+    const long milli = std::lround(std::fabs(v) * 60000.0);
+    *deg = static_cast<int>(milli / 60000);
+    *min = static_cast<double>(milli % 60000) / 1000.0;
+  };
+  int latDeg, lonDeg;
+  double latMin, lonMin;
+  split(latitude, &latDeg, &latMin);
+  split(longitude, &lonDeg, &lonMin);
+  std::snprintf(name, size, "%02d%06.3f%c %03d%06.3f%c", latDeg, latMin, latitude < 0 ? 'S' : 'N', lonDeg, lonMin,
+                longitude < 0 ? 'W' : 'E');
+}
+
+namespace {
+
+// The name a waypoint is written under: its own, or for a waypoint without
+// one its position, so that the loader finds the task point again.
+std::string SavedName(const WAYPOINT& wp) {
+  if (wp.Name[0] != '\0') return wp.Name;
+  char name[sizeof wp.Name];
+  PositionName(name, sizeof name, wp.Latitude, wp.Longitude);
+  return name;
+}
+
+}  // namespace
+
+const std::string& CTaskFileHelper::NameOf(unsigned index) {
+  const auto known = mSavedNames.find(index);
+  if (known != mSavedNames.end()) return known->second;
+  // Two waypoints of one name (a route's points, a waypoint file's) would
+  // both load as the last of them: the later one is written as "name (2)".
+  const std::string base = SavedName(WayPointList[index]);
+  std::string name = base;
+  for (int k = 2; mNamesUsed.count(name) != 0; ++k) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, " (%d)", k);
+    char cut[sizeof(WAYPOINT::Name)];
+    CopyTruncateString(cut, sizeof cut, base.c_str(), 30 - std::strlen(suffix));
+    name = std::string(cut) + suffix;
+  }
+  mNamesUsed.insert(name);
+  return mSavedNames.emplace(index, name).first->second;
+}
+
 const char* getFirstTaskWayPointName(const XMLNode& node) {
   if (node.isEmpty() || node.nChildNode("point") < 1) return nullptr;
   const XMLNode first = node.getChildNode("point", 0);
@@ -245,6 +292,8 @@ bool CTaskFileHelper::Save(const char* szFileName) {
   StartupStore(". SaveTask : saving <%s>%s", szFileName, "\r\n");
   if (WayPointList.empty() || szFileName == nullptr) return false;
   mWayPointToSave.clear();
+  mSavedNames.clear();
+  mNamesUsed.clear();
 
   XMLNode root(nullptr, stringDup("zv-task"), 0);
   XMLNode options = AddChild(root, "options");
@@ -279,6 +328,13 @@ bool CTaskFileHelper::SaveOption(XMLNode& node) {
     ok = SaveOptionRace(node);
   }
   if (!ok) return false;
+  // A paraglider's start gates apply with any kind of task, so they go with
+  // it ("Race" writes them itself).
+  const bool race = AATEnabled && PGOptimizeRoute;
+  if (!race && PGNumberOfGates > 0) {
+    XMLNode gate = AddChild(node, "time-gate");
+    if (gate.isEmpty() || !SaveTimeGate(gate)) return false;
+  }
   XMLNode rules = AddChild(node, "rules");
   return !rules.isEmpty() && SaveTaskRule(rules);
 }
@@ -288,6 +344,9 @@ bool CTaskFileHelper::SaveOptionDefault(XMLNode& node) {
   if (start.isEmpty() || StartLine < 0 || StartLine > 2 || !AddText(start, "type", kStartFinishNames[StartLine]) ||
       !AddDouble(start, "radius", StartRadius))
     return false;
+  // A paraglider's start circle is flown by leaving or by entering it, with
+  // fixed sectors too; written as a start point's "Exit" is.
+  if (StartLine == 0 && !AddBool(start, "Exit", !PGStartOut)) return false;
   XMLNode finish = AddChild(node, "finish");
   if (finish.isEmpty() || FinishLine < 0 || FinishLine > 2 ||
       !AddText(finish, "type", kStartFinishNames[FinishLine]) || !AddDouble(finish, "Radius", FinishRadius))
@@ -301,6 +360,9 @@ bool CTaskFileHelper::SaveOptionDefault(XMLNode& node) {
 bool CTaskFileHelper::SaveOptionAAT(XMLNode& node) { return AddDouble(node, "length", AATTaskLength); }
 
 bool CTaskFileHelper::SaveOptionRace(XMLNode& node) {
+  // The kind follows the optimiser switch, not the aircraft: a glider's
+  // assigned-area task is a "Race" with factory settings and keeps its time.
+  if (!AddDouble(node, "length", AATTaskLength)) return false;
   if (PGNumberOfGates <= 0) return true;
   XMLNode gate = AddChild(node, "time-gate");
   return !gate.isEmpty() && SaveTimeGate(gate);
@@ -336,17 +398,21 @@ bool CTaskFileHelper::SaveTaskPointList(XMLNode& node) {
 
 bool CTaskFileHelper::SaveTaskPoint(XMLNode& node, unsigned index, const TASK_POINT& point) {
   XMLNode p = AddChild(node, "point");
-  if (p.isEmpty() || !AddUnsigned(p, "idx", index) || !AddText(p, "name", WayPointList[point.Index].Name)) return false;
+  if (p.isEmpty() || !AddUnsigned(p, "idx", index) ||
+      !AddText(p, "name", NameOf(static_cast<unsigned>(point.Index)).c_str()))
+    return false;
   const bool optimizer = DoOptimizeRoute();
   if (!AATEnabled && !optimizer) return true;
 
   int code;
   double radius;
   GetTaskSectorParameter(static_cast<int>(index), &code, &radius);
+  // The direction is written with every circle: the start's is read back
+  // whenever areas are on, with the optimiser or without it.
   const bool exit = index == 0 ? !PGStartOut : point.OutCircle;
   switch (code) {
     case TSK_CIRCLE:
-      if (!AddText(p, "type", "circle") || !AddDouble(p, "radius", radius) || (optimizer && !AddBool(p, "Exit", exit)))
+      if (!AddText(p, "type", "circle") || !AddDouble(p, "radius", radius) || !AddBool(p, "Exit", exit))
         return false;
       break;
     case TSK_SECTOR:
@@ -363,8 +429,7 @@ bool CTaskFileHelper::SaveTaskPoint(XMLNode& node, unsigned index, const TASK_PO
         return false;
       break;
     case TSK_ESS_CIRCLE:
-      if (!AddText(p, "type", "ess_circle") || !AddDouble(p, "radius", radius) ||
-          (optimizer && !AddBool(p, "Exit", exit)))
+      if (!AddText(p, "type", "ess_circle") || !AddDouble(p, "radius", radius) || !AddBool(p, "Exit", exit))
         return false;
       break;
     default: break;
@@ -394,19 +459,21 @@ bool CTaskFileHelper::SaveStartPointList(XMLNode& node) {
 }
 
 bool CTaskFileHelper::SaveStartPoint(XMLNode& node, const START_POINT& point) {
-  return AddText(node, "name", WayPointList[point.Index].Name);
+  return AddText(node, "name", NameOf(static_cast<unsigned>(point.Index)).c_str());
 }
 
 bool CTaskFileHelper::SaveWayPointList(XMLNode& node) {
   for (unsigned index : mWayPointToSave) {
-    if (index >= WayPointList.size() || !SaveWayPoint(node, WayPointList[index])) return false;
+    if (index >= WayPointList.size()) return false;
+    mSavingName = NameOf(index);
+    if (!SaveWayPoint(node, WayPointList[index])) return false;
   }
   return true;
 }
 
 bool CTaskFileHelper::SaveWayPoint(XMLNode& node, const WAYPOINT& waypoint) {
   XMLNode p = AddChild(node, "point");
-  if (p.isEmpty() || !AddText(p, "name", waypoint.Name) || !AddDouble(p, "latitude", waypoint.Latitude) ||
+  if (p.isEmpty() || !AddText(p, "name", mSavingName.c_str()) || !AddDouble(p, "latitude", waypoint.Latitude) ||
       !AddDouble(p, "longitude", waypoint.Longitude) || !AddDouble(p, "altitude", waypoint.Altitude) ||
       !AddInt(p, "flags", waypoint.Flags))
     return false;
@@ -460,6 +527,9 @@ bool CTaskFileHelper::Load(const char* szFileName) {
   mWayPointLoaded.clear();
   mFinishIndex = 0;
   for (int& k : mKindRead) k = -1;
+  for (bool& e : mExitRead) e = false;
+  mSlotOf.clear();
+  mClosedUp = false;
 
   char demo[MAX_PATH];
   const char* path = szFileName ? szFileName : "";
@@ -492,6 +562,7 @@ bool CTaskFileHelper::Load(const char* szFileName) {
   TaskModified = false;
   TargetModified = false;
   CopyTruncateString(LastTaskFileName, szFileName ? szFileName : "");
+  if (mClosedUp) DoStatusMessage("Task points renumbered from the file");
   return true;
 }
 
@@ -512,6 +583,9 @@ bool CTaskFileHelper::LoadOptions(const XMLNode& node) {
     PGOptimizeRoute = false;
     LoadOptionDefault(options);
   }
+  // Gates saved with another kind of task; without them the setting stays.
+  const XMLNode gate = options.getChildNode("time-gate");
+  if (!Is(type, "Race") && !gate.isEmpty()) LoadTimeGate(gate);
   const int advance = Keyword(options.getAttribute("auto-advance"), kAdvanceNames);
   if (advance >= 0) AutoAdvance = advance;
   LoadRules(options.getChildNode("rules"));
@@ -524,6 +598,7 @@ void CTaskFileHelper::LoadOptionDefault(const XMLNode& node) {
     const int kind = Keyword(start.getAttribute("type"), kStartFinishNames);
     if (kind >= 0) StartLine = kind;
     ReadLength(start, "radius", &StartRadius);
+    if (const char* exit = start.getAttribute("Exit")) PGStartOut = !Is(exit, "true");
   }
   const XMLNode finish = node.getChildNode("finish");
   if (!finish.isEmpty()) {
@@ -542,6 +617,8 @@ void CTaskFileHelper::LoadOptionDefault(const XMLNode& node) {
 void CTaskFileHelper::LoadOptionAAT(const XMLNode& node) { ReadLength(node, "length", &AATTaskLength); }
 
 void CTaskFileHelper::LoadOptionRace(const XMLNode& node) {
+  // Older files carry no length here: the setting then stays.
+  ReadLength(node, "length", &AATTaskLength);
   const XMLNode gate = node.getChildNode("time-gate");
   if (gate.isEmpty()) {
     PGNumberOfGates = 0;
@@ -623,8 +700,39 @@ bool CTaskFileHelper::LoadWayPoint(const XMLNode& node, const char* firstWPname,
   return true;
 }
 
+namespace {
+
+// The slot of each index of a list, in the order of the indices: a list
+// that does not start at 0 or has gaps is closed up, so that no point lies
+// hidden behind an empty slot. False when an index is outside 0..limit-1;
+// *compacted tells whether a point moved.
+bool ListSlots(const XMLNode& node, int limit, std::map<int, int>* slots, bool* compacted) {
+  slots->clear();
+  *compacted = false;
+  const int n = node.nChildNode("point");
+  for (int i = 0; i < n; ++i) {
+    int idx;
+    if (!ReadInt(node.getChildNode("point", i), "idx", &idx) || idx < 0 || idx >= limit) return false;
+    (*slots)[idx] = 0;
+  }
+  int slot = 0;
+  for (auto& [idx, s] : *slots) {
+    if (idx != slot) *compacted = true;
+    s = slot++;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool CTaskFileHelper::LoadTaskPointList(const XMLNode& node) {
   if (node.isEmpty()) return true;
+  bool compacted;
+  if (!ListSlots(node, MAXTASKPOINTS, &mSlotOf, &compacted)) return false;
+  if (compacted) {
+    StartupStore("... LoadTask: task point indices with gaps, points closed up\n");
+    mClosedUp = true;
+  }
   const int n = node.nChildNode("point");
   for (int i = 0; i < n; ++i) {
     if (!LoadTaskPoint(node.getChildNode("point", i))) return false;
@@ -642,6 +750,8 @@ bool CTaskFileHelper::LoadTaskPoint(const XMLNode& node) {
     StartupStore("... LoadTaskPoint invalid, ignored\n");
     return false;
   }
+  const auto slot = mSlotOf.find(idx);
+  if (slot != mSlotOf.end()) idx = slot->second;
   TASK_POINT& point = Task[idx];
   point.Index = static_cast<int>(found->second);
   if (static_cast<unsigned>(idx) > mFinishIndex) mFinishIndex = static_cast<unsigned>(idx);
@@ -650,7 +760,7 @@ bool CTaskFileHelper::LoadTaskPoint(const XMLNode& node) {
   if (Is(type, "circle")) {
     mKindRead[idx] = TSK_CIRCLE;
     ReadLength(node, "radius", &point.AATCircleRadius);
-    point.OutCircle = Is(node.getAttribute("Exit"), "true");
+    ReadExit(node, idx);
   } else if (Is(type, "sector")) {
     mKindRead[idx] = TSK_SECTOR;
     ReadLength(node, "radius", &point.AATSectorRadius);
@@ -670,7 +780,7 @@ bool CTaskFileHelper::LoadTaskPoint(const XMLNode& node) {
   } else if (Is(type, "ess_circle")) {
     mKindRead[idx] = TSK_ESS_CIRCLE;
     ReadLength(node, "radius", &point.AATCircleRadius);
-    point.OutCircle = Is(node.getAttribute("Exit"), "true");
+    ReadExit(node, idx);
   }
 
   if (Is(node.getAttribute("lock"), "true")) point.AATTargetLocked = true;
@@ -686,6 +796,14 @@ bool CTaskFileHelper::LoadTaskPoint(const XMLNode& node) {
   ReadDouble(node, "offset-radius", &point.AATTargetOffsetRadius);
   ReadDouble(node, "offset-radial", &point.AATTargetOffsetRadial);
   return true;
+}
+
+void CTaskFileHelper::ReadExit(const XMLNode& node, int idx) {
+  // Files of older versions wrote the direction only with the optimiser on:
+  // without it the point keeps its direction and the start its setting.
+  const char* exit = node.getAttribute("Exit");
+  mExitRead[idx] = exit != nullptr;
+  if (exit != nullptr) Task[idx].OutCircle = Is(exit, "true");
 }
 
 void CTaskFileHelper::ApplyTaskPointKinds() {
@@ -710,7 +828,7 @@ void CTaskFileHelper::ApplyTaskPointKinds() {
   };
   if (finish > 0 && ValidTaskPoint(finish)) startOrFinish(mKindRead[finish], Task[finish], &FinishLine, &FinishRadius);
   if (ValidTaskPoint(0) && startOrFinish(mKindRead[0], Task[0], &StartLine, &StartRadius) &&
-      mKindRead[0] == TSK_CIRCLE) {
+      mKindRead[0] == TSK_CIRCLE && mExitRead[0]) {
     PGStartOut = !Task[0].OutCircle;
   }
   for (int k = 1; k < finish; ++k) {
@@ -728,6 +846,12 @@ void CTaskFileHelper::ApplyTaskPointKinds() {
 
 bool CTaskFileHelper::LoadStartPointList(const XMLNode& node) {
   if (node.isEmpty()) return true;
+  bool compacted;
+  if (!ListSlots(node, MAXSTARTPOINTS, &mSlotOf, &compacted)) return false;
+  if (compacted) {
+    StartupStore("... LoadTask: start point indices with gaps, points closed up\n");
+    mClosedUp = true;
+  }
   const int n = node.nChildNode("point");
   for (int i = 0; i < n; ++i) {
     if (!LoadStartPoint(node.getChildNode("point", i))) return false;
@@ -745,6 +869,8 @@ bool CTaskFileHelper::LoadStartPoint(const XMLNode& node) {
     StartupStore("... LoadStartPoint invalid, ignored\n");
     return false;
   }
+  const auto slot = mSlotOf.find(idx);
+  if (slot != mSlotOf.end()) idx = slot->second;
   StartPoints[idx].Index = static_cast<int>(found->second);
   StartPoints[idx].Active = true;
   return true;

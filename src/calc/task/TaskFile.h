@@ -40,6 +40,8 @@ private:
   // Turns the kinds read into the start and finish settings and the
   // turnpoints' area kinds.
   void ApplyTaskPointKinds();
+  // The direction of a circle of task point idx, when the file gives it.
+  void ReadExit(const XMLNode& node, int idx);
 
   bool SaveOption(XMLNode& node);
   bool SaveOptionDefault(XMLNode& node);
@@ -54,12 +56,25 @@ private:
   bool SaveWayPointList(XMLNode& node);
   bool SaveWayPoint(XMLNode& node, const WAYPOINT& waypoint);
 
+  // The name a waypoint is written under, one per waypoint and never the
+  // same for two.
+  const std::string& NameOf(unsigned index);
+
   std::set<unsigned> mWayPointToSave;
+  std::map<unsigned, std::string> mSavedNames;
+  std::set<std::string> mNamesUsed;
+  std::string mSavingName;  // the name SaveWayPoint writes
   std::map<std::string, unsigned> mWayPointLoaded;
   unsigned mFinishIndex = 0;
   // The kind code read for each task point (the sector codes TSK_...), -1
   // where the file gave none: kept apart from the area kinds.
   int mKindRead[50] = {};
+  // Which points carried their direction ("Exit").
+  bool mExitRead[50] = {};
+  // The slot of each index of the list being read (closed up), and whether
+  // a list was closed up.
+  std::map<int, int> mSlotOf;
+  bool mClosedUp = false;
 };
 
 // Saves the current task; on success the task counts as saved and the file
@@ -73,6 +88,9 @@ const char* getLastTaskWayPointName(const XMLNode& node);
 // A reserved waypoint that the task uses gets the prefix "TSK_" and, when it
 // has no position, the take-off's.
 void RenameIfVirtual(unsigned index);
+// A name for a waypoint that has none, made from its position
+// ("4612.000N 00800.000E"): a task point must have a name to be found again.
+void PositionName(char* name, size_t size, double latitude, double longitude);
 
 // True when the text holds the end tag of its root element (names without
 // regard to case): the XML utility reads a file cut short without a word.

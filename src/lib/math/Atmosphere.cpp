@@ -31,9 +31,10 @@ double AltitudeToQNEAltitude(double alt) {
 
 double QNHAltitudeToQNEAltitude(double alt) { return StaticPressureToQNEAltitude(QNHAltitudeToStaticPressureEx(alt)); }
 
+// The inverse of QNHAltitudeToQNEAltitude through the same pressure, so a
+// pressure altitude converted there and back is the one it was.
 double QNEAltitudeToQNHAltitude(double alt) {
-  const double base = (alt > 44330.0) ? 0.0001617292087000025 : (44330.8 - alt) / 4946.54;
-  return StaticPressureToQNHAltitude(std::pow(base, kInvExp));
+  return StaticPressureToQNHAltitude(QNEAltitudeToStaticPressure(std::min(alt, 44330.0)));
 }
 
 double FindQNH(double alt_raw, double alt_known) {

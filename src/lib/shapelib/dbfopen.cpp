@@ -108,7 +108,7 @@ DBFHandle msDBFOpen(const char* pszFilename, const char* pszAccess) {
 
 void msDBFClose(DBFHandle psDBF) {
   if (!psDBF) return;
-  if (psDBF->zfp) zzip_close(psDBF->zfp);
+  if (psDBF->zfp) ZipClose(psDBF->zfp);
   free(psDBF->panFieldOffset);
   free(psDBF->panFieldSize);
   free(psDBF->panFieldDecimals);

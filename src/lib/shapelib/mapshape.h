@@ -4,7 +4,7 @@
 // the use of one handle.
 #pragma once
 
-#include <zzip/zzip.h>
+#include "lib/ZipFile.h"
 
 #include <cstdio>
 

@@ -57,9 +57,9 @@ bool searchDiskTreeNode(SHPTreeHandle tree, ms_bitarray status, const rectObj& a
 
   if (!msRectOverlap(&rect, &aoi)) {
     const long long skip = static_cast<long long>(offset) + 4LL * (static_cast<long long>(numshapes) + 1);
-    zzip_off_t here = zzip_tell(tree->zfp);
+    int64_t here = ZipTell(tree->zfp);
     if (here < 0) return false;
-    return zzip_seek(tree->zfp, static_cast<zzip_off_t>(here + skip), SEEK_SET) == here + skip;
+    return ZipSeek(tree->zfp, static_cast<int64_t>(here + skip), SEEK_SET) == here + skip;
   }
 
   std::vector<int> ids;
@@ -138,7 +138,7 @@ SHPTreeHandle msSHPDiskTreeOpen(const char* pszTree) {
 
 void msSHPDiskTreeClose(SHPTreeHandle disktree) {
   if (!disktree) return;
-  if (disktree->zfp) zzip_close(disktree->zfp);
+  if (disktree->zfp) ZipClose(disktree->zfp);
   free(disktree);
 }
 

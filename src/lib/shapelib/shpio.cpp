@@ -7,9 +7,9 @@ namespace shpio {
 
 long FileSize(ZZIP_FILE* fp) {
   if (!fp) return -1;
-  zzip_off_t here = zzip_tell(fp);
-  zzip_off_t end = zzip_seek(fp, 0, SEEK_END);
-  if (here >= 0) zzip_seek(fp, here, SEEK_SET);
+  int64_t here = ZipTell(fp);
+  int64_t end = ZipSeek(fp, 0, SEEK_END);
+  if (here >= 0) ZipSeek(fp, here, SEEK_SET);
   return end < 0 ? -1 : static_cast<long>(end);
 }
 
@@ -18,7 +18,7 @@ bool ReadAll(ZZIP_FILE* fp, void* buf, long len) {
   unsigned char* p = static_cast<unsigned char*>(buf);
   long got = 0;
   while (got < len) {
-    zzip_ssize_t n = zzip_read(fp, p + got, static_cast<zzip_size_t>(len - got));
+    int64_t n = ZipRead(fp, p + got, static_cast<size_t>(len - got));
     if (n <= 0) return false;
     got += n;
   }
@@ -27,7 +27,7 @@ bool ReadAll(ZZIP_FILE* fp, void* buf, long len) {
 
 bool ReadAt(ZZIP_FILE* fp, long offset, void* buf, long len) {
   if (!fp || offset < 0) return false;
-  if (zzip_seek(fp, offset, SEEK_SET) != offset) return false;
+  if (ZipSeek(fp, offset, SEEK_SET) != offset) return false;
   return ReadAll(fp, buf, len);
 }
 

@@ -220,8 +220,8 @@ void msSHPClose(SHPHandle hSHP) {
   free(hSHP->panRecSize);
   free(hSHP->pabyRec);
   free(hSHP->panParts);
-  if (hSHP->zfpSHP) zzip_close(hSHP->zfpSHP);
-  if (hSHP->zfpSHX) zzip_close(hSHP->zfpSHX);
+  if (hSHP->zfpSHP) ZipClose(hSHP->zfpSHP);
+  if (hSHP->zfpSHX) ZipClose(hSHP->zfpSHX);
   free(hSHP);
 }
 

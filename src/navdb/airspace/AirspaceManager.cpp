@@ -114,7 +114,7 @@ void CAirspaceManager::ReadAirspaces() {
       setting[0] = '\0';
       _settings_keep_unmatched = true;
     }
-    zzip_close(fp);
+    ZipClose(fp);
   }
   if (AspPermanentChanged > 0) LoadSettings();
 }

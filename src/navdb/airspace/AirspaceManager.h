@@ -111,6 +111,9 @@ public:
   static bool CalculateSector(const char* Text, CPoint2DArray* points, double CenterX, double CenterY, int Rotation);
   static void CorrectGeoPoints(CPoint2DArray& points);
   static bool StartsWith(const char* Text, const char* LookFor);
+  // The name of an airspace its file leaves unnamed: its class and its first
+  // point ("G 4812.345N 00830.567E"), at most 30 characters.
+  static void UnnamedAirspaceName(char* name, size_t size, const char* cls, double lat, double lon);
 
   // The per-airspace settings file.
   void SaveSettings();

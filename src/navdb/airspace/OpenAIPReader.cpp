@@ -107,12 +107,12 @@ bool CAirspaceManager::ReadAltitudeOpenAIP(const XMLNode& node, AIRSPACE_ALT* Al
 bool CAirspaceManager::FillAirspacesFromOpenAIP(ZZIP_FILE* fp) {
   StartupStore(". Reading OpenAIP airspace file");
   if (!fp) return false;
-  const zzip_off_t size = zzip_seek(fp, 0, SEEK_END);
+  const int64_t size = ZipSeek(fp, 0, SEEK_END);
   if (size < 0) {
     StartupStore(". ERROR, FillAirSpaceFromOpenAIP ftell failure");
     return false;
   }
-  zzip_seek(fp, 0, SEEK_SET);
+  ZipSeek(fp, 0, SEEK_SET);
   std::string text;
   try {
     text.assign(static_cast<size_t>(size), '\0');
@@ -120,9 +120,9 @@ bool CAirspaceManager::FillAirspacesFromOpenAIP(ZZIP_FILE* fp) {
     StartupStore(".. Failed to allocate buffer to read airspace file.");
     return false;
   }
-  zzip_ssize_t got = 0;
+  int64_t got = 0;
   while (got < size) {
-    const zzip_ssize_t n = zzip_read(fp, text.data() + got, static_cast<zzip_size_t>(size - got));
+    const int64_t n = ZipRead(fp, text.data() + got, static_cast<size_t>(size - got));
     if (n < 0) {
       StartupStore(". ERROR, FillAirSpaceFromOpenAIP fread failure");
       return false;
@@ -163,6 +163,7 @@ bool CAirspaceManager::FillAirspacesFromOpenAIP(ZZIP_FILE* fp) {
   }
   StartupStore(".. OpenAIP airspace file contains: %u airspaces.", static_cast<unsigned>(count));
 
+  int named = 0;
   for (int i = 0; i < count; i++) {
     XMLNode asp = airspaces.getChildNode(i);
     if (asp.nElement() == 0) {
@@ -185,18 +186,16 @@ bool CAirspaceManager::FillAirspacesFromOpenAIP(ZZIP_FILE* fp) {
       continue;
     }
     const char* nameText = asp.getChildNode("NAME").getText();
-    if (!nameText || !*nameText) {
-      StartupStore(".. Skipping ASP without NAME.");
-      continue;
-    }
-    char name[31];
+    char name[31] = "";
     char converted[200];
-    // A file that is not the UTF-8 it declares: its names taken as Latin-1.
-    if (!ValidateUTF8(nameText)) {
-      const char* utf8 = Latin1ToUTF8(nameText, converted, sizeof converted);
-      nameText = utf8 ? utf8 : "?";
+    if (nameText != nullptr && *nameText != '\0') {
+      // A file that is not the UTF-8 it declares: its names taken as Latin-1.
+      if (!ValidateUTF8(nameText)) {
+        const char* utf8 = Latin1ToUTF8(nameText, converted, sizeof converted);
+        nameText = utf8 ? utf8 : "?";
+      }
+      CopyTruncateString(name, sizeof name, nameText, 30);
     }
-    CopyTruncateString(name, sizeof name, nameText, 30);
     AIRSPACE_ALT top, base;
     if (!ReadAltitudeOpenAIP(asp.getChildNode("ALTLIMIT_TOP"), &top)) {
       StartupStore(".. Skipping ASP with unparsable or missing ALTLIMIT_TOP.");
@@ -221,6 +220,12 @@ bool CAirspaceManager::FillAirspacesFromOpenAIP(ZZIP_FILE* fp) {
       StartupStore(".. Skipping ASP because failed to parse POLYGON points list.");
       continue;
     }
+    // An airspace without a name is a real airspace all the same.
+    if (name[0] == '\0' && !points.empty()) {
+      UnnamedAirspaceName(name, sizeof name, cat, points.front().Latitude(), points.front().Longitude());
+      StartupStore(".. ASP without NAME kept as <%s>.", name);
+      ++named;
+    }
     CorrectGeoPoints(points);
     if (points.size() < 4) {
       StartupStore(".. Skipping ASP with POLYGON with less than 3 points.");
@@ -236,6 +241,7 @@ bool CAirspaceManager::FillAirspacesFromOpenAIP(ZZIP_FILE* fp) {
     area->Init(name, type, base, top, false);
     PushAirspace(area);
   }
+  if (named > 0) StartupStore(". %d airspaces without a name kept under their category and first point", named);
   ScopeLock guard(_csairspaces);
   StartupStore(". Now we have %u airspaces", static_cast<unsigned>(_airspaces.size()));
   return true;

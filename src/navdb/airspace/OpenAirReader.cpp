@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
@@ -244,6 +245,23 @@ bool CAirspaceManager::CalculateSector(const char* Text, CPoint2DArray* points, 
   return true;
 }
 
+void CAirspaceManager::UnnamedAirspaceName(char* name, size_t size, const char* cls, double lat, double lon) {
+  // Thousandths of a minute, the hemisphere letter after each.
+  auto split = [](double v, int* deg, double* min) {
+    const long milli = std::lround(std::fabs(v) * 60000.0);
+    *deg = static_cast<int>(milli / 60000);
+    *min = static_cast<double>(milli % 60000) / 1000.0;
+  };
+  int latDeg, lonDeg;
+  double latMin, lonMin;
+  split(lat, &latDeg, &latMin);
+  split(lon, &lonDeg, &lonMin);
+  char text[64];
+  snprintf(text, sizeof text, "%.8s %02d%06.3f%c %03d%06.3f%c", cls && *cls ? cls : "?", latDeg, latMin,
+           lat < 0 ? 'S' : 'N', lonDeg, lonMin, lon < 0 ? 'W' : 'E');
+  CopyTruncateString(name, size, text, 30);
+}
+
 void CAirspaceManager::CorrectGeoPoints(CPoint2DArray& points) {
   if (points.empty()) return;
   const CPoint2D first = points.front();
@@ -263,6 +281,8 @@ namespace {
 // The state of one OpenAir reading.
 struct OpenAirRecord {
   char Name[31] = "";
+  char Class[9] = "";  // the AC argument, for a record without a name
+  int line = 0;        // the AC line
   int Type = OTHER;
   AIRSPACE_ALT Base{0, 0, 0, abUndef};
   AIRSPACE_ALT Top{0, 0, 0, abUndef};
@@ -296,39 +316,58 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
   char Text[501];
   int linecount = 0;
   int parsing_state = 0;
-  short maxwarning = 3;
   int airwayLines = 0;
+  int named = 0;
   charset cs = charset::unknown;
   OpenAirRecord r;
+  // The lines skipped: every one is logged, the pilot is told once.
+  int skippedLines = 0;
+  int firstSkippedLine = 0;
+  std::string firstSkipped;
+  std::string skippedAt;
+  constexpr int kLinesListed = 10;
 
-  auto complete = [&](bool atEnd) {
-    if (!atEnd && r.Name[0] == '\0') return;
+  auto complete = [&]() {
     DefaultMissingLimits(r);
     CAirspace* as = nullptr;
+    double lat = r.Latitude, lon = r.Longitude;
     if (r.Radius > 0) {
       as = new (std::nothrow) CAirspace_Circle(r.Latitude, r.Longitude, r.Radius);
     } else {
+      if (!r.points.empty()) {
+        lat = r.points.front().Latitude();
+        lon = r.points.front().Longitude();
+      }
       CorrectGeoPoints(r.points);
-      if (r.points.size() >= 4) as = new (std::nothrow) CAirspace_Area(std::move(r.points));
+      if (r.points.size() >= 4) {
+        as = new (std::nothrow) CAirspace_Area(std::move(r.points));
+      } else {
+        StartupStore("... OpenAir airspace at line %d <%s> has fewer than 3 points, not kept", r.line, r.Name);
+      }
     }
     if (!as) return;
+    // A record without a name is a real airspace all the same.
+    if (r.Name[0] == '\0') {
+      UnnamedAirspaceName(r.Name, sizeof r.Name, r.Class, lat, lon);
+      StartupStore("... OpenAir airspace at line %d has no name, kept as <%s>", r.line, r.Name);
+      ++named;
+    }
     as->Init(r.Name, r.Type, r.Base, r.Top, r.flyzone);
     PushAirspace(as);
   };
-  // Asks the pilot; false when the reading is to stop.
-  auto error = [&](const char* format, const char* what) {
-    char msg[700];
-    snprintf(msg, sizeof msg, format, linecount, what);
-    return MessageBoxX(msg, MsgToken(68), mbOkCancel) != IdCancel;
-  };
-  auto unbudgeted = [&](const char* what) { return error("Parse error at line %d\r\n\"%s\"\r\nLine skipped.", what); };
-  auto budgeted = [&](const char* what, bool isD) {
-    if (maxwarning <= 0) return true;
-    const char* format = maxwarning > 1 ? "Parse error at line %d\r\n\"%s\"\r\nLine skipped."
-                         : isD          ? "Parse error at line %d\r\n\"%s\"\r\nNO OTHER WARNINGS"
-                                        : "Parse error at line %d\r\n\"%s\"\r\nNO OTHER WARNINGS.";
-    maxwarning--;
-    return error(format, what);
+  auto skipped = [&](const char* what) {
+    StartupStore("... OpenAir line %d skipped: <%s>", linecount, what);
+    if (skippedLines == 0) {
+      firstSkipped = what;
+      firstSkippedLine = linecount;
+    }
+    if (skippedLines < kLinesListed) {
+      if (!skippedAt.empty()) skippedAt += ", ";
+      skippedAt += std::to_string(linecount);
+    } else if (skippedLines == kLinesListed) {
+      skippedAt += ", ...";
+    }
+    ++skippedLines;
   };
 
   while (ReadString(fp, 500, Text, cs)) {
@@ -345,14 +384,13 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
     StripRight(p);
     if (*p == '\0') continue;
     const char* arg = strlen(p) > 3 ? p + 3 : "";
-    bool go_on = true;
 
     switch (p[0]) {
       case 'A':
         switch (p[1]) {
           case 'C':
             if (parsing_state == 10) {
-              complete(false);
+              complete();
               // The centre point carries over to the next record.
               const double cx = r.CenterX, cy = r.CenterY;
               r = OpenAirRecord();
@@ -361,6 +399,8 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
             }
             // Lines before the first AC belong to the first record.
             r.Type = AreaType(arg);
+            CopyTruncateString(r.Class, sizeof r.Class, arg);
+            r.line = linecount;
             r.Rotation = 1;
             parsing_state = 10;
             break;
@@ -402,7 +442,7 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
           case 'X':
             break;
           default:
-            go_on = budgeted(p + 1, false);
+            skipped(p + 1);
             break;
         }
         break;
@@ -413,19 +453,19 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
             if (ReadCoords(arg, &lon, &lat))
               r.points.emplace_back(lat, lon);
             else
-              go_on = unbudgeted(arg);
+              skipped(arg);
             break;
           }
           case 'A':
-            if (!CalculateSector(arg, &r.points, r.CenterX, r.CenterY, r.Rotation)) go_on = unbudgeted(arg);
+            if (!CalculateSector(arg, &r.points, r.CenterX, r.CenterY, r.Rotation)) skipped(arg);
             break;
           case 'B':
-            if (!CalculateArc(arg, &r.points, r.CenterX, r.CenterY, r.Rotation)) go_on = unbudgeted(arg);
+            if (!CalculateArc(arg, &r.points, r.CenterX, r.CenterY, r.Rotation)) skipped(arg);
             break;
           case 'C': {
             const double radius = StrToDouble(arg) * kNauticalMile;
             if (!PlausibleRadius(radius)) {
-              go_on = unbudgeted(arg);
+              skipped(arg);
               break;
             }
             r.Radius = radius;
@@ -438,7 +478,7 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
             airwayLines++;
             break;
           default:
-            go_on = budgeted(p + 1, true);
+            skipped(p + 1);
             break;
         }
         break;
@@ -446,28 +486,41 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
         const char* v = p + 1;
         if (*v == ' ') v++;
         if (StartsWith(v, "X=")) {
-          if (!ReadCoords(v + 2, &r.CenterX, &r.CenterY)) go_on = unbudgeted(p + 1);
+          if (!ReadCoords(v + 2, &r.CenterX, &r.CenterY)) skipped(p + 1);
         } else if (StartsWith(v, "D=-")) {
           r.Rotation = -1;
         } else if (StartsWith(v, "D=+")) {
           r.Rotation = 1;
         } else if (*v == 'Z' || *v == 'W' || *v == 'T') {
         } else {
-          go_on = unbudgeted(p + 1);
+          skipped(p + 1);
         }
         break;
       }
       case 'S':
-        if (p[1] != 'B' && p[1] != 'P') go_on = budgeted(p + 1, false);
+        if (p[1] != 'B' && p[1] != 'P') skipped(p + 1);
         break;
       default:
-        go_on = budgeted(p, false);
+        skipped(p);
         break;
     }
-    if (!go_on) return;  // the pilot stopped the reading: the open record is dropped
   }
-  if (parsing_state == 10) complete(true);
+  if (parsing_state == 10) complete();
   if (airwayLines > 0) StartupStore(". %d airway segment lines not read", airwayLines);
+  if (named > 0) StartupStore(". %d airspaces without a name kept under their class and first point", named);
+  if (skippedLines > 0) {
+    // One message for the file, however many lines it has that cannot be read.
+    StartupStore(". %d OpenAir lines skipped", skippedLines);
+    char msg[900];
+    if (skippedLines == 1) {
+      snprintf(msg, sizeof msg, "Parse error at line %d\r\n\"%.300s\"\r\nLine skipped.", firstSkippedLine,
+               firstSkipped.c_str());
+    } else {
+      snprintf(msg, sizeof msg, "Parse error at line %d\r\n\"%.300s\"\r\n%d lines skipped, at lines %s.",
+               firstSkippedLine, firstSkipped.c_str(), skippedLines, skippedAt.c_str());
+    }
+    MessageBoxX(msg, MsgToken(68), mbOk);
+  }
   ScopeLock guard(_csairspaces);
   StartupStore(". Now we have %u airspaces", static_cast<unsigned>(_airspaces.size()));
 }

@@ -91,7 +91,7 @@ FlarmIdFile::FlarmIdFile() {
   if (probe == nullptr) {
     LocalPath(path, kFlarmConfigFolder, "data.fln");
   } else {
-    zzip_close(probe);
+    ZipClose(probe);
   }
   Load(path);
 }
@@ -103,9 +103,9 @@ void FlarmIdFile::Load(const char* path) {
   if (fp == nullptr) return;
   std::string data;
   char buffer[8192];
-  zzip_ssize_t got;
-  while ((got = zzip_read(fp, buffer, sizeof(buffer))) > 0) data.append(buffer, static_cast<size_t>(got));
-  zzip_close(fp);
+  int64_t got;
+  while ((got = ZipRead(fp, buffer, sizeof(buffer))) > 0) data.append(buffer, static_cast<size_t>(got));
+  ZipClose(fp);
 
   charset cs = charset::unknown;
   const char* const begin = data.data();
@@ -195,7 +195,7 @@ void OpenFLARMDetails() {
     FixText(word, sizeof(word), cs);
     if (!AddFlarmLookupItem(static_cast<int>(id), word, false)) break;
   }
-  zzip_close(fp);
+  ZipClose(fp);
   if (NumberOfFLARMNames > 0) {
     StartupStore(". Local IDFLARM, found %d IDs%s", NumberOfFLARMNames, "\n");
   }

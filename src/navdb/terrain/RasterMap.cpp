@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <limits>
 #include <new>
 
 #include "core/RuntimeLog.h"
+#include "core/StatusMessage.h"
 #include "lib/math/Geodesy.h"
 #include "platform/os/SystemInfo.h"
 
@@ -21,6 +23,12 @@ void RasterMap::Close() {
   if (TerrainFile.is_open()) {
     TerrainFile.close();
   }
+}
+
+bool RasterMap::FitsAddressSpace(uint64_t size) {
+  // Half the address space at most: the program, its heap and the other
+  // maps need the rest.
+  return size <= std::numeric_limits<size_t>::max() / 2;
 }
 
 namespace {
@@ -79,8 +87,9 @@ bool RasterMap::Open(const char* zfilename) {
   TERRAIN_INFO info{};
   const bool headerRead = fp != nullptr && std::fread(&info, sizeof(info), 1, fp) == 1;
   uint64_t fileSize = 0;
-  if (headerRead && std::fseek(fp, 0, SEEK_END) == 0) {
-    const long end = std::ftell(fp);
+  // 64-bit offsets: a long is 32 bits on the e-reader.
+  if (headerRead && fseeko(fp, 0, SEEK_END) == 0) {
+    const off_t end = ftello(fp);
     fileSize = end > 0 ? static_cast<uint64_t>(end) : 0;
   }
   if (fp != nullptr) {
@@ -103,6 +112,14 @@ bool RasterMap::Open(const char* zfilename) {
 
   const uint64_t size = 2ull * info.Rows * info.Columns;
   StartupStore("... Terrain size is %llu", static_cast<unsigned long long>(size));
+  if (!FitsAddressSpace(size)) {
+    // Neither read nor mapped whole on a 32-bit device: refused, and said.
+    StartupStore("... ERROR Terrain : %llu bytes are more than this device can address",
+                 static_cast<unsigned long long>(size));
+    DoStatusMessage("Terrain file too large for this device: no terrain");
+    Close();
+    return false;
+  }
   StartupStore("... Available memory is %ukB", CheckFreeRam() / 1024);
 
   bool ok;

@@ -45,6 +45,8 @@ public:
   RasterMap& operator=(const RasterMap&) = delete;
 
   bool Open(const char* zfilename);
+  // Whether a grid of size bytes can be read or mapped whole on this target.
+  static bool FitsAddressSpace(uint64_t size);
   void Close();
 
   bool isMapLoaded() const { return TerrainMem != nullptr; }

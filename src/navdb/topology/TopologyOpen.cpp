@@ -145,7 +145,7 @@ void OpenTopology() {
       StartupStore("------ INVALID MIXED OLD/NEW TOPOLOGY FILES- TOPOLOGY IGNORED%s", "");
       DeleteLayers();
       ZVTopo = 0;
-      zzip_close(file);
+      ZipClose(file);
       return;
     }
     form = newForm ? 2 : 1;
@@ -177,7 +177,7 @@ void OpenTopology() {
       ZZIP_FILE* cpg = openzip(cpgPath.c_str(), "rb");
       if (cpg != nullptr) {
         labelled->bUTF8 = true;
-        zzip_close(cpg);
+        ZipClose(cpg);
       }
       layer = labelled;
     } else {
@@ -194,7 +194,7 @@ void OpenTopology() {
       layer->loadPenBrush(ZVColor(uint8_t(red), uint8_t(green), uint8_t(blue)));
     if (known != nullptr && known->setting != nullptr && *known->setting <= 100) layer->scaleThreshold = *known->setting;
   }
-  zzip_close(file);
+  ZipClose(file);
 
   if (ZVTopo > 0)
     StartupStore(". ZVMAPS Advanced Topology file found%s", "");

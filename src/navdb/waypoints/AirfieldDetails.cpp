@@ -115,7 +115,7 @@ ZZIP_FILE* OpenAirfieldDetails() {
 }
 
 void CloseAirfieldDetails(ZZIP_FILE* fp) {
-  if (fp != nullptr) zzip_close(fp);
+  if (fp != nullptr) ZipClose(fp);
 }
 
 void ReadAirfieldFile() {

@@ -2,7 +2,7 @@
 // name; it also names the home airfield and the preferred landing places.
 #pragma once
 
-#include <zzip/zzip.h>
+#include "lib/ZipFile.h"
 
 void ReadAirfieldFile();
 ZZIP_FILE* OpenAirfieldDetails();

@@ -270,15 +270,58 @@ void CleanCupCode(char* TpCode) {
   RemoveChars(TpCode, "\"");
 }
 
-std::string CupDescriptionText(const std::string& desc) {
+std::string CupDescriptionText(const std::string& desc, bool quoted) {
   char text[MAX_COMMENT];
   CopyTruncateString(text, sizeof(text), desc.c_str());
   size_t len = std::strlen(text);
   while (len > 2 && (text[len - 1] == '\r' || text[len - 1] == '\n' || text[len - 1] == ' ')) {
     text[--len] = '\0';
   }
-  RemoveChars(text, "\"");
+  // A quoted field's quotes are its text; stray ones in an unquoted field go.
+  if (!quoted) RemoveChars(text, "\"");
   return text;
+}
+
+bool CupFieldQuoted(const std::string& line, const std::vector<size_t>& starts, int column) {
+  return column >= 0 && static_cast<size_t>(column) < starts.size() && starts[column] < line.size() &&
+         line[starts[column]] == '"';
+}
+
+std::string CupLastFieldText(const std::string& raw) {
+  if (raw.empty() || raw[0] != '"') return raw;
+  // The quoted text, two quotes standing for one; what follows the closing
+  // quote runs to the line's end, commas and all.
+  std::string out;
+  size_t i = 1;
+  for (; i < raw.size(); ++i) {
+    if (raw[i] == '"') {
+      if (i + 1 < raw.size() && raw[i + 1] == '"') {
+        out += '"';
+        ++i;
+        continue;
+      }
+      ++i;
+      break;
+    }
+    out += raw[i];
+  }
+  out.append(raw, std::min(i, raw.size()), std::string::npos);
+  return out;
+}
+
+std::string CupDescription(const std::string& line, const std::vector<size_t>& starts,
+                           const std::vector<std::string>& fields, int column, bool last) {
+  if (column < 0 || static_cast<size_t>(column) >= fields.size()) return std::string();
+  const bool quoted = CupFieldQuoted(line, starts, column);
+  // The description is the rest of the line when it is the last column, so
+  // that commas of an unquoted description stay; otherwise its field.
+  const std::string desc = last ? CupLastFieldText(line.substr(starts[column])) : fields[column];
+  return CupDescriptionText(desc, quoted);
+}
+
+void CleanCupName(char* name, bool quoted) {
+  TrimTrailingBlanksKeepTwo(name);
+  if (!quoted) RemoveChars(name, "\"");
 }
 
 bool ParseCUPWayPointString(char* String, WAYPOINT* Temp) {
@@ -309,9 +352,10 @@ bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns
     return false;
   }
 
+  const std::string rest = line.substr(skip);
   char buf[32];
   CutLonger(buf, sizeof(buf), Field(fields, columns.name), 30);
-  CleanCupCode(buf);
+  CleanCupName(buf, CupFieldQuoted(rest, starts, columns.name));
   CopyTruncateString(Temp->Name, buf);
 
   CutLonger(Temp->Code, sizeof(Temp->Code), Field(fields, columns.code), 15);
@@ -379,19 +423,10 @@ bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns
   TrimRight(Temp->Freq);
   RemoveChars(Temp->Freq, "\"|");
 
-  // The description is the rest of the line when it is the last column, so
-  // that commas of an unquoted description stay; otherwise its field.
-  std::string desc;
-  bool haveDesc = columns.desc >= 0 && columns.desc < n;
+  const bool haveDesc = columns.desc >= 0 && columns.desc < n;
+  const bool descLast = columns.desc == columns.count - 1;
   if (haveDesc) {
-    if (columns.desc == columns.count - 1) {
-      desc = line.substr(skip + starts[columns.desc]);
-    } else {
-      desc = fields[columns.desc];
-    }
-  }
-  if (haveDesc) {
-    const std::string text = CupDescriptionText(desc);
+    const std::string text = CupDescription(rest, starts, fields, columns.desc, descLast);
     if (!text.empty()) {
       SetWaypointText(Temp->Comment, text.c_str());
     }
@@ -399,7 +434,9 @@ bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns
     SetWaypointText(Temp->Comment, nullptr);
   }
   // What the record cannot hold is written back from the line itself.
-  const bool descCut = haveDesc && desc.size() >= static_cast<size_t>(MAX_COMMENT);
+  const bool descCut =
+      haveDesc && (descLast ? rest.size() - starts[columns.desc] : fields[columns.desc].size()) >=
+                      static_cast<size_t>(MAX_COMMENT);
   SetWaypointText(Temp->FileLine, descCut || columns.keepLines ? line.c_str() + skip : nullptr);
 
   FinishParsedWaypoint(Temp);

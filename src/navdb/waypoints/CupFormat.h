@@ -44,8 +44,21 @@ std::string CupRawField(const std::string& line, const std::vector<size_t>& star
 // column name and a comma.
 bool MayBeCupHeader(const char* line);
 
-// The comment the reader makes of a description field.
-std::string CupDescriptionText(const std::string& desc);
+// The comment the reader makes of a description's text; quoted tells whether
+// the field stood in double quotes.
+std::string CupDescriptionText(const std::string& desc, bool quoted);
+// The comment the reader makes of the description column of a split line;
+// last: the column is the header's last, and takes the rest of the line.
+std::string CupDescription(const std::string& line, const std::vector<size_t>& starts,
+                           const std::vector<std::string>& fields, int column, bool last);
+// True when the column's field begins with a double quote.
+bool CupFieldQuoted(const std::string& line, const std::vector<size_t>& starts, int column);
+// A last column's text: in quotes, its text with two quotes read as one and
+// whatever follows the closing quote; unquoted, as it stands.
+std::string CupLastFieldText(const std::string& raw);
+// A name as the waypoint and task readers key it: trailing blanks go; the
+// double quotes of an unquoted field go, a quoted field keeps its own.
+void CleanCupName(char* name, bool quoted);
 
 bool ParseCUPWayPointString(char* String, WAYPOINT* Temp);
 bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns& columns);

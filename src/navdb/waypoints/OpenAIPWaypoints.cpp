@@ -339,12 +339,12 @@ bool ParseHotSpots(XMLNode& hotSpotsNode) {
 }
 
 bool ParseOpenAIP(ZZIP_FILE* fp) {
-  if (zzip_seek(fp, 0, SEEK_END) < 0) {
+  if (ZipSeek(fp, 0, SEEK_END) < 0) {
     StartupStore(". ParseOpenAIP, size failure!%s", "\n");
     return false;
   }
-  const zzip_off_t size = zzip_tell(fp);
-  if (size < 0 || zzip_seek(fp, 0, SEEK_SET) < 0) {
+  const int64_t size = ZipTell(fp);
+  if (size < 0 || ZipSeek(fp, 0, SEEK_SET) < 0) {
     StartupStore(". ParseOpenAIP, size failure!%s", "\n");
     return false;
   }
@@ -353,9 +353,9 @@ bool ParseOpenAIP(ZZIP_FILE* fp) {
     StartupStore(".. Failed to allocate buffer to read OpenAIP waypoints file.%s", "\n");
     return false;
   }
-  zzip_off_t got = 0;
+  int64_t got = 0;
   while (got < size) {
-    const zzip_ssize_t n = zzip_read(fp, buffer.get() + got, static_cast<zzip_size_t>(size - got));
+    const int64_t n = ZipRead(fp, buffer.get() + got, static_cast<size_t>(size - got));
     if (n < 0) {
       StartupStore(". ParseOpenAIP, fread failure!%s", "\n");
       return false;

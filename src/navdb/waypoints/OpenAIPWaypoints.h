@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include <zzip/zzip.h>
+#include "lib/ZipFile.h"
 
 class XMLNode;
 

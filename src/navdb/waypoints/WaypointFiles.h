@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <zzip/zzip.h>
+#include "lib/ZipFile.h"
 
 #include "navdb/waypoints/CupFormat.h"
 #include "navdb/waypoints/Waypoint.h"
@@ -16,6 +16,10 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName);
 // The task section of a CUP file ("-----Related Tasks" to the end, as read),
 // per file slot, written back after the waypoints.
 extern std::string CupTaskSection[2];
+
+// The comment lines ("*...") of a CUP file before its header, per file slot,
+// each with "\r\n", written back before the header.
+extern std::string CupPreamble[2];
 
 // The header layouts of a CUP file, per file slot, in the order read; a
 // record's FileLayout indexes them.

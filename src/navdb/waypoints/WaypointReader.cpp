@@ -25,6 +25,7 @@
 
 std::string CupTaskSection[2];
 std::vector<CupColumns> CupFileLayouts[2];
+std::string CupPreamble[2];
 
 char* WaypointFileSetting(int slot) { return slot == 0 ? szWaypointFile : szAdditionalWaypointFile; }
 
@@ -88,14 +89,14 @@ void ReplaceTakeoff(WAYPOINT& Temp) {
 }
 
 // The rest of the file from offset start, read raw.
-std::string ReadRest(ZZIP_FILE* fp, zzip_off_t start) {
+std::string ReadRest(ZZIP_FILE* fp, int64_t start) {
   std::string rest;
-  if (zzip_seek(fp, start, SEEK_SET) < 0) {
+  if (ZipSeek(fp, start, SEEK_SET) < 0) {
     return rest;
   }
   char buf[4096];
-  zzip_ssize_t n;
-  while ((n = zzip_read(fp, buf, sizeof(buf))) > 0) {
+  int64_t n;
+  while ((n = ZipRead(fp, buf, sizeof(buf))) > 0) {
     rest.append(buf, static_cast<size_t>(n));
   }
   return rest;
@@ -158,6 +159,7 @@ void ReadWayPoints() {
     globalFileNum = slot;
     CupTaskSection[slot].clear();
     CupFileLayouts[slot].clear();
+    CupPreamble[slot].clear();
     const char* name = WaypointFileSetting(slot);
     if (name[0] == '\0') {
       continue;
@@ -183,7 +185,7 @@ void ReadWayPoints() {
       continue;
     }
     WpFileType[slot + 1] = ReadWayPointFile(fp, path);
-    zzip_close(fp);
+    ZipClose(fp);
     if (slot == 0) {
       CopyTruncateString(firstPath, path);
     }
@@ -222,11 +224,15 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
   // The first line that is neither empty nor a comment decides the format.
   bool haveLine = false;
   bool firstIsData = false;
-  zzip_off_t lineStart = 0;
+  int64_t lineStart = 0;
+  std::string comments;
   while (true) {
-    lineStart = zzip_tell(fp);
+    lineStart = ZipTell(fp);
     if (!ReadString(fp, 499, line, cs)) {
       break;
+    }
+    if (line[0] == '*') {
+      comments.append(line).append("\r\n");
     }
     if (line[0] == '\0' || line[0] == 'B' || line[0] == '*') {
       continue;
@@ -266,6 +272,7 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
     ParseCupHeader(line, &columns);
     StartupStore(". Waypoint file %d format: SeeYou%s", slotNumber, "\n");
     fileformat = LKW_CUP;
+    CupPreamble[globalFileNum] = comments;
   } else if (StartsWith(line, "OziExplorer Waypoint File") || StartsWith(after3, "OziExplorer Waypoint File")) {
     StartupStore(". Waypoint file %d format: OziExplorer%s", slotNumber, "\n");
     fileformat = LKW_OZI;
@@ -301,7 +308,7 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
   while (true) {
     const char* text = line;
     if (!pending) {
-      lineStart = zzip_tell(fp);
+      lineStart = ZipTell(fp);
       if (fileformat == LKW_CUP) {
         if (!ReadLongLine(fp, longLine, cs)) {
           break;

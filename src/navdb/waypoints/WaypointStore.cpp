@@ -302,6 +302,7 @@ void SetHome(bool reset) {
     GPS_INFO.Latitude = home.Latitude;
     GPS_INFO.Longitude = home.Longitude;
     GPS_INFO.Altitude = home.Altitude;
+    ++GPS_INFO.AltitudeSetCount;
     short height;
     {
       ScopeLock guard(RasterTerrain::mutex);

@@ -1,10 +1,15 @@
 #include "navdb/waypoints/WaypointWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <Poco/TextConverter.h>
+#include <Poco/UTF8Encoding.h>
+#include <Poco/Windows1252Encoding.h>
 
 #include "core/DataPath.h"
 #include "lib/FileReplace.h"
@@ -46,6 +51,42 @@ std::string Quoted(const char* text) {
     out += *p;
   }
   out += '"';
+  return out;
+}
+
+// A CUP field that holds a comma or a double quote, or begins or ends with a
+// blank, goes in quotes: any CSV reader then reads it whole, as it is.
+bool NeedsQuotes(const std::string& text) {
+  return text.find_first_of(",\"") != std::string::npos ||
+         (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+}
+
+std::string FieldText(const std::string& text) { return NeedsQuotes(text) ? Quoted(text.c_str()) : text; }
+
+// A description taken over from the line it was read from, as one field: a
+// quoted field that ends with its closing quote, or an unquoted one no
+// reader cuts, stands as it is; anything else is quoted afresh.
+std::string RawDescription(const std::string& raw) {
+  if (!raw.empty() && raw[0] == '"') {
+    size_t end = raw.size();
+    while (end > 1 && raw[end - 1] == ' ') --end;
+    const std::string text = CupLastFieldText(raw);
+    if (end > 1 && raw[end - 1] == '"' && Quoted(text.c_str()) == raw.substr(0, end)) return raw.substr(0, end);
+    return Quoted(text.c_str());
+  }
+  if (!NeedsQuotes(raw)) return raw;
+  std::string text = raw;
+  text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
+  return Quoted(text.c_str());
+}
+
+// UTF-8 text in Windows-1252; a character the code page lacks becomes '?'.
+std::string ToWindows1252(const std::string& text) {
+  static Poco::UTF8Encoding utf8;
+  static Poco::Windows1252Encoding cp1252;
+  Poco::TextConverter converter(utf8, cp1252, '?');
+  std::string out;
+  converter.convert(text, out);
   return out;
 }
 
@@ -121,11 +162,12 @@ void WriteCupLine(FILE* fp, const WAYPOINT& wpt, int layout) {
   std::snprintf(elev, sizeof(elev), "%d.0m", static_cast<int>(std::lround(wpt.Altitude)));
   std::snprintf(style, sizeof(style), "%d", wpt.Style);
   if (wpt.RunwayDir >= 0) std::snprintf(rwdir, sizeof(rwdir), "%d", wpt.RunwayDir);
-  if (wpt.RunwayLen > 0) std::snprintf(rwlen, sizeof(rwlen), "%d.0m", wpt.RunwayLen);
+  // A length of 0 read from a file is written as it was; -1 is none.
+  if (wpt.RunwayLen >= 0) std::snprintf(rwlen, sizeof(rwlen), "%d.0m", wpt.RunwayLen);
   const size_t freqLen = strnlen(wpt.Freq, sizeof(wpt.Freq));
   set(out.name, Quoted(wpt.Name));
   set(out.code, wpt.Code[0] ? Quoted(wpt.Code) : std::string());
-  set(out.country, std::strchr(wpt.Country, ',') ? Quoted(wpt.Country) : std::string(wpt.Country));
+  set(out.country, FieldText(wpt.Country));
   set(out.lat, lat);
   set(out.lon, lon);
   set(out.elev, elev);
@@ -136,17 +178,18 @@ void WriteCupLine(FILE* fp, const WAYPOINT& wpt, int layout) {
 
   const bool descLast = out.desc == out.count - 1;
   std::string desc = LineText(wpt.Comment, MAX_COMMENT);
-  if (!descLast && !desc.empty()) desc = Quoted(desc.c_str());
+  if ((!descLast && !desc.empty()) || NeedsQuotes(desc)) desc = Quoted(desc.c_str());
   if (const CupColumns* source = SourceLayout(wpt)) {
     const std::string line = wpt.FileLine;
     std::vector<std::string> split;
     std::vector<size_t> starts;
     SplitCupLine(line.c_str(), &split, &starts);
     if (source->desc >= 0 && source->desc < static_cast<int>(split.size())) {
+      // The description read whole, when the comment is still the one it
+      // gave (a long one is cut in the record).
       const bool sourceLast = source->desc == source->count - 1;
-      const std::string raw = CupRawField(line, starts, source->desc, sourceLast);
-      if (CupDescriptionText(sourceLast ? raw : split[source->desc]) == (wpt.Comment ? wpt.Comment : "")) {
-        desc = raw;
+      if (CupDescription(line, starts, split, source->desc, sourceLast) == (wpt.Comment ? wpt.Comment : "")) {
+        desc = RawDescription(CupRawField(line, starts, source->desc, sourceLast));
       }
     }
     if (layout != kClassic) {
@@ -202,9 +245,11 @@ void WriteWayPointFileWayPoint(FILE* fp, WAYPOINT* wpt) {
       break;
     }
     case LKW_OZI:
+      // The format's texts are in the Windows code page, not UTF-8.
       std::fprintf(fp, "%d,%s,%.6f,%.6f,,0,1,3,0,65635,%s,0,0,0,%d,6,0,17\r\n", PositionInSlot(wpt),
-                   LineText(wpt->Name, 30, ',').c_str(), wpt->Latitude, wpt->Longitude,
-                   LineText(wpt->Comment, 40, ',').c_str(), static_cast<int>(std::lround(wpt->Altitude * 3.281)));
+                   ToWindows1252(LineText(wpt->Name, 30, ',')).c_str(), wpt->Latitude, wpt->Longitude,
+                   ToWindows1252(LineText(wpt->Comment, 40, ',')).c_str(),
+                   static_cast<int>(std::lround(wpt->Altitude * 3.281)));
       break;
     default:
       StartupStore("...... Invalid filemode=%d file=%d wp=%d%s", format, globalFileNum, wpt->Number, "\n");
@@ -233,6 +278,8 @@ void WriteWayPointFile(FILE* fp) {
     default:
       break;
   }
+  // The comment lines the file had before its header come first again.
+  if (format == LKW_CUP) std::fputs(CupPreamble[globalFileNum].c_str(), fp);
   // A CUP header goes before the first line and wherever the layout changes.
   int current = kNoLayout;
   for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "platform/os/CommandRunner.h"
 
 #include "core/RuntimeLog.h"
+#include "platform/Kobo.h"
 #include "platform/os/Process.h"
 
 #include <signal.h>
@@ -35,9 +36,34 @@ bool WaitExitedZero(pid_t pid) {
   return r == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+#ifdef ZV_EREADER_BUILD
+// The device's commands (reboot, poweroff, rmmod, killall) run only on the
+// device: this build under an emulator on another machine would exec that
+// machine's own programs. Anywhere but on a recognised e-reader they are
+// logged, not run.
+class DeviceCommandRunner : public CommandRunner {
+public:
+  bool Run(const char* const* argv) override { return OnDevice() ? system_.Run(argv) : logging_.Run(argv); }
+  bool Start(const char* const* argv) override { return OnDevice() ? system_.Start(argv) : logging_.Start(argv); }
+  bool Exec(const char* const* argv) override { return OnDevice() ? system_.Exec(argv) : logging_.Exec(argv); }
+
+private:
+  static bool OnDevice() {
+    static const bool on = [] {
+      const bool known = OnKoboDevice();
+      if (!known) StartupStore(". Not on a known e-reader: its commands are logged, not run%s", "\r\n");
+      return known;
+    }();
+    return on;
+  }
+  SystemCommandRunner system_;
+  LoggingCommandRunner logging_;
+};
+#endif
+
 CommandRunner& BuildRunner() {
 #ifdef ZV_EREADER_BUILD
-  static SystemCommandRunner runner;
+  static DeviceCommandRunner runner;
 #else
   static LoggingCommandRunner runner;
 #endif

@@ -2,6 +2,7 @@
 
 #include "core/Locks.h"
 #include "core/RuntimeLog.h"
+#include "platform/Kobo.h"
 #include "platform/os/FileUtil.h"
 
 #include <cstdlib>
@@ -42,8 +43,13 @@ bool ReadSystemFile(const char* path, char* buffer, unsigned size) {
 
 bool WriteSystemFile(const char* path, const char* value) {
   const std::string root = CurrentRoot();
-#ifndef ZV_EREADER_BUILD
+#ifdef ZV_EREADER_BUILD
+  // The e-reader build under an emulator on another machine: its files are
+  // that machine's.
+  if (root.empty() && !OnKoboDevice()) {
+#else
   if (root.empty()) {
+#endif
     static std::set<std::string> refused;
     bool first;
     {
@@ -53,7 +59,6 @@ bool WriteSystemFile(const char* path, const char* value) {
     if (first) StartupStore("... system file not written off the e-reader: %s\r\n", path);
     return false;
   }
-#endif
   return File::WriteExisting((root + path).c_str(), value);
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/screen/CanvasLine.h"
+#include "platform/screen/TextRecord.h"
 
 namespace zvscreen {
 
@@ -82,6 +83,7 @@ void Canvas::DrawFilledRectangle(int left, int top, int right, int bottom, Color
   const size_t n = size_t(right - left);
   if (color.alpha == Color::OPAQUE) {
     for (int y = top; y < bottom; ++y) std::memset(buffer.At(left, y), color.luminosity, n);
+    if (zv::TextRecording()) zv::text_record::Fill(*this, left, top, right, bottom);
     return;
   }
   for (int y = top; y < bottom; ++y) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/screen/Canvas.h"
+#include "platform/screen/TextRecord.h"
 
 namespace {
 
@@ -29,12 +30,14 @@ bool ClipSource(const ConstImageBuffer& src, int& dx, int& dy, int& w, int& h, i
   return w > 0 && h > 0;
 }
 
+// replace: the result does not depend on what was there (the texts under it go).
 template <class Op>
 void CopyRows(Canvas& c, int dx, int dy, int w, int h, const ConstImageBuffer& src, int sx, int sy,
-              Op op) {
+              Op op, bool replace = false) {
   if (src.data == nullptr || !ClipSource(src, dx, dy, w, h, sx, sy) ||
       !ClipCopy(c, dx, dy, w, h, sx, sy))
     return;
+  if (zv::TextRecording()) zv::text_record::Copy(c, dx, dy, w, h, src, sx, sy, replace);
   for (int y = 0; y < h; ++y) {
     uint8_t* d = c.buffer.At(unsigned(dx), unsigned(dy + y));
     const uint8_t* s = src.At(unsigned(sx), unsigned(sy + y));
@@ -52,12 +55,13 @@ auto PerPixel(Pixel pixel) {
 }  // namespace
 
 void Canvas::Copy(int dx, int dy, int w, int h, ConstImageBuffer src, int sx, int sy) {
-  CopyRows(*this, dx, dy, w, h, src, sx, sy,
-           [](uint8_t* d, const uint8_t* s, size_t n) { std::memmove(d, s, n); });
+  CopyRows(
+      *this, dx, dy, w, h, src, sx, sy, [](uint8_t* d, const uint8_t* s, size_t n) { std::memmove(d, s, n); },
+      true);
 }
 
 void Canvas::CopyNot(int dx, int dy, int w, int h, ConstImageBuffer src, int sx, int sy) {
-  CopyRows(*this, dx, dy, w, h, src, sx, sy, PerPixel([](uint8_t, uint8_t s) { return uint8_t(~s); }));
+  CopyRows(*this, dx, dy, w, h, src, sx, sy, PerPixel([](uint8_t, uint8_t s) { return uint8_t(~s); }), true);
 }
 
 void Canvas::CopyOr(int dx, int dy, int w, int h, ConstImageBuffer src, int sx, int sy) {
@@ -153,6 +157,8 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, ConstImageBuffer src, int s
     return;
   }
   StretchImpl(*this, dx, dy, dw, dh, src, sx, sy, sw, sh, [](uint8_t, uint8_t s) { return s; });
+  // A picture stretched over texts replaces them (its own texts are not followed).
+  if (zv::TextRecording()) zv::text_record::Fill(*this, dx, dy, dx + dw, dy + dh);
 }
 
 void Canvas::StretchOr(int dx, int dy, int dw, int dh, ConstImageBuffer src, int sx, int sy, int sw,
@@ -187,6 +193,7 @@ void VirtualCanvas::Create(PixelSize size) {
   buffer.pitch = w;
   buffer.width = w;
   buffer.height = h;
+  zv::text_record::Register(buffer.data, w, w, h);
   pen = Pen(Pen::SOLID, 0, Color(0, Color::OPAQUE));
   brush = Brush(Color(0, Color::TRANSPARENT));
   font = nullptr;
@@ -200,6 +207,7 @@ void VirtualCanvas::Grow(PixelSize size) {
 }
 
 void VirtualCanvas::Destroy() {
+  if (buffer.data != nullptr) zv::text_record::Unregister(buffer.data);
   delete[] buffer.data;
   buffer = WritableImageBuffer{};
 }

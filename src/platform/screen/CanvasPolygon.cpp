@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/screen/Canvas.h"
+#include "lib/math/MulDiv.h"
 #include "lib/math/SineTable.h"
 
 namespace {
@@ -26,13 +27,14 @@ struct BresenhamIterator {
     minor = (y_major ? adx : ady) + 1;
   }
 
-  // Row y with y1 <= y < y2.
-  // Products of far-off coordinates exceed 64 bits: they are formed in 128.
+  // Row y with y1 <= y < y2. The step counts are below 2^32 (differences of
+  // ints) and k is below the minor count, so every product fits 64 unsigned
+  // bits, far-off coordinates included.
   int64_t XAt(int y) const {
-    const __int128 k = int64_t(y) - y1;
-    if (y_major) return x1 + sx * int64_t((k * minor) / major);
+    const uint64_t k = uint64_t(int64_t(y) - y1);
+    if (y_major) return x1 + sx * int64_t(k * uint64_t(minor) / uint64_t(major));
     // First pixel whose minor step count reaches k.
-    const __int128 first = (k * major + minor - 1) / minor;
+    const uint64_t first = (k * uint64_t(major) + uint64_t(minor) - 1) / uint64_t(minor);
     return x1 + sx * int64_t(first);
   }
 };
@@ -77,12 +79,11 @@ void FillPolygon(Canvas& c, const RasterPoint* points, unsigned count) {
       if (color.alpha == Color::OPAQUE) {
         xs.push_back(e.XAt(y));
       } else {
-        // 16.16 fixed point, wide enough for any int coordinates, rounded
-        // to the nearest pixel.
-        const __int128 fp = (__int128(e.x1) << 16) +
-                            (__int128(int64_t(y) - e.y1) * ((__int128(e.x2) - e.x1) << 16)) /
-                                (int64_t(e.y2) - e.y1);
-        xs.push_back(int64_t((fp + 0x8000) >> 16));
+        // 16.16 fixed point, exact for any int coordinates, rounded to the
+        // nearest pixel.
+        const int64_t fp = int64_t(e.x1) * 65536 +
+                           MulDivTrunc16(int64_t(y) - e.y1, int64_t(e.x2) - e.x1, int64_t(e.y2) - e.y1);
+        xs.push_back((fp + 0x8000) >> 16);
       }
     }
     std::sort(xs.begin(), xs.end());

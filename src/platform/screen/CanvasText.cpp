@@ -10,6 +10,7 @@
 #include "platform/screen/Canvas.h"
 #include "platform/screen/Font.h"
 #include "platform/screen/TextCache.h"
+#include "platform/screen/TextRecord.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ void Compose(Canvas& c, int x, int y, const ConstImageBuffer& text, bool opaque)
 void DrawTextMode(Canvas& c, int x, int y, const char* text, bool opaque) {
   if (c.font == nullptr || text == nullptr || *text == '\0') return;
   TextCacheLock lock;
-  Compose(c, x, y, TextCache::Get(*c.font, text), opaque);
+  const ConstImageBuffer rendering = TextCache::Get(*c.font, text);
+  Compose(c, x, y, rendering, opaque);
+  if (zv::TextRecording()) zv::text_record::Text(c, x, y, rendering, text, opaque);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "lib/Clock.h"
+#include "platform/screen/TextRecord.h"
 
 void TopCanvas::Create(PixelSize, bool, bool) { Create(CreateFramebufferDevice()); }
 
@@ -71,9 +72,11 @@ void TopCanvas::AllocateBuffer(unsigned width, unsigned height) {
   buffer.pitch = width;
   buffer.width = width;
   buffer.height = height;
+  zv::text_record::Register(buffer.data, width, width, height);
 }
 
 void TopCanvas::FreeBuffer() {
+  if (buffer.data != nullptr) zv::text_record::Unregister(buffer.data);
   delete[] buffer.data;
   buffer = WritableImageBuffer{};
 }
@@ -118,6 +121,7 @@ void TopCanvas::Flip() {
     for (unsigned y = 0; y < buffer.height; ++y)
       std::memcpy(dest + size_t(y) * map_pitch, buffer.At(0, y), buffer.width);
   }
+  if (zv::TextRecording()) zv::text_record::Flip(buffer, dest, map_pitch);
   // Results of the update requests are not checked: a lost update is
   // repaired by the next one.
   if (frame_sync) device_->WaitForUpdateComplete(epd_update_marker);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "lib/math/MulDiv.h"
+
 namespace ZVGeom {
 
 template <class Upoint>
@@ -67,11 +69,10 @@ public:
 private:
   static constexpr unsigned SIDES = 0xF;
 
-  // The other coordinate on an edge, from the start as reference; the
-  // product is formed wider than 64 bits, so any int coordinates are safe.
+  // The other coordinate on an edge, from the start as reference; exact for
+  // any int coordinates.
   static int Interpolate(int s_other, int e_other, int s_this, int e_this, int edge) {
-    const __int128 num = (__int128(e_other) - s_other) * (__int128(edge) - s_this);
-    return int(s_other + num / (__int128(e_this) - s_this));
+    return int(s_other + MulDivTrunc(int64_t(e_other) - s_other, int64_t(edge) - s_this, int64_t(e_this) - s_this));
   }
 
   void Cp_end_clip(Upoint& p, unsigned code) {

@@ -1,9 +1,12 @@
 #include "platform/window/TopWindow.h"
 
+#include <optional>
+
 #include "platform/event/EventLoop.h"
 #include "platform/event/EventQueue.h"
 #include "platform/os/CpuLock.h"
 #include "platform/screen/TopCanvas.h"
+#include "platform/screen/TextRecord.h"
 
 TopWindow::~TopWindow() {
   if (IsDefined()) {
@@ -49,6 +52,8 @@ void TopWindow::Expose() {
   } hold;
   Canvas canvas = screen->Lock();
   if (canvas.IsDefined()) {
+    std::optional<zv::TextPainterScope> painter;
+    if (zv::TextRecording()) painter.emplace(TextRecordWindowName(*this), canvas.GetRect(), canvas);
     OnPaint(canvas);
     screen->Unlock();
   }

@@ -3,6 +3,8 @@
 // calls. Handlers return a handled flag. All windows live on the main thread.
 #pragma once
 
+#include <string>
+
 #include "lib/PixelTypes.h"
 #include "platform/event/Event.h"
 
@@ -115,6 +117,10 @@ public:
   virtual void OnPaint(Canvas&) {}
   virtual void OnPaint(Canvas& canvas, const PixelRect& dirty);
 };
+
+// The name a window's texts are recorded under (text recording): its class
+// by default; tests may name controls more closely.
+extern std::string (*TextRecordWindowName)(const Window& window);
 
 // A window that paints itself.
 class PaintWindow : public Window {

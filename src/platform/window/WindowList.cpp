@@ -1,10 +1,30 @@
 #include "platform/window/WindowList.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <typeinfo>
 
 #include "platform/screen/Canvas.h"
+#include "platform/screen/TextRecord.h"
 #include "platform/window/ContainerWindow.h"
 #include "platform/window/Window.h"
+
+namespace {
+
+std::string ClassName(const Window& window) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(window).name(), nullptr, nullptr, &status);
+  std::string result = status == 0 && name != nullptr ? name : typeid(window).name();
+  std::free(name);
+  return result;
+}
+
+}  // namespace
+
+std::string (*TextRecordWindowName)(const Window& window) = ClassName;
 
 namespace {
 
@@ -98,6 +118,9 @@ void WindowList::Paint(Canvas& canvas) {
     SubCanvas sub(canvas, child.GetPosition(), child.GetSize());
     if (sub.GetWidth() == 0 || sub.GetHeight() == 0) continue;
     child.Setup(sub);
+    std::optional<zv::TextPainterScope> painter;
+    if (zv::TextRecording())
+      painter.emplace(TextRecordWindowName(child), PixelRect{0, 0, int(sub.GetWidth()), int(sub.GetHeight())}, sub);
     child.OnPaint(sub);
   }
 }

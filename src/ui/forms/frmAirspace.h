@@ -13,7 +13,7 @@ inline constexpr char form_644[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <WndButton Name="cmdSelect" Caption="_@M1654_" X="91" Y="-999" Width="-2" Height="38" Font="2" Tag="0" OnClickNotify="OnSelectClicked"/>
     <WndProperty Name="prpTop" Caption="_@M729_" X="2" Y="-998" Width="-2" Height="22" CaptionWidth="70" ReadOnly="1" Font="2"/>
     <WndProperty Name="prpBase" Caption="_@M128_" X="2" Y="-1" Width="-2" Height="22" CaptionWidth="70" ReadOnly="1" Font="2"/>
-    <WndButton Name="cmdSFrequency" Caption="Frequency" X="113" Y="-998" Width="1" Height="38" Font="2" Tag="0" OnClickNotify="OnSetFrequency"/>
+    <WndButton Name="cmdSFrequency" Caption="Frequency" X="113" Y="-998" Width="1" Height="38" Font="2" Tag="0" Visible="0" OnClickNotify="OnSetFrequency"/>
     <WndButton Name="cmdClose" Caption="_@M156_" X="2" Y="-999" Width="-2" Height="38" Font="2" Tag="0" OnClickNotify="OnCloseClicked"/>
   </WndForm>
 </PMML>

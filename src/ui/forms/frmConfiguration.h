@@ -135,7 +135,7 @@ inline constexpr char form_668[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <WndProperty Name="prpAutoMcStatus" Caption="_@M109_" X="0" Y="78" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1255_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpAutoMcMode" Caption="_@M109_" X="0" Y="104" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H142_">
+      <WndProperty Name="prpAutoMcMode" Caption="_@M2402_" X="0" Y="104" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H142_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
       <WndProperty Name="prpAverEffTime" Caption="_@M371_" X="0" Y="130" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H143_">
@@ -506,7 +506,7 @@ inline constexpr char form_668[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <WndProperty Name="prpUseUngestures" Caption="_@M1792_" X="0" Y="78" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1260_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpPGOptimizeRoute" Caption="_@M1686_" X="0" Y="104" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H9999_">
+      <WndProperty Name="prpPGOptimizeRoute" Caption="_@M1686_" X="0" Y="104" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1299_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
     </WndFrame>
@@ -662,7 +662,7 @@ inline constexpr char form_669[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <WndProperty Name="prpAutoMcStatus" Caption="_@M109_" X="0" Y="60" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1255_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpAutoMcMode" Caption="_@M109_" X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H142_">
+      <WndProperty Name="prpAutoMcMode" Caption="_@M2402_" X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H142_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
       <WndProperty Name="prpAverEffTime" Caption="_@M371_" X="0" Y="100" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H143_">
@@ -1033,7 +1033,7 @@ inline constexpr char form_669[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <WndProperty Name="prpUseUngestures" Caption="_@M1792_" X="0" Y="60" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1260_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpPGOptimizeRoute" Caption="_@M1686_" X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H9999_">
+      <WndProperty Name="prpPGOptimizeRoute" Caption="_@M1686_" X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1299_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
     </WndFrame>
@@ -1183,37 +1183,37 @@ inline constexpr char form_674[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <WndButton Name="cmdBth" Caption="Bluetooth" X="81" Y="264" Width="77" Height="28" Font="2" OnClickNotify="OnBthDevice"/>
     <WndButton Name="cmdClose" Caption="_@M186_" X="160" Y="264" Width="77" Height="28" Font="2"/>
     <WndFrame Name="frmComm" X="2" Y="30" Width="236" Height="232">
-      <WndFrame Name="frmCommName" Caption="_@M232_" X="0" Y="0" Width="236" Height="150">
-        <WndProperty Name="prpComDevice1" Caption="_@M450_" X="0" Y="0" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H153_">
+      <WndFrame Name="frmCommName" Caption="_@M232_" X="0" Y="0" Width="236" Height="161">
+        <WndProperty Name="prpComDevice1" Caption="_@M450_" X="0" Y="23" Width="236" Height="22" CaptionWidth="118" Font="1" Help="_@H153_">
           <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnDeviceAData"/>
         </WndProperty>
-        <WndProperty Name="prpComPort1" Caption="_@M530_" X="0" Y="25" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H154_">
+        <WndProperty Name="prpComPort1" Caption="_@M530_" X="0" Y="46" Width="236" Height="22" CaptionWidth="118" Font="1" Help="_@H154_">
           <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnComPort1Data"/>
         </WndProperty>
-        <WndProperty Name="prpExtSound1" Caption="_@M2250_" X="0" Y="50" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H240_">
+        <WndProperty Name="prpExtSound1" Caption="_@M2250_" X="0" Y="69" Width="236" Height="22" CaptionWidth="118" Font="1" Help="_@H240_">
           <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
         </WndProperty>
-        <WndProperty Name="prpComSpeed1" Caption="_@M135_" X="0" Y="75" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H155_">
+        <WndProperty Name="prpComSpeed1" Caption="_@M135_" X="0" Y="92" Width="236" Height="22" CaptionWidth="118" Font="1" Help="_@H155_">
           <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
         </WndProperty>
-        <WndProperty Name="prpComBit1" Caption=" " X="0" Y="100" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H156_">
+        <WndProperty Name="prpComBit1" Caption=" " X="0" Y="115" Width="236" Height="22" CaptionWidth="118" Font="1" Help="_@H156_">
           <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
         </WndProperty>
-        <WndProperty Name="prpComIpAddr1" Caption="IP" X="0" Y="75" Width="236" Height="24" CaptionWidth="118" Font="1" Keyboard="1">
+        <WndProperty Name="prpComIpAddr1" Caption="IP" X="0" Y="92" Width="236" Height="22" CaptionWidth="118" Font="1" Keyboard="1">
           <DataField DataType="string" DisplayFormat="%s" EditFormat="%s"/>
         </WndProperty>
-        <WndProperty Name="prpComIpPort1" Caption="Port" X="0" Y="100" Width="236" Height="24" CaptionWidth="118" Font="1" Keyboard="1">
+        <WndProperty Name="prpComIpPort1" Caption="Port" X="0" Y="115" Width="236" Height="22" CaptionWidth="118" Font="1" Keyboard="1">
           <DataField DataType="integer" DisplayFormat="%d" EditFormat="%d" Min="1" Max="65535" Step="1"/>
         </WndProperty>
-        <WndProperty Name="prpStatus" Caption="_@M660_" X="0" Y="125" Width="236" Height="24" CaptionWidth="118" Font="1" ReadOnly="1"/>
+        <WndProperty Name="prpStatus" Caption="_@M660_" X="0" Y="138" Width="236" Height="22" CaptionWidth="118" Font="1" ReadOnly="1"/>
       </WndFrame>
-      <WndProperty Name="prpUseGeoidSeparation" Caption="_@M322_" X="0" Y="150" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H158_">
+      <WndProperty Name="prpUseGeoidSeparation" Caption="_@M322_" X="0" Y="161" Width="236" Height="22" CaptionWidth="118" Font="1" Help="_@H158_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpPollingMode" Caption="_@M596_" X="0" Y="175" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H160_">
+      <WndProperty Name="prpPollingMode" Caption="_@M596_" X="0" Y="184" Width="236" Height="22" CaptionWidth="118" Font="1" Help="_@H160_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpAppInfoBoxModel" Caption="_@M234_" X="0" Y="200" Width="236" Height="24" CaptionWidth="118" Font="1" Help="_@H209_">
+      <WndProperty Name="prpAppInfoBoxModel" Caption="_@M234_" X="0" Y="207" Width="236" Height="22" CaptionWidth="118" Font="1" Help="_@H209_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
     </WndFrame>
@@ -1234,37 +1234,37 @@ inline constexpr char form_675[] = R"(<?xml version="1.0" encoding="UTF-8"?>
     <WndButton Name="cmdBth" Caption="Bluetooth" X="2" Y="128" Width="62" Height="40" Font="2" OnClickNotify="OnBthDevice"/>
     <WndButton Name="cmdClose" Caption="_@M186_" X="2" Y="170" Width="62" Height="40" Font="2"/>
     <WndFrame Name="frmComm" X="66" Y="30" Width="252" Height="182">
-      <WndFrame Name="frmCommName" Caption="_@M232_" X="0" Y="0" Width="252" Height="120">
-        <WndProperty Name="prpComDevice1" Caption="_@M450_" X="0" Y="0" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H153_">
+      <WndFrame Name="frmCommName" Caption="_@M232_" X="0" Y="0" Width="252" Height="126">
+        <WndProperty Name="prpComDevice1" Caption="_@M450_" X="0" Y="18" Width="252" Height="17" CaptionWidth="136" Font="1" Help="_@H153_">
           <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnDeviceAData"/>
         </WndProperty>
-        <WndProperty Name="prpComPort1" Caption="_@M530_" X="0" Y="20" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H154_">
+        <WndProperty Name="prpComPort1" Caption="_@M530_" X="0" Y="36" Width="252" Height="17" CaptionWidth="136" Font="1" Help="_@H154_">
           <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s" OnDataAccess="OnComPort1Data"/>
         </WndProperty>
-        <WndProperty Name="prpExtSound1" Caption="_@M2250_" X="0" Y="40" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H240_">
+        <WndProperty Name="prpExtSound1" Caption="_@M2250_" X="0" Y="54" Width="252" Height="17" CaptionWidth="136" Font="1" Help="_@H240_">
           <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
         </WndProperty>
-        <WndProperty Name="prpComSpeed1" Caption="_@M135_" X="0" Y="60" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H155_">
+        <WndProperty Name="prpComSpeed1" Caption="_@M135_" X="0" Y="72" Width="252" Height="17" CaptionWidth="136" Font="1" Help="_@H155_">
           <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
         </WndProperty>
-        <WndProperty Name="prpComBit1" Caption=" " X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H156_">
+        <WndProperty Name="prpComBit1" Caption=" " X="0" Y="90" Width="252" Height="17" CaptionWidth="136" Font="1" Help="_@H156_">
           <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
         </WndProperty>
-        <WndProperty Name="prpComIpAddr1" Caption="IP" X="0" Y="60" Width="252" Height="19" CaptionWidth="136" Font="1" Keyboard="1">
+        <WndProperty Name="prpComIpAddr1" Caption="IP" X="0" Y="72" Width="252" Height="17" CaptionWidth="136" Font="1" Keyboard="1">
           <DataField DataType="string" DisplayFormat="%s" EditFormat="%s"/>
         </WndProperty>
-        <WndProperty Name="prpComIpPort1" Caption="Port" X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Keyboard="1">
+        <WndProperty Name="prpComIpPort1" Caption="Port" X="0" Y="90" Width="252" Height="17" CaptionWidth="136" Font="1" Keyboard="1">
           <DataField DataType="integer" DisplayFormat="%d" EditFormat="%d" Min="1" Max="65535" Step="1"/>
         </WndProperty>
-        <WndProperty Name="prpStatus" Caption="_@M660_" X="0" Y="100" Width="252" Height="19" CaptionWidth="136" Font="1" ReadOnly="1"/>
+        <WndProperty Name="prpStatus" Caption="_@M660_" X="0" Y="108" Width="252" Height="17" CaptionWidth="136" Font="1" ReadOnly="1"/>
       </WndFrame>
-      <WndProperty Name="prpUseGeoidSeparation" Caption="_@M322_" X="0" Y="120" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H158_">
+      <WndProperty Name="prpUseGeoidSeparation" Caption="_@M322_" X="0" Y="126" Width="252" Height="17" CaptionWidth="136" Font="1" Help="_@H158_">
         <DataField DataType="boolean" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpPollingMode" Caption="_@M596_" X="0" Y="140" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H160_">
+      <WndProperty Name="prpPollingMode" Caption="_@M596_" X="0" Y="144" Width="252" Height="17" CaptionWidth="136" Font="1" Help="_@H160_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpAppInfoBoxModel" Caption="_@M234_" X="0" Y="160" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H209_">
+      <WndProperty Name="prpAppInfoBoxModel" Caption="_@M234_" X="0" Y="162" Width="252" Height="17" CaptionWidth="136" Font="1" Help="_@H209_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
     </WndFrame>

@@ -16,13 +16,13 @@ inline constexpr char form_630[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
     </WndProperty>
     <WndFrame Name="" Caption="_@M150_" X="2" Y="86" Width="-2" Height="20" Font="2"/>
-    <WndProperty Name="prpCustomKeyModeLeft" Caption="_@M388_" X="2" Y="107" Width="-2" Height="20" CaptionWidth="90" Font="2" Help="_@H403_">
+    <WndProperty Name="prpCustomKeyModeLeft" Caption="_@M2400_" X="2" Y="107" Width="-2" Height="20" CaptionWidth="90" Font="2" Help="_@H403_">
       <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
     </WndProperty>
     <WndProperty Name="prpCustomKeyModeCenter" Caption="_@M166_" X="2" Y="128" Width="-2" Height="20" CaptionWidth="90" Font="2" Help="_@H404_">
       <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
     </WndProperty>
-    <WndProperty Name="prpCustomKeyModeRight" Caption="_@M568_" X="2" Y="149" Width="-2" Height="20" CaptionWidth="90" Font="2" Help="_@H405_">
+    <WndProperty Name="prpCustomKeyModeRight" Caption="_@M2401_" X="2" Y="149" Width="-2" Height="20" CaptionWidth="90" Font="2" Help="_@H405_">
       <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
     </WndProperty>
     <WndProperty Name="prpCustomKeyModeAircraftIcon" Caption="_@M348_" X="2" Y="170" Width="-2" Height="20" CaptionWidth="90" Font="2" Help="_@H406_">

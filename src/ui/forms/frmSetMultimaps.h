@@ -6,16 +6,16 @@
 inline constexpr char form_682[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <PMML>
   <WndForm Name="frmSetMultimaps" Type="Dialog" Caption="_@M1822_" X="0" Y="0" Width="240" Height="240" Font="2" BackColor="0xFFFFFF" ForeColor="0x000000">
-    <WndProperty Name="prpMultimap1" Caption="1 " X="2" Y="2" Width="-2" Height="24" CaptionWidth="60" Font="2" Help="_@H1262_">
+    <WndProperty Name="prpMultimap1" Caption="1 " X="2" Y="2" Width="-2" Height="24" CaptionWidth="130" Font="2" Help="_@H1262_">
       <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
     </WndProperty>
-    <WndProperty Name="prpMultimap2" Caption="2 " X="2" Y="27" Width="-2" Height="24" CaptionWidth="60" Font="2" Help="_@H1262_">
+    <WndProperty Name="prpMultimap2" Caption="2 " X="2" Y="27" Width="-2" Height="24" CaptionWidth="130" Font="2" Help="_@H1262_">
       <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
     </WndProperty>
-    <WndProperty Name="prpMultimap3" Caption="3 " X="2" Y="52" Width="-2" Height="24" CaptionWidth="60" Font="2" Help="_@H1262_">
+    <WndProperty Name="prpMultimap3" Caption="3 " X="2" Y="52" Width="-2" Height="24" CaptionWidth="130" Font="2" Help="_@H1262_">
       <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
     </WndProperty>
-    <WndProperty Name="prpMultimap4" Caption="4 " X="2" Y="77" Width="-2" Height="24" CaptionWidth="60" Font="2" Help="_@H1262_">
+    <WndProperty Name="prpMultimap4" Caption="4 " X="2" Y="77" Width="-2" Height="24" CaptionWidth="130" Font="2" Help="_@H1262_">
       <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
     </WndProperty>
     <WndButton Name="cmdClose" Caption="_@M186_" X="2" Y="105" Width="116" Height="26" Font="2" Tag="0" OnClickNotify="OnCloseClicked"/>

@@ -17,6 +17,19 @@ TEST(FlarmCalculations, ClimbOverTheLastThirtySeconds) {
   EXPECT_DOUBLE_EQ(calc.Average30s(2, 135, 500), 0);
 }
 
+TEST(FlarmCalculations, MeanOfTheReportedClimbsOfTheLastThirtySeconds) {
+  FlarmCalculations calc;
+  EXPECT_DOUBLE_EQ(calc.AverageReported30s(1, 100, 2.0), 2.0);  // this sample alone
+  EXPECT_DOUBLE_EQ(calc.AverageReported30s(1, 110, 4.0), 3.0);
+  EXPECT_DOUBLE_EQ(calc.AverageReported30s(1, 130, -3.0), 1.0);
+  // The sample of 100 s is more than 30 s old now.
+  EXPECT_DOUBLE_EQ(calc.AverageReported30s(1, 135, 5.0), 2.0);
+  EXPECT_DOUBLE_EQ(calc.AverageReported30s(2, 135, -1.5), -1.5);
+  // A damaged number is no sample; a clock that went back starts again.
+  EXPECT_DOUBLE_EQ(calc.AverageReported30s(1, 136, std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_DOUBLE_EQ(calc.AverageReported30s(1, 50, 1.0), 1.0);
+}
+
 // Times and altitudes no flight has are no samples: nothing overflows and
 // the identifier's climb stays as it was.
 TEST(FlarmCalculations, DamagedNumbersAreNoSamples) {
@@ -41,6 +54,10 @@ TEST(FlarmCalculations, EverNewIdentifiersAreBounded) {
   EXPECT_LE(calc.Followed(), FlarmCalculations::kMaxTraffic);
   calc.Average30s(19999, 110, 520);
   EXPECT_GT(calc.Average30s(19999, 111, 530), 0);
+  // The reported climbs are bounded alike.
+  for (long id = 100; id < 20000; ++id) calc.AverageReported30s(id, 200 + static_cast<double>(id) / 1000, 1.0);
+  EXPECT_LE(calc.Followed(), 2 * FlarmCalculations::kMaxTraffic);
+  EXPECT_DOUBLE_EQ(calc.AverageReported30s(19999, 230, 3.0), 2.0);
 }
 
 }  // namespace

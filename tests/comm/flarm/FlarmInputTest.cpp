@@ -131,11 +131,63 @@ TEST_F(FlarmTest, VersionsAreStoredAndClearedWhenFlarmIsAnnouncedAgain) {
 
 // ---- status
 
+// Traffic is told when the received count leaves 0; its end only once the
+// count stayed 0 for more than the traffic time-out (15 s here).
 TEST_F(FlarmTest, TrafficEventsOnlyWhenTheReceivedCountCrossesZero) {
-  for (const char* rx : {"0", "2", "3", "0", "0", "1"}) {
-    Feed(commtest::Sentence(std::string("PFLAU,") + rx + ",1,2,1,0,,0,,"));
+  const struct {
+    double time;
+    const char* rx;
+    std::vector<int> events;
+  } steps[] = {{100, "0", {}},  {101, "2", {GCE_FLARM_TRAFFIC}},   {102, "3", {}},
+               {103, "0", {}},  {110, "0", {}},                    {117, "0", {}},
+               {118, "0", {GCE_FLARM_NOTRAFFIC}},                  {125, "0", {}},
+               {126, "1", {GCE_FLARM_TRAFFIC}},                    {127, "0", {}},
+               {130, "1", {}},  {50, "0", {}} /* the clock went back */, {65, "0", {}},
+               {66, "0", {GCE_FLARM_NOTRAFFIC}}};
+  for (const auto& s : steps) {
+    info->Time = s.time;
+    Feed(commtest::Sentence(std::string("PFLAU,") + s.rx + ",1,2,1,0,,0,,"));
+    EXPECT_EQ(QueuedEvents(), s.events) << s.time;
   }
-  EXPECT_EQ(QueuedEvents(), (std::vector<int>{GCE_FLARM_TRAFFIC, GCE_FLARM_NOTRAFFIC, GCE_FLARM_TRAFFIC}));
+}
+
+// A capture whose unit counts its one aircraft 0 and 1 by turns, fed round
+// and round at 5 lines a second: "traffic" once, and "no traffic" once, only
+// after the traffic time-out when the aircraft is gone.
+TEST_F(FlarmTest, TrafficComingAndGoingInTheCountIsToldOnce) {
+  ZV_REQUIRE_SHARED_DATA(path, "flarm/serial_log_contact_B88965.txt");
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind("$PFLAU", 0) == 0 || line.rfind("$PFLAA", 0) == 0) lines.push_back(line);
+  }
+  ASSERT_GT(lines.size(), 40u);
+  info->Latitude = 52.5;
+  info->Longitude = 6.1;
+  info->Time = 1000;
+  std::vector<int> events;
+  for (int round = 0; round < 10; ++round) {
+    for (const std::string& l : lines) {
+      info->Time += 0.2;
+      Feed(l);
+      for (int e : QueuedEvents()) events.push_back(e);
+    }
+  }
+  EXPECT_EQ(events, std::vector<int>{GCE_FLARM_TRAFFIC});
+  const double gone = info->Time;
+  double told = -1;
+  while (info->Time < gone + 30) {
+    info->Time += 0.2;
+    Feed(commtest::Sentence("PFLAU,0,1,2,1,0,,0,,"));
+    for (int e : QueuedEvents()) {
+      EXPECT_EQ(e, GCE_FLARM_NOTRAFFIC);
+      told = info->Time;
+    }
+  }
+  EXPECT_GT(told, gone + ZVTime_Real);
+  EXPECT_LT(told, gone + ZVTime_Real + 1);
 }
 
 TEST_F(FlarmTest, StatusSetsFactorsAtTheOwnPosition) {
@@ -179,6 +231,34 @@ TEST_F(FlarmTest, EmptyTurnRateReadsAsZeroAndKeepsTheLaterFieldsInPlace) {
   EXPECT_DOUBLE_EQ(t.ClimbRate, 1.5);
   EXPECT_EQ(t.Type, 1);
   EXPECT_DOUBLE_EQ(t.Altitude, 530);
+}
+
+// Ten targets at steady relative altitudes while the own glider climbs at
+// 3 m/s: each one's climb is the one its unit reports for it, from -3 to
+// +5 m/s, not the own climb; a target whose climb field is empty falls back
+// to the change of its altitude, here the own climb.
+TEST_F(FlarmTest, EachTargetsClimbFollowsItsOwnReportedClimb) {
+  struct Target {
+    long id;
+    const char* climb;  // the PFLAA field
+    double shown;
+  } targets[] = {{0xAB0001, "-3.0", -3}, {0xAB0002, "-2.0", -2}, {0xAB0003, "-1.0", -1}, {0xAB0004, "0.0", 0},
+                 {0xAB0005, "1.0", 1},   {0xAB0006, "2.0", 2},   {0xAB0007, "3.5", 3.5}, {0xAB0008, "4.0", 4},
+                 {0xAB0009, "5.0", 5},   {0xAB000A, "", 3}};
+  for (int second = 0; second <= 20; ++second) {
+    info->Time = 5000 + second;
+    info->Altitude = 1000 + 3.0 * second;
+    for (const Target& t : targets) {
+      char id[8];
+      snprintf(id, sizeof(id), "%lX", t.id);
+      Feed(commtest::Sentence(std::string("PFLAA,0,800,-400,50,2,") + id + ",90,0,30," + t.climb + ",1"));
+    }
+  }
+  for (const Target& t : targets) {
+    const int slot = SlotOf(*info, t.id);
+    ASSERT_GE(slot, 0);
+    EXPECT_NEAR(info->FLARM_Traffic[slot].Average30s, t.shown, 1e-6) << std::hex << t.id;
+  }
 }
 
 TEST_F(FlarmTest, AircraftTypeIsAHexadecimalDigit) {

@@ -173,7 +173,7 @@ TEST_F(Volkslogger, PGCSAltitudeAndTheGenericParserBehind) {
   struct Case {
     const char* hex;
     double altitude;
-  } cases[] = {{"FFFF", 0}, {"0064", 100}, {"FF9B", -100}};
+  } cases[] = {{"FFFF", -1}, {"FFF6", -10}, {"0064", 100}, {"FF9C", -100}};
   for (const Case& c : cases) {
     GPS_INFO = NMEA_INFO{};
     EXPECT_FALSE(DriverTakes(drivertest::Line(std::string("PGCS,1,0EEB,") + c.hex + ",001E,0000")));

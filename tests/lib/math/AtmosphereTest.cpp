@@ -26,8 +26,7 @@ TEST_F(Atmosphere, StandardAtmosphere) {
   for (double alt : {-300.0, 0.0, 1234.5, 5000.0, 11000.0}) {
     EXPECT_NEAR(AltitudeToQNEAltitude(alt), alt, 1e-6) << alt;
     EXPECT_NEAR(QNHAltitudeToQNEAltitude(alt), alt, 1e-6) << alt;
-    // The inverse uses its own rounded constants: within 20 cm.
-    EXPECT_NEAR(QNEAltitudeToQNHAltitude(alt), alt, 0.2) << alt;
+    EXPECT_NEAR(QNEAltitudeToQNHAltitude(alt), alt, 1e-6) << alt;
     EXPECT_NEAR(StaticPressureToQNHAltitude(QNHAltitudeToStaticPressure(alt)), alt, 1e-6);
   }
 }
@@ -37,7 +36,7 @@ TEST_F(Atmosphere, QNHShiftsAltitudes) {
   // About 8.3 m per hectopascal near the ground.
   const double qne = QNHAltitudeToQNEAltitude(0);
   EXPECT_NEAR(qne, -83.2, 1);
-  EXPECT_NEAR(QNEAltitudeToQNHAltitude(qne), 0, 0.2);
+  EXPECT_NEAR(QNEAltitudeToQNHAltitude(qne), 0, 1e-6);
   EXPECT_NEAR(FindQNH(500, 500), 1023.25, 1e-9);
   // The altimeter reads 100 m too high: the QNH that mends it is lower.
   const double q = FindQNH(600, 500);
@@ -51,6 +50,18 @@ TEST_F(Atmosphere, QNHShiftsAltitudes) {
                 return p;
               }()),
               500, 1e-6);
+}
+
+// A pressure altitude taken to the QNH altitude and back is the one it was,
+// at any QNH: the logger writes it back from the QNH altitude.
+TEST_F(Atmosphere, PressureAltitudeRoundTripIsExact) {
+  for (double q : {985.0, 1013.25, 1030.0}) {
+    QNH = q;
+    for (double qne = 0; qne <= 6000; qne += 0.5) {
+      const double back = QNHAltitudeToQNEAltitude(QNEAltitudeToQNHAltitude(qne));
+      ASSERT_NEAR(back, qne, 1e-6) << q << " " << qne;
+    }
+  }
 }
 
 TEST_F(Atmosphere, PressureAltitudeAboveTheModelIsCapped) {

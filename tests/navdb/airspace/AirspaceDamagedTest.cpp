@@ -70,11 +70,10 @@ TEST_F(DamagedAirspace, RadiiBeyondTheGlobeAreSkippedLines) {
   EXPECT_STREQ(At(0)->Name(), "SECTOR");
   EXPECT_EQ(At(0)->GeoPoints().size(), 5u);
   EXPECT_NE(dynamic_cast<CAirspace_Circle*>(At(1)), nullptr);  // half the globe is still a circle
-  ASSERT_EQ(Messages().size(), 2u);
-  for (const std::string& m : Messages()) {
-    EXPECT_NE(m.find("Line skipped."), std::string::npos) << m;
-    EXPECT_NE(m.find(huge), std::string::npos) << m;
-  }
+  // One message for the file: the first line, and how many were skipped.
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_NE(Messages()[0].find(huge), std::string::npos) << Messages()[0];
+  EXPECT_NE(Messages()[0].find("2 lines skipped, at lines 6, 12."), std::string::npos) << Messages()[0];
   for (size_t i = 0; i < Count(); i++) ExpectUsable(At(i));
 }
 

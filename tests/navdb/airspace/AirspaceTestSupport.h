@@ -39,7 +39,7 @@ protected:
     ZZIP_FILE* fp = openzip(path.c_str(), "rt");
     ASSERT_NE(fp, nullptr) << path;
     mgr().FillAirspacesFromOpenAir(fp);
-    zzip_close(fp);
+    ZipClose(fp);
   }
   CAirspace* At(size_t i) {
     CAirspaceList all = mgr().GetAllAirspaces();

@@ -35,7 +35,7 @@ protected:
     ZZIP_FILE* fp = openzip(AirspaceFile("t.aip").c_str(), "rb");
     EXPECT_NE(fp, nullptr);
     const bool ok = mgr().FillAirspacesFromOpenAIP(fp);
-    zzip_close(fp);
+    ZipClose(fp);
     return ok;
   }
 };
@@ -83,7 +83,8 @@ TEST_F(OpenAIPTest, CategoriesAndSkippedElements) {
   ASSERT_TRUE(Load(Doc(asps)));
   size_t expected = 0;
   for (const Case& c : cases) expected += c.type >= 0;
-  ASSERT_EQ(Count(), expected);
+  // The one without a name is kept, under its category and first point.
+  ASSERT_EQ(Count(), expected + 1);
   size_t i = 0;
   for (const Case& c : cases) {
     if (c.type < 0) continue;
@@ -91,6 +92,8 @@ TEST_F(OpenAIPTest, CategoriesAndSkippedElements) {
     EXPECT_FALSE(At(i)->Flyzone()) << "OpenAIP airspaces are zones to stay out of";
     i++;
   }
+  EXPECT_STREQ(At(i)->Name(), "C 4600.000N 00700.000E");
+  EXPECT_EQ(At(i)->Type(), CLASSC);
 }
 
 TEST_F(OpenAIPTest, LimitsAndPolygons) {
@@ -165,7 +168,7 @@ TEST_F(OpenAIPTest, RealFilesOfNineCountries) {
     ZZIP_FILE* fp = openzip(path.c_str(), "rb");
     ASSERT_NE(fp, nullptr);
     EXPECT_TRUE(mgr().FillAirspacesFromOpenAIP(fp)) << c.file;
-    zzip_close(fp);
+    ZipClose(fp);
     EXPECT_EQ(Count(), c.airspaces) << c.file;
     for (CAirspace* a : mgr().GetAllAirspaces()) {
       EXPECT_GE(a->GeoPoints().size(), 4u);

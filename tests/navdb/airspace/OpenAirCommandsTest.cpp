@@ -1,6 +1,7 @@
 // The commands of the extended OpenAir format (activation times, transponder
 // codes, airway segments, types) are read without asking the pilot; lines no
-// version of the format knows still are parse errors.
+// version of the format knows still are parse errors, logged one by one and
+// told to the pilot once per file.
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -76,6 +77,17 @@ int MessageLine(const std::string& message) {
   return std::sscanf(message.c_str(), "Parse error at line %d", &line) == 1 ? line : 0;
 }
 
+// The numbers of the lines the run-time log names as skipped.
+std::vector<int> SkippedLines(const std::string& log) {
+  std::vector<int> out;
+  const std::string mark = "OpenAir line ";
+  for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+    int line = 0;
+    if (std::sscanf(log.c_str() + at, "OpenAir line %d skipped", &line) == 1) out.push_back(line);
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST_F(OpenAirCommands, EveryCommandOfTheExtendedFormatIsRead) {
@@ -124,6 +136,44 @@ TEST_F(OpenAirCommands, LinesOutsideTheFormatStayErrors) {
 // The published files: no line of a command the extended format defines asks
 // the pilot anything. The small edge-case files beside them break coordinates
 // on purpose: there only a point, arc or centre that cannot be read may ask.
+// A damaged file asks once, with the count and the first line numbers, and
+// logs every line; an airspace without a name is kept under its class and
+// first point and counted in the log.
+TEST_F(OpenAirCommands, OneQuestionPerFileAndNoAirspaceLost) {
+  std::string text = "AC R\nAN FIRST\n";
+  for (int k = 0; k < 12; ++k) text += "XX bad " + std::to_string(k) + "\n";  // lines 3 to 14
+  text += "DP 46:00:00 N 007:00:00 E\nDP 46:10:00 N 007:00:00 E\nDP 46:10:00 N 007:10:00 E\n"
+          "AC G\nAL GND\nAH 2500FT\nDP 47:30:00 N 008:15:30 E\nDP 47:40:00 N 008:15:30 E\nDP 47:40:00 N 008:25:00 E\n"
+          "AC R\nAN LAST\nDP 46:00:00 N 007:00:00 E\nDP 46:10:00 N 007:00:00 E\nDP 46:10:00 N 007:10:00 E\n";
+  std::filesystem::remove(data.file("RUNTIME.log"));
+  LoadOpenAir(text);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(MessageLine(Messages()[0]), 3);
+  EXPECT_NE(Messages()[0].find("\"XX BAD 0\""), std::string::npos) << Messages()[0];
+  EXPECT_NE(Messages()[0].find("12 lines skipped, at lines 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, ..."), std::string::npos)
+      << Messages()[0];
+  const std::string log = zvtest::ReadWholeFile(data.file("RUNTIME.log"));
+  const std::vector<int> skipped = SkippedLines(log);
+  ASSERT_EQ(skipped.size(), 12u);
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(skipped[k], 3 + k);
+  ASSERT_EQ(Count(), 3u);
+  EXPECT_STREQ(At(1)->Name(), "G 4730.000N 00815.500E");
+  EXPECT_EQ(At(1)->Type(), CLASSG);
+  EXPECT_NE(log.find("1 airspaces without a name kept"), std::string::npos) << log;
+  EXPECT_STREQ(At(2)->Name(), "LAST");
+}
+
+// The German file of 2026 has a class G area without a name: it is there.
+TEST_F(OpenAirCommands, UnnamedClassGAreaOfTheGermanFileIsKept) {
+  ZV_REQUIRE_SHARED_DATA(path, "openair/aerofiles__2026_03_Airspace_Germany_OA1.txt");
+  LoadOpenAirFile(path);
+  int unnamed = 0;
+  for (CAirspace* a : mgr().GetAllAirspaces()) {
+    if (std::string(a->Name()).rfind("G ", 0) == 0 && a->Type() == CLASSG) ++unnamed;
+  }
+  EXPECT_EQ(unnamed, 1);
+}
+
 TEST_F(OpenAirCommands, PublishedFilesAskNothingAboutKnownCommands) {
   ZV_REQUIRE_SHARED_DATA(dir, "openair");
   int files = 0;
@@ -133,18 +183,23 @@ TEST_F(OpenAirCommands, PublishedFilesAskNothingAboutKnownCommands) {
     const bool published = entry.path().parent_path() == std::filesystem::path(dir);
     Messages().clear();
     mgr().CloseAirspaces();
+    std::filesystem::remove(data.file("RUNTIME.log"));
     LoadOpenAirFile(path);
     const std::vector<std::string> lines = Lines(zvtest::ReadWholeFile(path));
-    for (const std::string& m : Messages()) {
-      const int n = MessageLine(m);
-      ASSERT_GE(n, 1) << path << ": " << m;
-      ASSERT_LE(n, static_cast<int>(lines.size())) << path << ": " << m;
+    // Every skipped line is in the log; the pilot hears of them once.
+    const std::vector<int> skipped = SkippedLines(zvtest::ReadWholeFile(data.file("RUNTIME.log")));
+    ASSERT_EQ(Messages().size(), skipped.empty() ? 0u : 1u) << path;
+    if (!skipped.empty()) {
+      EXPECT_EQ(MessageLine(Messages()[0]), skipped[0]) << path;
+    }
+    for (int n : skipped) {
+      ASSERT_GE(n, 1) << path;
+      ASSERT_LE(n, static_cast<int>(lines.size())) << path;
       const std::string command = ExtendedCommand(lines[n - 1]);
       if (published || command.empty()) {
-        EXPECT_EQ(command, "") << path << ": " << m;
+        EXPECT_EQ(command, "") << path << ": line " << n;
       } else {
-        EXPECT_TRUE(command == "DP" || command == "DA" || command == "DB" || command == "VX") << path << ": " << m;
-        EXPECT_NE(m.find("Line skipped."), std::string::npos) << path << ": " << m;
+        EXPECT_TRUE(command == "DP" || command == "DA" || command == "DB" || command == "VX") << path << ": line " << n;
       }
     }
     ++files;

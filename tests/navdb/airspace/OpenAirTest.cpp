@@ -211,23 +211,25 @@ TEST_F(AirspaceTest, PolygonsCirclesAndDroppedRecords) {
       "DP 46:10:00 N 007:10:00 E\n"
       // Two points only: dropped.
       "AC R\nAN TWO\nDP 46:00:00 N 007:00:00 E\nDP 46:10:00 N 007:00:00 E\n"
-      // No name in the middle of the file: dropped.
+      // No name in the middle of the file: kept under its class and first point.
       "AC R\nAL GND\nAH 1000M\n" +
       std::string(kSquare) +
       // Points and a circle: a circle around the centre point.
       "AC Q\nAN RING\nV X=46:30:00 N 007:30:00 E\nDP 46:00:00 N 007:00:00 E\nDC 2\n"
-      // Last record without a name: kept.
+      // Last record without a name: kept, named alike.
       "AC P\n" + kSquare);
-  ASSERT_EQ(Count(), 3u);
+  ASSERT_EQ(Count(), 4u);
   EXPECT_STREQ(At(0)->Name(), "TRI");
   EXPECT_EQ(At(0)->GeoPoints().size(), 4u);
-  auto* ring = dynamic_cast<CAirspace_Circle*>(At(1));
+  EXPECT_STREQ(At(1)->Name(), "R 4600.000N 00700.000E");
+  EXPECT_EQ(At(1)->Type(), RESTRICT);
+  auto* ring = dynamic_cast<CAirspace_Circle*>(At(2));
   ASSERT_NE(ring, nullptr);
   EXPECT_NEAR(ring->Radius(), 2 * 1851.96, 1e-9);
   EXPECT_NEAR(ring->Center().latitude, 46.5, 1e-9);
   EXPECT_NEAR(ring->Center().longitude, 7.5, 1e-9);
-  EXPECT_STREQ(At(2)->Name(), "");
-  EXPECT_EQ(At(2)->Type(), PROHIBITED);
+  EXPECT_STREQ(At(3)->Name(), "P 4600.000N 00700.000E");
+  EXPECT_EQ(At(3)->Type(), PROHIBITED);
 }
 
 TEST_F(AirspaceTest, FrequencyLinesRenameOrMarkFlyZones) {
@@ -269,7 +271,7 @@ TEST_F(AirspaceTest, RealOpenAirFilesLoad) {
       {"openair/openairrs__Switzerland.txt", 315},  // 19 cables of two points are no areas
       {"openair/openairrs__Germany_Border.txt", 11},
       {"openair/aerofiles__si_asp_230525.openair", 58},
-      {"openair/aerofiles__2026_03_Airspace_Germany_OA1.txt", 677},
+      {"openair/aerofiles__2026_03_Airspace_Germany_OA1.txt", 678},  // one class G area has no name
   };
   for (const Case& c : cases) {
     ZV_REQUIRE_SHARED_DATA(path, c.file);

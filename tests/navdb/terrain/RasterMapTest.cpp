@@ -322,7 +322,9 @@ TEST(RasterMapOpen, LargeGridsAreMappedSmallOnesCopied) {
 }
 
 // More heights than 32 bits count, mapped: the look-ups reach the far corner.
+// A 32-bit target cannot map the grid (refused, as its own test shows).
 TEST(RasterMapOpen, HugeGridFindsItsFarCorner) {
+  if (sizeof(size_t) < 8) GTEST_SKIP() << "a 9.8 GB grid is beyond a 32-bit address space";
   zvtest::TempDir dir;
   const uint32_t n = 70000;
   const TERRAIN_INFO info = zvtest::MakeTerrainInfo(-40, 40, 0.001, n, n);
@@ -390,6 +392,26 @@ TEST(RasterMapRealTile, MatchesGdalReference) {
     ++points;
   }
   EXPECT_GT(points, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// A grid of 7.2 GB (a sparse file): its size is read past 4 GiB, so a 64-bit
+// target maps it; a 32-bit one, whose address space cannot hold it, refuses it
+// and says so instead of wrapping the size.
+TEST(RasterMapSize, AGridBeyondTheAddressSpaceIsRefusedNotWrapped) {
+  zvtest::TempDir dir;
+  const std::string path = dir.file("huge.dem");
+  constexpr uint32_t kSide = 60000;
+  zvtest::WriteTerrainFile(path, zvtest::MakeTerrainInfo(kLeft, kTop, 0.0001, kSide, kSide), {});
+  const uint64_t size = 2ull * kSide * kSide;
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(sizeof(TERRAIN_INFO) + size)), 0);
+  EXPECT_EQ(RasterMap::FitsAddressSpace(size), sizeof(size_t) >= 8);
+  RasterMap map;
+  EXPECT_EQ(map.Open(path.c_str()), sizeof(size_t) >= 8);
+  map.Close();
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(WaypointFuzz, OpenAIPReaderTakesAnyFile) {
     ZZIP_FILE* fp = openzip(path.c_str(), "rb");
     ASSERT_NE(fp, nullptr);
     ParseOpenAIP(fp);
-    zzip_close(fp);
+    ZipClose(fp);
     for (size_t w = NUMRESWP; w < WayPointList.size(); ++w) {
       const WAYPOINT& wp = WayPointList[w];
       SCOPED_TRACE(content);
@@ -179,7 +179,7 @@ TEST_F(WaypointFuzz, AirfieldDetailsReaderTakesAnyFile) {
     ZZIP_FILE* fp = openzip(path.c_str(), "rb");
     ASSERT_NE(fp, nullptr);
     ParseAirfieldDetails(fp);
-    zzip_close(fp);
+    ZipClose(fp);
     for (size_t w = NUMRESWP; w < WayPointList.size(); ++w) {
       if (WayPointList[w].Details != nullptr) {
         EXPECT_LE(std::strlen(WayPointList[w].Details), 4998u);

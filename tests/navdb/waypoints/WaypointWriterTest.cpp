@@ -81,7 +81,7 @@ TEST_F(WaypointWriter, CupRoundTripKeepsEveryField) {
                                  "\"Lesce \"\"Bled\"\"\",\"LJBL\",SI,4621.379N,01410.467E,504.0m,5,144,1130.0m,123.500,Home\r\n"
                                  "\"S\xC3\xBC" "d\",,,3356.767S,15110.633E,6m,3,,,,\r\n");
   RoundTrip("w.cup", 1e-9, 0, MAX_COMMENT);
-  const int lesce = Find("Lesce Bled");  // quotes inside a name do not survive, as the reader drops them
+  const int lesce = Find("Lesce \"Bled\"");  // a doubled quote inside a quoted name is one quote
   ASSERT_GE(lesce, 0);
   EXPECT_EQ(WayPointList[lesce].RunwayDir, 144);
   EXPECT_EQ(WayPointList[lesce].RunwayLen, 1130);
@@ -265,7 +265,7 @@ TEST_F(WaypointWriter, CupRealFilesKeepTheirColumns) {
       while (ReadLongLine(fp, line, cs)) {
         if (!line.empty()) original.push_back(line);
       }
-      zzip_close(fp);
+      ZipClose(fp);
     }
     Load("real.cup");
     ASSERT_TRUE(WaypointWriteFiles());

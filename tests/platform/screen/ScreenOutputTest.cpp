@@ -353,6 +353,8 @@ TEST(ScreenSettingsTest, BadSizesAndModelsKeepTheDefaults) {
   }
 }
 
+// The stand-in's choice: the e-reader build opens its framebuffer as it is.
+#ifndef ZV_EREADER_BUILD
 TEST(ScreenSettingsTest, AFileThatIsNoEpaperFramebufferGivesTheEmulatedScreen) {
   zvtest::TempDir dir;
   zvtest::WriteWholeFile(dir.file("fb"), "not a framebuffer");
@@ -369,5 +371,6 @@ TEST(ScreenSettingsTest, AFileThatIsNoEpaperFramebufferGivesTheEmulatedScreen) {
   EXPECT_EQ(screen.GetSize(), (PixelSize{16, 8}));
   EXPECT_EQ(zvtest::ReadWholeFile(dir.file("fb")), "not a framebuffer");
 }
+#endif
 
 }  // namespace
