@@ -14,7 +14,9 @@
 //   higher): branch and bound over three ranges of fixes, bounded by the
 //   longest chords between their boxes and by the shortest leg being above
 //   a quarter of the triangle, exhaustive on small ranges.
-// It takes seconds to a minute per flight; the test reads its output.
+// Each flight is followed by five minutes on the ground at its last fix, as
+// the test feeds it. It takes seconds to a minute per flight; the test reads
+// its output.
 // CONTEST_OPTIMUM_TRIANGLE_ONLY=1 solves the triangle alone,
 // CONTEST_OPTIMUM_VERBOSE=1 tells its corners on stderr.
 #include <dirent.h>
@@ -32,6 +34,8 @@
 #include "core/Settings.h"
 
 namespace {
+
+constexpr unsigned kGroundSeconds = 300;
 
 std::vector<CPointGPS> ReadFlight(const std::string& path) {
   std::vector<CPointGPS> fixes;
@@ -139,6 +143,8 @@ int64_t Sprint(const Fx& f, int legs, unsigned window) {
     queue.pop();
     if (r.ub <= best) break;
     if (r.s0 == r.s1) {
+      if (r.ub > best && getenv("CONTEST_OPTIMUM_VERBOSE"))
+        std::fprintf(stderr, "league %lld from %u (%d m)\n", (long long)r.ub, f[r.s0].Time(), f[r.s0].Altitude());
       best = std::max(best, r.ub);
       continue;
     }
@@ -229,7 +235,10 @@ struct Triangles {
     Box(r.b0, r.b1, lb, hb);
     Box(r.c0, r.c1, lc, hc);
     const double d1 = Far(la, ha, lb, hb), d2 = Far(lb, hb, lc, hc), d3 = Far(lc, hc, la, ha);
-    return std::min(d1 + d2 + d3, 4 * std::min({d1, d2, d3}));
+    // The shortest leg bounds the triangle: above a quarter of it, and
+    // above 28 % of it unless it is 500 km or more.
+    const double s = std::min({d1, d2, d3});
+    return std::min(d1 + d2 + d3, 4 * s > 499999 ? 4 * s : 25 * s / 7 + 1);
   }
   void Leaf(const R& r) {
     for (size_t a = r.a0; a <= r.a1; ++a) {
@@ -294,10 +303,14 @@ int main(int argc, char** argv) {
     closedir(d);
   }
   std::sort(names.begin(), names.end());
-  std::printf("# flight classic fai3tps league faiolc: optimal distances (m) on the raw fixes\n");
+  std::printf("# flight classic fai3tps league faiolc: optimal distances (m) on the raw fixes and 300 s on the ground\n");
   for (const std::string& name : names) {
-    const Fx f = ReadFlight(std::string(argv[1]) + "/" + name);
+    Fx f = ReadFlight(std::string(argv[1]) + "/" + name);
     if (f.size() < 100) continue;  // the format's examples of a few fixes
+    // Five minutes on the ground where the flight ended, a fix a second, as
+    // a logger records after landing and as the test feeds it.
+    const CPointGPS end = f.back();
+    for (unsigned i = 1; i <= kGroundSeconds; ++i) f.emplace_back(end.Time() + i, end.Latitude(), end.Longitude(), end.Altitude());
     const bool all = getenv("CONTEST_OPTIMUM_TRIANGLE_ONLY") == nullptr;
     const int64_t classic = all ? FreeDistance(f, 6, int(CContestMgr::TRACE_START_FINISH_ALT_DIFF)) : 0;
     const int64_t three = all ? FreeDistance(f, 4, int(CContestMgr::TRACE_START_FINISH_ALT_DIFF)) : 0;

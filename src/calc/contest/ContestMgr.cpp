@@ -3,6 +3,14 @@
 #include "core/Language.h"
 #include "core/NMEAInfo.h"
 
+namespace {
+
+// Work of the triangle search per fix (see contest::TriangleSearch::Run):
+// about a tenth of a millisecond here.
+constexpr unsigned kTriangleBudget = 6000;
+
+}  // namespace
+
 CContestMgr& CContestMgr::Instance() {
   // Never destroyed: a calculation thread still running at exit finds it.
   static CContestMgr* const instance = new CContestMgr;
@@ -47,6 +55,10 @@ void CContestMgr::Reset(unsigned handicap) {
   _traceSprint.Clear();
   _traceLoop.Clear();
   _fixes.clear();
+  _loopLo = _loopHi = 0;
+  _loopIndices.clear();
+  _fai3Course.clear();
+  _triangleSearch.Clear();
   _prevFAIFront.reset();
   _prevFAIBack.reset();
   _prevFAIPredictedFront.reset();
@@ -100,7 +112,14 @@ void CContestMgr::Add(double time, double latitude, double longitude, int altitu
     case 4:
       _traceLoop.Clear();
       if (_trace.Size() > 2 && !BiggestLoopFind(_trace, _traceLoop, step == 4)) _traceLoop.Clear();
-      if (step == 1 && _trace.Size() > 2) WidenLoop();
+      if (step == 1 && _trace.Size() > 2) {
+        WidenLoop();
+        if (_traceLoop.Size() > 0) {
+          _loopIndices = TraceIndices(_traceLoop);
+          if (!_loopIndices.empty()) _loopLo = _loopIndices.front(), _loopHi = _loopIndices.back();
+        }
+      }
+      if (step == 4) ImproveFAI3TPs();
       break;
     case 2:
     case 5: {
@@ -127,6 +146,8 @@ void CContestMgr::Add(double time, double latitude, double longitude, int altitu
   _traceSprint.Push(gps);
   _traceSprint.Compress();
   if (step == 6) SolvePoints(_traceSprint, true, false);
+  // The triangle search's slices go to the fixes whose solvers are light.
+  if (step != 0 && step != 4 && step != 6) RunTriangleSearch(kTriangleBudget);
   ++_step;
 }
 

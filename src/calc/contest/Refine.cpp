@@ -47,37 +47,36 @@ Course BestPath(const Fixes& fixes, const std::vector<size_t>& candidates, unsig
   if (n == 0 || legs == 0) return {};
   const size_t finish = candidates.back();
   // best[m][j]: the longest path of m legs from an allowed start to
-  // candidate j; -1 where there is none.
-  std::vector<int64_t> best((legs + 1) * n, -1);
-  std::vector<uint32_t> from((legs + 1) * n, 0);
+  // candidate j; below 0 where there is none. Courses stay far below 2^30 m,
+  // so the sums never wrap, and the maxima need no branch.
+  constexpr int32_t kNone = -(1 << 30);
+  std::vector<int32_t> best((legs + 1) * n, kNone);
   for (size_t j = 0; j < n; ++j)
     if (Allowed(fixes, candidates[j], finish, rules)) best[j] = 0;
-  std::vector<unsigned> d(n);
+  std::vector<int32_t> d(n);
   for (size_t j = 1; j < n; ++j) {
-    for (size_t i = 0; i < j; ++i) d[i] = D(fixes, candidates[i], candidates[j]);
+    for (size_t i = 0; i < j; ++i) d[i] = int32_t(D(fixes, candidates[i], candidates[j]));
     for (unsigned m = 1; m <= legs; ++m) {
-      const int64_t* prev = &best[(m - 1) * n];
-      int64_t top = -1;
-      uint32_t arg = 0;
-      for (size_t i = 0; i < j; ++i) {
-        if (prev[i] < 0) continue;
-        const int64_t v = prev[i] + d[i];
-        if (v > top) top = v, arg = uint32_t(i);
-      }
-      best[m * n + j] = top;
-      from[m * n + j] = arg;
+      const int32_t* prev = &best[(m - 1) * n];
+      int32_t top = kNone;
+      for (size_t i = 0; i < j; ++i) top = std::max(top, prev[i] + d[i]);
+      best[m * n + j] = top < 0 ? kNone : top;
     }
   }
   // Fewer legs when the candidates are too few.
   unsigned m = legs;
   while (m > 0 && best[m * n + n - 1] < 0) --m;
   if (best[m * n + n - 1] < 0) return {};
+  // Back from the finish: the predecessor whose path and leg make the length.
   Course course(m + 1);
   size_t j = n - 1;
   for (unsigned k = m;; --k) {
     course[k] = candidates[j];
     if (k == 0) break;
-    j = from[k * n + j];
+    const int32_t* prev = &best[(k - 1) * n];
+    size_t i = 0;
+    while (i < j && (prev[i] < 0 || prev[i] + int32_t(D(fixes, candidates[i], candidates[j])) != best[k * n + j])) ++i;
+    j = i;
   }
   return course;
 }
@@ -119,8 +118,7 @@ namespace {
 // A triangle's perimeter when it keeps the FAI rule; otherwise minus how far
 // it is from keeping it, so a search from a triangle just outside the rule
 // first brings it inside.
-int64_t TriangleScore(const Fixes& fixes, const size_t* q) {
-  const int64_t d1 = D(fixes, q[0], q[1]), d2 = D(fixes, q[1], q[2]), d3 = D(fixes, q[2], q[0]);
+int64_t TriangleScore(int64_t d1, int64_t d2, int64_t d3) {
   const int64_t total = d1 + d2 + d3;
   if (CContestMgr::FAITriangleEdgeCheck(unsigned(d1), unsigned(d2), unsigned(d3))) return total;
   const int64_t shortest = std::min({d1, d2, d3}), longest = std::max({d1, d2, d3});
@@ -128,88 +126,155 @@ int64_t TriangleScore(const Fixes& fixes, const size_t* q) {
   return -std::max<int64_t>(1, 7 * total - 25 * shortest + 1);
 }
 
-}  // namespace
-
-bool RefineTriangle(const Fixes& fixes, size_t& a, size_t& b, size_t& c, size_t lo, size_t hi,
-                    const std::vector<size_t>& bracket) {
-  size_t p[3] = {a, b, c};
-  int64_t best = TriangleScore(fixes, p);
-  for (int round = 0; round < 2 * kMaxRounds; ++round) {
-    bool moved = false;
-    for (int k = 0; k < 3; ++k) {
-      size_t from, to, unused;
-      Bracket(bracket, p[k], hi, from, to);
-      // One more trace point each side: a corner's best fix may lie past
-      // the nearest trace point.
-      Bracket(bracket, from, hi, from, unused);
-      Bracket(bracket, to, hi, unused, to);
-      from = std::max(from, k == 0 ? lo : p[k - 1] + 1);
-      to = std::min(to, k == 2 ? hi : p[k + 1] - 1);
-      const size_t keep = p[k];
-      size_t bestX = keep;
-      for (size_t x = from; x <= to; ++x) {
-        p[k] = x;
-        const int64_t v = TriangleScore(fixes, p);
-        if (v > best) best = v, bestX = x;
-      }
-      p[k] = bestX;
-      if (bestX != keep) moved = true;
-    }
-    if (!moved) break;
-  }
-  if (best < 0) return false;
-  a = p[0], b = p[1], c = p[2];
-  return true;
+int64_t TriangleScore(const Fixes& fixes, const size_t* q) {
+  return TriangleScore(D(fixes, q[0], q[1]), D(fixes, q[1], q[2]), D(fixes, q[2], q[0]));
 }
 
-std::vector<Triangle> TriangleSeeds(const Fixes& fixes, const std::vector<size_t>& candidates, unsigned best,
-                                    size_t count) {
-  const size_t n = candidates.size();
-  std::vector<Triangle> seeds;
-  if (n < 3 || count == 0) return seeds;
-  std::vector<unsigned> d(n * n);
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 1; j < n; ++j) d[i * n + j] = d[j * n + i] = D(fixes, candidates[i], candidates[j]);
-  // Ranked by the longest FAI triangle their shortest leg allows (a leg
-  // above 28 % of it, or a quarter for large ones): the long flat triangles
-  // that cannot become FAI ones rank low. The lowest kept bounds what may
-  // still enter.
-  auto longer = [](const Triangle& x, const Triangle& y) { return x.distance > y.distance; };
-  uint64_t floor = best;
-  for (size_t i = 0; i < n; ++i) {
-    for (size_t j = i + 1; j < n; ++j) {
-      const uint64_t d1 = d[i * n + j];
-      if (4 * d1 <= floor) continue;
-      for (size_t k = j + 1; k < n; ++k) {
-        const uint64_t d2 = d[j * n + k], d3 = d[k * n + i];
-        const uint64_t total = d1 + d2 + d3, shortest = std::min({d1, d2, d3});
-        const uint64_t potential = std::min(total, 4 * shortest > 499999 ? 4 * shortest : 25 * shortest / 7);
-        if (potential <= floor) continue;
-        seeds.push_back({candidates[i], candidates[j], candidates[k], unsigned(potential)});
-        std::push_heap(seeds.begin(), seeds.end(), longer);
-        if (seeds.size() > count) {
-          std::pop_heap(seeds.begin(), seeds.end(), longer);
-          seeds.pop_back();
+}  // namespace
+
+void TriangleSearch::Clear() {
+  _phase = Phase::Idle;
+  _candidates.clear();
+  _bracket.clear();
+  _d.clear();
+  _seeds.clear();
+  _found = Triangle();
+}
+
+void TriangleSearch::Start(std::vector<size_t> candidates, size_t lo, size_t hi, std::vector<size_t> bracket,
+                           unsigned best, const Triangle& start) {
+  Clear();
+  _candidates = std::move(candidates);
+  _bracket = std::move(bracket);
+  _lo = lo;
+  _hi = hi;
+  _best = best;
+  _floor = best;
+  _fai = Triangle{0, 0, 0, best};
+  _start = start;
+  const size_t n = _candidates.size();
+  _d.assign(n * n, 0);
+  _row = 0;
+  _phase = Phase::Distances;
+}
+
+namespace {
+
+// The seeds kept by what they allow, fewest first on top of the heap.
+bool Allows(const Triangle& x, const Triangle& y) { return x.distance > y.distance; }
+constexpr size_t kSeeds = 8;
+
+}  // namespace
+
+bool TriangleSearch::Run(const Fixes& fixes, unsigned budget) {
+  const size_t n = _candidates.size();
+  unsigned spent = 0;
+  while (spent < budget) {
+    switch (_phase) {
+      case Phase::Idle:
+      case Phase::Done: return _phase == Phase::Done;
+      case Phase::Distances:
+        if (_row >= n) {
+          _row = 0;
+          _phase = Phase::Ranking;
+          break;
         }
-        if (seeds.size() == count) floor = std::max<uint64_t>(floor, seeds.front().distance);
+        for (size_t j = _row + 1; j < n; ++j)
+          _d[_row * n + j] = _d[j * n + _row] = D(fixes, _candidates[_row], _candidates[j]);
+        spent += unsigned(n - _row);
+        ++_row;
+        break;
+      case Phase::Ranking: {
+        if (n < 3 || _row + 2 >= n) {
+          // The stored triangle, the rule's longest, then the seeds by what
+          // they allow.
+          std::sort(_seeds.begin(), _seeds.end(), Allows);
+          if (_fai.distance > _best) _seeds.insert(_seeds.begin(), _fai);
+          if (_start.distance != 0) _seeds.insert(_seeds.begin(), _start);
+          _seed = 0;
+          _phase = Phase::Refining;
+          _round = -1;
+          break;
+        }
+        const size_t i = _row++;
+        const unsigned* di = &_d[i * n];
+        for (size_t j = i + 1; j < n; ++j) {
+          const uint64_t d1 = di[j];
+          if (4 * d1 <= _floor && !CContestMgr::FAITriangleEdgeCheck(unsigned(d1), _fai.distance)) continue;
+          const unsigned* dj = &_d[j * n];
+          for (size_t k = j + 1; k < n; ++k) {
+            const uint64_t d2 = dj[k], d3 = di[k];
+            const uint64_t total = d1 + d2 + d3, shortest = std::min({d1, d2, d3});
+            if (total > _fai.distance && CContestMgr::FAITriangleEdgeCheck(unsigned(d1), unsigned(d2), unsigned(d3)))
+              _fai = Triangle{_candidates[i], _candidates[j], _candidates[k], unsigned(total)};
+            const uint64_t allows = std::min(total, 4 * shortest > 499999 ? 4 * shortest : 25 * shortest / 7);
+            if (allows <= _floor) continue;
+            _seeds.push_back({_candidates[i], _candidates[j], _candidates[k], unsigned(allows)});
+            std::push_heap(_seeds.begin(), _seeds.end(), Allows);
+            if (_seeds.size() > kSeeds) {
+              std::pop_heap(_seeds.begin(), _seeds.end(), Allows);
+              _seeds.pop_back();
+            }
+            if (_seeds.size() == kSeeds) _floor = std::max<uint64_t>(_floor, _seeds.front().distance);
+          }
+          spent += unsigned((n - j) / 8 + 1);
+        }
+        break;
       }
+      case Phase::Refining:
+        if (_round < 0) {
+          if (_seed >= _seeds.size()) {
+            _d.clear();
+            _d.shrink_to_fit();
+            _phase = Phase::Done;
+            break;
+          }
+          const Triangle& t = _seeds[_seed];
+          _p[0] = t.a, _p[1] = t.b, _p[2] = t.c;
+          _score = TriangleScore(fixes, _p);
+          spent += 3;
+          _round = 0, _corner = 0, _moved = false;
+        }
+        if (RefineCorner(fixes, spent)) {
+          if (_score > int64_t(std::max(_best, _found.distance))) _found = Triangle{_p[0], _p[1], _p[2], unsigned(_score)};
+          ++_seed;
+          _round = -1;
+        }
+        break;
     }
   }
-  std::sort(seeds.begin(), seeds.end(), longer);
-  // And the longest that keeps the rule, wherever it ranks.
-  Triangle fai{0, 0, 0, best};
-  for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 1; j < n; ++j) {
-      const unsigned d1 = d[i * n + j];
-      if (!CContestMgr::FAITriangleEdgeCheck(d1, fai.distance)) continue;
-      for (size_t k = j + 1; k < n; ++k) {
-        const unsigned d2 = d[j * n + k], d3 = d[k * n + i];
-        if (uint64_t(d1) + d2 + d3 > fai.distance && CContestMgr::FAITriangleEdgeCheck(d1, d2, d3))
-          fai = {candidates[i], candidates[j], candidates[k], d1 + d2 + d3};
-      }
-    }
-  if (fai.distance > best) seeds.push_back(fai);
-  return seeds;
+  return _phase == Phase::Done;
+}
+
+bool TriangleSearch::RefineCorner(const Fixes& fixes, unsigned& spent) {
+  const int k = _corner;
+  size_t from, to, unused;
+  Bracket(_bracket, _p[k], _hi, from, to);
+  // One more trace point each side: a corner's best fix may lie past the
+  // nearest trace point.
+  Bracket(_bracket, from, _hi, from, unused);
+  Bracket(_bracket, to, _hi, unused, to);
+  from = std::max(from, k == 0 ? _lo : _p[k - 1] + 1);
+  to = std::min(to, k == 2 ? _hi : _p[k + 1] - 1);
+  // The leg opposite the corner stays.
+  const CPointGPS& u = *fixes[_p[(k + 1) % 3]];
+  const CPointGPS& w = *fixes[_p[(k + 2) % 3]];
+  const int64_t opposite = ChordDistance(u, w);
+  const size_t keep = _p[k];
+  size_t bestX = keep;
+  for (size_t x = from; x <= to; ++x) {
+    const CPointGPS& q = *fixes[x];
+    const int64_t v = TriangleScore(ChordDistance(w, q), ChordDistance(q, u), opposite);
+    if (v > _score) _score = v, bestX = x;
+  }
+  spent += unsigned(2 * (to >= from ? to - from + 1 : 0) + 1);
+  _p[k] = bestX;
+  if (bestX != keep) _moved = true;
+  if (++_corner < 3) return false;
+  _corner = 0;
+  if (!_moved || ++_round >= 2 * kMaxRounds) return true;
+  _moved = false;
+  return false;
 }
 
 }  // namespace contest

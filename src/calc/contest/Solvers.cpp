@@ -48,8 +48,6 @@ unsigned SurfaceDistance(const CPointGPS& a, const CPointGPS& b) {
   return d > 0 ? static_cast<unsigned>(d) : 0;
 }
 
-// Triangles of the trace refined over the logged fixes in each search.
-constexpr size_t kTriangleSeeds = 8;
 // Logged fixes added evenly to a trace's points for the free-distance courses.
 constexpr size_t kCourseExtraFixes = 60;
 constexpr size_t kTriangleExtraFixes = 100;
@@ -148,13 +146,19 @@ void CContestMgr::SolvePoints(const CTrace& trace, bool sprint, bool predicted) 
   work.Compress(5);
   if (predicted) CopyResult(TYPE_FAI_3_TPS_PREDICTED, TYPE_FAI_3_TPS);
   PointsResult(predicted ? TYPE_FAI_3_TPS_PREDICTED : TYPE_FAI_3_TPS, work);
-  if (!predicted) ImproveCourse(TYPE_FAI_3_TPS, trace, 4, rules);
+  // (The FAI 3 TPs course is improved at a lighter step, ImproveFAI3TPs.)
 
   const unsigned optimizerPoints = std::clamp(FAI_OptimizerMode, 3u, 5u);
   work.Compress(optimizerPoints);
   if (predicted) CopyResult(TYPE_FAI_TRIANGLE, TYPE_OLC_FAI_PREDICTED);
   PointsResult(TYPE_FAI_TRIANGLE, work);
-  if (!predicted) ImproveCourse(TYPE_FAI_TRIANGLE, trace, optimizerPoints - 1, rules);
+  if (!predicted) {
+    // With three turnpoints the optimiser's course is the FAI 3 TPs one.
+    if (optimizerPoints == 5 && _fai3Course.size() >= 2)
+      StoreCourse(TYPE_FAI_TRIANGLE, _fai3Course);
+    else
+      ImproveCourse(TYPE_FAI_TRIANGLE, trace, optimizerPoints - 1, rules);
+  }
 
   UpdateFAIOptimizer(trace);
 }
@@ -320,43 +324,6 @@ void CContestMgr::SolveTriangle(const CTrace& trace, const CPointGPS* prevFront,
     }
   }
 
-  if (!predicted && _handicap != 0) {
-    // The same search over the whole-flight trace's points inside the loop,
-    // which keeps more corners than the loop's own trace, then the corners
-    // moved to the best logged fixes near them.
-    const size_t lo = contest::IndexOfTime(_fixes, front->GPS().Time());
-    const size_t hi = contest::IndexOfTime(_fixes, back->GPS().Time());
-    if (lo < _fixes.size() && hi < _fixes.size()) {
-      std::vector<size_t> candidates;
-      for (size_t i : TraceIndices(_trace))
-        if (lo <= i && i <= hi) candidates.push_back(i);
-      for (size_t i : TraceIndices(trace)) candidates.push_back(i);
-      // And logged fixes evenly through the loop: the trace keeps the
-      // corners of the whole flight, not those of every triangle in it.
-      const size_t span = hi - lo + 1, extra = std::min(span, kTriangleExtraFixes);
-      for (size_t k = 0; k < extra; ++k) candidates.push_back(lo + k * span / extra);
-      std::sort(candidates.begin(), candidates.end());
-      candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-      unsigned found = result._distance;
-      size_t at[3] = {0, 0, 0};
-      for (const contest::Triangle& t : contest::TriangleSeeds(_fixes, candidates, result._distance, kTriangleSeeds)) {
-        size_t a = t.a, b = t.b, c = t.c;
-        if (!contest::RefineTriangle(_fixes, a, b, c, lo, hi, TraceIndices(_trace))) continue;
-        const unsigned d = ChordDistance(*_fixes[a], *_fixes[b]) + ChordDistance(*_fixes[b], *_fixes[c]) +
-                           ChordDistance(*_fixes[c], *_fixes[a]);
-        if (d > found) found = d, at[0] = a, at[1] = b, at[2] = c;
-      }
-      if (found > result._distance) {
-        const CPointGPS &pa = *_fixes[at[0]], &pb = *_fixes[at[1]], &pc = *_fixes[at[2]];
-        const unsigned duration = back->GPS().Time() - front->GPS().Time();
-        result = CResult(kind, false, found, static_cast<float>(found / 1000.0 * 0.3 * 100.0 / _handicap), duration,
-                         duration > 0 ? static_cast<float>(static_cast<double>(found) / duration) : 0,
-                         {front->GPS(), pa, pb, pc, back->GPS()});
-      }
-    }
-    if (result._type != TYPE_INVALID) ImproveTriangle(result);
-  }
-
   if (predicted && result._predicted && !result._pointArray.empty()) {
     // The return to the start, at the Classic course's speed.
     const CPointGPS first = result._pointArray.front();
@@ -388,10 +355,18 @@ void CContestMgr::StoreCourse(TType type, const contest::Course& course) {
   PointsResult(type, _workCourse);
 }
 
-void CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsigned legs, const contest::PathRules& rules) {
-  if (_fixes.empty() || legs == 0) return;
+void CContestMgr::ImproveFAI3TPs() {
+  ScopeLock guard(_mainCS);
+  if (_trace.Size() == 0) return;
+  const contest::PathRules rules{static_cast<int>(TRACE_START_FINISH_ALT_DIFF), 0u};
+  _fai3Course = ImproveCourse(TYPE_FAI_3_TPS, _trace, 4, rules);
+}
+
+contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsigned legs,
+                                           const contest::PathRules& rules) {
+  if (_fixes.empty() || legs == 0) return {};
   const std::vector<size_t> points = TraceIndices(trace);
-  if (points.empty()) return;
+  if (points.empty()) return {};
   const size_t last = points.back();
   std::vector<size_t> candidates = points;
   const size_t span = last - points.front() + 1, extra = std::min(span, kCourseExtraFixes);
@@ -425,27 +400,61 @@ void CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsigned legs, 
                           : type == TYPE_FAI_3_TPS ? TYPE_FAI_3_TPS_PREDICTED
                                                    : TYPE_INVALID;
   if (predicted != TYPE_INVALID && Result(predicted)._distance < Result(type)._distance) CopyResult(predicted, type);
+  return course;
 }
 
-void CContestMgr::ImproveTriangle(CResult& result) {
-  CPointGPSArray& p = result._pointArray;
-  if (p.size() != 5 || _handicap == 0) return;
-  size_t at[5];
-  for (int k = 0; k < 5; ++k) {
-    at[k] = contest::IndexOfTime(_fixes, p[k].Time());
-    if (at[k] >= _fixes.size()) return;
+void CContestMgr::StartTriangleSearch() {
+  if (_loopHi <= _loopLo || _loopHi >= _fixes.size()) return;
+  const size_t lo = _loopLo, hi = _loopHi;
+  // The whole-flight trace's points inside the loop (it keeps more corners
+  // than the loop's own trace), the loop's, and logged fixes evenly through
+  // it: the traces keep the corners of the whole flight, not those of every
+  // triangle in it.
+  const std::vector<size_t> bracket = TraceIndices(_trace);
+  std::vector<size_t> candidates;
+  for (size_t i : bracket)
+    if (lo <= i && i <= hi) candidates.push_back(i);
+  for (size_t i : _loopIndices) candidates.push_back(i);
+  const size_t span = hi - lo + 1, extra = std::min(span, kTriangleExtraFixes);
+  for (size_t k = 0; k < extra; ++k) candidates.push_back(lo + k * span / extra);
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  // The stored triangle is refined too when it lies in this loop.
+  const CResult stored = Result(TYPE_OLC_FAI);
+  contest::Triangle start;
+  if (stored._pointArray.size() == 5) {
+    size_t at[3];
+    for (int k = 0; k < 3; ++k) at[k] = contest::IndexOfTime(_fixes, stored._pointArray[k + 1].Time());
+    if (lo <= at[0] && at[0] < at[1] && at[1] < at[2] && at[2] <= hi) start = {at[0], at[1], at[2], stored._distance};
   }
-  const unsigned before = ChordDistance(p[1], p[2]) + ChordDistance(p[2], p[3]) + ChordDistance(p[3], p[1]);
-  contest::RefineTriangle(_fixes, at[1], at[2], at[3], at[0], at[4], TraceIndices(_trace));
-  const CPointGPS& a = *_fixes[at[1]];
-  const CPointGPS& b = *_fixes[at[2]];
-  const CPointGPS& c = *_fixes[at[3]];
-  const unsigned distance = ChordDistance(a, b) + ChordDistance(b, c) + ChordDistance(c, a);
-  if (distance <= before) return;
-  p[1] = a, p[2] = b, p[3] = c;
-  result._distance = distance;
-  result._score = static_cast<float>(distance / 1000.0 * 0.3 * 100.0 / _handicap);
-  result._speed = result._duration > 0 ? static_cast<float>(double(distance) / result._duration) : 0;
+  _triangleSearch.Start(std::move(candidates), lo, hi, bracket, stored._distance, start);
+}
+
+void CContestMgr::RunTriangleSearch(unsigned budget) {
+  if (_handicap == 0) return;
+  if (!_triangleSearch.Busy() && !_triangleSearch.Done()) StartTriangleSearch();
+  if (!_triangleSearch.Run(_fixes, budget)) return;
+  const contest::Triangle found = _triangleSearch.Found();
+  const size_t lo = _triangleSearch.Lo(), hi = _triangleSearch.Hi();
+  _triangleSearch.Clear();
+  if (found.distance == 0 || found.distance <= Result(TYPE_OLC_FAI)._distance) return;
+  const CPointGPS& front = *_fixes[lo];
+  const CPointGPS& back = *_fixes[hi];
+  const unsigned duration = back.Time() - front.Time();
+  CResult result(TYPE_OLC_FAI, false, found.distance,
+                 static_cast<float>(found.distance / 1000.0 * 0.3 * 100.0 / _handicap), duration,
+                 duration > 0 ? static_cast<float>(static_cast<double>(found.distance) / duration) : 0,
+                 {front, *_fixes[found.a], *_fixes[found.b], *_fixes[found.c], back});
+  {
+    ScopeLock lock(_resultsCS);
+    _resultArray[TYPE_OLC_FAI] = std::move(result);
+  }
+  SolveOLCPlus(false);
+  // A predicted kind is never shorter than the flown one it starts from.
+  if (Result(TYPE_OLC_FAI_PREDICTED)._distance < found.distance) {
+    CopyResult(TYPE_OLC_FAI_PREDICTED, TYPE_OLC_FAI);
+    SolveOLCPlus(true);
+  }
 }
 
 void CContestMgr::WidenLoop() {
