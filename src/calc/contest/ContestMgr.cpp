@@ -56,6 +56,7 @@ void CContestMgr::Reset(unsigned handicap) {
   _traceLoop.Clear();
   _fixes.clear();
   _loopLo = _loopHi = 0;
+  _searchedLo = _searchedHi = 0;
   _loopIndices.clear();
   _fai3Course.clear();
   _triangleSearch.Clear();

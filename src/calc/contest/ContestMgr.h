@@ -172,6 +172,7 @@ private:
   // The last loop found (not predicted): its ends and its trace's points
   // among the logged fixes.
   size_t _loopLo = 0, _loopHi = 0;
+  size_t _searchedLo = 0, _searchedHi = 0;
   std::vector<size_t> _loopIndices;
   contest::Course _fai3Course;
   contest::TriangleSearch _triangleSearch;

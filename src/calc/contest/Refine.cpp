@@ -162,7 +162,7 @@ namespace {
 
 // The seeds kept by what they allow, fewest first on top of the heap.
 bool Allows(const Triangle& x, const Triangle& y) { return x.distance > y.distance; }
-constexpr size_t kSeeds = 8;
+constexpr size_t kSeeds = 12;
 
 }  // namespace
 

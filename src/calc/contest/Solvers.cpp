@@ -406,6 +406,9 @@ contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsi
 void CContestMgr::StartTriangleSearch() {
   if (_loopHi <= _loopLo || _loopHi >= _fixes.size()) return;
   const size_t lo = _loopLo, hi = _loopHi;
+  // A loop already searched is searched again only when it changes.
+  if (lo == _searchedLo && hi == _searchedHi) return;
+  _searchedLo = lo, _searchedHi = hi;
   // The whole-flight trace's points inside the loop (it keeps more corners
   // than the loop's own trace), the loop's, and logged fixes evenly through
   // it: the traces keep the corners of the whole flight, not those of every
