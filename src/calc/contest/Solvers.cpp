@@ -375,11 +375,15 @@ contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsi
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
   // The best course through the trace's points alone and through those and
   // the added fixes, each refined: refining from either may end the longer.
+  // (The same start refines to the same course: it is refined once.)
   contest::Course course = contest::BestPath(_fixes, candidates, legs, rules);
-  contest::RefinePath(_fixes, course, points, last, rules);
   contest::Course plain = contest::BestPath(_fixes, points, legs, rules);
-  contest::RefinePath(_fixes, plain, points, last, rules);
-  if (contest::PathDistance(_fixes, plain) > contest::PathDistance(_fixes, course)) course = plain;
+  const bool same = plain == course;
+  contest::RefinePath(_fixes, course, points, last, rules);
+  if (!same) {
+    contest::RefinePath(_fixes, plain, points, last, rules);
+    if (contest::PathDistance(_fixes, plain) > contest::PathDistance(_fixes, course)) course = plain;
+  }
   // The stored course, refined again around the trace as it is now.
   const CResult stored = Result(type);
   if (stored._pointArray.size() >= 2 && stored._pointArray.size() <= legs + 1) {
@@ -389,7 +393,7 @@ contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsi
       if (i >= _fixes.size()) break;
       again.push_back(i);
     }
-    if (again.size() == stored._pointArray.size()) {
+    if (again.size() == stored._pointArray.size() && again != course) {
       contest::RefinePath(_fixes, again, points, last, rules);
       if (contest::PathDistance(_fixes, again) > contest::PathDistance(_fixes, course)) course = again;
     }
