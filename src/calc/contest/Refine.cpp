@@ -53,14 +53,24 @@ Course BestPath(const Fixes& fixes, const std::vector<size_t>& candidates, unsig
   std::vector<int32_t> best((legs + 1) * n, kNone);
   for (size_t j = 0; j < n; ++j)
     if (Allowed(fixes, candidates[j], finish, rules)) best[j] = 0;
-  std::vector<int32_t> d(n);
+  // Plain pointers and points: the table is most of the work, in every
+  // build.
+  std::vector<int32_t> legsTo(n);
+  std::vector<const CPointGPS*> at(n);
+  for (size_t i = 0; i < n; ++i) at[i] = fixes[candidates[i]].get();
+  int32_t* d = legsTo.data();
+  int32_t* table = best.data();
   for (size_t j = 1; j < n; ++j) {
-    for (size_t i = 0; i < j; ++i) d[i] = int32_t(D(fixes, candidates[i], candidates[j]));
+    const CPointGPS& to = *at[j];
+    for (size_t i = 0; i < j; ++i) d[i] = int32_t(ChordDistance(*at[i], to));
     for (unsigned m = 1; m <= legs; ++m) {
-      const int32_t* prev = &best[(m - 1) * n];
+      const int32_t* prev = table + (m - 1) * n;
       int32_t top = kNone;
-      for (size_t i = 0; i < j; ++i) top = std::max(top, prev[i] + d[i]);
-      best[m * n + j] = top < 0 ? kNone : top;
+      for (size_t i = 0; i < j; ++i) {
+        const int32_t v = prev[i] + d[i];
+        top = v > top ? v : top;
+      }
+      table[m * n + j] = top < 0 ? kNone : top;
     }
   }
   // Fewer legs when the candidates are too few.

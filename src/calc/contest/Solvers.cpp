@@ -373,17 +373,9 @@ contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsi
   for (size_t k = 0; k < extra; ++k) candidates.push_back(points.front() + k * span / extra);
   std::sort(candidates.begin(), candidates.end());
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-  // The best course through the trace's points alone and through those and
-  // the added fixes, each refined: refining from either may end the longer.
-  // (The same start refines to the same course: it is refined once.)
+  // The best course through the trace's points and the added fixes, refined.
   contest::Course course = contest::BestPath(_fixes, candidates, legs, rules);
-  contest::Course plain = contest::BestPath(_fixes, points, legs, rules);
-  const bool same = plain == course;
   contest::RefinePath(_fixes, course, points, last, rules);
-  if (!same) {
-    contest::RefinePath(_fixes, plain, points, last, rules);
-    if (contest::PathDistance(_fixes, plain) > contest::PathDistance(_fixes, course)) course = plain;
-  }
   // The stored course, refined again around the trace as it is now.
   const CResult stored = Result(type);
   if (stored._pointArray.size() >= 2 && stored._pointArray.size() <= legs + 1) {
