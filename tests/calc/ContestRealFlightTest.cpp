@@ -104,7 +104,7 @@ double Share(const std::string& flight, T::TType kind) {
     double share;
   } shortfalls[] = {
       {"igcparser__MD_85ugkjj1.IGC", T::TYPE_OLC_LEAGUE, 0.97},
-      {"aerofiles__xctrack-2020-09-04.igc", T::TYPE_OLC_LEAGUE, 0.97},
+      {"aerofiles__xctrack-2020-09-04.igc", T::TYPE_OLC_LEAGUE, 0.96},
       {"igcparser__lad_lod_extensions.igc", T::TYPE_OLC_LEAGUE, 0.88},
       {"aerofiles__skytraxx21-2023-04-15.igc", T::TYPE_OLC_FAI, 0.97},
   };

@@ -51,6 +51,8 @@ unsigned SurfaceDistance(const CPointGPS& a, const CPointGPS& b) {
 // Logged fixes added evenly to a trace's points for the free-distance courses.
 constexpr size_t kCourseExtraFixes = 60;
 constexpr size_t kTriangleExtraFixes = 100;
+// Rounds of the solvers between two searches for the best course.
+constexpr unsigned kCourseSearchRounds = 2;
 
 // Candidate legs, longest first (earlier point first among equal lengths).
 using Legs = std::vector<std::pair<unsigned, const CPoint*>>;
@@ -350,8 +352,10 @@ std::vector<size_t> CContestMgr::TraceIndices(const CTrace& trace) const {
 
 void CContestMgr::StoreCourse(TType type, const contest::Course& course) {
   _workCourse.Clear();
+  // A turnpoint used twice is shown once; the optimiser's course keeps its
+  // number of points, its corners are the triangle's.
   for (size_t k = 0; k < course.size(); ++k)
-    if (k == 0 || course[k] != course[k - 1]) _workCourse.Push(_fixes[course[k]]);
+    if (k == 0 || course[k] != course[k - 1] || type == TYPE_FAI_TRIANGLE) _workCourse.Push(_fixes[course[k]]);
   PointsResult(type, _workCourse);
 }
 
@@ -373,9 +377,16 @@ contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsi
   for (size_t k = 0; k < extra; ++k) candidates.push_back(points.front() + k * span / extra);
   std::sort(candidates.begin(), candidates.end());
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-  // The best course through the trace's points and the added fixes, refined.
-  contest::Course course = contest::BestPath(_fixes, candidates, legs, rules);
-  contest::RefinePath(_fixes, course, points, last, rules);
+  // The best course through the trace's points and the added fixes, refined,
+  // every few rounds of the solvers (it is most of the cost); the stored
+  // course is refined every round.
+  contest::Course course;
+  // (Counted from the flight's first fix, so that a flight scores the same
+  // whenever it starts.)
+  if (_fixes.size() / 7 % kCourseSearchRounds == 0) {
+    course = contest::BestPath(_fixes, candidates, legs, rules);
+    contest::RefinePath(_fixes, course, points, last, rules);
+  }
   // The stored course, refined again around the trace as it is now.
   const CResult stored = Result(type);
   if (stored._pointArray.size() >= 2 && stored._pointArray.size() <= legs + 1) {
@@ -387,7 +398,7 @@ contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsi
     }
     if (again.size() == stored._pointArray.size() && again != course) {
       contest::RefinePath(_fixes, again, points, last, rules);
-      if (contest::PathDistance(_fixes, again) > contest::PathDistance(_fixes, course)) course = again;
+      if (course.empty() || contest::PathDistance(_fixes, again) > contest::PathDistance(_fixes, course)) course = again;
     }
   }
   if (course.size() >= 2) StoreCourse(type, course);
