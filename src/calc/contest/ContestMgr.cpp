@@ -6,7 +6,7 @@
 namespace {
 
 // Work of the triangle search per fix (see contest::TriangleSearch::Run):
-// about a tenth of a millisecond here.
+// a tenth to a fifth of a millisecond here (Release).
 constexpr unsigned kTriangleBudget = 6000;
 
 }  // namespace
