@@ -1,6 +1,7 @@
 // The contest optimiser on the recorded flights of more than an hour, fed
 // fix by fix from their B records: the incremental update (mean and worst
-// Add), a whole flight, and one round of the seven solver steps plus the
+// Add) and the distances reached (compare tests/data/calc/contest_optima.txt),
+// a whole flight, and one round of the seven solver steps plus the
 // refresh on request at the end of the finished flight.
 #include <benchmark/benchmark.h>
 
@@ -87,12 +88,14 @@ void BM_ContestFlight(benchmark::State& state) {
   state.SetLabel(flight.name + " (" + std::to_string(flight.fixes.size()) + " fixes, " +
                  std::to_string(int((flight.fixes.back().time - flight.fixes.front().time) / 60)) + " min)");
   std::vector<double> best(flight.fixes.size(), 1e300);
+  std::vector<unsigned> steps(flight.fixes.size());
   double rawWorst = 0, total = 0;
   size_t adds = 0;
   for (auto _ : state) {
     NewFlight();
     for (size_t i = 0; i < flight.fixes.size(); ++i) {
       const Fix& x = flight.fixes[i];
+      steps[i] = Mgr().Step() % 7;
       const auto t0 = std::chrono::steady_clock::now();
       Mgr().Add(x.time, x.lat, x.lon, x.alt);
       const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
@@ -105,7 +108,14 @@ void BM_ContestFlight(benchmark::State& state) {
   state.counters["mean_add_us"] = total / adds;
   state.counters["worst_add_us"] = *std::max_element(best.begin(), best.end());
   state.counters["raw_worst_us"] = rawWorst;
+  // The worst fix of each solver step.
+  double stepWorst[7] = {};
+  for (size_t i = 0; i < best.size(); ++i) stepWorst[steps[i]] = std::max(stepWorst[steps[i]], best[i]);
+  for (int k = 0; k < 7; ++k) state.counters["worst_step" + std::to_string(k) + "_us"] = stepWorst[k];
   state.counters["classic_km"] = Mgr().Result(CContestMgr::TYPE_OLC_CLASSIC)._distance / 1000.0;
+  state.counters["fai3tps_km"] = Mgr().Result(CContestMgr::TYPE_FAI_3_TPS)._distance / 1000.0;
+  state.counters["league_km"] = Mgr().Result(CContestMgr::TYPE_OLC_LEAGUE)._distance / 1000.0;
+  state.counters["faiolc_km"] = Mgr().Result(CContestMgr::TYPE_OLC_FAI)._distance / 1000.0;
 }
 
 // The finished flight: seven more fixes where it ended (each solver once)

@@ -3,6 +3,14 @@
 #include "core/Language.h"
 #include "core/NMEAInfo.h"
 
+namespace {
+
+// Work of the triangle search per fix (see contest::TriangleSearch::Run):
+// a tenth to a fifth of a millisecond here (Release).
+constexpr unsigned kTriangleBudget = 6000;
+
+}  // namespace
+
 CContestMgr& CContestMgr::Instance() {
   // Never destroyed: a calculation thread still running at exit finds it.
   static CContestMgr* const instance = new CContestMgr;
@@ -15,6 +23,7 @@ CContestMgr::CContestMgr()
       _traceLoop(TRACE_TRIANGLE_FIX_LIMIT, 0, COMPRESSION_ALGORITHM),
       _workPoints(7, 0, CTrace::ALGORITHM_DISTANCE),
       _workSprint(5, TRACE_SPRINT_TIME_LIMIT, CTrace::ALGORITHM_DISTANCE),
+      _workCourse(8, 0, CTrace::ALGORITHM_DISTANCE),
       _pgpsClosePoint(0, 0, 0, 0),
       _pgpsBestClosePoint(0, 0, 0, 0),
       _pgpsNearPoint(0, 0, 0, 0) {}
@@ -45,6 +54,12 @@ void CContestMgr::Reset(unsigned handicap) {
   }
   _traceSprint.Clear();
   _traceLoop.Clear();
+  _fixes.clear();
+  _loopLo = _loopHi = 0;
+  _searchedLo = _searchedHi = 0;
+  _loopIndices.clear();
+  _fai3Course.clear();
+  _triangleSearch.Clear();
   _prevFAIFront.reset();
   _prevFAIBack.reset();
   _prevFAIPredictedFront.reset();
@@ -81,6 +96,7 @@ void CContestMgr::Add(double time, double latitude, double longitude, int altitu
   _gliderLatitude = latitude;
   _gliderLongitude = longitude;
   const CPointGPSSmart gps = std::make_shared<const CPointGPS>(t, latitude, longitude, altitude);
+  _fixes.push_back(gps);
   {
     ScopeLock lock(_traceCS);
     _trace.Push(gps);
@@ -97,6 +113,14 @@ void CContestMgr::Add(double time, double latitude, double longitude, int altitu
     case 4:
       _traceLoop.Clear();
       if (_trace.Size() > 2 && !BiggestLoopFind(_trace, _traceLoop, step == 4)) _traceLoop.Clear();
+      if (step == 1 && _trace.Size() > 2) {
+        WidenLoop();
+        if (_traceLoop.Size() > 0) {
+          _loopIndices = TraceIndices(_traceLoop);
+          if (!_loopIndices.empty()) _loopLo = _loopIndices.front(), _loopHi = _loopIndices.back();
+        }
+      }
+      if (step == 4) ImproveFAI3TPs();
       break;
     case 2:
     case 5: {
@@ -123,6 +147,8 @@ void CContestMgr::Add(double time, double latitude, double longitude, int altitu
   _traceSprint.Push(gps);
   _traceSprint.Compress();
   if (step == 6) SolvePoints(_traceSprint, true, false);
+  // The triangle search's slices go to the fixes whose solvers are light.
+  if (step != 0 && step != 4 && step != 6) RunTriangleSearch(kTriangleBudget);
   ++_step;
 }
 

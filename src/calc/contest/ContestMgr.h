@@ -20,6 +20,7 @@
 #include <atomic>
 #include <optional>
 
+#include "calc/contest/Refine.h"
 #include "calc/contest/Trace.h"
 #include "core/Locks.h"
 
@@ -134,6 +135,27 @@ private:
   void UpdateFAIOptimizer(const CTrace& trace);
   // Under _mainCS: result `to` becomes a copy of result `from` with kind `to`.
   void CopyResult(TType to, TType from);
+  // Under _mainCS: the exact best course through the trace's points, and
+  // that and the stored result moved point by point to the best logged
+  // fixes near them; stored when longer.
+  // Returns the best course found.
+  contest::Course ImproveCourse(TType type, const CTrace& trace, unsigned legs, const contest::PathRules& rules);
+  // Under _mainCS: that for FAI 3 TPs on the whole-flight trace, kept for
+  // the optimiser's course of three turnpoints.
+  void ImproveFAI3TPs();
+  // Under _mainCS: a slice of the search for the longest FAI triangle in
+  // the last loop found, over the logged fixes (a new search starts when
+  // one is done); the triangle found is stored when longer.
+  void RunTriangleSearch(unsigned budget);
+  void StartTriangleSearch();
+  // Under _mainCS: the biggest loop looked for among the logged fixes too
+  // (the trace's chords cut corners and miss closings); when it starts
+  // earlier than _traceLoop it becomes _traceLoop.
+  void WidenLoop();
+  // Scores a course of logged fixes as the result of a kind, when longer.
+  void StoreCourse(TType type, const contest::Course& course);
+  // Indices of a trace's points among the logged fixes.
+  std::vector<size_t> TraceIndices(const CTrace& trace) const;
   float ClassicSpeed() const;
 
   unsigned _handicap = DEFAULT_HANDICAP;
@@ -143,6 +165,17 @@ private:
   // SolvePoints' copies of a trace, kept to reuse their points.
   CTrace _workPoints;
   CTrace _workSprint;
+  CTrace _workCourse;
+  // Every fix since Reset, at full resolution: where the solvers' points
+  // are refined.
+  contest::Fixes _fixes;
+  // The last loop found (not predicted): its ends and its trace's points
+  // among the logged fixes.
+  size_t _loopLo = 0, _loopHi = 0;
+  size_t _searchedLo = 0, _searchedHi = 0;
+  std::vector<size_t> _loopIndices;
+  contest::Course _fai3Course;
+  contest::TriangleSearch _triangleSearch;
   std::optional<CPointGPS> _prevFAIFront, _prevFAIBack;
   std::optional<CPointGPS> _prevFAIPredictedFront, _prevFAIPredictedBack;
   CResult _resultArray[TYPE_NUM];

@@ -48,6 +48,12 @@ unsigned SurfaceDistance(const CPointGPS& a, const CPointGPS& b) {
   return d > 0 ? static_cast<unsigned>(d) : 0;
 }
 
+// Logged fixes added evenly to a trace's points for the free-distance courses.
+constexpr size_t kCourseExtraFixes = 60;
+constexpr size_t kTriangleExtraFixes = 100;
+// Rounds of the solvers between two searches for the best course.
+constexpr unsigned kCourseSearchRounds = 2;
+
 // Candidate legs, longest first (earlier point first among equal lengths).
 using Legs = std::vector<std::pair<unsigned, const CPoint*>>;
 void SortLongestFirst(Legs& legs) {
@@ -132,15 +138,29 @@ void CContestMgr::SolvePoints(const CTrace& trace, bool sprint, bool predicted) 
   const TType kind = sprint ? TYPE_OLC_LEAGUE : (predicted ? TYPE_OLC_CLASSIC_PREDICTED : TYPE_OLC_CLASSIC);
   if (predicted) CopyResult(kind, TYPE_OLC_CLASSIC);
   PointsResult(kind, work);
+  // The flown kinds also get the exact course through the trace's points,
+  // refined over the logged fixes; the predicted ones start from them.
+  const contest::PathRules rules{sprint ? 0 : static_cast<int>(TRACE_START_FINISH_ALT_DIFF),
+                                 sprint ? TRACE_SPRINT_TIME_LIMIT : 0u};
+  if (!predicted) ImproveCourse(kind, trace, sprint ? 4 : 6, rules);
   if (sprint) return;
 
   work.Compress(5);
   if (predicted) CopyResult(TYPE_FAI_3_TPS_PREDICTED, TYPE_FAI_3_TPS);
   PointsResult(predicted ? TYPE_FAI_3_TPS_PREDICTED : TYPE_FAI_3_TPS, work);
+  // (The FAI 3 TPs course is improved at a lighter step, ImproveFAI3TPs.)
 
-  work.Compress(std::clamp(FAI_OptimizerMode, 3u, 5u));
+  const unsigned optimizerPoints = std::clamp(FAI_OptimizerMode, 3u, 5u);
+  work.Compress(optimizerPoints);
   if (predicted) CopyResult(TYPE_FAI_TRIANGLE, TYPE_OLC_FAI_PREDICTED);
   PointsResult(TYPE_FAI_TRIANGLE, work);
+  if (!predicted) {
+    // With three turnpoints the optimiser's course is the FAI 3 TPs one.
+    if (optimizerPoints == 5 && _fai3Course.size() >= 2)
+      StoreCourse(TYPE_FAI_TRIANGLE, _fai3Course);
+    else
+      ImproveCourse(TYPE_FAI_TRIANGLE, trace, optimizerPoints - 1, rules);
+  }
 
   UpdateFAIOptimizer(trace);
 }
@@ -318,4 +338,154 @@ void CContestMgr::SolveTriangle(const CTrace& trace, const CPointGPS* prevFront,
   if (result._type == TYPE_INVALID) return;
   ScopeLock lock(_resultsCS);
   _resultArray[kind] = std::move(result);
+}
+
+std::vector<size_t> CContestMgr::TraceIndices(const CTrace& trace) const {
+  std::vector<size_t> out;
+  out.reserve(trace.Size());
+  for (const CPoint* p = trace.Front(); p != nullptr; p = p->Next()) {
+    const size_t i = contest::IndexOfTime(_fixes, p->GPS().Time());
+    if (i < _fixes.size() && (out.empty() || i > out.back())) out.push_back(i);
+  }
+  return out;
+}
+
+void CContestMgr::StoreCourse(TType type, const contest::Course& course) {
+  _workCourse.Clear();
+  // A turnpoint used twice is shown once; the optimiser's course keeps its
+  // number of points, its corners are the triangle's.
+  for (size_t k = 0; k < course.size(); ++k)
+    if (k == 0 || course[k] != course[k - 1] || type == TYPE_FAI_TRIANGLE) _workCourse.Push(_fixes[course[k]]);
+  PointsResult(type, _workCourse);
+}
+
+void CContestMgr::ImproveFAI3TPs() {
+  ScopeLock guard(_mainCS);
+  if (_trace.Size() == 0) return;
+  const contest::PathRules rules{static_cast<int>(TRACE_START_FINISH_ALT_DIFF), 0u};
+  _fai3Course = ImproveCourse(TYPE_FAI_3_TPS, _trace, 4, rules);
+}
+
+contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsigned legs,
+                                           const contest::PathRules& rules) {
+  if (_fixes.empty() || legs == 0) return {};
+  const std::vector<size_t> points = TraceIndices(trace);
+  if (points.empty()) return {};
+  const size_t last = points.back();
+  std::vector<size_t> candidates = points;
+  const size_t span = last - points.front() + 1, extra = std::min(span, kCourseExtraFixes);
+  for (size_t k = 0; k < extra; ++k) candidates.push_back(points.front() + k * span / extra);
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  // The best course through the trace's points and the added fixes, refined,
+  // every few rounds of the solvers (it is most of the cost); the stored
+  // course is refined every round.
+  contest::Course course;
+  // (Counted from the flight's first fix, so that a flight scores the same
+  // whenever it starts.)
+  if (_fixes.size() / 7 % kCourseSearchRounds == 0) {
+    course = contest::BestPath(_fixes, candidates, legs, rules);
+    contest::RefinePath(_fixes, course, points, last, rules);
+  }
+  // The stored course, refined again around the trace as it is now.
+  const CResult stored = Result(type);
+  if (stored._pointArray.size() >= 2 && stored._pointArray.size() <= legs + 1) {
+    contest::Course again;
+    for (const CPointGPS& p : stored._pointArray) {
+      const size_t i = contest::IndexOfTime(_fixes, p.Time());
+      if (i >= _fixes.size()) break;
+      again.push_back(i);
+    }
+    if (again.size() == stored._pointArray.size() && again != course) {
+      contest::RefinePath(_fixes, again, points, last, rules);
+      if (course.empty() || contest::PathDistance(_fixes, again) > contest::PathDistance(_fixes, course)) course = again;
+    }
+  }
+  if (course.size() >= 2) StoreCourse(type, course);
+  // A predicted kind is never shorter than the flown one it starts from.
+  const TType predicted = type == TYPE_OLC_CLASSIC ? TYPE_OLC_CLASSIC_PREDICTED
+                          : type == TYPE_FAI_3_TPS ? TYPE_FAI_3_TPS_PREDICTED
+                                                   : TYPE_INVALID;
+  if (predicted != TYPE_INVALID && Result(predicted)._distance < Result(type)._distance) CopyResult(predicted, type);
+  return course;
+}
+
+void CContestMgr::StartTriangleSearch() {
+  if (_loopHi <= _loopLo || _loopHi >= _fixes.size()) return;
+  const size_t lo = _loopLo, hi = _loopHi;
+  // A loop already searched is searched again only when it changes.
+  if (lo == _searchedLo && hi == _searchedHi) return;
+  _searchedLo = lo, _searchedHi = hi;
+  // The whole-flight trace's points inside the loop (it keeps more corners
+  // than the loop's own trace), the loop's, and logged fixes evenly through
+  // it: the traces keep the corners of the whole flight, not those of every
+  // triangle in it.
+  const std::vector<size_t> bracket = TraceIndices(_trace);
+  std::vector<size_t> candidates;
+  for (size_t i : bracket)
+    if (lo <= i && i <= hi) candidates.push_back(i);
+  for (size_t i : _loopIndices) candidates.push_back(i);
+  const size_t span = hi - lo + 1, extra = std::min(span, kTriangleExtraFixes);
+  for (size_t k = 0; k < extra; ++k) candidates.push_back(lo + k * span / extra);
+  std::sort(candidates.begin(), candidates.end());
+  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  // The stored triangle is refined too when it lies in this loop.
+  const CResult stored = Result(TYPE_OLC_FAI);
+  contest::Triangle start;
+  if (stored._pointArray.size() == 5) {
+    size_t at[3];
+    for (int k = 0; k < 3; ++k) at[k] = contest::IndexOfTime(_fixes, stored._pointArray[k + 1].Time());
+    if (lo <= at[0] && at[0] < at[1] && at[1] < at[2] && at[2] <= hi) start = {at[0], at[1], at[2], stored._distance};
+  }
+  _triangleSearch.Start(std::move(candidates), lo, hi, bracket, stored._distance, start);
+}
+
+void CContestMgr::RunTriangleSearch(unsigned budget) {
+  if (_handicap == 0) return;
+  if (!_triangleSearch.Busy() && !_triangleSearch.Done()) StartTriangleSearch();
+  if (!_triangleSearch.Run(_fixes, budget)) return;
+  const contest::Triangle found = _triangleSearch.Found();
+  const size_t lo = _triangleSearch.Lo(), hi = _triangleSearch.Hi();
+  _triangleSearch.Clear();
+  if (found.distance == 0 || found.distance <= Result(TYPE_OLC_FAI)._distance) return;
+  const CPointGPS& front = *_fixes[lo];
+  const CPointGPS& back = *_fixes[hi];
+  const unsigned duration = back.Time() - front.Time();
+  CResult result(TYPE_OLC_FAI, false, found.distance,
+                 static_cast<float>(found.distance / 1000.0 * 0.3 * 100.0 / _handicap), duration,
+                 duration > 0 ? static_cast<float>(static_cast<double>(found.distance) / duration) : 0,
+                 {front, *_fixes[found.a], *_fixes[found.b], *_fixes[found.c], back});
+  {
+    ScopeLock lock(_resultsCS);
+    _resultArray[TYPE_OLC_FAI] = std::move(result);
+  }
+  SolveOLCPlus(false);
+  // A predicted kind is never shorter than the flown one it starts from.
+  if (Result(TYPE_OLC_FAI_PREDICTED)._distance < found.distance) {
+    CopyResult(TYPE_OLC_FAI_PREDICTED, TYPE_OLC_FAI);
+    SolveOLCPlus(true);
+  }
+}
+
+void CContestMgr::WidenLoop() {
+  if (_fixes.size() < 3) return;
+  const CPointGPS& back = *_fixes.back();
+  size_t start = _fixes.size();
+  for (size_t c = 1; c + 1 < _fixes.size(); ++c) {
+    const CPointGPS& x = *_fixes[c];
+    if (back.Time() < x.Time() + TRACE_TRIANGLE_MIN_TIME) break;
+    if (back.Altitude() + static_cast<int>(TRACE_START_FINISH_ALT_DIFF) < x.Altitude()) continue;
+    if (SegmentDistance(back, *_fixes[c - 1], x) < TRACE_CLOSED_MAX_DIST) {
+      start = c;
+      break;
+    }
+  }
+  if (start == _fixes.size()) return;
+  const CPointGPSSmart& first = _fixes[start];
+  if (_traceLoop.Size() > 0 && _traceLoop.Front()->GPS().Time() <= first->Time()) return;
+  _traceLoop.Clear();
+  _traceLoop.Push(first);
+  for (const CPoint* p = _trace.Front(); p != nullptr; p = p->Next())
+    if (p->GPS().Time() > first->Time()) _traceLoop.Push(p->GPSSmart());
+  _traceLoop.Compress();
 }
