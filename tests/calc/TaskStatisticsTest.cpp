@@ -15,7 +15,7 @@ protected:
     calc_->NavAltitude = 6000;
   }
   double LegAB() {
-    double d, a1, a2;
+    double d = 0, a1 = 0, a2 = 0;
     EXPECT_TRUE(zones_.Leg("A", "B", &d, &a1, &a2));
     return d;
   }

@@ -165,6 +165,12 @@ std::vector<std::string> TrafficSeconds(const std::string& path) {
   return seconds;
 }
 
+// The map would say the fix is missing or bad (its GPS status message).
+bool NoGoodFix() {
+  ScopeLock lock(CritSec_FlightData);
+  return !extGPSCONNECT || GPS_INFO.NAVWarning || GPS_INFO.SatellitesUsed == 0;
+}
+
 // Feeds device A (a TCP client of this server, taken up again when the
 // program reconnects). Every fix of the flight from kReplayFrom to kHold
 // goes out only after a calculation cycle took the one before, so each gets
@@ -433,6 +439,12 @@ public:
     for (int i = 0; i < fixes; ++i) {
       if (feeder_ != nullptr) feeder_->Fresh();
       if (i + 1 < fixes) WaitForMap();
+    }
+    // A loaded machine may let the held fix age into "no fix" while a heavy
+    // screen was checked: a few fresh ones bring it back before the capture.
+    for (int i = 0; i < 3 && feeder_ != nullptr && feeder_->holding && NoGoodFix(); ++i) {
+      WaitForMap();
+      feeder_->Fresh();
     }
     WaitForMap();
     if (!keepMessages) Message::Acknowledge(0);
