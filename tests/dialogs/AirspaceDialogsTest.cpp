@@ -261,6 +261,8 @@ TEST_F(AirspaceSelectDialog, FiltersNarrowAndKeepTheirValues) {
     std::vector<std::string> names = Names();
     std::sort(names.begin(), names.end());  // equal distances: no order defined
     EXPECT_EQ(names, (std::vector<std::string>{"ALPHA", "BRAVO", "ZONE 118.975"}));
+    // The pilot sees three rows, each name whole ("ZONE 118.975" in a
+    // smaller font where the row's own is too wide), type, distance, bearing.
     ExpectScreen("airspace_select_661.png");
   });
   Then([&] { Keys({60}); });  // class 1 only
