@@ -51,6 +51,9 @@ unsigned SurfaceDistance(const CPointGPS& a, const CPointGPS& b) {
 // Logged fixes added evenly to a trace's points for the free-distance courses.
 constexpr size_t kCourseExtraFixes = 60;
 constexpr size_t kTriangleExtraFixes = 100;
+// Newest logged fixes the League is solved over exactly at each round,
+// with each finish since the round before.
+constexpr size_t kLeagueWindowFixes = 96;
 // Rounds of the solvers between two searches for the best course.
 constexpr unsigned kCourseSearchRounds = 2;
 
@@ -143,7 +146,10 @@ void CContestMgr::SolvePoints(const CTrace& trace, bool sprint, bool predicted) 
   const contest::PathRules rules{sprint ? 0 : static_cast<int>(TRACE_START_FINISH_ALT_DIFF),
                                  sprint ? TRACE_SPRINT_TIME_LIMIT : 0u};
   if (!predicted) ImproveCourse(kind, trace, sprint ? 4 : 6, rules);
-  if (sprint) return;
+  if (sprint) {
+    SearchLeagueWindow(rules);
+    return;
+  }
 
   work.Compress(5);
   if (predicted) CopyResult(TYPE_FAI_3_TPS_PREDICTED, TYPE_FAI_3_TPS);
@@ -411,11 +417,16 @@ contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsi
 }
 
 void CContestMgr::StartTriangleSearch() {
-  if (_loopHi <= _loopLo || _loopHi >= _fixes.size()) return;
-  const size_t lo = _loopLo, hi = _loopHi;
+  size_t lo = _loopLo, hi = _loopHi;
   // A loop already searched is searched again only when it changes.
-  if (lo == _searchedLo && hi == _searchedHi) return;
-  _searchedLo = lo, _searchedHi = hi;
+  if (hi <= lo || hi >= _fixes.size() || (lo == _searchedLo && hi == _searchedHi)) {
+    lo = _pendingLo, hi = _pendingHi;
+    _pendingLo = _pendingHi = 0;
+    if (hi <= lo || hi >= _fixes.size()) return;
+  } else {
+    _searchedLo = lo, _searchedHi = hi;
+  }
+  const bool pending = lo != _loopLo || hi != _loopHi;
   // The whole-flight trace's points inside the loop (it keeps more corners
   // than the loop's own trace), the loop's, and logged fixes evenly through
   // it: the traces keep the corners of the whole flight, not those of every
@@ -424,7 +435,8 @@ void CContestMgr::StartTriangleSearch() {
   std::vector<size_t> candidates;
   for (size_t i : bracket)
     if (lo <= i && i <= hi) candidates.push_back(i);
-  for (size_t i : _loopIndices) candidates.push_back(i);
+  if (!pending)
+    for (size_t i : _loopIndices) candidates.push_back(i);
   const size_t span = hi - lo + 1, extra = std::min(span, kTriangleExtraFixes);
   for (size_t k = 0; k < extra; ++k) candidates.push_back(lo + k * span / extra);
   std::sort(candidates.begin(), candidates.end());
@@ -467,20 +479,89 @@ void CContestMgr::RunTriangleSearch(unsigned budget) {
   }
 }
 
-void CContestMgr::WidenLoop() {
+void CContestMgr::SearchLeagueWindow(const contest::PathRules& rules) {
+  if (_fixes.size() < 2) return;
+  const size_t last = _fixes.size() - 1;
+  const size_t first = last + 1 > kLeagueWindowFixes ? last + 1 - kLeagueWindowFixes : 0;
+  const size_t n = last - first + 1;
+  // The chords between the window's fixes once; then, for each finish
+  // since the last round, the longest path of up to four legs from a start
+  // the finish allows.
+  _leagueChords.resize(n * n);
+  for (size_t j = 1; j < n; ++j)
+    for (size_t i = 0; i < j; ++i) _leagueChords[i * n + j] = ChordDistance(*_fixes[first + i], *_fixes[first + j]);
+  constexpr int32_t kNone = -(1 << 30);
+  std::vector<int32_t> table(5 * n);
+  int32_t bestLength = 0;
+  contest::Course best;
+  for (size_t f = n > 7 ? n - 7 : 1; f < n; ++f) {
+    const size_t finish = first + f;
+    std::fill(table.begin(), table.end(), kNone);
+    for (size_t j = 0; j < f; ++j)
+      if (contest::PathAllowed(_fixes, first + j, finish, rules)) table[j] = 0;
+    for (unsigned m = 1; m <= 4; ++m) {
+      const int32_t* prev = &table[(m - 1) * n];
+      int32_t* row = &table[m * n];
+      for (size_t j = 1; j <= f; ++j) {
+        int32_t top = kNone;
+        for (size_t i = 0; i < j; ++i) {
+          const int32_t v = prev[i] + int32_t(_leagueChords[i * n + j]);
+          top = v > top ? v : top;
+        }
+        row[j] = top < 0 ? kNone : top;
+      }
+    }
+    for (unsigned m = 1; m <= 4; ++m) {
+      if (table[m * n + f] <= bestLength) continue;
+      bestLength = table[m * n + f];
+      // Back from the finish: the predecessor whose path and leg make it.
+      best.assign(m + 1, 0);
+      size_t j = f;
+      for (unsigned k = m;; --k) {
+        best[k] = first + j;
+        if (k == 0) break;
+        const int32_t* prev = &table[(k - 1) * n];
+        size_t i = 0;
+        while (i < j && (prev[i] < 0 || prev[i] + int32_t(_leagueChords[i * n + j]) != table[k * n + j])) ++i;
+        j = i;
+      }
+    }
+  }
+  if (best.size() >= 2) StoreCourse(TYPE_OLC_LEAGUE, best);
+}
+
+void CContestMgr::NoteClosing() {
+  _newestStart = SIZE_MAX;
   if (_fixes.size() < 3) return;
-  const CPointGPS& back = *_fixes.back();
-  size_t start = _fixes.size();
-  for (size_t c = 1; c + 1 < _fixes.size(); ++c) {
+  const size_t end = _fixes.size() - 1;
+  const CPointGPS& back = *_fixes[end];
+  for (size_t c = 1; c < end; ++c) {
     const CPointGPS& x = *_fixes[c];
     if (back.Time() < x.Time() + TRACE_TRIANGLE_MIN_TIME) break;
     if (back.Altitude() + static_cast<int>(TRACE_START_FINISH_ALT_DIFF) < x.Altitude()) continue;
-    if (SegmentDistance(back, *_fixes[c - 1], x) < TRACE_CLOSED_MAX_DIST) {
-      start = c;
-      break;
+    // Far from the box around the leg on any axis is far from the leg: most
+    // fixes are passed over without a root.
+    const CPointGPS& w = *_fixes[c - 1];
+    constexpr int kFar = TRACE_CLOSED_MAX_DIST + 1;
+    if (back._x < std::min(w._x, x._x) - kFar || back._x > std::max(w._x, x._x) + kFar ||
+        back._y < std::min(w._y, x._y) - kFar || back._y > std::max(w._y, x._y) + kFar ||
+        back._z < std::min(w._z, x._z) - kFar || back._z > std::max(w._z, x._z) + kFar)
+      continue;
+    if (SegmentDistance(back, w, x) < TRACE_CLOSED_MAX_DIST) {
+      _newestStart = c;
+      if (c < _closeStart) _closeStart = c, _closeEnd = end;
+      return;
     }
   }
-  if (start == _fixes.size()) return;
+}
+
+void CContestMgr::WidenLoop() {
+  // A loop closed only at a fix since the last look, starting earlier than
+  // the newest fix's: searched too once the newest's is.
+  if (_closeStart < _newestStart && _closeEnd + 1 < _fixes.size()) _pendingLo = _closeStart, _pendingHi = _closeEnd;
+  _closeStart = SIZE_MAX;
+  const size_t start = _newestStart;
+  if (start >= _fixes.size()) return;
   const CPointGPSSmart& first = _fixes[start];
   if (_traceLoop.Size() > 0 && _traceLoop.Front()->GPS().Time() <= first->Time()) return;
   _traceLoop.Clear();
