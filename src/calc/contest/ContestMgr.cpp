@@ -58,9 +58,6 @@ void CContestMgr::Reset(unsigned handicap) {
   _loopLo = _loopHi = 0;
   _searchedLo = _searchedHi = 0;
   _loopIndices.clear();
-  _newestStart = _closeStart = SIZE_MAX;
-  _closeEnd = 0;
-  _pendingLo = _pendingHi = 0;
   _fai3Course.clear();
   _triangleSearch.Clear();
   _prevFAIFront.reset();
@@ -100,7 +97,6 @@ void CContestMgr::Add(double time, double latitude, double longitude, int altitu
   _gliderLongitude = longitude;
   const CPointGPSSmart gps = std::make_shared<const CPointGPS>(t, latitude, longitude, altitude);
   _fixes.push_back(gps);
-  NoteClosing();
   {
     ScopeLock lock(_traceCS);
     _trace.Push(gps);

@@ -152,10 +152,6 @@ private:
   // (the trace's chords cut corners and miss closings); when it starts
   // earlier than _traceLoop it becomes _traceLoop.
   void WidenLoop();
-  // Under _mainCS: the earliest start closing a loop at the newest fix,
-  // kept when it starts before those of the fixes since the last search
-  // for loops (a loop may close at one fix only).
-  void NoteClosing();
   // Under _mainCS: the exact League over the newest logged fixes at full
   // resolution (a few circles of one climb, which the sprint trace smooths
   // away), stored when longer.
@@ -182,12 +178,6 @@ private:
   size_t _loopLo = 0, _loopHi = 0;
   size_t _searchedLo = 0, _searchedHi = 0;
   std::vector<size_t> _loopIndices;
-  // Loops NoteClosing found among the logged fixes (a start of
-  // _fixes.size() or more: none): the newest fix's start, the earliest
-  // start since the last look for loops and its end, and such a loop
-  // waiting for the triangle search.
-  size_t _newestStart = SIZE_MAX, _closeStart = SIZE_MAX, _closeEnd = 0;
-  size_t _pendingLo = 0, _pendingHi = 0;
   std::vector<unsigned> _leagueChords;  // SearchLeagueWindow's, kept to reuse
   contest::Course _fai3Course;
   contest::TriangleSearch _triangleSearch;

@@ -417,16 +417,11 @@ contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsi
 }
 
 void CContestMgr::StartTriangleSearch() {
-  size_t lo = _loopLo, hi = _loopHi;
+  if (_loopHi <= _loopLo || _loopHi >= _fixes.size()) return;
+  const size_t lo = _loopLo, hi = _loopHi;
   // A loop already searched is searched again only when it changes.
-  if (hi <= lo || hi >= _fixes.size() || (lo == _searchedLo && hi == _searchedHi)) {
-    lo = _pendingLo, hi = _pendingHi;
-    _pendingLo = _pendingHi = 0;
-    if (hi <= lo || hi >= _fixes.size()) return;
-  } else {
-    _searchedLo = lo, _searchedHi = hi;
-  }
-  const bool pending = lo != _loopLo || hi != _loopHi;
+  if (lo == _searchedLo && hi == _searchedHi) return;
+  _searchedLo = lo, _searchedHi = hi;
   // The whole-flight trace's points inside the loop (it keeps more corners
   // than the loop's own trace), the loop's, and logged fixes evenly through
   // it: the traces keep the corners of the whole flight, not those of every
@@ -435,8 +430,7 @@ void CContestMgr::StartTriangleSearch() {
   std::vector<size_t> candidates;
   for (size_t i : bracket)
     if (lo <= i && i <= hi) candidates.push_back(i);
-  if (!pending)
-    for (size_t i : _loopIndices) candidates.push_back(i);
+  for (size_t i : _loopIndices) candidates.push_back(i);
   const size_t span = hi - lo + 1, extra = std::min(span, kTriangleExtraFixes);
   for (size_t k = 0; k < extra; ++k) candidates.push_back(lo + k * span / extra);
   std::sort(candidates.begin(), candidates.end());
@@ -530,38 +524,21 @@ void CContestMgr::SearchLeagueWindow(const contest::PathRules& rules) {
   if (best.size() >= 2) StoreCourse(TYPE_OLC_LEAGUE, best);
 }
 
-void CContestMgr::NoteClosing() {
-  _newestStart = SIZE_MAX;
+
+void CContestMgr::WidenLoop() {
   if (_fixes.size() < 3) return;
-  const size_t end = _fixes.size() - 1;
-  const CPointGPS& back = *_fixes[end];
-  for (size_t c = 1; c < end; ++c) {
+  const CPointGPS& back = *_fixes.back();
+  size_t start = _fixes.size();
+  for (size_t c = 1; c + 1 < _fixes.size(); ++c) {
     const CPointGPS& x = *_fixes[c];
     if (back.Time() < x.Time() + TRACE_TRIANGLE_MIN_TIME) break;
     if (back.Altitude() + static_cast<int>(TRACE_START_FINISH_ALT_DIFF) < x.Altitude()) continue;
-    // Far from the box around the leg on any axis is far from the leg: most
-    // fixes are passed over without a root.
-    const CPointGPS& w = *_fixes[c - 1];
-    constexpr int kFar = TRACE_CLOSED_MAX_DIST + 1;
-    if (back._x < std::min(w._x, x._x) - kFar || back._x > std::max(w._x, x._x) + kFar ||
-        back._y < std::min(w._y, x._y) - kFar || back._y > std::max(w._y, x._y) + kFar ||
-        back._z < std::min(w._z, x._z) - kFar || back._z > std::max(w._z, x._z) + kFar)
-      continue;
-    if (SegmentDistance(back, w, x) < TRACE_CLOSED_MAX_DIST) {
-      _newestStart = c;
-      if (c < _closeStart) _closeStart = c, _closeEnd = end;
-      return;
+    if (SegmentDistance(back, *_fixes[c - 1], x) < TRACE_CLOSED_MAX_DIST) {
+      start = c;
+      break;
     }
   }
-}
-
-void CContestMgr::WidenLoop() {
-  // A loop closed only at a fix since the last look, starting earlier than
-  // the newest fix's: searched too once the newest's is.
-  if (_closeStart < _newestStart && _closeEnd + 1 < _fixes.size()) _pendingLo = _closeStart, _pendingHi = _closeEnd;
-  _closeStart = SIZE_MAX;
-  const size_t start = _newestStart;
-  if (start >= _fixes.size()) return;
+  if (start == _fixes.size()) return;
   const CPointGPSSmart& first = _fixes[start];
   if (_traceLoop.Size() > 0 && _traceLoop.Front()->GPS().Time() <= first->Time()) return;
   _traceLoop.Clear();
