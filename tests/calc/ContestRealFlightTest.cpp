@@ -93,10 +93,8 @@ std::vector<Optimum> Optima() {
 }
 
 // Still short of 99 %, with the share each reaches so that it does not
-// fall: the League where the finish must not be below the start (a long
-// flight, and two paragliders whose best League is a few circles of one
-// climb), and a small triangle closed at a single fix, where the loop is
-// looked for only every seventh fix.
+// fall: the League of a long flight where the finish must not be below the
+// start, and a small triangle closed at a single fix.
 double Share(const std::string& flight, T::TType kind) {
   static const struct {
     const char* flight;
@@ -104,8 +102,6 @@ double Share(const std::string& flight, T::TType kind) {
     double share;
   } shortfalls[] = {
       {"igcparser__MD_85ugkjj1.IGC", T::TYPE_OLC_LEAGUE, 0.97},
-      {"aerofiles__xctrack-2020-09-04.igc", T::TYPE_OLC_LEAGUE, 0.96},
-      {"igcparser__lad_lod_extensions.igc", T::TYPE_OLC_LEAGUE, 0.88},
       {"aerofiles__skytraxx21-2023-04-15.igc", T::TYPE_OLC_FAI, 0.97},
   };
   for (const auto& s : shortfalls)

@@ -152,6 +152,10 @@ private:
   // (the trace's chords cut corners and miss closings); when it starts
   // earlier than _traceLoop it becomes _traceLoop.
   void WidenLoop();
+  // Under _mainCS: the exact League over the newest logged fixes at full
+  // resolution (a few circles of one climb, which the sprint trace smooths
+  // away), stored when longer.
+  void SearchLeagueWindow(const contest::PathRules& rules);
   // Scores a course of logged fixes as the result of a kind, when longer.
   void StoreCourse(TType type, const contest::Course& course);
   // Indices of a trace's points among the logged fixes.
@@ -174,6 +178,7 @@ private:
   size_t _loopLo = 0, _loopHi = 0;
   size_t _searchedLo = 0, _searchedHi = 0;
   std::vector<size_t> _loopIndices;
+  std::vector<unsigned> _leagueChords;  // SearchLeagueWindow's, kept to reuse
   contest::Course _fai3Course;
   contest::TriangleSearch _triangleSearch;
   std::optional<CPointGPS> _prevFAIFront, _prevFAIBack;

@@ -30,6 +30,10 @@ bool Allowed(const Fixes& f, size_t start, size_t finish, const PathRules& rules
 
 }  // namespace
 
+bool PathAllowed(const Fixes& fixes, size_t start, size_t finish, const PathRules& rules) {
+  return Allowed(fixes, start, finish, rules);
+}
+
 size_t IndexOfTime(const Fixes& fixes, unsigned time) {
   auto it = std::lower_bound(fixes.begin(), fixes.end(), time,
                              [](const CPointGPSSmart& p, unsigned t) { return p->Time() < t; });

@@ -28,6 +28,8 @@ struct PathRules {
   unsigned window = 0;
 };
 
+bool PathAllowed(const Fixes& fixes, size_t start, size_t finish, const PathRules& rules);
+
 // The longest course of up to `legs` legs through the candidates (ascending
 // indices), ending at the last candidate. Empty when no candidate may start.
 Course BestPath(const Fixes& fixes, const std::vector<size_t>& candidates, unsigned legs, const PathRules& rules);

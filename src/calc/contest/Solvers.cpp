@@ -51,6 +51,9 @@ unsigned SurfaceDistance(const CPointGPS& a, const CPointGPS& b) {
 // Logged fixes added evenly to a trace's points for the free-distance courses.
 constexpr size_t kCourseExtraFixes = 60;
 constexpr size_t kTriangleExtraFixes = 100;
+// Newest logged fixes the League is solved over exactly at each round,
+// with each finish since the round before.
+constexpr size_t kLeagueWindowFixes = 96;
 // Rounds of the solvers between two searches for the best course.
 constexpr unsigned kCourseSearchRounds = 2;
 
@@ -143,7 +146,10 @@ void CContestMgr::SolvePoints(const CTrace& trace, bool sprint, bool predicted) 
   const contest::PathRules rules{sprint ? 0 : static_cast<int>(TRACE_START_FINISH_ALT_DIFF),
                                  sprint ? TRACE_SPRINT_TIME_LIMIT : 0u};
   if (!predicted) ImproveCourse(kind, trace, sprint ? 4 : 6, rules);
-  if (sprint) return;
+  if (sprint) {
+    SearchLeagueWindow(rules);
+    return;
+  }
 
   work.Compress(5);
   if (predicted) CopyResult(TYPE_FAI_3_TPS_PREDICTED, TYPE_FAI_3_TPS);
@@ -466,6 +472,58 @@ void CContestMgr::RunTriangleSearch(unsigned budget) {
     SolveOLCPlus(true);
   }
 }
+
+void CContestMgr::SearchLeagueWindow(const contest::PathRules& rules) {
+  if (_fixes.size() < 2) return;
+  const size_t last = _fixes.size() - 1;
+  const size_t first = last + 1 > kLeagueWindowFixes ? last + 1 - kLeagueWindowFixes : 0;
+  const size_t n = last - first + 1;
+  // The chords between the window's fixes once; then, for each finish
+  // since the last round, the longest path of up to four legs from a start
+  // the finish allows.
+  _leagueChords.resize(n * n);
+  for (size_t j = 1; j < n; ++j)
+    for (size_t i = 0; i < j; ++i) _leagueChords[i * n + j] = ChordDistance(*_fixes[first + i], *_fixes[first + j]);
+  constexpr int32_t kNone = -(1 << 30);
+  std::vector<int32_t> table(5 * n);
+  int32_t bestLength = 0;
+  contest::Course best;
+  for (size_t f = n > 7 ? n - 7 : 1; f < n; ++f) {
+    const size_t finish = first + f;
+    std::fill(table.begin(), table.end(), kNone);
+    for (size_t j = 0; j < f; ++j)
+      if (contest::PathAllowed(_fixes, first + j, finish, rules)) table[j] = 0;
+    for (unsigned m = 1; m <= 4; ++m) {
+      const int32_t* prev = &table[(m - 1) * n];
+      int32_t* row = &table[m * n];
+      for (size_t j = 1; j <= f; ++j) {
+        int32_t top = kNone;
+        for (size_t i = 0; i < j; ++i) {
+          const int32_t v = prev[i] + int32_t(_leagueChords[i * n + j]);
+          top = v > top ? v : top;
+        }
+        row[j] = top < 0 ? kNone : top;
+      }
+    }
+    for (unsigned m = 1; m <= 4; ++m) {
+      if (table[m * n + f] <= bestLength) continue;
+      bestLength = table[m * n + f];
+      // Back from the finish: the predecessor whose path and leg make it.
+      best.assign(m + 1, 0);
+      size_t j = f;
+      for (unsigned k = m;; --k) {
+        best[k] = first + j;
+        if (k == 0) break;
+        const int32_t* prev = &table[(k - 1) * n];
+        size_t i = 0;
+        while (i < j && (prev[i] < 0 || prev[i] + int32_t(_leagueChords[i * n + j]) != table[k * n + j])) ++i;
+        j = i;
+      }
+    }
+  }
+  if (best.size() >= 2) StoreCourse(TYPE_OLC_LEAGUE, best);
+}
+
 
 void CContestMgr::WidenLoop() {
   if (_fixes.size() < 3) return;
