@@ -19,7 +19,7 @@
 
 namespace {
 
-using Fix = zvtest::IgcFix;
+using Fix = zvtest::LoggedFix;
 
 struct Flight {
   std::string name;
@@ -33,7 +33,7 @@ const std::vector<Flight>& Flights() {
     if (DIR* d = opendir(folder.c_str())) {
       while (dirent* e = readdir(d)) {
         if (e->d_name[0] == '.') continue;
-        std::vector<Fix> fixes = zvtest::ReadIgcFixes(folder + "/" + e->d_name);
+        std::vector<Fix> fixes = zvtest::ReadLoggedFixes(folder + "/" + e->d_name);
         // Flights over an hour (not the format's examples of a few fixes).
         if (fixes.size() >= 100 && fixes.back().time - fixes.front().time > 3600) out.push_back({e->d_name, fixes});
       }

@@ -57,10 +57,10 @@ protected:
 };
 
 // One fix of a recording: seconds, degrees, metres.
-using Fix = zvtest::IgcFix;
+using Fix = zvtest::LoggedFix;
 
 // The B records of an IGC file: GPS altitude, else pressure altitude.
-inline std::vector<Fix> ReadIGC(const std::string& path) { return zvtest::ReadIgcFixes(path); }
+inline std::vector<Fix> ReadIGC(const std::string& path) { return zvtest::ReadLoggedFixes(path); }
 
 // Ground speed (m/s) and track from the previous fix to this one.
 inline void SpeedAndTrack(const Fix& from, const Fix& to, double* speed, double* track) {

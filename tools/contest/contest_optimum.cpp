@@ -40,7 +40,7 @@ constexpr unsigned kGroundSeconds = 300;
 
 std::vector<CPointGPS> ReadFlight(const std::string& path) {
   std::vector<CPointGPS> fixes;
-  for (const zvtest::IgcFix& x : zvtest::ReadIgcFixes(path))
+  for (const zvtest::LoggedFix& x : zvtest::ReadLoggedFixes(path))
     fixes.emplace_back(unsigned(x.time), x.lat, x.lon, int(x.alt));
   return fixes;
 }
