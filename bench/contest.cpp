@@ -13,35 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "../tests/calc/IgcFixes.h"
 #include "calc/contest/ContestMgr.h"
 #include "core/Settings.h"
 
 namespace {
 
-struct Fix {
-  double time, lat, lon;
-  int alt;
-};
-
-std::vector<Fix> ReadIGCFixes(const std::string& path) {
-  std::vector<Fix> fixes;
-  FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return fixes;
-  char line[256];
-  while (std::fgets(line, sizeof(line), f)) {
-    int h, m, s, latd, latm, lond, lonm, pa, ga;
-    char ns, ew, v;
-    if (std::sscanf(line, "B%2d%2d%2d%2d%5d%c%3d%5d%c%c%5d%5d", &h, &m, &s, &latd, &latm, &ns, &lond, &lonm,
-                    &ew, &v, &pa, &ga) != 12 || v != 'A')
-      continue;
-    Fix x{double(h * 3600 + m * 60 + s), (latd + latm / 60000.0) * (ns == 'S' ? -1 : 1),
-          (lond + lonm / 60000.0) * (ew == 'W' ? -1 : 1), ga != 0 ? ga : pa};
-    if (!fixes.empty() && x.time <= fixes.back().time) continue;
-    fixes.push_back(x);
-  }
-  std::fclose(f);
-  return fixes;
-}
+using Fix = zvtest::LoggedFix;
 
 struct Flight {
   std::string name;
@@ -55,7 +33,7 @@ const std::vector<Flight>& Flights() {
     if (DIR* d = opendir(folder.c_str())) {
       while (dirent* e = readdir(d)) {
         if (e->d_name[0] == '.') continue;
-        std::vector<Fix> fixes = ReadIGCFixes(folder + "/" + e->d_name);
+        std::vector<Fix> fixes = zvtest::ReadLoggedFixes(folder + "/" + e->d_name);
         // Flights over an hour (not the format's examples of a few fixes).
         if (fixes.size() >= 100 && fixes.back().time - fixes.front().time > 3600) out.push_back({e->d_name, fixes});
       }
@@ -97,7 +75,7 @@ void BM_ContestFlight(benchmark::State& state) {
       const Fix& x = flight.fixes[i];
       steps[i] = Mgr().Step() % 7;
       const auto t0 = std::chrono::steady_clock::now();
-      Mgr().Add(x.time, x.lat, x.lon, x.alt);
+      Mgr().Add(x.time, x.lat, x.lon, int(x.alt));
       const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
       best[i] = std::min(best[i], us);
       rawWorst = std::max(rawWorst, us);
@@ -124,12 +102,12 @@ void BM_ContestRound(benchmark::State& state) {
   const Flight& flight = Flights()[state.range(0)];
   state.SetLabel(flight.name);
   NewFlight();
-  for (const Fix& x : flight.fixes) Mgr().Add(x.time, x.lat, x.lon, x.alt);
+  for (const Fix& x : flight.fixes) Mgr().Add(x.time, x.lat, x.lon, int(x.alt));
   Fix last = flight.fixes.back();
   for (auto _ : state) {
     for (int i = 0; i < 7; ++i) {
       last.time += 1;
-      Mgr().Add(last.time, last.lat, last.lon, last.alt);
+      Mgr().Add(last.time, last.lat, last.lon, int(last.alt));
     }
     Mgr().RefreshFAIOptimizer();
   }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "MapSceneSupport.h"
 #include "calc/Calculations.h"
 #include "calc/GlidePolar.h"
 #include "calc/Polar.h"
@@ -76,7 +77,7 @@ struct Fix {
 
 struct Flight {
   std::vector<Fix> fixes;
-  std::vector<std::pair<double, double>> task;  // start, turn points, finish
+  zvbench::Points task;  // start, turn points, finish
 };
 
 double IgcDegrees(int degrees, int thousandths, char hemisphere) {
@@ -92,12 +93,6 @@ Flight ReadFlight() {
   while (std::fgets(line, sizeof(line), f)) {
     int h, m, s, latd, latm, lond, lonm, pa, ga;
     char ns, ew, v;
-    // Task points: "C" and a position (the declaration line has none).
-    if (line[0] == 'C' && std::sscanf(line, "C%2d%5d%c%3d%5d%c", &latd, &latm, &ns, &lond, &lonm, &ew) == 6 &&
-        (ns == 'N' || ns == 'S') && (ew == 'E' || ew == 'W')) {
-      if (latd != 0 || latm != 0) flight.task.emplace_back(IgcDegrees(latd, latm, ns), IgcDegrees(lond, lonm, ew));
-      continue;
-    }
     if (std::sscanf(line, "B%2d%2d%2d%2d%5d%c%3d%5d%c%c%5d%5d", &h, &m, &s, &latd, &latm, &ns, &lond, &lonm, &ew,
                     &v, &pa, &ga) != 12)
       continue;
@@ -117,33 +112,8 @@ Flight ReadFlight() {
     flight.fixes.push_back(x);
   }
   std::fclose(f);
+  flight.task = zvbench::ReadIgcTask(kFlight);
   return flight;
-}
-
-int Nearest(double lat, double lon) {
-  int best = -1;
-  double bestD = 1e30;
-  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
-    double d = 0;
-    DistanceBearing(lat, lon, WayPointList[i].Latitude, WayPointList[i].Longitude, &d, nullptr);
-    if (d < bestD) {
-      bestD = d;
-      best = int(i);
-    }
-  }
-  return best;
-}
-
-// The flight's declared task on the demo waypoints nearest its points.
-void SetTask(const Flight& flight) {
-  {
-    CScopeLock lock(LockTaskData, UnlockTaskData);
-    for (TASK_POINT& p : Task) p = TASK_POINT{};
-    for (size_t k = 0; k < flight.task.size() && k < size_t(MAXTASKPOINTS); ++k)
-      Task[k].Index = Nearest(flight.task[k].first, flight.task[k].second);
-    ActiveTaskPoint = 0;
-  }
-  RefreshTask();
 }
 
 // A user data folder holding the demo region, loaded as at start-up.
@@ -162,84 +132,13 @@ bool LoadDemo(Flight& flight) {
   setenv("ZEVARO_SHARE", ZV_BUILD_DIR "/share/", 1);
   flight = ReadFlight();
   if (flight.fixes.empty() || flight.task.size() < 3) return false;
-  Globals_Init();
-  ZVProfileResetDefault();
-  if (!ZVProfileLoad((std::string(folder) + "/_Configuration/DEFAULT_PROFILE.prf").c_str())) return false;
-  ZVProfileInitRuntime();
-  InitSineTable();
-  ReadWayPoints();
-  SetHome(false);
+  if (!zvbench::LoadRegion(std::string(folder) + "/")) return false;
   if (!IsRealWaypoint(HomeWaypoint)) return false;
-  CAirspaceManager::Instance().ReadAirspaces();
-  CAirspaceManager::Instance().SortAirspaces();
-  TopologyFreeRam = [] { return 0xFFFFFFFEu; };
-  OpenTopology();
-  SetTask(flight);
+  zvbench::SetTask(flight.task);
   return CAirspaceManager::Instance().NumberofAirspaces() > 0 && TopoStore[0] != nullptr;
 }
 
-void CloseDemo() {
-  CloseTopology();
-  CAirspaceManager::Instance().CloseAirspaces();
-  CScopeLock lock(LockTaskData, UnlockTaskData);
-  for (TASK_POINT& p : Task) p = TASK_POINT{};
-  ActiveTaskPoint = HomeWaypoint = Alternate1 = Alternate2 = -1;
-  CloseWayPoints();
-}
-
 // ---- the map pass
-
-// A full ring of trail points circling behind the aircraft, and the long
-// trail of the flight before it.
-void FillTrails(double lat, double lon) {
-  for (int k = 0; k < TRAILSIZE; ++k) {
-    double plat, plon;
-    FindLatitudeLongitude(lat, lon, 200 + (k % 40) * 9, 300 + k * 3, &plat, &plon);
-    SnailTrail[k] = SNAIL_POINT{float(plat), float(plon), 1000.0 + k, static_cast<unsigned short>(k % 15), false, 0.5};
-  }
-  SnailNext.store(0, std::memory_order_release);
-  for (int k = 0; k < LONGTRAILSIZE; ++k) {
-    double plat, plon;
-    FindLatitudeLongitude(lat, lon, 230, 4000 + k * 50, &plat, &plon);
-    LongSnailTrail[k] = LONG_SNAIL_POINT{float(plat), float(plon), true};
-  }
-  LongSnailNext.store(LONGTRAILSIZE - 1, std::memory_order_release);
-}
-
-// Ten FLARM targets round the aircraft, climbing and sinking.
-void FillTraffic(NMEA_INFO& info) {
-  info.FLARM_Available = true;
-  for (int i = 0; i < 10; ++i) {
-    FLARM_TRAFFIC& t = info.FLARM_Traffic[i];
-    FindLatitudeLongitude(info.Latitude, info.Longitude, 36.0 * i, 800 + 300.0 * i, &t.Latitude, &t.Longitude);
-    t.ID = 0xDD0100 + i;
-    t.Status = i == 9 ? FLARM_STATUS_ZOMBIE : FLARM_STATUS_LIVE;
-    t.RelativeAltitude = -200 + 40.0 * i;
-    t.Altitude = info.Altitude + t.RelativeAltitude;
-    t.TrackBearing = 36.0 * i;
-    t.Average30s = i * 0.4 - 1;
-    t.Speed = 30;
-    snprintf(t.Cn, sizeof(t.Cn), "%c%c", 'A' + i, 'A' + i);
-  }
-}
-
-// The glide footprint of the calculation (the region has no terrain to
-// compute it from): the reach of a 1:40 glide from 1200 m, the second
-// footprint half of it, longer downwind.
-void FillFootprint(DERIVED_INFO& d, double lat, double lon) {
-  for (int i = 0; i <= NUMTERRAINSWEEPS; ++i) {
-    const double bearing = 360.0 * i / NUMTERRAINSWEEPS;
-    const double reach = 48000 * (1 + 0.3 * std::cos((bearing - 120) * M_PI / 180));
-    double plat, plon;
-    FindLatitudeLongitude(lat, lon, bearing, reach, &plat, &plon);
-    d.GlideFootPrint[i].x = plon;
-    d.GlideFootPrint[i].y = plat;
-    FindLatitudeLongitude(lat, lon, bearing, reach / 2, &plat, &plon);
-    d.GlideFootPrint2[i].x = plon;
-    d.GlideFootPrint2[i].y = plat;
-  }
-  d.GlideFootPrint_valid = d.GlideFootPrint2_valid = true;
-}
 
 // The demo ships no terrain (none of the shippable data covers it); for the
 // cost of the shading, the SRTM tile's heights laid under the region, its
@@ -269,85 +168,15 @@ bool LoadTerrainUnderRegion() {
 bool SetUpMapPass(Flight& flight, bool terrain) {
   if (!LoadDemo(flight)) return false;
   if (terrain && !LoadTerrainUnderRegion()) return false;
-  InitZVScreen(600, 800, 0);
-  FreeType::Initialise();
-  Font::Initialise();
-  InitZVFonts();
-  ZVObjects_Create();
-  ZVReadLanguageFile("ENGLISH.LNG");
-  Reset_All_DoInits();
-  MapWindow::CreateSurfaces(600, 800);
-  MapWindow::Initialize();
-  MapWindow::zoom.Reset();
-  ZVLoadFixedBitmaps();
-  ZVLoadProfileBitmaps();
-  MapWindow::InitAirSpaceSldBrushes(MapWindow::Colours);
-  extGPSCONNECT = true;
-  std::fill(Multimap_Flags_Terrain, Multimap_Flags_Terrain + MULTIMAP_COUNT, terrain);
-  for (bool* flags : {Multimap_Flags_Topology, Multimap_Flags_Airspace, Multimap_Flags_Waypoints,
-                      Multimap_Flags_Overlays_Text, Multimap_Flags_Overlays_Gauges})
-    std::fill(flags, flags + MULTIMAP_COUNT, true);
-  for (int& m : MapWindow::iAirspaceMode) m = 1;
-  DeclutterMode = 5;  // every waypoint labelled
-  ZVMaxLabels = 70;
-  Flags_DrawTask = true;
-  TrailActive = 3;
-  EnableFLARMMap = 1;
-  FinalGlideTerrain = 1;
-  ZVVarioBar = 1;
-  AirspaceWarningMapLabels = 1;
-  TrackBar = true;
-
-  // Over the flight's second turn point, on the leg to the third.
-  double lat = flight.task[1].first, lon = flight.task[1].second;
-  {
-    CScopeLock lock(LockTaskData, UnlockTaskData);
-    ActiveTaskPoint = 2;
-  }
-  FindLatitudeLongitude(lat, lon, 120, 3000, &lat, &lon);
-  LockFlightData();
-  GPS_INFO.Latitude = lat;
-  GPS_INFO.Longitude = lon;
-  GPS_INFO.Altitude = 1200;
-  GPS_INFO.Speed = 30;
-  GPS_INFO.TrackBearing = 120;
-  GPS_INFO.Time = 43200;
-  GPS_INFO.NAVWarning = false;
-  GPS_INFO.SatellitesUsed = 9;
-  FillTraffic(GPS_INFO);
-  CALCULATED_INFO.Heading = 120;
-  CALCULATED_INFO.NavAltitude = 1200;
-  CALCULATED_INFO.Flying = true;
-  CALCULATED_INFO.TerrainValid = true;
-  FillFootprint(CALCULATED_INFO, lat, lon);
-  UnlockFlightData();
-  FillTrails(lat, lon);
+  zvbench::StartScreen(600, 800, 0);
+  zvbench::StartMapWindow(600, 800, terrain);
+  zvbench::PlaceAircraft(flight.task);
   return true;
 }
 
 void TearDownMapPass() {
-  CloseTerrainRenderer();
-  {
-    ScopeLock lock(CritSec_TerrainDataGraphics);
-    RasterTerrain::CloseTerrain();
-  }
-  ZVUnloadFixedBitmaps();
-  ZVUnloadProfileBitmaps();
-  TextCache::Flush();
-  MapWindow::ReleaseSurfaces();
-  CloseDemo();
-}
-
-// One frame as the draw thread makes it: the snapshot, the render, the copy
-// to the back buffer and the caches brought up to date for the next.
-void Frame(bool first) {
-  MapWindow::UpdateInfo(GPS_INFO, CALCULATED_INFO);
-  MapWindow::RenderMapWindow(MapWindow::DrawSurface, MapWindow::MapRect);
-  {
-    ScopeLock back(MapWindow::BackBuffer_Mutex);
-    MapWindow::BackBufferSurface.Copy(0, 0, ScreenSizeX, ScreenSizeY, MapWindow::DrawSurface, 0, 0);
-  }
-  MapWindow::UpdateCaches(ScreenProjection(), first);
+  zvbench::StopMapWindow();
+  zvbench::CloseRegion();
 }
 
 // Arguments: the map scale asked for, in km (the distance the scale bar
@@ -363,7 +192,7 @@ void BM_DemoMapPass(benchmark::State& state) {
   // The first frame fills the caches (topology, waypoint and airspace
   // visibility) as the draw thread's first run does.
   MapWindow::ForceVisibilityScan = true;  // as after a load of the files
-  for (bool first : {true, false}) Frame(first);
+  for (bool first : {true, false}) zvbench::DrawThreadFrame(first);
   // ZV_BENCH_PNG=folder keeps each scale's frame to look at.
   if (const char* png = getenv("ZV_BENCH_PNG")) {
     const Canvas* canvas = MapWindow::DrawSurface.GetCanvas();
@@ -385,7 +214,7 @@ void BM_DemoMapPass(benchmark::State& state) {
     GPS_INFO.Longitude = lon[frame & 1];
     UnlockFlightData();
     ++frame;
-    Frame(false);
+    zvbench::DrawThreadFrame(false);
     benchmark::ClobberMemory();
   }
   int waypoints = 0, shapes = 0;
@@ -426,7 +255,7 @@ void BM_DemoCalculationPass(benchmark::State& state) {
   Flight flight;
   if (!LoadDemo(flight)) {
     state.SkipWithError("demo region or shared flight absent");
-    CloseDemo();
+    zvbench::CloseRegion();
     return;
   }
   SetBuiltInPolar();
@@ -440,7 +269,7 @@ void BM_DemoCalculationPass(benchmark::State& state) {
   const auto newFlight = [&] {
     ResetFlightStats(basic.get(), calc.get());
     CContestMgr::Instance().Reset(100);
-    SetTask(flight);
+    zvbench::SetTask(flight.task);
   };
   newFlight();
   std::vector<double> best(flight.fixes.size(), 1e300);
@@ -483,7 +312,7 @@ void BM_DemoCalculationPass(benchmark::State& state) {
   state.counters["task_started_laps"] = startedLaps;
   state.counters["fixes"] = double(flight.fixes.size());
   state.counters["contest_km"] = contestKm;  // of a whole flight
-  CloseDemo();
+  zvbench::CloseRegion();
 }
 BENCHMARK(BM_DemoCalculationPass)
     ->Unit(benchmark::kMicrosecond)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../tests/calc/Welt2000.h"
+#include "MapSceneSupport.h"
 #include "../tests/navdb/terrain/TerrainTestSupport.h"
 #include "calc/OnDemandValues.h"
 #include "calc/SnailTrail.h"
@@ -72,37 +73,6 @@ const std::string kFlight = ZV_SHARED_DATA_DIR "/igc/igcparser__1G_77fv6m71.igc"
 constexpr size_t kWaypoints = 20000;
 constexpr int kModelTouch = 2, kModelGloHD = 4;  // the e-readers of the two sizes
 
-// The task of the recorded flight over the region (its C records).
-std::vector<std::pair<double, double>> ReadTask() {
-  std::vector<std::pair<double, double>> task;
-  FILE* f = std::fopen(kFlight.c_str(), "r");
-  if (f == nullptr) return task;
-  char line[256];
-  while (std::fgets(line, sizeof(line), f)) {
-    int latd, latm, lond, lonm;
-    char ns, ew;
-    if (line[0] != 'C' || std::sscanf(line, "C%2d%5d%c%3d%5d%c", &latd, &latm, &ns, &lond, &lonm, &ew) != 6) continue;
-    if ((ns != 'N' && ns != 'S') || (ew != 'E' && ew != 'W') || (latd == 0 && latm == 0)) continue;
-    const double lat = latd + latm / 60000.0, lon = lond + lonm / 60000.0;
-    task.emplace_back(ns == 'S' ? -lat : lat, ew == 'W' ? -lon : lon);
-  }
-  std::fclose(f);
-  return task;
-}
-
-int Nearest(double lat, double lon) {
-  int best = -1;
-  double bestD = 1e30;
-  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
-    const double d = std::fabs(WayPointList[i].Latitude - lat) + std::fabs(WayPointList[i].Longitude - lon);
-    if (d < bestD) {
-      bestD = d;
-      best = int(i);
-    }
-  }
-  return best;
-}
-
 // The demo's user data folder with a second waypoint file of the WELT2000
 // points nearest the region (a pilot's country and its neighbours), to make
 // 20,000 in all, and the tile's heights under the region, its south-west
@@ -153,57 +123,6 @@ bool MakeDataFolder(std::string& folder) {
   return true;
 }
 
-// A full ring of trail points circling behind the aircraft, and the long
-// trail of the flight before it.
-void FillTrails(double lat, double lon) {
-  for (int k = 0; k < TRAILSIZE; ++k) {
-    double plat, plon;
-    FindLatitudeLongitude(lat, lon, 200 + (k % 40) * 9, 300 + k * 3, &plat, &plon);
-    SnailTrail[k] = SNAIL_POINT{float(plat), float(plon), 1000.0 + k, static_cast<unsigned short>(k % 15), false, 0.5};
-  }
-  SnailNext.store(0, std::memory_order_release);
-  for (int k = 0; k < LONGTRAILSIZE; ++k) {
-    double plat, plon;
-    FindLatitudeLongitude(lat, lon, 230, 4000 + k * 50, &plat, &plon);
-    LongSnailTrail[k] = LONG_SNAIL_POINT{float(plat), float(plon), true};
-  }
-  LongSnailNext.store(LONGTRAILSIZE - 1, std::memory_order_release);
-}
-
-// Ten FLARM targets round the aircraft, climbing and sinking.
-void FillTraffic(NMEA_INFO& info) {
-  info.FLARM_Available = true;
-  for (int i = 0; i < 10; ++i) {
-    FLARM_TRAFFIC& t = info.FLARM_Traffic[i];
-    FindLatitudeLongitude(info.Latitude, info.Longitude, 36.0 * i, 800 + 300.0 * i, &t.Latitude, &t.Longitude);
-    t.ID = 0xDD0100 + i;
-    t.Status = i == 9 ? FLARM_STATUS_ZOMBIE : FLARM_STATUS_LIVE;
-    t.RelativeAltitude = -200 + 40.0 * i;
-    t.Altitude = info.Altitude + t.RelativeAltitude;
-    t.TrackBearing = 36.0 * i;
-    t.Average30s = i * 0.4 - 1;
-    t.Speed = 30;
-    std::snprintf(t.Cn, sizeof(t.Cn), "%c%c", 'A' + i, 'A' + i);
-  }
-}
-
-// The glide footprint of the calculation: the reach of a 1:40 glide from
-// 1200 m, the second footprint half of it, longer downwind.
-void FillFootprint(DERIVED_INFO& d, double lat, double lon) {
-  for (int i = 0; i <= NUMTERRAINSWEEPS; ++i) {
-    const double bearing = 360.0 * i / NUMTERRAINSWEEPS;
-    const double reach = 48000 * (1 + 0.3 * std::cos((bearing - 120) * M_PI / 180));
-    double plat, plon;
-    FindLatitudeLongitude(lat, lon, bearing, reach, &plat, &plon);
-    d.GlideFootPrint[i].x = plon;
-    d.GlideFootPrint[i].y = plat;
-    FindLatitudeLongitude(lat, lon, bearing, reach / 2, &plat, &plon);
-    d.GlideFootPrint2[i].x = plon;
-    d.GlideFootPrint2[i].y = plat;
-  }
-  d.GlideFootPrint_valid = d.GlideFootPrint2_valid = true;
-}
-
 // The screen the main thread paints the back buffer on and flips.
 struct Screen {
   std::string folder;
@@ -221,86 +140,20 @@ struct Screen {
 bool SetUp(unsigned width, unsigned height, Screen& screen, size_t& waypoints) {
   std::string folder;
   if (!MakeDataFolder(folder)) return false;
-  const auto task = ReadTask();
+  const auto task = zvbench::ReadIgcTask(kFlight);
   if (task.size() < 3) return false;
   setenv("ZEVARO_DATA", (folder + "/").c_str(), 1);
   setenv("ZEVARO_SHARE", ZV_BUILD_DIR "/share/", 1);
-  Globals_Init();
-  ZVProfileResetDefault();
-  if (!ZVProfileLoad((folder + "/_Configuration/DEFAULT_PROFILE.prf").c_str())) return false;
-  ZVProfileInitRuntime();
-  InitSineTable();
-  ReadWayPoints();
+  if (!zvbench::LoadRegion(folder + "/")) return false;
   waypoints = WayPointList.size() - NUMRESWP;
-  SetHome(false);
-  CAirspaceManager::Instance().ReadAirspaces();
-  CAirspaceManager::Instance().SortAirspaces();
-  TopologyFreeRam = [] { return 0xFFFFFFFEu; };
-  OpenTopology();
-  {
-    CScopeLock lock(LockTaskData, UnlockTaskData);
-    for (TASK_POINT& p : Task) p = TASK_POINT{};
-    for (size_t k = 0; k < task.size() && k < size_t(MAXTASKPOINTS); ++k)
-      Task[k].Index = Nearest(task[k].first, task[k].second);
-    ActiveTaskPoint = 0;
-  }
-  RefreshTask();
+  zvbench::SetTask(task);
   {
     ScopeLock lock(CritSec_TerrainDataGraphics);
     if (!RasterTerrain::CreateTerrainMap((folder + "/_Maps/DEMO.DEM").c_str())) return false;
   }
-
-  InitZVScreen(int(width), int(height), width > 800 ? kModelGloHD : kModelTouch);
-  FreeType::Initialise();
-  Font::Initialise();
-  InitZVFonts();
-  ZVObjects_Create();
-  ZVReadLanguageFile("ENGLISH.LNG");
-  Reset_All_DoInits();
-  MapWindow::CreateSurfaces(width, height);
-  MapWindow::Initialize();
-  MapWindow::zoom.Reset();
-  ZVLoadFixedBitmaps();
-  ZVLoadProfileBitmaps();
-  MapWindow::InitAirSpaceSldBrushes(MapWindow::Colours);
-  extGPSCONNECT = true;
-  for (bool* flags : {Multimap_Flags_Terrain, Multimap_Flags_Topology, Multimap_Flags_Airspace,
-                      Multimap_Flags_Waypoints, Multimap_Flags_Overlays_Text, Multimap_Flags_Overlays_Gauges})
-    std::fill(flags, flags + MULTIMAP_COUNT, true);
-  for (int& m : MapWindow::iAirspaceMode) m = 1;
-  DeclutterMode = 5;  // every waypoint labelled
-  ZVMaxLabels = 70;
-  Flags_DrawTask = true;
-  TrailActive = 3;
-  EnableFLARMMap = 1;
-  FinalGlideTerrain = 1;
-  ZVVarioBar = 1;
-  AirspaceWarningMapLabels = 1;
-  TrackBar = true;
-
-  double lat = task[1].first, lon = task[1].second;
-  {
-    CScopeLock lock(LockTaskData, UnlockTaskData);
-    ActiveTaskPoint = 2;
-  }
-  FindLatitudeLongitude(lat, lon, 120, 3000, &lat, &lon);
-  LockFlightData();
-  GPS_INFO.Latitude = lat;
-  GPS_INFO.Longitude = lon;
-  GPS_INFO.Altitude = 1200;
-  GPS_INFO.Speed = 30;
-  GPS_INFO.TrackBearing = 120;
-  GPS_INFO.Time = 43200;
-  GPS_INFO.NAVWarning = false;
-  GPS_INFO.SatellitesUsed = 9;
-  FillTraffic(GPS_INFO);
-  CALCULATED_INFO.Heading = 120;
-  CALCULATED_INFO.NavAltitude = 1200;
-  CALCULATED_INFO.Flying = true;
-  CALCULATED_INFO.TerrainValid = true;
-  FillFootprint(CALCULATED_INFO, lat, lon);
-  UnlockFlightData();
-  FillTrails(lat, lon);
+  zvbench::StartScreen(width, height, width > 800 ? kModelGloHD : kModelTouch);
+  zvbench::StartMapWindow(width, height, true);
+  zvbench::PlaceAircraft(task);
   MapWindow::zoom.Requested() = 10;  // km
 
   char dir[] = "/tmp/zv-bench-screen-XXXXXX";
@@ -318,33 +171,8 @@ bool SetUp(unsigned width, unsigned height, Screen& screen, size_t& waypoints) {
 }
 
 void TearDown() {
-  CloseTerrainRenderer();
-  {
-    ScopeLock lock(CritSec_TerrainDataGraphics);
-    RasterTerrain::CloseTerrain();
-  }
-  ZVUnloadFixedBitmaps();
-  ZVUnloadProfileBitmaps();
-  TextCache::Flush();
-  MapWindow::ReleaseSurfaces();
-  CloseTopology();
-  CAirspaceManager::Instance().CloseAirspaces();
-  CScopeLock lock(LockTaskData, UnlockTaskData);
-  for (TASK_POINT& p : Task) p = TASK_POINT{};
-  ActiveTaskPoint = HomeWaypoint = Alternate1 = Alternate2 = -1;
-  CloseWayPoints();
-}
-
-// The draw thread's part: the snapshot, the render, the copy to the back
-// buffer and the caches brought up to date for the next frame.
-void DrawThreadFrame(bool first) {
-  MapWindow::UpdateInfo(GPS_INFO, CALCULATED_INFO);
-  MapWindow::RenderMapWindow(MapWindow::DrawSurface, MapWindow::MapRect);
-  {
-    ScopeLock back(MapWindow::BackBuffer_Mutex);
-    MapWindow::BackBufferSurface.Copy(0, 0, ScreenSizeX, ScreenSizeY, MapWindow::DrawSurface, 0, 0);
-  }
-  MapWindow::UpdateCaches(ScreenProjection(), first);
+  zvbench::StopMapWindow();
+  zvbench::CloseRegion();
 }
 
 // The main thread's part: the back buffer painted on the screen, then the
@@ -364,7 +192,7 @@ void PaintScreen(TopCanvas& top) {
 // flight at this scale) would reuse the terrain image.
 void Settle(unsigned width, unsigned height, TopCanvas& top, double lat[2], double lon[2]) {
   MapWindow::ForceVisibilityScan = true;
-  for (bool first : {true, false}) DrawThreadFrame(first);
+  for (bool first : {true, false}) zvbench::DrawThreadFrame(first);
   PaintScreen(top);
   if (const char* png = getenv("ZV_BENCH_PNG")) {
     const std::string name = std::string(png) + "/map_frame_" + std::to_string(width) + "x" + std::to_string(height);
@@ -395,23 +223,30 @@ void Counters(benchmark::State& state, size_t waypoints) {
   state.counters["terrain_step"] = TerrainQuantization();
 }
 
-// Arguments: the screen's width and height.
-void BM_MapFrame(benchmark::State& state) {
+// The scene at the benchmark's size (its arguments: width and height),
+// settled; false, the run skipped, when the data is absent.
+bool Start(benchmark::State& state, Screen& screen, size_t& waypoints, double lat[2], double lon[2]) {
   const unsigned width = unsigned(state.range(0)), height = unsigned(state.range(1));
-  Screen screen;
-  size_t waypoints = 0;
   if (!SetUp(width, height, screen, waypoints)) {
     TearDown();
     state.SkipWithError("demo region or shared data absent");
-    return;
+    return false;
   }
-  double lat[2], lon[2];
   Settle(width, height, screen.canvas, lat, lon);
+  return true;
+}
+
+// Arguments: the screen's width and height.
+void BM_MapFrame(benchmark::State& state) {
+  Screen screen;
+  size_t waypoints = 0;
+  double lat[2], lon[2];
+  if (!Start(state, screen, waypoints, lat, lon)) return;
   int frame = 0;
   for (auto _ : state) {
     ++frame;
     MoveTo(lat[frame & 1], lon[frame & 1]);
-    DrawThreadFrame(false);
+    zvbench::DrawThreadFrame(false);
     PaintScreen(screen.canvas);
     benchmark::ClobberMemory();
   }
@@ -424,16 +259,10 @@ BENCHMARK(BM_MapFrame)->ArgNames({"w", "h"})->Args({600, 800})->Args({1072, 1448
 // the calls of the render pass (RenderMapWindowBg); the counters are
 // milliseconds a frame.
 void BM_MapFrameLayers(benchmark::State& state) {
-  const unsigned width = unsigned(state.range(0)), height = unsigned(state.range(1));
   Screen screen;
   size_t waypoints = 0;
-  if (!SetUp(width, height, screen, waypoints)) {
-    TearDown();
-    state.SkipWithError("demo region or shared data absent");
-    return;
-  }
   double lat[2], lon[2];
-  Settle(width, height, screen.canvas, lat, lon);
+  if (!Start(state, screen, waypoints, lat, lon)) return;
   enum { kSetup, kTerrain, kTopology, kTask, kAirspace, kThermalGlide, kAirspaceLabels, kWaypoints, kTrails,
          kFlarm, kOverlays, kBottomBar, kAircraftScale, kCaches, kCopy, kFlip, kLayers };
   const char* names[kLayers] = {"setup", "terrain", "topology", "task", "airspace", "thermal_glide",

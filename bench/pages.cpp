@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "MapSceneSupport.h"
 #include "core/DoInit.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"
@@ -42,13 +43,7 @@ void SetUp() {
   if (mkdtemp(folder) != nullptr) setenv("ZEVARO_DATA", (std::string(folder) + "/").c_str(), 1);
   setenv("ZEVARO_SHARE", ZV_BUILD_DIR "/share/", 1);
   InitSineTable();
-  InitZVScreen(W, H, 0);
-  FreeType::Initialise();
-  Font::Initialise();
-  InitZVFonts();
-  ZVObjects_Create();
-  ZVReadLanguageFile("ENGLISH.LNG");
-  Reset_All_DoInits();
+  zvbench::StartScreen(W, H, 0);
   DoInit[MDI_DOTRAFFIC] = false;
 
   NMEA_INFO& info = MapWindow::DrawInfo;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CalcTestSupport.h"
+#include "IgcFixes.h"
 #include "calc/Calculations.h"
 #include "calc/Circling.h"
 #include "core/DerivedInfo.h"
@@ -56,33 +57,10 @@ protected:
 };
 
 // One fix of a recording: seconds, degrees, metres.
-struct Fix {
-  double time, lat, lon, alt;
-};
+using Fix = zvtest::LoggedFix;
 
 // The B records of an IGC file: GPS altitude, else pressure altitude.
-inline std::vector<Fix> ReadIGC(const std::string& path) {
-  std::vector<Fix> fixes;
-  FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return fixes;
-  char line[256];
-  while (std::fgets(line, sizeof(line), f)) {
-    int h, m, s, latd, latm, lond, lonm, pa, ga;
-    char ns, ew, v;
-    if (std::sscanf(line, "B%2d%2d%2d%2d%5d%c%3d%5d%c%c%5d%5d", &h, &m, &s, &latd, &latm, &ns, &lond, &lonm,
-                    &ew, &v, &pa, &ga) != 12 || v != 'A')
-      continue;
-    Fix x;
-    x.time = h * 3600 + m * 60 + s;
-    x.lat = (latd + latm / 60000.0) * (ns == 'S' ? -1 : 1);
-    x.lon = (lond + lonm / 60000.0) * (ew == 'W' ? -1 : 1);
-    x.alt = ga != 0 ? ga : pa;
-    if (!fixes.empty() && x.time <= fixes.back().time) continue;
-    fixes.push_back(x);
-  }
-  std::fclose(f);
-  return fixes;
-}
+inline std::vector<Fix> ReadIGC(const std::string& path) { return zvtest::ReadLoggedFixes(path); }
 
 // Ground speed (m/s) and track from the previous fix to this one.
 inline void SpeedAndTrack(const Fix& from, const Fix& to, double* speed, double* track) {

@@ -18,16 +18,17 @@
 
 namespace zvtest {
 
-// The given fonts at 9 pixels (bold ones bold), for the life of the object.
+// The given fonts at 9 pixels or the height given (bold ones bold), for the
+// life of the object.
 class FontsLoaded {
 public:
-  FontsLoaded(std::initializer_list<ZVFont*> fonts, std::initializer_list<ZVFont*> bold = {}) {
+  FontsLoaded(std::initializer_list<ZVFont*> fonts, std::initializer_list<ZVFont*> bold = {}, int height = 9) {
     setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR "/", 1);
     FreeType::Initialise();
     Font::Initialise();
     TextCache::Flush();
     tagLOGFONT request;
-    request.lfHeight = 9;
+    request.lfHeight = height;
     request.lfWeight = 400;
     request.lfPitchAndFamily = 2;
     for (ZVFont* f : fonts) {

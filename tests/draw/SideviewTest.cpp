@@ -640,6 +640,24 @@ struct PageImages : PageTest {
     MW::ZVDrawMultimap_Asp(p.surface, PixelRect{0, 0, w, h});
     zvtest::ExpectMatchesReference(p, name);
   }
+  // The visual-glide page at its 600x800 layout.
+  void VisualGlidePage() {
+    Multimap_SizeY[5] = 30;
+    SetSideviewPage(3);
+    MapSpaceMode = SV_MODE_VISUALGLIDE;
+  }
+  // No pixel of any visual-glide box differs between the two 600x800 frames.
+  static void ExpectBoxesAlike(const zvtest::Pixels& page, const zvtest::Pixels& both) {
+    for (int slot = 0; slot < 10; ++slot) {
+      if (Sideview_VGWpt[slot] < 0) continue;
+      const PixelRect& box = Sideview_VGBox[slot];
+      int differing = 0;
+      for (int y = std::max(0, box.top); y < std::min(800, box.bottom); ++y)
+        for (int x = std::max(0, box.left); x < std::min(600, box.right); ++x)
+          differing += page.at(x, y) != both.at(x, y);
+      EXPECT_EQ(differing, 0) << "slot " << slot;
+    }
+  }
 };
 
 // A pilot must see the profile with white distance numbers on the sea band, altitude numbers (the top
@@ -804,9 +822,7 @@ TEST_F(PageImages, TheOverlayLeavesTheVisualGlideBoxesClear) {
   Multimap_Flags_Overlays_Text[5] = true;
   const short savedLeft[3] = {Overlay_LeftTop, Overlay_LeftMid, Overlay_LeftBottom};
   Overlay_LeftTop = Overlay_LeftMid = Overlay_LeftBottom = 1;
-  Multimap_SizeY[5] = 30;
-  SetSideviewPage(3);
-  MapSpaceMode = SV_MODE_VISUALGLIDE;
+  VisualGlidePage();
   const PixelRect rc{0, 0, 600, 800};
   NearestDataReady = true;
   zvtest::Pixels page(600, 800);
@@ -816,15 +832,7 @@ TEST_F(PageImages, TheOverlayLeavesTheVisualGlideBoxesClear) {
   DoInit[MDI_DRAWZEVLOOK] = true;
   MW::DrawZevlook(both.surface, rc);
   ASSERT_GE(Sideview_VGBox_Number, 2);
-  for (int slot = 0; slot < 10; ++slot) {
-    if (Sideview_VGWpt[slot] < 0) continue;
-    const PixelRect& box = Sideview_VGBox[slot];
-    int differing = 0;
-    for (int y = std::max(0, box.top); y < std::min(800, box.bottom); ++y)
-      for (int x = std::max(0, box.left); x < std::min(600, box.right); ++x)
-        differing += page.at(x, y) != both.at(x, y);
-    EXPECT_EQ(differing, 0) << "slot " << slot;
-  }
+  ExpectBoxesAlike(page, both);
   Multimap_Flags_Overlays_Text[5] = savedText;
   Overlay_LeftTop = savedLeft[0], Overlay_LeftMid = savedLeft[1], Overlay_LeftBottom = savedLeft[2];
   WayPointList.clear();
@@ -853,9 +861,7 @@ TEST_F(PageImages, TheVisualGlideBoxesKeepBelowTheOverlay) {
                           Overlay_RightTop, Overlay_RightMid, Overlay_RightBottom};
   Overlay_LeftTop = Overlay_LeftMid = Overlay_LeftBottom = 1;
   Overlay_RightTop = Overlay_RightMid = Overlay_RightBottom = 1;
-  Multimap_SizeY[5] = 30;
-  SetSideviewPage(3);
-  MapSpaceMode = SV_MODE_VISUALGLIDE;
+  VisualGlidePage();
   const PixelRect rc{0, 0, 600, 800};
   DoInit[MDI_DRAWZEVLOOK] = true;
   zvtest::Pixels page(600, 800), both(600, 800);
@@ -869,15 +875,7 @@ TEST_F(PageImages, TheVisualGlideBoxesKeepBelowTheOverlay) {
     MW::DrawZevlook(both.surface, rc);
   }
   EXPECT_GE(Sideview_VGBox_Number, 4);  // the whole width: four boxes
-  for (int slot = 0; slot < 10; ++slot) {
-    if (Sideview_VGWpt[slot] < 0) continue;
-    const PixelRect& box = Sideview_VGBox[slot];
-    int differing = 0;
-    for (int y = std::max(0, box.top); y < std::min(800, box.bottom); ++y)
-      for (int x = std::max(0, box.left); x < std::min(600, box.right); ++x)
-        differing += page.at(x, y) != both.at(x, y);
-    EXPECT_EQ(differing, 0) << "slot " << slot;
-  }
+  ExpectBoxesAlike(page, both);
   Multimap_Flags_Overlays_Text[5] = savedText;
   Overlay_LeftTop = saved[0], Overlay_LeftMid = saved[1], Overlay_LeftBottom = saved[2];
   Overlay_RightTop = saved[3], Overlay_RightMid = saved[4], Overlay_RightBottom = saved[5];

@@ -9,6 +9,7 @@
 #include "InputEventsTestSupport.h"
 #include "ScreenSetupTestSupport.h"
 #include "calc/task/Task.h"
+#include "draw/LayersTestSupport.h"
 #include "core/DerivedInfo.h"
 #include "core/Language.h"
 #include "core/NMEAInfo.h"
@@ -63,15 +64,7 @@ TEST(MenuButtonGrid, ButtonsSpreadToTheScreenEdgesAtMostEightyByForty) {
 // A greyed label must still be read on e-paper: its text stays black, as an
 // enabled one's, and its frame turns dashed.
 TEST(MenuButtonLook, AGreyedLabelKeepsBlackTextInADashedFrame) {
-  setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR "/", 1);
-  FreeType::Initialise();
-  Font::Initialise();
-  TextCache::Flush();
-  tagLOGFONT request;
-  request.lfHeight = 12;
-  request.lfWeight = 400;
-  request.lfPitchAndFamily = 2;
-  MapWaypointFont.Create(&request);
+  const zvtest::FontsLoaded fonts({&MapWaypointFont}, {}, 12);
   const unsigned w = 150, h = 100;
   for (const bool greyed : {false, true}) {
     std::vector<uint8_t> px(size_t(w) * h, 77);
@@ -100,8 +93,6 @@ TEST(MenuButtonLook, AGreyedLabelKeepsBlackTextInADashedFrame) {
       EXPECT_GT(frameWhite, int(w) / 5);
     }
   }
-  TextCache::Flush();
-  MapWaypointFont.Release();
 }
 
 class LabelMacros : public zvtest::InputEventsTest {

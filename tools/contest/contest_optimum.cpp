@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tests/calc/IgcFixes.h"
 #include "calc/contest/ContestMgr.h"
 #include "core/Settings.h"
 
@@ -39,23 +40,8 @@ constexpr unsigned kGroundSeconds = 300;
 
 std::vector<CPointGPS> ReadFlight(const std::string& path) {
   std::vector<CPointGPS> fixes;
-  FILE* f = std::fopen(path.c_str(), "r");
-  if (!f) return fixes;
-  char line[256];
-  unsigned last = 0;
-  while (std::fgets(line, sizeof(line), f)) {
-    int h, m, s, latd, latm, lond, lonm, pa, ga;
-    char ns, ew, v;
-    if (std::sscanf(line, "B%2d%2d%2d%2d%5d%c%3d%5d%c%c%5d%5d", &h, &m, &s, &latd, &latm, &ns, &lond, &lonm,
-                    &ew, &v, &pa, &ga) != 12 || v != 'A')
-      continue;
-    const unsigned t = h * 3600 + m * 60 + s;
-    if (!fixes.empty() && t <= last) continue;
-    last = t;
-    fixes.emplace_back(t, (latd + latm / 60000.0) * (ns == 'S' ? -1 : 1),
-                       (lond + lonm / 60000.0) * (ew == 'W' ? -1 : 1), ga != 0 ? ga : pa);
-  }
-  std::fclose(f);
+  for (const zvtest::LoggedFix& x : zvtest::ReadLoggedFixes(path))
+    fixes.emplace_back(unsigned(x.time), x.lat, x.lon, int(x.alt));
   return fixes;
 }
 
