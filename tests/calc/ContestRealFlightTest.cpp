@@ -92,23 +92,6 @@ std::vector<Optimum> Optima() {
   return out;
 }
 
-// Still short of 99 %, with the share each reaches so that it does not
-// fall: the League of a long flight where the finish must not be below the
-// start, and a small triangle closed at a single fix.
-double Share(const std::string& flight, T::TType kind) {
-  static const struct {
-    const char* flight;
-    T::TType kind;
-    double share;
-  } shortfalls[] = {
-      {"igcparser__MD_85ugkjj1.IGC", T::TYPE_OLC_LEAGUE, 0.97},
-      {"aerofiles__skytraxx21-2023-04-15.igc", T::TYPE_OLC_FAI, 0.97},
-  };
-  for (const auto& s : shortfalls)
-    if (flight == s.flight && kind == s.kind) return s.share;
-  return 0.99;
-}
-
 void PrintTo(const Optimum& o, std::ostream* os) { *os << o.flight; }
 
 // Each shared flight on its own, so that they run side by side.
@@ -191,7 +174,7 @@ TEST_P(ContestOnFlight, EveryKindComesWithinOnePercentOfItsOptimumAndRepeats) {
   for (const auto& k : kinds) {
     SCOPED_TRACE(T::TypeToString(k.kind));
     EXPECT_LE(r[k.kind]._distance, k.optimum);
-    EXPECT_GE(r[k.kind]._distance, Share(o.flight, k.kind) * k.optimum);
+    EXPECT_GE(r[k.kind]._distance, 0.99 * k.optimum);
   }
   // OLC-Plus adds the two scores.
   const double plus = o.classic / 1000.0 + 0.3 * o.faiolc / 1000.0;

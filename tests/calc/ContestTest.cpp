@@ -320,6 +320,33 @@ TEST_F(ContestTest, AClosedLoopTakesFiveMinutes) {
   }
 }
 
+// A triangle of 10 km legs whose return passes 995 m south of the start and
+// flies on: the loop closes at one or two fixes only, whichever of the seven
+// solver steps they fall on, and the triangle is found.
+TEST_F(ContestTest, ALoopClosedAtASingleFixHoldsItsTriangle) {
+  const Vertex v1{45, 7}, v2 = Toward(v1, 0, 10000), v3 = Toward(v1, 60, 10000);
+  const Vertex south = Toward(v1, 180, 995);
+  const std::vector<Fix> flight =
+      FlyThrough({v1, v2, v3, Toward(south, 90, 5000), Toward(south, 270, 5000), Toward(south, 270, 20000)});
+  unsigned first = 0;
+  for (int lead = 0; lead < 7; ++lead) {
+    SCOPED_TRACE(lead);
+    ResetAtFirstStep();
+    // Fixes at the start before take-off put the pass on another step.
+    for (int i = lead; i > 0; --i) mgr().Add(flight.front().time - 4 * i, v1.lat, v1.lon, 1000);
+    Feed(flight);
+    std::vector<Fix> end{flight.back()};
+    StayAtFinish(end);
+    Feed(end);
+    const T::CResult fai = R(T::TYPE_OLC_FAI);
+    ASSERT_EQ(fai._type, T::TYPE_OLC_FAI);
+    // At least the triangle of the three vertices, the same at every step.
+    EXPECT_GT(fai._distance, 29000u);
+    if (lead == 0) first = fai._distance;
+    EXPECT_EQ(fai._distance, first);
+  }
+}
+
 // Two equal fixes in a row make a segment of no length: its distance is the
 // distance to the point.
 TEST_F(ContestTest, ALoopMayStartWithTwoEqualFixes) {

@@ -56,9 +56,13 @@ void CContestMgr::Reset(unsigned handicap) {
   _traceLoop.Clear();
   _fixes.clear();
   _loopLo = _loopHi = 0;
-  _searchedLo = _searchedHi = 0;
+  _loops.Clear();
+  _searchedVersion = _loops.Version();
+  _fixBoxes.clear();
+  _newestStart = 0;
   _loopIndices.clear();
   _fai3Course.clear();
+  for (contest::Course& c : _refinedCourse) c.clear();
   _triangleSearch.Clear();
   _prevFAIFront.reset();
   _prevFAIBack.reset();
@@ -97,6 +101,7 @@ void CContestMgr::Add(double time, double latitude, double longitude, int altitu
   _gliderLongitude = longitude;
   const CPointGPSSmart gps = std::make_shared<const CPointGPS>(t, latitude, longitude, altitude);
   _fixes.push_back(gps);
+  NoteClosing();
   {
     ScopeLock lock(_traceCS);
     _trace.Push(gps);
@@ -117,7 +122,10 @@ void CContestMgr::Add(double time, double latitude, double longitude, int altitu
         WidenLoop();
         if (_traceLoop.Size() > 0) {
           _loopIndices = TraceIndices(_traceLoop);
-          if (!_loopIndices.empty()) _loopLo = _loopIndices.front(), _loopHi = _loopIndices.back();
+          if (!_loopIndices.empty()) {
+            _loopLo = _loopIndices.front(), _loopHi = _loopIndices.back();
+            _loops.Add(_loopLo, _loopHi);
+          }
         }
       }
       if (step == 4) ImproveFAI3TPs();

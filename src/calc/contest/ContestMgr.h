@@ -143,15 +143,19 @@ private:
   // Under _mainCS: that for FAI 3 TPs on the whole-flight trace, kept for
   // the optimiser's course of three turnpoints.
   void ImproveFAI3TPs();
-  // Under _mainCS: a slice of the search for the longest FAI triangle in
-  // the last loop found, over the logged fixes (a new search starts when
-  // one is done); the triangle found is stored when longer.
+  // Under _mainCS: a slice of the search for the longest FAI triangle a
+  // loop of _loops holds, over the logged fixes (a new search starts when
+  // one is done and the loops changed); the triangle found is stored when
+  // longer.
   void RunTriangleSearch(unsigned budget);
   void StartTriangleSearch();
   // Under _mainCS: the biggest loop looked for among the logged fixes too
   // (the trace's chords cut corners and miss closings); when it starts
   // earlier than _traceLoop it becomes _traceLoop.
   void WidenLoop();
+  // Under _mainCS, for each fix: the earliest logged fix whose track the
+  // newest one closes a loop on (_fixes.size(): none), kept in _loops.
+  void NoteClosing();
   // Under _mainCS: the exact League over the newest logged fixes at full
   // resolution (a few circles of one climb, which the sprint trace smooths
   // away), stored when longer.
@@ -176,10 +180,22 @@ private:
   // The last loop found (not predicted): its ends and its trace's points
   // among the logged fixes.
   size_t _loopLo = 0, _loopHi = 0;
-  size_t _searchedLo = 0, _searchedHi = 0;
   std::vector<size_t> _loopIndices;
+  // Every loop closed since Reset (none inside another): where the
+  // triangle search may put its corners.
+  contest::Loops _loops;
+  unsigned _searchedVersion = 0;
+  size_t _newestStart = 0;  // NoteClosing's
+  // A box around each run of logged fixes (with the fix before it) and
+  // their lowest height: runs far from a fix hold no track it closes on.
+  struct FixBox {
+    int lo[3], hi[3];
+    int lowest;
+  };
+  std::vector<FixBox> _fixBoxes;
   std::vector<unsigned> _leagueChords;  // SearchLeagueWindow's, kept to reuse
   contest::Course _fai3Course;
+  contest::Course _refinedCourse[TYPE_NUM];  // each kind's stored course as last refined
   contest::TriangleSearch _triangleSearch;
   std::optional<CPointGPS> _prevFAIFront, _prevFAIBack;
   std::optional<CPointGPS> _prevFAIPredictedFront, _prevFAIPredictedBack;

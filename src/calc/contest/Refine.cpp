@@ -23,6 +23,14 @@ void Bracket(const std::vector<size_t>& bracket, size_t x, size_t last, size_t& 
   hi = it == bracket.end() ? last : std::min(*it, last);
 }
 
+// The first logged fix at or after a time (fixes.size(): none).
+size_t FirstAfter(const Fixes& fixes, int64_t time) {
+  if (time <= 0) return 0;
+  return size_t(std::lower_bound(fixes.begin(), fixes.end(), time,
+                                 [](const CPointGPSSmart& p, int64_t t) { return p->Time() < t; }) -
+                fixes.begin());
+}
+
 bool Allowed(const Fixes& f, size_t start, size_t finish, const PathRules& rules) {
   if (f[start]->Altitude() > f[finish]->Altitude() + rules.altMargin) return false;
   return rules.window == 0 || f[finish]->Time() - f[start]->Time() <= rules.window;
@@ -95,17 +103,70 @@ Course BestPath(const Fixes& fixes, const std::vector<size_t>& candidates, unsig
   return course;
 }
 
+namespace {
+
+// Fixes tried before and after the start and the finish when they move together.
+constexpr size_t kPairReach = 256;
+
+// Within a time window, a start that would gain by moving earlier is held
+// by the finish, and the finish by the start: moves both at once, the
+// finish within its bracket, each within kPairReach fixes of where it is.
+// True when the course gained.
+bool MoveStartAndFinish(const Fixes& fixes, Course& course, const std::vector<size_t>& bracket, size_t last,
+                        const PathRules& rules) {
+  const size_t L = course.size();
+  if (rules.window == 0 || L < 3) return false;
+  const size_t s = course[0], a = course[1], b = course[L - 2], f = course[L - 1];
+  size_t loF, hiF;
+  Bracket(bracket, f, last, loF, hiF);
+  loF = std::max({loF, b + 1, f > kPairReach ? f - kPairReach : 0});
+  hiF = std::min(hiF, f + kPairReach);
+  const size_t loS = s > kPairReach ? s - kPairReach : 0, hiS = std::min(a, s + kPairReach);
+  if (loF > hiF || loS >= hiS) return false;
+  // Longest legs first on both sides: the first pair the rules allow is
+  // the best for its finish, and finishes that cannot gain are passed.
+  std::vector<std::pair<int64_t, size_t>> starts, finishes;
+  for (size_t x = loS; x < hiS; ++x) starts.emplace_back(D(fixes, x, a), x);
+  for (size_t y = loF; y <= hiF; ++y) finishes.emplace_back(D(fixes, b, y), y);
+  std::sort(starts.rbegin(), starts.rend());
+  std::sort(finishes.rbegin(), finishes.rend());
+  const int64_t now = D(fixes, s, a) + D(fixes, b, f);
+  int64_t bestG = now;
+  size_t bestS = s, bestF = f;
+  for (const auto& [fromB, y] : finishes) {
+    if (starts.front().first + fromB <= bestG) break;
+    for (const auto& [toA, x] : starts) {
+      if (toA + fromB <= bestG) break;
+      if (Allowed(fixes, x, y, rules)) {
+        bestG = toA + fromB, bestS = x, bestF = y;
+        break;
+      }
+    }
+  }
+  if (bestG <= now) return false;
+  course[0] = bestS, course[L - 1] = bestF;
+  return true;
+}
+
+}  // namespace
+
 void RefinePath(const Fixes& fixes, Course& course, const std::vector<size_t>& bracket, size_t last,
                 const PathRules& rules) {
   const size_t L = course.size();
   if (L < 2) return;
-  for (int round = 0; round < kMaxRounds; ++round) {
+  // Point by point until settled; then start and finish together once,
+  // and point by point again when that gained.
+  for (int round = 0, pair = 0; round < kMaxRounds; ++round) {
     bool moved = false;
     for (size_t k = 0; k < L; ++k) {
       size_t lo, hi;
       Bracket(bracket, course[k], last, lo, hi);
       if (k > 0) lo = std::max(lo, course[k - 1]);
       if (k + 1 < L) hi = std::min(hi, course[k + 1]);
+      // Within the window of the other end.
+      if (rules.window != 0 && k == 0) lo = std::max(lo, FirstAfter(fixes, int64_t(fixes[course[L - 1]]->Time()) - rules.window));
+      if (rules.window != 0 && k + 1 == L && hi > lo)
+        hi = std::min(hi, FirstAfter(fixes, int64_t(fixes[course[0]]->Time()) + rules.window + 1) - 1);
       auto gain = [&](size_t x) {
         int64_t g = 0;
         if (k > 0) g += D(fixes, course[k - 1], x);
@@ -123,7 +184,9 @@ void RefinePath(const Fixes& fixes, Course& course, const std::vector<size_t>& b
       }
       if (bestX != course[k]) course[k] = bestX, moved = true;
     }
-    if (!moved) break;
+    if (moved) continue;
+    if (pair++ > 0 || !MoveStartAndFinish(fixes, course, bracket, last, rules)) break;
+    round = 0;
   }
 }
 
@@ -146,26 +209,62 @@ int64_t TriangleScore(const Fixes& fixes, const size_t* q) {
 
 }  // namespace
 
+void Loops::Add(size_t start, size_t end) {
+  if (end <= start) return;
+  const Loop holding = Holding(end);
+  if (holding.end != 0 && holding.start <= start) return;
+  // Those inside it: starting no earlier (a tail) and ending no later (a head).
+  auto from = std::lower_bound(_loops.begin(), _loops.end(), start, [](const Loop& l, size_t s) { return l.start < s; });
+  auto to = std::upper_bound(_loops.begin(), _loops.end(), end, [](size_t e, const Loop& l) { return e < l.end; });
+  if (from < to) from = _loops.erase(from, to);
+  _loops.insert(from, Loop{start, end});
+  ++_version;
+}
+
+Loops::Loop Loops::Holding(size_t c) const {
+  // Ends and starts grow together: the first loop ending at or after c
+  // starts earliest.
+  auto at = std::lower_bound(_loops.begin(), _loops.end(), c, [](const Loop& l, size_t e) { return l.end < e; });
+  return at == _loops.end() ? Loop{} : *at;
+}
+
+size_t Loops::EndFor(size_t a) const {
+  auto at = std::upper_bound(_loops.begin(), _loops.end(), a, [](size_t s, const Loop& l) { return s < l.start; });
+  return at == _loops.begin() ? 0 : (at - 1)->end;
+}
+
 void TriangleSearch::Clear() {
   _phase = Phase::Idle;
   _candidates.clear();
   _bracket.clear();
+  _startFor.clear();
+  _loops.Clear();
   _d.clear();
   _seeds.clear();
   _found = Triangle();
 }
 
-void TriangleSearch::Start(std::vector<size_t> candidates, size_t lo, size_t hi, std::vector<size_t> bracket,
+void TriangleSearch::Start(std::vector<size_t> candidates, const Loops& loops, std::vector<size_t> bracket,
                            unsigned best, const Triangle& start) {
   Clear();
+  if (loops.Empty()) return;
+  _loops = loops;
+  _lo = loops.Start();
+  _hi = loops.End();
+  std::erase_if(candidates, [&](size_t i) { return i < _lo || i > _hi; });
   _candidates = std::move(candidates);
   _bracket = std::move(bracket);
-  _lo = lo;
-  _hi = hi;
+  _startFor.clear();
+  for (size_t c : _candidates) {
+    const Loops::Loop l = _loops.Holding(c);
+    _startFor.push_back(l.end != 0 ? l.start : SIZE_MAX);
+  }
   _best = best;
   _floor = best;
   _fai = Triangle{0, 0, 0, best};
-  _start = start;
+  _start = start.distance != 0 && start.a < start.b && start.b < start.c && _loops.Holds(start.a, start.c)
+               ? start
+               : Triangle{};
   const size_t n = _candidates.size();
   _d.assign(n * n, 0);
   _row = 0;
@@ -212,11 +311,14 @@ bool TriangleSearch::Run(const Fixes& fixes, unsigned budget) {
         }
         const size_t i = _row++;
         const unsigned* di = &_d[i * n];
-        for (size_t j = i + 1; j < n; ++j) {
+        // Only triangles a loop holds: the earliest start allowed grows
+        // with the third corner.
+        const size_t a = _candidates[i];
+        for (size_t j = i + 1; j + 1 < n && _startFor[j + 1] <= a; ++j) {
           const uint64_t d1 = di[j];
           if (4 * d1 <= _floor && !CContestMgr::FAITriangleEdgeCheck(unsigned(d1), _fai.distance)) continue;
           const unsigned* dj = &_d[j * n];
-          for (size_t k = j + 1; k < n; ++k) {
+          for (size_t k = j + 1; k < n && _startFor[k] <= a; ++k) {
             const uint64_t d2 = dj[k], d3 = di[k];
             const uint64_t total = d1 + d2 + d3, shortest = std::min({d1, d2, d3});
             if (total > _fai.distance && CContestMgr::FAITriangleEdgeCheck(unsigned(d1), unsigned(d2), unsigned(d3)))
@@ -268,8 +370,9 @@ bool TriangleSearch::RefineCorner(const Fixes& fixes, unsigned& spent) {
   // nearest trace point.
   Bracket(_bracket, from, _hi, from, unused);
   Bracket(_bracket, to, _hi, unused, to);
-  from = std::max(from, k == 0 ? _lo : _p[k - 1] + 1);
-  to = std::min(to, k == 2 ? _hi : _p[k + 1] - 1);
+  // The first corner no earlier, the last no later than a loop holding them allows.
+  from = std::max(from, k == 0 ? _loops.Holding(_p[2]).start : _p[k - 1] + 1);
+  to = std::min(to, k == 2 ? _loops.EndFor(_p[0]) : _p[k + 1] - 1);
   // The leg opposite the corner stays.
   const CPointGPS& u = *fixes[_p[(k + 1) % 3]];
   const CPointGPS& w = *fixes[_p[(k + 2) % 3]];

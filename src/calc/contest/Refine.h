@@ -38,7 +38,8 @@ Course BestPath(const Fixes& fixes, const std::vector<size_t>& candidates, unsig
 // to the logged fix that makes the course longest, among those between its
 // neighbours and within the stretch bracketed by the trace points around it
 // (`bracket`: ascending indices of the trace's points). The finish may move
-// no later than `last`.
+// no later than `last`. Within a time window, start and finish also move
+// together.
 void RefinePath(const Fixes& fixes, Course& course, const std::vector<size_t>& bracket, size_t last,
                 const PathRules& rules);
 
@@ -47,8 +48,40 @@ struct Triangle {
   unsigned distance = 0;
 };
 
-// The longest FAI triangle a < b < c among the logged fixes of a loop
-// [lo, hi], searched a slice at a time so that no fix pays for all of it:
+// The closed loops met so far, [start, end] in logged fixes, none inside
+// another: kept by growing starts and ends. A triangle a < b < c may be
+// claimed when one loop holds it; a loop may close at a single fix, so the
+// loops of fixes between two searches are kept too.
+class Loops {
+public:
+  struct Loop {
+    size_t start = 0, end = 0;
+  };
+  void Clear() { _loops.clear(), ++_version; }
+  // A loop inside one kept is dropped; loops inside it go.
+  void Add(size_t start, size_t end);
+  bool Empty() const { return _loops.empty(); }
+  size_t Start() const { return _loops.front().start; }
+  size_t End() const { return _loops.back().end; }
+  // Changes with every loop kept.
+  unsigned Version() const { return _version; }
+  // The loop ending at or after c that starts earliest (an end of 0 when
+  // none does).
+  Loop Holding(size_t c) const;
+  // The latest end of a loop starting at or before a (0: none).
+  size_t EndFor(size_t a) const;
+  bool Holds(size_t a, size_t c) const {
+    const Loop l = Holding(c);
+    return l.end != 0 && l.start <= a;
+  }
+
+private:
+  std::vector<Loop> _loops;
+  unsigned _version = 0;
+};
+
+// The longest FAI triangle a < b < c among the logged fixes that a loop
+// holds, searched a slice at a time so that no fix pays for all of it:
 // first the distances between candidate fixes, then the triangles among
 // them ranked by what their shortest leg allows (a leg above 28 % of the
 // triangle, a quarter for large ones), then the best few of those and the
@@ -60,7 +93,7 @@ public:
   // A new search to beat `best`; `start` (when its distance is not 0) is
   // refined as well. `bracket`: ascending indices of the trace points that
   // bound where a corner may move.
-  void Start(std::vector<size_t> candidates, size_t lo, size_t hi, std::vector<size_t> bracket, unsigned best,
+  void Start(std::vector<size_t> candidates, const Loops& loops, std::vector<size_t> bracket, unsigned best,
              const Triangle& start);
   // Works until about `budget` units are spent (a distance is one unit,
   // eight ranked triangles one more); true once the search is done.
@@ -69,10 +102,9 @@ public:
   bool Done() const { return _phase == Phase::Done; }
   void Clear();
   // The longest FAI triangle found beyond best (distance 0: none), and the
-  // loop it was searched in.
+  // loops it was searched in.
   const Triangle& Found() const { return _found; }
-  size_t Lo() const { return _lo; }
-  size_t Hi() const { return _hi; }
+  const Loops& Searched() const { return _loops; }
 
 private:
   enum class Phase { Idle, Distances, Ranking, Refining, Done };
@@ -81,6 +113,8 @@ private:
 
   Phase _phase = Phase::Idle;
   std::vector<size_t> _candidates, _bracket;
+  std::vector<size_t> _startFor;  // earliest corner a for a candidate as corner c
+  Loops _loops;
   size_t _lo = 0, _hi = 0;
   unsigned _best = 0;
   std::vector<unsigned> _d;  // candidate distances, n x n

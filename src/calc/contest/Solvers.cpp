@@ -54,6 +54,8 @@ constexpr size_t kTriangleExtraFixes = 100;
 // Newest logged fixes the League is solved over exactly at each round,
 // with each finish since the round before.
 constexpr size_t kLeagueWindowFixes = 96;
+// Logged fixes in each box of the closing search.
+constexpr size_t kFixBoxRun = 64;
 // Rounds of the solvers between two searches for the best course.
 constexpr unsigned kCourseSearchRounds = 2;
 
@@ -402,8 +404,11 @@ contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsi
       if (i >= _fixes.size()) break;
       again.push_back(i);
     }
-    if (again.size() == stored._pointArray.size() && again != course) {
+    // A course wholly before the trace, already refined there, stays as it is.
+    const bool settled = again == _refinedCourse[type] && !again.empty() && again.back() < points.front();
+    if (again.size() == stored._pointArray.size() && again != course && !settled) {
       contest::RefinePath(_fixes, again, points, last, rules);
+      _refinedCourse[type] = again;
       if (course.empty() || contest::PathDistance(_fixes, again) > contest::PathDistance(_fixes, course)) course = again;
     }
   }
@@ -417,11 +422,11 @@ contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsi
 }
 
 void CContestMgr::StartTriangleSearch() {
-  if (_loopHi <= _loopLo || _loopHi >= _fixes.size()) return;
-  const size_t lo = _loopLo, hi = _loopHi;
-  // A loop already searched is searched again only when it changes.
-  if (lo == _searchedLo && hi == _searchedHi) return;
-  _searchedLo = lo, _searchedHi = hi;
+  if (_loops.Empty() || _loops.End() >= _fixes.size()) return;
+  // Loops already searched are searched again only when they change.
+  if (_loops.Version() == _searchedVersion) return;
+  _searchedVersion = _loops.Version();
+  const size_t lo = _loops.Start(), hi = _loops.End();
   // The whole-flight trace's points inside the loop (it keeps more corners
   // than the loop's own trace), the loop's, and logged fixes evenly through
   // it: the traces keep the corners of the whole flight, not those of every
@@ -431,8 +436,13 @@ void CContestMgr::StartTriangleSearch() {
   for (size_t i : bracket)
     if (lo <= i && i <= hi) candidates.push_back(i);
   for (size_t i : _loopIndices) candidates.push_back(i);
-  const size_t span = hi - lo + 1, extra = std::min(span, kTriangleExtraFixes);
-  for (size_t k = 0; k < extra; ++k) candidates.push_back(lo + k * span / extra);
+  // Evenly through the newest loop found and through all of them.
+  auto evenly = [&](size_t from, size_t to) {
+    const size_t span = to - from + 1, extra = std::min(span, kTriangleExtraFixes);
+    for (size_t k = 0; k < extra; ++k) candidates.push_back(from + k * span / extra);
+  };
+  if (_loopLo < _loopHi && _loopHi < _fixes.size()) evenly(_loopLo, _loopHi);
+  evenly(lo, hi);
   std::sort(candidates.begin(), candidates.end());
   candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
   // The stored triangle is refined too when it lies in this loop.
@@ -441,9 +451,9 @@ void CContestMgr::StartTriangleSearch() {
   if (stored._pointArray.size() == 5) {
     size_t at[3];
     for (int k = 0; k < 3; ++k) at[k] = contest::IndexOfTime(_fixes, stored._pointArray[k + 1].Time());
-    if (lo <= at[0] && at[0] < at[1] && at[1] < at[2] && at[2] <= hi) start = {at[0], at[1], at[2], stored._distance};
+    if (at[2] < _fixes.size()) start = {at[0], at[1], at[2], stored._distance};
   }
-  _triangleSearch.Start(std::move(candidates), lo, hi, bracket, stored._distance, start);
+  _triangleSearch.Start(std::move(candidates), _loops, bracket, stored._distance, start);
 }
 
 void CContestMgr::RunTriangleSearch(unsigned budget) {
@@ -451,11 +461,12 @@ void CContestMgr::RunTriangleSearch(unsigned budget) {
   if (!_triangleSearch.Busy() && !_triangleSearch.Done()) StartTriangleSearch();
   if (!_triangleSearch.Run(_fixes, budget)) return;
   const contest::Triangle found = _triangleSearch.Found();
-  const size_t lo = _triangleSearch.Lo(), hi = _triangleSearch.Hi();
+  // The loop that holds the triangle.
+  const contest::Loops::Loop loop = _triangleSearch.Searched().Holding(found.c);
   _triangleSearch.Clear();
   if (found.distance == 0 || found.distance <= Result(TYPE_OLC_FAI)._distance) return;
-  const CPointGPS& front = *_fixes[lo];
-  const CPointGPS& back = *_fixes[hi];
+  const CPointGPS& front = *_fixes[loop.start];
+  const CPointGPS& back = *_fixes[loop.end];
   const unsigned duration = back.Time() - front.Time();
   CResult result(TYPE_OLC_FAI, false, found.distance,
                  static_cast<float>(found.distance / 1000.0 * 0.3 * 100.0 / _handicap), duration,
@@ -525,20 +536,48 @@ void CContestMgr::SearchLeagueWindow(const contest::PathRules& rules) {
 }
 
 
-void CContestMgr::WidenLoop() {
-  if (_fixes.size() < 3) return;
-  const CPointGPS& back = *_fixes.back();
-  size_t start = _fixes.size();
-  for (size_t c = 1; c + 1 < _fixes.size(); ++c) {
-    const CPointGPS& x = *_fixes[c];
-    if (back.Time() < x.Time() + TRACE_TRIANGLE_MIN_TIME) break;
-    if (back.Altitude() + static_cast<int>(TRACE_START_FINISH_ALT_DIFF) < x.Altitude()) continue;
-    if (SegmentDistance(back, *_fixes[c - 1], x) < TRACE_CLOSED_MAX_DIST) {
-      start = c;
-      break;
+void CContestMgr::NoteClosing() {
+  const size_t end = _fixes.size() - 1;
+  const CPointGPS& back = *_fixes[end];
+  // The newest fix and the one before it (the segment ending here) in the box of its run.
+  const size_t box = end / kFixBoxRun;
+  if (box == _fixBoxes.size()) _fixBoxes.push_back({{back._x, back._y, back._z}, {back._x, back._y, back._z}, back.Altitude()});
+  FixBox& b = _fixBoxes[box];
+  for (const CPointGPS* p : {&back, end > 0 ? _fixes[end - 1].get() : &back}) {
+    const int xyz[3] = {p->_x, p->_y, p->_z};
+    for (int k = 0; k < 3; ++k) b.lo[k] = std::min(b.lo[k], xyz[k]), b.hi[k] = std::max(b.hi[k], xyz[k]);
+    b.lowest = std::min(b.lowest, p->Altitude());
+  }
+
+  _newestStart = _fixes.size();
+  const int highest = back.Altitude() + static_cast<int>(TRACE_START_FINISH_ALT_DIFF);
+  const int q[3] = {back._x, back._y, back._z};
+  constexpr int kFar = TRACE_CLOSED_MAX_DIST + 1;
+  for (size_t r = 0; r < _fixBoxes.size(); ++r) {
+    const FixBox& run = _fixBoxes[r];
+    const size_t first = std::max<size_t>(1, r * kFixBoxRun);
+    if (first >= end || back.Time() < _fixes[first]->Time() + TRACE_TRIANGLE_MIN_TIME) return;
+    if (run.lowest > highest) continue;
+    bool far = false;
+    for (int k = 0; k < 3; ++k) far = far || q[k] < run.lo[k] - kFar || q[k] > run.hi[k] + kFar;
+    if (far) continue;
+    for (size_t c = first; c < std::min(end, (r + 1) * kFixBoxRun); ++c) {
+      const CPointGPS& x = *_fixes[c];
+      if (back.Time() < x.Time() + TRACE_TRIANGLE_MIN_TIME) return;
+      if (highest < x.Altitude()) continue;
+      if (SegmentDistance(back, *_fixes[c - 1], x) < TRACE_CLOSED_MAX_DIST) {
+        _newestStart = c;
+        _loops.Add(c, end);
+        return;
+      }
     }
   }
-  if (start == _fixes.size()) return;
+}
+
+void CContestMgr::WidenLoop() {
+  if (_fixes.size() < 3) return;
+  const size_t start = _newestStart;
+  if (start >= _fixes.size()) return;
   const CPointGPSSmart& first = _fixes[start];
   if (_traceLoop.Size() > 0 && _traceLoop.Front()->GPS().Time() <= first->Time()) return;
   _traceLoop.Clear();
