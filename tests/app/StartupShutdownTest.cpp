@@ -102,16 +102,9 @@ protected:
     setenv("ZEVARO_SECRETS", tmp_.file("secrets").c_str(), 1);
     setenv("INTERFACE", "lo", 1);  // counts as Wi-Fi on: nothing to switch
 
-    // The information page of this version was seen: Fly goes straight on.
-    zvtest::WriteWholeFile(data + "/_Configuration/LASTINFO.TXT",
-                           zvtest::ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/CREDITS.TXT").substr(0, 4));
-
-    int port = 0;
-    server_ = zvtest::ListenOnLoopback(1, &port);
+    zvtest::MarkInformationSeen(data);
+    server_ = zvtest::GenericDeviceOnLoopback(data);
     ASSERT_GE(server_, 0);
-    zvtest::WriteWholeFile(data + "/_Configuration/DEFAULT_DEVICE.dvc",
-                           "DeviceA=\"Generic\"\r\nPort1Name=\"TCPClient\"\r\nIpAddress1=\"127.0.0.1\"\r\nIpPort1=" +
-                               std::to_string(port) + "\r\n");
 
     // Interface 1 towards a local server, and the radar towards a local API
     // host: both are refused, neither ever reaches the network.

@@ -72,8 +72,7 @@ void ProgramHarness::SetUp() {
   if (!fs::exists(ProgramPath())) GTEST_SKIP() << "program not built";
   fs::create_directories(tmp_.file("data/_Configuration"));
   // The information page of a new version was seen: the runs start on the map.
-  WriteWholeFile(tmp_.file("data/_Configuration/LASTINFO.TXT"),
-                 ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/CREDITS.TXT").substr(0, 4));
+  zvtest::MarkInformationSeen(tmp_.file("data"));
   touch_ = tmp_.file("touch");
   ASSERT_EQ(mkfifo(touch_.c_str(), 0600), 0);
   // Held open for writing so the program never reads an end.
@@ -209,12 +208,8 @@ void ProgramHarness::StartFlying() {
 }
 
 void ProgramHarness::ListenForDevice() {
-  int port = 0;
-  server_ = zvtest::ListenOnLoopback(1, &port);
+  server_ = zvtest::GenericDeviceOnLoopback(tmp_.file("data"));
   ASSERT_GE(server_, 0);
-  WriteWholeFile(tmp_.file("data/_Configuration/DEFAULT_DEVICE.dvc"),
-                 "DeviceA=\"Generic\"\r\nPort1Name=\"TCPClient\"\r\nIpAddress1=\"127.0.0.1\"\r\nIpPort1=" +
-                     std::to_string(port) + "\r\n");
 }
 
 int ProgramHarness::AcceptDevice() {

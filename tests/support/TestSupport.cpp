@@ -88,6 +88,21 @@ int ClosedLoopbackPort() {
   return port;
 }
 
+int GenericDeviceOnLoopback(const std::string& data) {
+  int port = 0;
+  const int server = ListenOnLoopback(1, &port);
+  if (server < 0) return -1;
+  WriteWholeFile(data + "/_Configuration/DEFAULT_DEVICE.dvc",
+                 "DeviceA=\"Generic\"\r\nPort1Name=\"TCPClient\"\r\nIpAddress1=\"127.0.0.1\"\r\nIpPort1=" +
+                     std::to_string(port) + "\r\n");
+  return server;
+}
+
+void MarkInformationSeen(const std::string& data) {
+  WriteWholeFile(data + "/_Configuration/LASTINFO.TXT",
+                 ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/CREDITS.TXT").substr(0, 4));
+}
+
 std::string Gzip(const std::string& data) {
   z_stream s{};
   deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);

@@ -38,6 +38,13 @@ void WriteWholeFile(const std::string& path, const std::string& content);
 int ListenOnLoopback(int backlog, int* port);
 // A port of 127.0.0.1 where nothing listens: connecting is refused.
 int ClosedLoopbackPort();
+// A server listening on 127.0.0.1 and the data folder's device file making
+// device A a generic instrument that connects to it (the program's first
+// port then stays on this machine): the server's descriptor, or -1.
+int GenericDeviceOnLoopback(const std::string& data);
+// The data folder's note that this version's information page was seen,
+// so that Fly goes straight on.
+void MarkInformationSeen(const std::string& data);
 
 // data in gzip form.
 std::string Gzip(const std::string& data);

@@ -790,14 +790,9 @@ protected:
       terrain_ = true;
     }
     zvtest::WriteWholeFile(data + "/_Configuration/DEFAULT_PROFILE.prf", profile);
-    zvtest::WriteWholeFile(data + "/_Configuration/LASTINFO.TXT",
-                           zvtest::ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/CREDITS.TXT").substr(0, 4));
-    int port = 0;
-    server_ = zvtest::ListenOnLoopback(1, &port);
+    zvtest::MarkInformationSeen(data);
+    server_ = zvtest::GenericDeviceOnLoopback(data);
     ASSERT_GE(server_, 0);
-    zvtest::WriteWholeFile(data + "/_Configuration/DEFAULT_DEVICE.dvc",
-                           "DeviceA=\"Generic\"\r\nPort1Name=\"TCPClient\"\r\nIpAddress1=\"127.0.0.1\"\r\nIpPort1=" +
-                               std::to_string(port) + "\r\n");
     const Size s = GetParam();
     size_ = std::to_string(s.width) + "x" + std::to_string(s.height);
     out_ = std::string(ZV_BUILD_DIR) + "/tour/" + size_;
