@@ -246,6 +246,8 @@ TEST_F(SideviewDraw, PageEventAndTapPointTravelTogether) {
 // ---- the visual-glide choice from a hand-made nearest list
 
 struct VisualGlideTest : zvtest::MapFixture {
+  double bestld_ = GlidePolar::bestld;
+  short category_ = AircraftCategory, arrivMode_ = AltArrivMode;
   void SetUp() override {
     MapFixture::SetUp();
     GlidePolar::bestld = 40;
@@ -260,6 +262,9 @@ struct VisualGlideTest : zvtest::MapFixture {
     WayPointCalc.clear();
     SortedNumber = 0;
     NearestDataReady = false;
+    GlidePolar::bestld = bestld_;
+    AircraftCategory = category_;
+    AltArrivMode = arrivMode_;
     MapFixture::TearDown();
   }
   void Point(int i, double dist, double brg, double arrival, double gr, short style = 1) {
@@ -612,11 +617,27 @@ struct PageImages : PageTest {
     TextCache::Flush();
   }
   void TearDown() override {
+    WayPointList.clear();
+    WayPointCalc.clear();
+    SortedNumber = 0;
     DeInitZVFonts();
     TextCache::Flush();
     ZVUnloadMessage();
     Reset_Single_DoInits(MDI_READLANGUAGEFILE);
     PageTest::TearDown();
+  }
+  // n glide candidates in their sort order, named the prefix and their
+  // number, each given its values.
+  template <class Values>
+  void Candidates(int n, const std::string& prefix, Values values) {
+    WayPointList.assign(n, WAYPOINT{});
+    WayPointCalc.assign(n, WAYPOINT_CALCULATED{});
+    for (int i = 0; i < n; ++i) {
+      snprintf(WayPointList[i].Name, sizeof WayPointList[i].Name, "%s%d", prefix.c_str(), i);
+      values(i, WayPointCalc[i]);
+      SortedTurnpointIndex[i] = i;
+    }
+    SortedNumber = n;
   }
   void Screen(int w, int h) {
     InitZVScreen(w, h, 0);
@@ -669,17 +690,12 @@ TEST_F(PageImages, TheFourPages) {
   LoadOpenAir("AC D\nAN CIRCLE\nAL 1000m\nAH 2500m\nV X=00:30:00 N 010:30:00 E\nDC 2.7\n"
               "AC C\nAN WIDE\nAL 2000m\nAH 2800m\nDP 00:00:00 N 010:00:00 E\nDP 01:00:00 N 010:00:00 E\n"
               "DP 01:00:00 N 011:00:00 E\nDP 00:00:00 N 011:00:00 E\n");
-  WayPointList.assign(3, WAYPOINT{});
-  WayPointCalc.assign(3, WAYPOINT_CALCULATED{});
-  for (int i = 0; i < 3; ++i) {
-    snprintf(WayPointList[i].Name, sizeof WayPointList[i].Name, "Field %d", i);
-    WayPointCalc[i].Distance = 4000.0 + 3000 * i;
-    WayPointCalc[i].Bearing = 70.0 + 20 * i;
-    WayPointCalc[i].AltArriv[0] = 300.0 - 250 * i;
-    WayPointCalc[i].GR = 20;
-    SortedTurnpointIndex[i] = i;
-  }
-  SortedNumber = 3;
+  Candidates(3, "Field ", [&](int i, WAYPOINT_CALCULATED& c) {
+    c.Distance = 4000.0 + 3000 * i;
+    c.Bearing = 70.0 + 20 * i;
+    c.AltArriv[0] = 300.0 - 250 * i;
+    c.GR = 20;
+  });
   Shoot(600, 800, 0, 50, "sideview-track-600x800.png");
   Shoot(800, 480, 0, 30, "sideview-track-800x480.png");
   Shoot(600, 800, 1, 0, "sideview-target-600x800.png");
@@ -704,9 +720,6 @@ TEST_F(PageImages, TheFourPages) {
   Shoot(800, 480, 1, 50, "sideview-target-landable-800x480.png");
   OvertargetMode = savedMode;
   HomeWaypoint = savedHome;
-  WayPointList.clear();
-  WayPointCalc.clear();
-  SortedNumber = 0;
 }
 
 // The track page and the nearest-airspace page at 600x800, flying at 1500 m
@@ -758,18 +771,13 @@ TEST_F(PageImages, VisualGlideBoxesShadeByTheGlideOverTheTerrain) {
   MW::DrawInfo.Latitude = 0.5;
   MW::DrawInfo.Longitude = 10.5;
   MW::DrawInfo.TrackBearing = 0;
-  WayPointList.assign(3, WAYPOINT{});
-  WayPointCalc.assign(3, WAYPOINT_CALCULATED{});
   const double arrival[3] = {300, 30, -200};
-  for (int i = 0; i < 3; ++i) {
-    snprintf(WayPointList[i].Name, sizeof WayPointList[i].Name, "W%d", i);
-    WayPointCalc[i].Distance = 5000.0 + 100 * i;
-    WayPointCalc[i].Bearing = 358.0 + 2 * i;
-    WayPointCalc[i].AltArriv[0] = arrival[i];
-    WayPointCalc[i].GR = 20;
-    SortedTurnpointIndex[i] = i;
-  }
-  SortedNumber = 3;
+  Candidates(3, "W", [&](int i, WAYPOINT_CALCULATED& c) {
+    c.Distance = 5000.0 + 100 * i;
+    c.Bearing = 358.0 + 2 * i;
+    c.AltArriv[0] = arrival[i];
+    c.GR = 20;
+  });
   Multimap_SizeY[5] = 70;  // one row: only the name, centred
   SetSideviewPage(3);
   MapSpaceMode = SV_MODE_VISUALGLIDE;
@@ -797,9 +805,6 @@ TEST_F(PageImages, VisualGlideBoxesShadeByTheGlideOverTheTerrain) {
   std::copy(std::begin(weights), std::end(weights), WEIGHTS);
   BALLAST = ballast, BUGS = bugs;
   GlidePolar::SetBallast();
-  WayPointList.clear();
-  WayPointCalc.clear();
-  SortedNumber = 0;
 }
 
 // The visual-glide page with the overlay's values on it, at 600x800: the
@@ -807,17 +812,12 @@ TEST_F(PageImages, VisualGlideBoxesShadeByTheGlideOverTheTerrain) {
 // any box, the leftmost one too.
 TEST_F(PageImages, TheOverlayLeavesTheVisualGlideBoxesClear) {
   Screen(600, 800);
-  WayPointList.assign(5, WAYPOINT{});
-  WayPointCalc.assign(5, WAYPOINT_CALCULATED{});
-  for (int i = 0; i < 5; ++i) {
-    snprintf(WayPointList[i].Name, sizeof WayPointList[i].Name, "W%d", i);
-    WayPointCalc[i].Distance = 3000.0 + 1000 * i;
-    WayPointCalc[i].Bearing = 40.0 + 25 * i;  // the track is 90: left to right
-    WayPointCalc[i].AltArriv[0] = 250.0 - 100 * i;
-    WayPointCalc[i].GR = 20;
-    SortedTurnpointIndex[i] = i;
-  }
-  SortedNumber = 5;
+  Candidates(5, "W", [&](int i, WAYPOINT_CALCULATED& c) {
+    c.Distance = 3000.0 + 1000 * i;
+    c.Bearing = 40.0 + 25 * i;  // the track is 90: left to right
+    c.AltArriv[0] = 250.0 - 100 * i;
+    c.GR = 20;
+  });
   const bool savedText = Multimap_Flags_Overlays_Text[5];
   Multimap_Flags_Overlays_Text[5] = true;
   const short savedLeft[3] = {Overlay_LeftTop, Overlay_LeftMid, Overlay_LeftBottom};
@@ -835,26 +835,18 @@ TEST_F(PageImages, TheOverlayLeavesTheVisualGlideBoxesClear) {
   ExpectBoxesAlike(page, both);
   Multimap_Flags_Overlays_Text[5] = savedText;
   Overlay_LeftTop = savedLeft[0], Overlay_LeftMid = savedLeft[1], Overlay_LeftBottom = savedLeft[2];
-  WayPointList.clear();
-  WayPointCalc.clear();
-  SortedNumber = 0;
 }
 
 // From the second frame on the boxes keep below what the overlay wrote in
 // the frame before, its right column too, and use the page's whole width.
 TEST_F(PageImages, TheVisualGlideBoxesKeepBelowTheOverlay) {
   Screen(600, 800);
-  WayPointList.assign(5, WAYPOINT{});
-  WayPointCalc.assign(5, WAYPOINT_CALCULATED{});
-  for (int i = 0; i < 5; ++i) {
-    snprintf(WayPointList[i].Name, sizeof WayPointList[i].Name, "Niederaussem Kraftwerk %d", i);
-    WayPointCalc[i].Distance = 3000.0 + 1000 * i;
-    WayPointCalc[i].Bearing = 70.0 + 10 * i;
-    WayPointCalc[i].AltArriv[0] = 600.0 - 100 * i;  // high: the upper half's top
-    WayPointCalc[i].GR = 20;
-    SortedTurnpointIndex[i] = i;
-  }
-  SortedNumber = 5;
+  Candidates(5, "Niederaussem Kraftwerk ", [&](int i, WAYPOINT_CALCULATED& c) {
+    c.Distance = 3000.0 + 1000 * i;
+    c.Bearing = 70.0 + 10 * i;
+    c.AltArriv[0] = 600.0 - 100 * i;  // high: the upper half's top
+    c.GR = 20;
+  });
   const bool savedText = Multimap_Flags_Overlays_Text[5];
   Multimap_Flags_Overlays_Text[5] = true;
   const short saved[6] = {Overlay_LeftTop, Overlay_LeftMid, Overlay_LeftBottom,
@@ -880,23 +872,15 @@ TEST_F(PageImages, TheVisualGlideBoxesKeepBelowTheOverlay) {
   Overlay_LeftTop = saved[0], Overlay_LeftMid = saved[1], Overlay_LeftBottom = saved[2];
   Overlay_RightTop = saved[3], Overlay_RightMid = saved[4], Overlay_RightBottom = saved[5];
   MW::ResetLabelDeclutter();
-  WayPointList.clear();
-  WayPointCalc.clear();
-  SortedNumber = 0;
 }
 
 TEST_F(PageImages, ATapOnAVisualGlideBoxQueuesItsDetails) {
   Screen(600, 800);
-  WayPointList.assign(3, WAYPOINT{});
-  WayPointCalc.assign(3, WAYPOINT_CALCULATED{});
-  for (int i = 0; i < 3; ++i) {
-    snprintf(WayPointList[i].Name, sizeof WayPointList[i].Name, "W%d", i);
-    WayPointCalc[i].Distance = 3000.0 + 1000 * i;
-    WayPointCalc[i].Bearing = 80.0 + 10 * i;
-    WayPointCalc[i].AltArriv[0] = 200.0 - 200 * i;
-    SortedTurnpointIndex[i] = i;
-  }
-  SortedNumber = 3;
+  Candidates(3, "W", [&](int i, WAYPOINT_CALCULATED& c) {
+    c.Distance = 3000.0 + 1000 * i;
+    c.Bearing = 80.0 + 10 * i;
+    c.AltArriv[0] = 200.0 - 200 * i;
+  });
   NearestDataReady = true;
   Multimap_SizeY[5] = 30;
   SetSideviewPage(3);
@@ -919,9 +903,6 @@ TEST_F(PageImages, ATapOnAVisualGlideBoxQueuesItsDetails) {
   MW::ZVDrawMultimap_Asp(p.surface, rc);
   InputEvents::DoQueuedEvents();
   EXPECT_EQ(SelectedWaypoint, 2);
-  WayPointList.clear();
-  WayPointCalc.clear();
-  SortedNumber = 0;
 }
 
 }  // namespace
