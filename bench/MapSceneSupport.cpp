@@ -181,16 +181,16 @@ void PlaceAircraft(const Points& task) {
   FillTrails(lat, lon);
 }
 
-void FillTrails(double lat, double lon) {
+void FillTrails(double lat, double lon, double ring, double back) {
   for (int k = 0; k < TRAILSIZE; ++k) {
     double plat, plon;
-    FindLatitudeLongitude(lat, lon, 200 + (k % 40) * 9, 300 + k * 3, &plat, &plon);
+    FindLatitudeLongitude(lat, lon, ring + (k % 40) * 9, 300 + k * 3, &plat, &plon);
     SnailTrail[k] = SNAIL_POINT{float(plat), float(plon), 1000.0 + k, static_cast<unsigned short>(k % 15), false, 0.5};
   }
   SnailNext.store(0, std::memory_order_release);
   for (int k = 0; k < LONGTRAILSIZE; ++k) {
     double plat, plon;
-    FindLatitudeLongitude(lat, lon, 230, 4000 + k * 50, &plat, &plon);
+    FindLatitudeLongitude(lat, lon, back, 4000 + k * 50, &plat, &plon);
     LongSnailTrail[k] = LONG_SNAIL_POINT{float(plat), float(plon), true};
   }
   LongSnailNext.store(LONGTRAILSIZE - 1, std::memory_order_release);

@@ -42,9 +42,10 @@ void StopMapWindow();
 // at 1200 m, with ten FLARM targets, both trails and the glide footprint.
 void PlaceAircraft(const Points& task);
 
-// A full ring of trail points circling behind the aircraft, and the long
-// trail of the flight before it.
-void FillTrails(double lat, double lon);
+// A full ring of trail points circling behind the aircraft (from the
+// bearing ring), and the long trail of the flight before it (towards the
+// bearing back).
+void FillTrails(double lat, double lon, double ring = 200, double back = 230);
 // Ten FLARM targets round the aircraft, climbing and sinking.
 void FillTraffic(NMEA_INFO& info);
 // The glide footprint of the calculation: the reach of a 1:40 glide from

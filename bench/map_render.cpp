@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "MapSceneSupport.h"
 #include "core/DerivedInfo.h"
 #include "core/NMEAInfo.h"
 #include "core/Globals.h"
@@ -326,24 +327,6 @@ int LoadWelt2000() {
   return n;
 }
 
-// A full ring of trail points circling west of the aircraft, and the long
-// trail of the flight behind it.
-void FillTrails(double lat, double lon) {
-  for (int k = 0; k < TRAILSIZE; ++k) {
-    SNAIL_POINT& p = SnailTrail[k];
-    double plat, plon;
-    FindLatitudeLongitude(lat, lon, 270 + (k % 40) * 9, 300 + k * 3, &plat, &plon);
-    p = SNAIL_POINT{float(plat), float(plon), 1000.0 + k, static_cast<unsigned short>(k % 15), false, 0.5};
-  }
-  SnailNext.store(0, std::memory_order_release);
-  for (int k = 0; k < LONGTRAILSIZE; ++k) {
-    double plat, plon;
-    FindLatitudeLongitude(lat, lon, 200, 4000 + k * 50, &plat, &plon);
-    LongSnailTrail[k] = LONG_SNAIL_POINT{float(plat), float(plon), true};
-  }
-  LongSnailNext.store(LONGTRAILSIZE - 1, std::memory_order_release);
-}
-
 // A triangle of the loaded waypoints nearest three points around the view.
 void SetTriangle(double lat, double lon) {
   CScopeLock lock(LockTaskData, UnlockTaskData);
@@ -384,7 +367,7 @@ bool SetUpWaypointFrame(int& onScreen) {
   CALCULATED_INFO.NavAltitude = 1800;
   CALCULATED_INFO.Flying = true;
   UnlockFlightData();
-  FillTrails(lat, lon);
+  zvbench::FillTrails(lat, lon, 270, 200);
   SetTriangle(lat, lon);
   TrailActive = 3;
   Flags_DrawTask = true;
