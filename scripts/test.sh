@@ -72,6 +72,14 @@ for build in "${builds[@]}"; do
   echo "==== tests of $build"
   cat "$build/ctest.log"
 done
+# The failed tests of each build once more, last, where a shortened log
+# still shows them.
+for build in "${builds[@]}"; do
+  if grep -q "tests FAILED:" "$build/ctest.log"; then
+    echo "==== failed in $build"
+    sed -n '/tests FAILED:/,$p' "$build/ctest.log" | grep -E '^[[:space:]]+[0-9]+ - ' || true
+  fi
+done
 echo "==== $sanitized (Debug, sanitizers): $([ "$sanitized_rc" -eq 0 ] && echo passed || echo "FAILED ($sanitized_rc)")"
 echo "==== $release (Release): $([ "$release_rc" -eq 0 ] && echo passed || echo "FAILED ($release_rc)")"
 if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then

@@ -8,7 +8,12 @@
 // a button opens, presses the buttons of those pages and shows what they
 // open, and checks each screen for texts that are cut, overlap or do not
 // stand out after dithering. Every screen is written as a PNG, and a
-// contact sheet of all of them per size, into <build>/tour/<size>/.
+// contact sheet of all of them per part, into <build>/tour/<size>/part<k>/.
+//
+// Each size's tour runs in parts, each a program run of its own: every part
+// replays the flight to the hold and shows the warning, the first shows
+// every page, each takes its share of the menus' modes and buttons, and the
+// last shows the message boxes.
 //
 // Every run shows the same screens: the calculation gets the same fixes in
 // the same cycles, the held fix's time moves only with the tour's steps, and
@@ -344,6 +349,15 @@ void Later(int ms, std::function<void()> f) {
   }).detach();
 }
 
+// next, on the main thread, once flag is set.
+void AfterFlag(std::shared_ptr<bool> flag, std::function<void()> next) {
+  if (!*flag) {
+    Later(100, [flag, next] { AfterFlag(flag, next); });
+    return;
+  }
+  next();
+}
+
 std::string (*defaultWindowName)(const Window&) = nullptr;
 std::string NameOfWindow(const Window& w) {
   if (const auto* c = dynamic_cast<const WindowControl*>(&w)) {
@@ -461,7 +475,8 @@ public:
     Shot t{shot, Thumb(s)};
     shots_.push_back(std::move(t));
     for (zvtest::Illegible& f : zvtest::CheckLegibility(size_ + " " + name, s)) failures_.push_back(std::move(f));
-    std::printf("  %s: %zu texts\n", shot.c_str(), s.texts.size());
+    std::printf("  %s: %zu texts (%.0f s)\n", shot.c_str(), s.texts.size(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count());
     std::fflush(stdout);
     ++captured_;
   }
@@ -686,6 +701,7 @@ public:
 private:
   std::deque<std::function<void(std::function<void()>)>> steps_;
   std::string size_, out_;
+  const std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
 };
 
 std::string EventName(InputEvents::pt2Event e) {
@@ -716,6 +732,40 @@ bool LeftAlone(const std::string& e) { return Begins(e, "Service GPSRESTART") ||
 bool Toggles(const std::string& e) {
   return e.find("toggle") != std::string::npos || Begins(e, "InvertColor");
 }
+
+// The shipped menus, in the order the tour takes them.
+const char* const kMenus[] = {"MENU_GLIDER.TXT", "MENU_PARAGLIDER.TXT", "MENU_CAR.TXT", "MENU_GA.TXT",
+                              "MENU_OTHER.TXT", "DEFAULT_MENU.TXT"};
+
+// Reads a shipped menu as the program would: the aircraft category picks
+// the file; the fallback is read as the pilot's own.
+void ReadMenu(const std::string& file) {
+  szInputFile[0] = '\0';
+  if (file == "DEFAULT_MENU.TXT") {
+    fs::copy_file(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/DEFAULT_MENU.TXT",
+                  std::string(getenv("ZEVARO_DATA")) + "_Configuration/DEFAULT_MENU.TXT",
+                  fs::copy_options::overwrite_existing);
+    std::snprintf(szInputFile, sizeof szInputFile, "%s", "DEFAULT_MENU.TXT");
+  } else {
+    AircraftCategory = 4;
+    for (int c = 0; c < 4; ++c)
+      if (file == kMenus[c]) AircraftCategory = c;
+  }
+  InputEvents::readFile();
+  InputEvents::setMode("default");
+}
+
+// A mode of a menu to show (button 0) or a button of it to press.
+struct Planned {
+  std::string file, menuName, mode;
+  int button;
+  std::string what;  // its chain of events
+  bool toggle;
+};
+
+// The tour runs in this many parts, each its own program run: one would
+// take too long under the sanitizers.
+constexpr int kParts = 3;
 
 // Whether an airspace warns at its highest level (the held fix is inside).
 bool ZoneWarns() {
@@ -770,8 +820,11 @@ std::vector<std::string> Split(const std::string& line) {
 
 struct Size {
   int width, height;
+  int part;  // from 0
 };
-void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << s.height; }
+void PrintTo(const Size& s, std::ostream* os) {
+  *os << s.width << "x" << s.height << " part " << s.part + 1 << " of " << kParts;
+}
 
 class ScreenTour : public ::testing::TestWithParam<Size> {
 protected:
@@ -795,7 +848,9 @@ protected:
     ASSERT_GE(server_, 0);
     const Size s = GetParam();
     size_ = std::to_string(s.width) + "x" + std::to_string(s.height);
-    out_ = std::string(ZV_BUILD_DIR) + "/tour/" + size_;
+    part_ = s.part;
+    label_ = size_ + "/" + std::to_string(part_ + 1);
+    out_ = std::string(ZV_BUILD_DIR) + "/tour/" + size_ + "/part" + std::to_string(part_ + 1);
     fs::remove_all(out_);
     fs::create_directories(out_);
     setenv("ZEVARO_DATA", (data + "/").c_str(), 1);
@@ -821,7 +876,8 @@ protected:
   int server_ = -1;
   int warnings_ = 1;
   bool terrain_ = false;
-  std::string size_, out_;
+  int part_ = 0;
+  std::string size_, label_, out_;  // label_: the size and part, as the pending list names them
 };
 
 void ScreenTour::Script(Tour& tour, Feeder& feeder) {
@@ -882,7 +938,8 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
   // Every page of every page group. The lists of the list pages and the
   // visual glide's boxes are filled by the calculation passes that follow
   // (a fix a second), with the main loop running.
-  for (int g = 0; g < MODE_GROUPS; ++g)
+  // In the first part only.
+  for (int g = 0; g < MODE_GROUPS && part_ == 0; ++g)
     for (int p = 0; p <= ModeTableTop[g] && p < MODE_PAGES; ++p) {
       tour.Add([t, g, p](std::function<void()> next) {
         if (ModeTable[g][p] < 0) {
@@ -907,32 +964,14 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
   });
 
   // Every shipped menu: each mode, then each button not pressed before.
-  auto* pressed = new std::set<std::vector<std::string>>;
-  const char* menus[] = {"MENU_GLIDER.TXT", "MENU_PARAGLIDER.TXT", "MENU_CAR.TXT", "MENU_GA.TXT", "MENU_OTHER.TXT",
-                         "DEFAULT_MENU.TXT"};
-  for (const char* menu : menus) {
-    const std::string file = menu;
-    tour.Then([file] {
-      // The category picks the file; the fallback is read as the pilot's own.
-      szInputFile[0] = '\0';
-      if (file == "DEFAULT_MENU.TXT") {
-        fs::copy_file(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/DEFAULT_MENU.TXT",
-                      std::string(getenv("ZEVARO_DATA")) + "_Configuration/DEFAULT_MENU.TXT",
-                      fs::copy_options::overwrite_existing);
-        std::snprintf(szInputFile, sizeof szInputFile, "%s", "DEFAULT_MENU.TXT");
-      } else {
-        const char* files[] = {"MENU_GLIDER.TXT", "MENU_PARAGLIDER.TXT", "MENU_CAR.TXT", "MENU_GA.TXT"};
-        AircraftCategory = 4;
-        for (int c = 0; c < 4; ++c)
-          if (file == files[c]) AircraftCategory = c;
-      }
-      InputEvents::readFile();
-      InputEvents::setMode("default");
-    });
-    tour.Add([t, file, pressed](std::function<void()> next) {
-      // The modes and buttons of the file now read, as steps of their own.
-      std::vector<std::function<void(std::function<void()>)>> steps;
-      const std::string menuName = file.substr(0, file.size() - 4);
+  // The plan lists them all, in the same order in every part; a part takes
+  // every kParts-th of them, so the parts share the work evenly.
+  auto* plan = new std::vector<Planned>;
+  tour.Then([plan] {
+    std::set<std::vector<std::string>> pressed;
+    for (const char* menu : kMenus) {
+      ReadMenu(menu);
+      const std::string menuName = std::string(menu).substr(0, std::strlen(menu) - 4);
       for (int m = 0; m < InputEvents::getModeCount(); ++m) {
         const std::string mode = InputEvents::getModeName(m);
         std::vector<int> buttons;
@@ -941,56 +980,71 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
           if (l != nullptr && l->label != nullptr && l->label[0] != '\0') buttons.push_back(b);
         }
         if (buttons.empty()) continue;
-        steps.push_back([t, mode, menuName](std::function<void()> done) {
-          InputEvents::setMode(mode.c_str());
-          t->Capture(menuName + " " + mode);
-          done();
-        });
+        plan->push_back({menu, menuName, mode, 0, "", false});
         for (int b : buttons) {
-          const InputEvents::ModeLabelSTRUCT* l = InputEvents::getLabel(m, b);
-          const std::vector<std::string> chain = Chain(l->event);
+          const std::vector<std::string> chain = Chain(InputEvents::getLabel(m, b)->event);
           bool onlyModes = true, alone = false, toggle = false;
           for (const std::string& e : chain) {
             onlyModes = onlyModes && (Begins(e, "Mode ") || Begins(e, "Null"));
             alone = alone || LeftAlone(e);
             toggle = toggle || Toggles(e);
           }
-          if (alone && pressed->insert(chain).second) {
-            std::string what;
-            for (const std::string& e : chain) what += (what.empty() ? "" : ", ") + e;
-            std::printf("  left alone: %s %s %d (%s)\n", menuName.c_str(), mode.c_str(), b, what.c_str());
-          }
-          if (onlyModes || alone || !pressed->insert(chain).second) continue;
-          std::string label = l->label;
           std::string what;
           for (const std::string& e : chain) what += (what.empty() ? "" : ", ") + e;
-          steps.push_back([t, mode, b, menuName, what, toggle](std::function<void()> done) {
-            const std::string name = menuName + " " + mode + " " + std::to_string(b) + " (" + what + ")";
-            const bool message = what.find("StatusMessage") != std::string::npos;
-            t->Press(mode, b, name, [t, name, mode, b, toggle, done, message, what] {
-              t->Capture(name, message);
-              auto tidy = [done] {
-                SetTask();
-                Message::Acknowledge(0);
-                Message::Render();
-                InputEvents::setMode("default");
-                done();
-              };
-              // What the button switched on is switched back.
-              if (what.find("Pan on") != std::string::npos) {
-                InputEvents::eventPan("off");
-                tidy();
-              } else if (what.find("UserDisplayModeForce force") != std::string::npos) {
-                InputEvents::eventUserDisplayModeForce("unforce");
-                tidy();
-              } else if (toggle) {
-                t->Press(mode, b, name + " again", tidy);
-              } else {
-                tidy();
-              }
-            });
-          });
+          if (alone && pressed.insert(chain).second)
+            std::printf("  left alone: %s %s %d (%s)\n", menuName.c_str(), mode.c_str(), b, what.c_str());
+          if (onlyModes || alone || !pressed.insert(chain).second) continue;
+          plan->push_back({menu, menuName, mode, b, what, toggle});
         }
+      }
+    }
+  });
+  for (const char* menu : kMenus) {
+    const std::string file = menu;
+    tour.Then([file] { ReadMenu(file); });
+    tour.Add([t, file, plan, this](std::function<void()> next) {
+      // This part's modes and buttons of the file now read, as steps of their own.
+      std::vector<std::function<void(std::function<void()>)>> steps;
+      for (size_t i = 0; i < plan->size(); ++i) {
+        const Planned& p = (*plan)[i];
+        if (p.file != file || int(i % kParts) != part_) continue;
+        const std::string mode = p.mode, menuName = p.menuName, what = p.what;
+        if (p.button == 0) {
+          steps.push_back([t, mode, menuName](std::function<void()> done) {
+            InputEvents::setMode(mode.c_str());
+            t->Capture(menuName + " " + mode);
+            done();
+          });
+          continue;
+        }
+        const int b = p.button;
+        const bool toggle = p.toggle;
+        steps.push_back([t, mode, b, menuName, what, toggle](std::function<void()> done) {
+          const std::string name = menuName + " " + mode + " " + std::to_string(b) + " (" + what + ")";
+          const bool message = what.find("StatusMessage") != std::string::npos;
+          t->Press(mode, b, name, [t, name, mode, b, toggle, done, message, what] {
+            t->Capture(name, message);
+            auto tidy = [done] {
+              SetTask();
+              Message::Acknowledge(0);
+              Message::Render();
+              InputEvents::setMode("default");
+              done();
+            };
+            // What the button switched on is switched back.
+            if (what.find("Pan on") != std::string::npos) {
+              InputEvents::eventPan("off");
+              tidy();
+            } else if (what.find("UserDisplayModeForce force") != std::string::npos) {
+              InputEvents::eventUserDisplayModeForce("unforce");
+              tidy();
+            } else if (toggle) {
+              t->Press(mode, b, name + " again", tidy);
+            } else {
+              tidy();
+            }
+          });
+        });
       }
       // Run them one after the other, then go on.
       auto* queue = new std::deque<std::function<void(std::function<void()>)>>(steps.begin(), steps.end());
@@ -1016,25 +1070,29 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
     InputEvents::setMode("default");
   });
 
-  // The message boxes of the three kinds of answer.
+  // The message boxes of the three kinds of answer, in the last part. Each
+  // box's chain ends before the next box opens, or it would take that box
+  // under its own name.
   struct Box {
     const char* name;
     MsgType_t type;
   };
-  for (Box box : {Box{"box ok", mbOk}, Box{"box yes-no", mbYesNo}, Box{"box yes-no-cancel", mbYesNoCancel}}) {
-    tour.Add([t, box](std::function<void()> next) {
-      Later(300, [t, box] { t->Settle(box.name, 0, [] {}); });
-      MessageBoxX("Task declaration to the logger failed. Check the connection and try again.",
-                  "Declaration", box.type);
-      next();
-    });
-  }
-  tour.Then([pressed] { delete pressed; });
+  if (part_ == kParts - 1)
+    for (Box box : {Box{"box ok", mbOk}, Box{"box yes-no", mbYesNo}, Box{"box yes-no-cancel", mbYesNoCancel}}) {
+      tour.Add([t, box](std::function<void()> next) {
+        auto settled = std::make_shared<bool>(false);
+        Later(300, [t, box, settled] { t->Settle(box.name, 0, [settled] { *settled = true; }); });
+        MessageBoxX("Task declaration to the logger failed. Check the connection and try again.",
+                    "Declaration", box.type);
+        AfterFlag(settled, next);
+      });
+    }
+  tour.Then([plan] { delete plan; });
 }
 
 TEST_P(ScreenTour, EveryScreenIsReadable) {
-  // Some 250 screens a size with the whole program running: under an
-  // emulator that takes most of an hour; the native builds take the tour.
+  // Some 500 screens a size with the whole program running: under an
+  // emulator that takes hours; the native builds take the tour.
   if (zvtest::UnderEmulation()) GTEST_SKIP() << "the native builds take the tour";
   std::unique_ptr<Tour> tour;
   {
@@ -1106,8 +1164,8 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
   std::map<std::string, bool> pending;  // key, unsteady
   for (const std::string& line : ReadList(pendingFile)) {
     const std::vector<std::string> f = Split(line);
-    if (f.size() < 3 || f[0] != size_) continue;
-    const std::string key = zvtest::FailureKey(size_, {"", f[1], f[2], f.size() > 3 ? f[3] : "", ""});
+    if (f.size() < 3 || f[0] != label_) continue;
+    const std::string key = zvtest::FailureKey(label_, {"", f[1], f[2], f.size() > 3 ? f[3] : "", ""});
     const bool unsteady = f.size() > 5 && f[5] == "unsteady";
     // A text listed twice keeps the stricter line.
     auto [it, fresh] = pending.emplace(key, unsteady);
@@ -1115,7 +1173,7 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
   }
   std::map<std::string, std::vector<const zvtest::Illegible*>> found;
   for (const zvtest::Illegible& f : tour->failures_)
-    if (!isIntended(f)) found[zvtest::FailureKey(size_, f)].push_back(&f);
+    if (!isIntended(f)) found[zvtest::FailureKey(label_, f)].push_back(&f);
   std::string report, listed;
   for (const auto& [key, seen] : found) {
     // The screens, each once, for the reader of the list.
@@ -1136,7 +1194,7 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
       std::printf("  NOT LISTED %s: %s: %s\n", seen[0]->screen.c_str(), seen[0]->kind.c_str(), seen[0]->detail.c_str());
     }
   }
-  std::printf("Pending legibility failures at %s (tour_pending.txt):\n", size_.c_str());
+  std::printf("Pending legibility failures at %s (tour_pending.txt):\n", label_.c_str());
   for (const auto& [key, unsteady] : pending) {
     const bool there = found.count(key) != 0;
     std::printf("  %s%s\n", key.c_str(), there ? "" : unsteady ? "   (unsteady, not this time)" : "   <- no longer found");
@@ -1155,18 +1213,25 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     std::string kept;
     std::ifstream in(pendingFile);
     for (std::string line; std::getline(in, line);)
-      if (line.rfind(size_ + "\t", 0) != 0) kept += line + "\n";
+      if (line.rfind(label_ + "\t", 0) != 0) kept += line + "\n";
     in.close();
     zvtest::WriteWholeFile(pendingFile, kept + listed);
     if (lock >= 0) close(lock);
   }
   std::printf("%zu screens at %s in %s; %zu kinds of legibility failure (%zu listed as pending)\n",
-              tour->captured_, size_.c_str(), out_.c_str(), found.size(), pending.size());
+              tour->captured_, label_.c_str(), out_.c_str(), found.size(), pending.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreenTour, ::testing::Values(Size{600, 800}, Size{1072, 1448}, Size{800, 600}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+std::vector<Size> Parts() {
+  std::vector<Size> all;
+  for (Size s : {Size{600, 800, 0}, Size{1072, 1448, 0}, Size{800, 600, 0}})
+    for (s.part = 0; s.part < kParts; ++s.part) all.push_back(s);
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreenTour, ::testing::ValuesIn(Parts()), [](const auto& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_part" +
+         std::to_string(info.param.part + 1);
+});
 
 }  // namespace
