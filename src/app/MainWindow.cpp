@@ -145,10 +145,10 @@ void ExitProgram() {
   if (!running || MainWindow.OnClose()) RestartToNickel = handBack;
 }
 
-void WndMain::OnTimer() { MainWindowTick(); }
+void WndMain::OnTimer() { MainWindowTick(Behind()); }
 
-void MainWindowTick() {
-  ++ZVHearthBeats;
+void MainWindowTick(bool behind) {
+  if (!behind) ++ZVHearthBeats;
   if (ProgramStarted == psInitInProgress) return;
   if (RUN_MODE == RUN_SIM) SIMProcessTimer();
   else ProcessTimer();

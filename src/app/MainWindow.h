@@ -41,8 +41,11 @@ SingleWindow& GetMainWindow();
 }
 
 // The periodic work, one call per 500 ms tick (the timer's body); exposed for
-// the tests, which drive ticks without waiting.
-void MainWindowTick();
+// the tests, which drive ticks without waiting. A tick the timer owes from a
+// stall (behind) is no heart beat: the instruments' data came in all through
+// the stall, stamped with the beat count then, and the beats of a burst
+// would make a port that never went quiet read as silent.
+void MainWindowTick(bool behind = false);
 void AfterStartup();
 void CommonProcessTimer();
 void ProcessTimer();

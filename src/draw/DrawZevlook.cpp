@@ -220,9 +220,11 @@ void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
   aatNext = AATEnabled && ActiveTaskPoint > 0 && ValidTaskPoint(ActiveTaskPoint + 1);
   UnlockTaskData();
 
-  // 5. Top left: the target's name, or the gate.
+  // 5. Top left: the target's name, or the gate; in general aviation it
+  // ends before the track box in the top's middle.
+  const int nameRight = std::min(name_xmax, HSIarcLeft(surface, rc) - IBLSCALE(3));
   surface.SelectObject(ZVXOverlayMediumFont);
-  PixelRect nameClip{Nx, topmargin, std::max(Nx, name_xmax), topmargin + M.cy};
+  PixelRect nameClip{Nx, topmargin, std::max(Nx, nameRight), topmargin + M.cy};
   bool skipToGates = false;
   if (i < 0) {
     if (Overlay_TopLeft) {

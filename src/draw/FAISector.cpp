@@ -226,10 +226,24 @@ void FAI_Sector::DrawFAISector(ZVSurface& surface, const PixelRect& rc, const Sc
     if (first < 0) continue;
     // The last line runs along the far arc, which the outline draws.
     if (n + 1 < N) surface.Polyline(line, 21, rc);
-    const RasterPoint& at = line[first + (last - first) / 2];
-    if (Inside(at, rc))
+    // The label at the middle of the line's part on the map, or the point
+    // nearest to it where the whole label is on the map: one reaching under
+    // the bottom bar or the overlay showed a row of pixels.
+    PixelSize size{};
+    surface.GetTextSize(m_FAIGridLines[n].szLable, &size);
+    const int mid = first + (last - first) / 2, m = 2;
+    for (int d = 0; d <= 2 * (last - first) + 1; ++d) {
+      const int i = d % 2 == 0 ? mid + d / 2 : mid - (d + 1) / 2;
+      if (i < first || i > last) continue;
+      const RasterPoint& at = line[i];
+      const PixelRect box{at.x - m, at.y - m, at.x + size.cx + m, at.y + size.cy + m};
+      if (box.left < rc.left || box.top < rc.top || box.right > rc.right || box.bottom > rc.bottom ||
+          MapWindow::InKeptClear(box))
+        continue;
       MapWindow::ZVWriteText(surface, m_FAIGridLines[n].szLable, at.x, at.y, true, 0, ZVColor::Grey(0), true,
                              nullptr);
+      break;
+    }
   }
 }
 

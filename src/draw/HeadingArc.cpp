@@ -4,14 +4,16 @@
 #include <cstdio>
 
 #include "core/GlobalsState.h"
+#include "core/Settings.h"
 #include "draw/Gauges.h"
 #include "draw/MapWindow.h"
 #include "draw/Pens.h"
 #include "lib/math/SineTable.h"
 #include "platform/font/FontSet.h"
 
+// The outline in the text's contrast colour.
 void drawOutlineText(ZVSurface& surface, int x, int y, const char* text, const ZVColor& colour) {
-  surface.SetTextColor(ZVColor::Grey(0));
+  surface.SetTextColor(colour.ContrastTextColor());
   surface.DrawText(x - 1, y - 1, text);
   surface.DrawText(x + 1, y + 1, text);
   surface.DrawText(x - 1, y, text);
@@ -54,16 +56,34 @@ void MapWindow::DrawCompassArc(ZVSurface& surface, int x, int y, int radius, con
     surface.GetTextSize(label, &size);
     const int r = radius - size.cy / 2 - 2;
     const int cx = x + int(r * sn), cy = y - int(r * cs);
-    drawOutlineText(surface, cx - size.cx / 2, cy - size.cy / 2, label, ZVColor::Grey(255));
+    // Black on a white outline stands out on the dithered map; a heading
+    // that would lie on the overlay's texts or a map label is left out
+    // (the ticks and the other headings still tell it).
+    const PixelRect box{cx - size.cx / 2 - 2, cy - size.cy / 2 - 2, cx + size.cx / 2 + 2, cy + size.cy / 2 + 2};
+    if (InKeptClear(box) || OverlapsLabels(box)) continue;
+    drawOutlineText(surface, cx - size.cx / 2, cy - size.cy / 2, label, ZVColor::Grey(0));
   }
   surface.SelectObject(ZVPen_White_N2);
   surface.DrawArc(x, y, radius, rc, 300, 60);
   surface.SetTextColor(ZVColor::Grey(0));
 }
 
+bool MapWindow::HSIarcShown() {
+  if (AircraftCategory != 3 || mode.AnyPan()) return false;
+  if (DisplayOrientation == 1 || DisplayOrientation == 4 || DisplayOrientation == 5) return false;
+  return !mode.Is(Mode::MODE_CIRCLING);
+}
+
+int MapWindow::HSIarcLeft(ZVSurface& surface, const PixelRect& rc) {
+  if (!HSIarcShown()) return rc.right;
+  surface.SelectObject(ZVXInfoNormalFont);
+  PixelSize size{};
+  surface.GetTextSize("000", &size);
+  return rc.left + rc.right / 2 - size.cx / 2 - 5;
+}
+
 void MapWindow::DrawHSIarc(ZVSurface& surface, const RasterPoint& origin, const PixelRect& rc) {
-  if (DisplayOrientation == 1 || DisplayOrientation == 4 || DisplayOrientation == 5) return;
-  if (mode.Is(Mode::MODE_CIRCLING)) return;
+  if (!HSIarcShown()) return;
   char text[8];
   snprintf(text, sizeof(text), "%03d", int(std::lround(DrawInfo.TrackBearing)) % 360);
   surface.SelectObject(ZVXInfoNormalFont);
@@ -71,7 +91,7 @@ void MapWindow::DrawHSIarc(ZVSurface& surface, const RasterPoint& origin, const 
   surface.GetTextSize(text, &size);
   const int w = size.cx, h = size.cy;
   const int b = rc.left + rc.right / 2;
-  drawOutlineText(surface, b - w / 2, 0, text, ZVColor::Grey(255));
+  drawOutlineText(surface, b - w / 2, 0, text, ZVColor::Grey(0));
   const RasterPoint marker[7] = {{b - w / 2 - 5, h - 5}, {b - w / 2 - 5, h + 2}, {b - w / 10, h + 2}, {b, h + 7},
                                  {b + w / 10, h + 2},    {b + w / 2 + 5, h + 2}, {b + w / 2 + 5, h - 5}};
   surface.SelectObject(ZVPen_Black_N3);

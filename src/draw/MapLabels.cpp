@@ -95,15 +95,17 @@ void StoreInBand(const PixelRect& box, int band) {
 }
 
 // A label drawn whatever the declutter (a task point, a landable, a message)
-// whose place is taken moves a line or two up or down to the nearest free
-// place inside the map; with none it keeps its own, and its box is kept all
-// the same, so that the labels placed after it keep off it. Returns the
-// vertical shift.
+// whose place is taken moves up or down, by quarter lines up to two lines,
+// to the nearest free place inside the map (a label that only grazes
+// another moves no further than it needs); with none it keeps its own, and
+// its box is kept all the same, so that the labels placed after it keep off
+// it. Returns the vertical shift.
 int PlaceMustShow(const PixelRect& clipRect, PixelRect* box) {
   PixelRect own = *box;
   if (MapWindow::checkLabelBlock(&own)) return 0;
-  const int step = box->bottom - box->top + 1;
-  for (int dy : {-step, step, -2 * step, 2 * step}) {
+  const int step = box->bottom - box->top + 1, quarter = std::max(1, step / 4);
+  for (int k = 1; k <= 16; ++k) {
+    const int dy = (k % 2 == 1 ? -1 : 1) * ((k + 1) / 2) * quarter;
     PixelRect moved{box->left, box->top + dy, box->right, box->bottom + dy};
     if (moved.top < clipRect.top || moved.bottom >= clipRect.bottom) continue;
     if (MapWindow::InKeptClear(moved)) continue;
@@ -408,14 +410,32 @@ bool MapWindow::TextInBox(ZVSurface& surface, const PixelRect& clipRect, const c
   return true;
 }
 
-bool MapWindow::checkLabelBlock(PixelRect* rc) {
-  if (rc->top < 0 || rc->top > ScreenSizeY || rc->left > ScreenSizeX || rc->right < 0) return false;
-  if (rc->bottom > ScreenSizeY) rc->bottom = ScreenSizeY;
+namespace {
+
+// The band table for this screen's height.
+void EnsureSlot() {
   // A screen of another size without the flag re-armed would index past the table.
   if (DoInit[MDI_CHECKLABELBLOCK] || slot.size() != size_t(std::max(ScreenSizeY, 0)) + 1) {
     BuildSlot();
     DoInit[MDI_CHECKLABELBLOCK] = false;
   }
+}
+
+}  // namespace
+
+bool MapWindow::OverlapsLabels(const PixelRect& rc) {
+  if (rc.top < 0 || rc.top > ScreenSizeY || rc.left > ScreenSizeX || rc.right < 0) return false;
+  EnsureSlot();
+  PixelRect box = rc;
+  if (box.bottom > ScreenSizeY) box.bottom = ScreenSizeY;
+  const int top = slot[size_t(box.top)], bottom = slot[size_t(std::max(box.bottom, box.top))];
+  return OverlapsBand(box, top) || (bottom != top && OverlapsBand(box, bottom));
+}
+
+bool MapWindow::checkLabelBlock(PixelRect* rc) {
+  if (rc->top < 0 || rc->top > ScreenSizeY || rc->left > ScreenSizeX || rc->right < 0) return false;
+  if (rc->bottom > ScreenSizeY) rc->bottom = ScreenSizeY;
+  EnsureSlot();
   if (InKeptClear(*rc)) return false;
   if (FrameDeclutterMode() == 0) return true;
   if (nLabelBlocks > ZVMaxLabels) return false;

@@ -381,6 +381,8 @@ public:
   // True when a label box may be drawn in this frame, and then keeps it; may
   // lower the box's bottom to the screen's.
   static bool checkLabelBlock(PixelRect* rc);
+  // True when a box would lie on a label placed in this frame (not kept).
+  static bool OverlapsLabels(const PixelRect& rc);
   static void ResetLabelDeclutter();
   // Before the labels of a frame are placed, the overlay values, the scale
   // bracket and the status line note where they will write (KeepLabelsOff,
@@ -456,6 +458,10 @@ public:
   static void DrawFinalGlide(ZVSurface& surface, const PixelRect& rc);
   static void DrawFuturePos(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc, bool headUp);
   static void DrawHSIarc(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
+  // Whether this frame shows the general-aviation heading display, and the
+  // left edge of its track box at the top (the right edge when not shown).
+  static bool HSIarcShown();
+  static int HSIarcLeft(ZVSurface& surface, const PixelRect& rc);
   // The target view of the target traffic page (map layers).
   static void DrawTarget(ZVSurface& surface, const PixelRect& rc, int top, int bottom, int left, int right);
   // The welcome page's text over the splash.

@@ -295,6 +295,9 @@ TEST_F(FAILayerTest, TaskSectorsOverTheLegOfATriangle) {
   EXPECT_EQ(none.Count(255), 120 * 160);
 }
 
+// The sectors of the flown triangle with their distance lines; every
+// distance label is whole on the map (the one by the right edge sits
+// further along its line, inside).
 TEST_F(FAILayerTest, OptimizerOnAFlownTriangle) {
   using namespace contesttest;
   zvtest::FontsLoaded fonts({&ZVXInfoSmallFont});

@@ -102,18 +102,38 @@ TEST_F(VarioBarTest, StartsWithAllBricksThenShowsTheClimb) {
 
 TEST_F(VarioBarTest, HeadingArcForGeneralAviation) {
   zvtest::FontsLoaded fonts({&ZVXInfoNormalFont, &ZVXMediumFont});
+  AircraftCategory = 3;
   DisplayOrientation = 0;  // track up
   MW::DrawInfo.TrackBearing = 47;
+  // The track 047 in black on a white outline in a notched box at the top,
+  // the arc's headings N, 3, 6 and E in black on white under it.
+  MW::ResetLabelDeclutter();
   zvtest::Pixels p(120, 160, 128);
   MW::DrawHSIarc(p.surface, {60, 100}, MW::DrawRect);
   zvtest::ExpectMatchesReference(p, "heading_arc.png");
-  // North up, or circling: nothing.
+  // The overlay's name ends before the track box.
+  const int left = MW::HSIarcLeft(p.surface, MW::DrawRect);
+  EXPECT_GT(left, 20);
+  EXPECT_LT(left, 60);
+  // Where the overlay writes, the arc's headings are left out, its ticks not.
+  MW::ResetLabelDeclutter();
+  MW::KeepLabelsOff(PixelRect{0, 30, 120, 160});
+  zvtest::Pixels kept(120, 160, 128);
+  MW::DrawHSIarc(kept.surface, {60, 100}, MW::DrawRect);
+  MW::ForgetKeptClear();
+  EXPECT_GT(kept.Count(0), 0);
+  EXPECT_LT(kept.Count(255), p.Count(255));  // the headings' white outlines
+  // North up, or circling, or not general aviation: nothing.
   for (int orientation : {1, 4, 5}) {
     DisplayOrientation = short(orientation);
     zvtest::Pixels none(120, 160, 128);
     MW::DrawHSIarc(none.surface, {60, 100}, MW::DrawRect);
     EXPECT_EQ(none.Count(128), 120 * 160) << orientation;
+    EXPECT_EQ(MW::HSIarcLeft(none.surface, MW::DrawRect), MW::DrawRect.right);
   }
+  DisplayOrientation = 0;
+  AircraftCategory = 0;
+  EXPECT_EQ(MW::HSIarcLeft(p.surface, MW::DrawRect), MW::DrawRect.right);
 }
 
 // ---- target view

@@ -402,7 +402,36 @@ TEST_F(MapLabelsTest, LabelsMayOverlapOnlyWhenAskedAndAreKeptAnyway) {
   EXPECT_TRUE(MW::TextInBox(p.surface, clip, "SIX", 30, 90, &plain, false));
   EXPECT_GT(MW::nLabelBlocks, kept2);
   EXPECT_FALSE(MW::TextInBox(p.surface, clip, "SIX", 31, 91, &plain, true));
+  // One that only grazes another moves no further than it needs: less than
+  // half a line, not a whole one. (At this declutter a box reaches 5 px
+  // above its text: TWO's overlaps ONE's by 2 px.)
+  {
+    auto inkTop = [](const zvtest::Pixels& now, const std::vector<uint8_t>& was) {
+      for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 120; ++x)
+          if (now.at(x, y) != was[size_t(y) * 120 + size_t(x)]) return y;
+      return -1;
+    };
+    p.surface.SelectObject(MapWaypointFont);  // the plain labels' font
+    const int h = p.surface.GetTextHeight("TWO");
+    MW::ResetLabelDeclutter();
+    zvtest::Pixels alone(120, 160, 100);
+    alone.surface.SetBackgroundTransparent();
+    const std::vector<uint8_t> empty = alone.px;
+    ASSERT_TRUE(MW::TextInBox(alone.surface, clip, "TWO", 30, 20 + h + 3, &plain, false));
+    const int asked = inkTop(alone, empty);
+    MW::ResetLabelDeclutter();
+    zvtest::Pixels g(120, 160, 100);
+    g.surface.SetBackgroundTransparent();
+    ASSERT_TRUE(MW::TextInBox(g.surface, clip, "ONE", 30, 20, &plain, true));
+    const std::vector<uint8_t> one = g.px;
+    ASSERT_TRUE(MW::TextInBox(g.surface, clip, "TWO", 30, 20 + h + 3, &plain, false));
+    const int moved = inkTop(g, one) - asked;
+    EXPECT_GT(moved, 0);
+    EXPECT_LE(moved, h / 2);
+  }
   // No free place anywhere: it is drawn all the same.
+  MW::ResetLabelDeclutter();
   MW::SaturateLabelDeclutter();
   EXPECT_TRUE(MW::TextInBox(p.surface, clip, "TEN", 30, 120, &plain, false));
   // No mode, or a point far off the clip: nothing.

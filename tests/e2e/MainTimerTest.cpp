@@ -49,6 +49,9 @@ TEST_F(MainTimer, BeforeInitDoneOnlyTheHeartBeatCounts) {
   MainWindowTick();
   MainWindowTick();
   EXPECT_EQ(ZVHearthBeats, beats + 2);
+  // A tick owed from a stall is no beat.
+  MainWindowTick(true);
+  EXPECT_EQ(ZVHearthBeats, beats + 2);
   EXPECT_EQ(GPS_INFO.TrackBearing, 100);  // no simulator step
 }
 

@@ -94,8 +94,10 @@ TEST_F(EventLoopTest, StalledPeriodicTimerCatchesUpOncePerPassAndKeepsItsPhase) 
     probe.Cancel();
     clock.AdvanceMS(300);  // to 2000 ms after scheduling: the next period
   });
+  std::vector<bool> behind;
   FunctionTimer periodic([&] {
     ++fires;
+    behind.push_back(periodic.Behind());
     if (fires == 3) probe.Schedule(0);
   });
   periodic.Schedule(500);
@@ -106,6 +108,9 @@ TEST_F(EventLoopTest, StalledPeriodicTimerCatchesUpOncePerPassAndKeepsItsPhase) 
   // The probe due at 1700 ms came before a fourth firing: the catch-up stops
   // at 1500 ms, and the next one comes on the first phase, at 2000 ms.
   EXPECT_EQ(order, (std::vector<int>{3}));
+  // The firings for 500 and 1000 ms came a whole period or more late; the
+  // one for 1500 ms (at 1700) and the next on time are not behind.
+  EXPECT_EQ(behind, (std::vector<bool>{true, true, false, false}));
 }
 
 TEST_F(EventLoopTest, ScheduleRestartsThePeriodAndSchedulePreserveKeepsIt) {

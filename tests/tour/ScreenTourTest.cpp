@@ -761,6 +761,7 @@ struct Planned {
   int button;
   std::string what;  // its chain of events
   bool toggle;
+  int part;  // the part that takes it
 };
 
 // The tour runs in this many parts, each its own program run: one would
@@ -964,8 +965,10 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
   });
 
   // Every shipped menu: each mode, then each button not pressed before.
-  // The plan lists them all, in the same order in every part; a part takes
-  // every kParts-th of them, so the parts share the work evenly.
+  // The plan lists them all, in the same order in every part; each part
+  // takes a run of whole modes, about a third of them all. A mode's buttons
+  // stay together and in their order, so one puts back what the one before
+  // changed (the next page, then the one before).
   auto* plan = new std::vector<Planned>;
   tour.Then([plan] {
     std::set<std::vector<std::string>> pressed;
@@ -980,7 +983,7 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
           if (l != nullptr && l->label != nullptr && l->label[0] != '\0') buttons.push_back(b);
         }
         if (buttons.empty()) continue;
-        plan->push_back({menu, menuName, mode, 0, "", false});
+        plan->push_back({menu, menuName, mode, 0, "", false, 0});
         for (int b : buttons) {
           const std::vector<std::string> chain = Chain(InputEvents::getLabel(m, b)->event);
           bool onlyModes = true, alone = false, toggle = false;
@@ -994,9 +997,15 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
           if (alone && pressed.insert(chain).second)
             std::printf("  left alone: %s %s %d (%s)\n", menuName.c_str(), mode.c_str(), b, what.c_str());
           if (onlyModes || alone || !pressed.insert(chain).second) continue;
-          plan->push_back({menu, menuName, mode, b, what, toggle});
+          plan->push_back({menu, menuName, mode, b, what, toggle, 0});
         }
       }
+    }
+    int part = 0;
+    for (size_t i = 0; i < plan->size(); ++i) {
+      Planned& p = (*plan)[i];
+      if (p.button == 0) part = std::min(kParts - 1, int(i * kParts / plan->size()));
+      p.part = part;
     }
   });
   for (const char* menu : kMenus) {
@@ -1005,9 +1014,8 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
     tour.Add([t, file, plan, this](std::function<void()> next) {
       // This part's modes and buttons of the file now read, as steps of their own.
       std::vector<std::function<void(std::function<void()>)>> steps;
-      for (size_t i = 0; i < plan->size(); ++i) {
-        const Planned& p = (*plan)[i];
-        if (p.file != file || int(i % kParts) != part_) continue;
+      for (const Planned& p : *plan) {
+        if (p.file != file || p.part != part_) continue;
         const std::string mode = p.mode, menuName = p.menuName, what = p.what;
         if (p.button == 0) {
           steps.push_back([t, mode, menuName](std::function<void()> done) {

@@ -22,9 +22,14 @@ public:
   void SchedulePreserve(unsigned ms);
   void Cancel();
   void Invoke() { OnTimer(); }
+  // In OnTimer: this firing is owed from a stall (its due time is a whole
+  // period or more past), one of those the queue fires back to back.
+  bool Behind() const { return behind.load(); }
+  void SetBehind(bool b) { behind.store(b); }
 
 private:
   std::atomic<bool> enabled{false};
+  std::atomic<bool> behind{false};
   std::atomic<bool> queued{false};
   std::atomic<unsigned> ms{0};
 };

@@ -20,7 +20,9 @@ Timer* TimerQueue::Pop(uint64_t now_us) {
   timers.erase(it);
   if (!timer->IsActive()) return nullptr;
   // In 64 bits: a long period must not wrap into a short one.
-  Add(timer, due + uint64_t(timer->GetPeriodMS()) * 1000u);
+  const uint64_t period = uint64_t(timer->GetPeriodMS()) * 1000u;
+  timer->SetBehind(period > 0 && now_us - due >= period);
+  Add(timer, due + period);
   return timer;
 }
 

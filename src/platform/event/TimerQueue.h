@@ -11,7 +11,8 @@ public:
   bool IsEmpty() const { return timers.empty(); }
   void Add(Timer* timer, uint64_t due_us) { timers.emplace(due_us, timer); }
   void Cancel(Timer* timer);
-  // The earliest due timer, re-queued one period on (keeping its phase);
+  // The earliest due timer, re-queued one period on (keeping its phase),
+  // marked behind when it fires for a due time a whole period or more past;
   // null when none is due. A record of a disabled timer is dropped.
   Timer* Pop(uint64_t now_us);
   // -1 when empty, else microseconds to the earliest due time, at least 0.

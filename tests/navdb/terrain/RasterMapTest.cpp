@@ -47,7 +47,12 @@ TEST_F(RasterMapGrid, NewGridStartsAtTheFinestRounding) {
   EXPECT_TRUE(map_.Interpolate);
   EXPECT_EQ(map_.Xrounding, 1);
   EXPECT_EQ(map_.Yrounding, 1);
-  EXPECT_FALSE(map_.isMapped());
+  // A small grid is read onto the heap. Under qemu-user the host's free
+  // memory reaches the program cut to 32 bits, now and then below the
+  // least the heap copy asks for: the file is then mapped.
+  if (!zvtest::UnderEmulation()) {
+    EXPECT_FALSE(map_.isMapped());
+  }
 }
 
 TEST_F(RasterMapGrid, InterpolatedHeights) {
