@@ -277,11 +277,12 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   auto begin = std::chrono::steady_clock::now();
   for (size_t i = 0; i < fixes.size(); ++i) {
     ASSERT_TRUE(Send(fixes[i])) << i;
-    // Behind time (the machine is loaded), fixes still go one by one: two in
-    // one read of the port would be one for the calculations.
+    // Behind time (the machine is loaded), fixes still go one by one and
+    // catch up no faster than a loaded calculation takes them: two in one
+    // read of the port would be one for the calculations.
     std::this_thread::sleep_until(
         std::max(begin + std::chrono::microseconds((i + 1) * 1000000 / kFixesPerSecond),
-                 std::chrono::steady_clock::now() + std::chrono::milliseconds(5)));
+                 std::chrono::steady_clock::now() + std::chrono::milliseconds(10)));
     if (i != overTurnpoint) continue;
     const auto pause = std::chrono::steady_clock::now();
     for (int k = 0; k < 12; ++k) {
