@@ -232,18 +232,18 @@ void FAI_Sector::DrawFAISector(ZVSurface& surface, const PixelRect& rc, const Sc
     PixelSize size{};
     surface.GetTextSize(m_FAIGridLines[n].szLable, &size);
     const int mid = first + (last - first) / 2, m = 2;
-    for (int d = 0; d <= 2 * (last - first) + 1; ++d) {
-      const int i = d % 2 == 0 ? mid + d / 2 : mid - (d + 1) / 2;
-      if (i < first || i > last) continue;
+    auto drawn = [&](int i) {
       const RasterPoint& at = line[i];
       const PixelRect box{at.x - m, at.y - m, at.x + size.cx + m, at.y + size.cy + m};
       if (box.left < rc.left || box.top < rc.top || box.right > rc.right || box.bottom > rc.bottom ||
           MapWindow::InKeptClear(box))
-        continue;
+        return false;
       MapWindow::ZVWriteText(surface, m_FAIGridLines[n].szLable, at.x, at.y, true, 0, ZVColor::Grey(0), true,
                              nullptr);
-      break;
-    }
+      return true;
+    };
+    for (int off = 0; off <= last - first; ++off)
+      if ((mid - off >= first && drawn(mid - off)) || (mid + off <= last && drawn(mid + off))) break;
   }
 }
 

@@ -3,6 +3,7 @@
 // band edge), so a new label is tested against at most two bands' boxes.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/DoInit.h"
@@ -81,6 +82,17 @@ void BuildSlot() {
   }
 }
 
+// The bands of a box's top and bottom rows (its rows on the screen), the
+// band table built for this screen's height first.
+std::pair<int, int> BandsOf(const PixelRect& box) {
+  // A screen of another size without the flag re-armed would index past the table.
+  if (DoInit[MDI_CHECKLABELBLOCK] || slot.size() != size_t(std::max(ScreenSizeY, 0)) + 1) {
+    BuildSlot();
+    DoInit[MDI_CHECKLABELBLOCK] = false;
+  }
+  return {slot[size_t(box.top)], slot[size_t(std::max(box.bottom, box.top))]};
+}
+
 // The box overlaps a box stored in band.
 bool OverlapsBand(const PixelRect& box, int band) {
   for (int i = 0; i < MapWindow::nVLabelBlocks[band]; ++i) {
@@ -115,7 +127,7 @@ int PlaceMustShow(const PixelRect& clipRect, PixelRect* box) {
   }
   if (own.top >= 0 && own.top <= ScreenSizeY && own.bottom <= ScreenSizeY && slot.size() > size_t(own.bottom) &&
       FrameDeclutterMode() != 0) {
-    const int top = slot[size_t(own.top)], bottom = slot[size_t(std::max(own.bottom, own.top))];
+    const auto [top, bottom] = BandsOf(own);
     if (MapWindow::nVLabelBlocks[top] < MapWindow::LABEL_BAND_CAPACITY &&
         MapWindow::nVLabelBlocks[bottom] < MapWindow::LABEL_BAND_CAPACITY) {
       StoreInBand(own, top);
@@ -410,39 +422,22 @@ bool MapWindow::TextInBox(ZVSurface& surface, const PixelRect& clipRect, const c
   return true;
 }
 
-namespace {
-
-// The band table for this screen's height.
-void EnsureSlot() {
-  // A screen of another size without the flag re-armed would index past the table.
-  if (DoInit[MDI_CHECKLABELBLOCK] || slot.size() != size_t(std::max(ScreenSizeY, 0)) + 1) {
-    BuildSlot();
-    DoInit[MDI_CHECKLABELBLOCK] = false;
-  }
-}
-
-}  // namespace
-
 bool MapWindow::OverlapsLabels(const PixelRect& rc) {
   if (rc.top < 0 || rc.top > ScreenSizeY || rc.left > ScreenSizeX || rc.right < 0) return false;
-  EnsureSlot();
   PixelRect box = rc;
   if (box.bottom > ScreenSizeY) box.bottom = ScreenSizeY;
-  const int top = slot[size_t(box.top)], bottom = slot[size_t(std::max(box.bottom, box.top))];
+  const auto [top, bottom] = BandsOf(box);
   return OverlapsBand(box, top) || (bottom != top && OverlapsBand(box, bottom));
 }
 
 bool MapWindow::checkLabelBlock(PixelRect* rc) {
   if (rc->top < 0 || rc->top > ScreenSizeY || rc->left > ScreenSizeX || rc->right < 0) return false;
   if (rc->bottom > ScreenSizeY) rc->bottom = ScreenSizeY;
-  EnsureSlot();
+  const auto [top, bottom] = BandsOf(*rc);
   if (InKeptClear(*rc)) return false;
   if (FrameDeclutterMode() == 0) return true;
   if (nLabelBlocks > ZVMaxLabels) return false;
 
-  const int bottomRow = std::max(rc->bottom, rc->top);
-  const int top = slot[size_t(rc->top)];
-  const int bottom = slot[size_t(bottomRow)];
   if (OverlapsBand(*rc, top)) return false;
   if (bottom != top && OverlapsBand(*rc, bottom)) return false;
   if (nVLabelBlocks[top] >= LABEL_BAND_CAPACITY) return false;

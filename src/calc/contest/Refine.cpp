@@ -254,7 +254,6 @@ void TriangleSearch::Start(std::vector<size_t> candidates, const Loops& loops, s
   std::erase_if(candidates, [&](size_t i) { return i < _lo || i > _hi; });
   _candidates = std::move(candidates);
   _bracket = std::move(bracket);
-  _startFor.clear();
   for (size_t c : _candidates) {
     const Loops::Loop l = _loops.Holding(c);
     _startFor.push_back(l.end != 0 ? l.start : SIZE_MAX);
