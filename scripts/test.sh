@@ -50,9 +50,9 @@ fi
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The two test runs go side by side, each into its own log, shown in turn.
-(cd "$sanitized" && ctest --output-on-failure -j "$jobs" "$@" >ctest.log 2>&1) &
+(cd "$sanitized" && ctest --output-on-failure --output-junit "$PWD/ctest-junit.xml" -j "$jobs" "$@" >ctest.log 2>&1) &
 sanitized_pid=$!
-(cd "$release" && ctest --output-on-failure -j "$jobs" "$@" >ctest.log 2>&1) &
+(cd "$release" && ctest --output-on-failure --output-junit "$PWD/ctest-junit.xml" -j "$jobs" "$@" >ctest.log 2>&1) &
 release_pid=$!
 sanitized_rc=0
 wait "$sanitized_pid" || sanitized_rc=$?
@@ -64,7 +64,7 @@ wait "$release_pid" || release_rc=$?
 armhf_rc=0
 builds=("$sanitized" "$release")
 if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
-  (cd "$armhf" && ctest --output-on-failure -j "$jobs" "$@" >ctest.log 2>&1) || armhf_rc=$?
+  (cd "$armhf" && ctest --output-on-failure --output-junit "$PWD/ctest-junit.xml" -j "$jobs" "$@" >ctest.log 2>&1) || armhf_rc=$?
   builds+=("$armhf")
 fi
 
@@ -79,6 +79,15 @@ for build in "${builds[@]}"; do
     echo "==== failed in $build"
     sed -n '/tests FAILED:/,$p' "$build/ctest.log" | grep -E '^[[:space:]]+[0-9]+ - ' || true
   fi
+done
+# How many tests skipped, and why, loudly: a skipped test is no green test.
+if [ -d ../shared/data ]; then
+  echo "==== real data for the tests: ../shared/data (the whole set)"
+else
+  echo "==== real data for the tests: ONLY tests/data/shared (../shared/data is absent: its GPL and non-commercial files are not there)"
+fi
+for build in "${builds[@]}"; do
+  python3 tools/test_skips.py "$build" "$build/ctest-junit.xml"
 done
 echo "==== $sanitized (Debug, sanitizers): $([ "$sanitized_rc" -eq 0 ] && echo passed || echo "FAILED ($sanitized_rc)")"
 echo "==== $release (Release): $([ "$release_rc" -eq 0 ] && echo passed || echo "FAILED ($release_rc)")"
