@@ -20,7 +20,8 @@ def skip_reason(output):
         if re.search(r":\d+: Skipped$", line):
             reason = []
             for follow in lines[i + 1:]:
-                if follow.startswith("[  SKIPPED ]"):
+                # The scoped traces GoogleTest adds name the case, not the reason.
+                if follow.startswith("[  SKIPPED ]") or follow.startswith("Google Test trace:"):
                     break
                 reason.append(follow.strip())
             text = " ".join(r for r in reason if r)
