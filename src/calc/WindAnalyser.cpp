@@ -16,9 +16,12 @@ WindAnalyser* windanalyser = nullptr;
 
 namespace {
 
-// A circle flown slower than this, or sampled sparser, gives no wind.
+// A circle flown slower than this gives no wind.
 constexpr double kMaxCircleTime = 50;
+// Mean spacing of the fixes up to which a circle is read from its fastest
+// sample; sparser circles are fitted, given enough fixes.
 constexpr double kMaxSampleSpacing = 2;
+constexpr int kMinFitSamples = 5;
 constexpr double kMaxWind = 30;
 
 }  // namespace
@@ -69,12 +72,59 @@ void WindAnalyser::slot_newSample(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   windstore.slot_Altitude(Basic, Calculated);
 }
 
-void WindAnalyser::_calcWind(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
-  const int n = int(windsamples.size());
-  if (n < 2) return;
-  const double span = windsamples.back().t - windsamples.front().t;
-  if (span > kMaxCircleTime || span / (n - 1) > kMaxSampleSpacing) return;
+namespace {
 
+// The wind of a circle sampled sparsely: the ground velocities of a circle
+// flown at a steady airspeed lie on a circle whose centre is the drift, so
+// fit one (algebraic least squares). Velocities averaged over the time
+// between fixes shrink the radius but keep the centre. The rms distance from
+// the circle counts only the points beyond the three the fit uses up. False
+// when the points fix no circle.
+bool FitVelocityCircle(const std::vector<WindSample>& samples, Vector* drift, double* rms) {
+  const int n = int(samples.size());
+  if (n < kMinFitSamples) return false;
+  // About the mean velocity, so that the sums stay well scaled.
+  Vector m;
+  for (const WindSample& s : samples) {
+    m.x += s.v.x;
+    m.y += s.v.y;
+  }
+  m.x /= n;
+  m.y /= n;
+  // x^2 + y^2 = 2 a x + 2 b y + c, solved in the least-squares sense.
+  double sxx = 0, sxy = 0, syy = 0, sxz = 0, syz = 0, sz = 0;
+  for (const WindSample& s : samples) {
+    const double x = s.v.x - m.x, y = s.v.y - m.y, z = x * x + y * y;
+    sxx += x * x;
+    sxy += x * y;
+    syy += y * y;
+    sxz += x * z;
+    syz += y * z;
+    sz += z;
+  }
+  // The x and y sums of the centred points are 0, so c separates out.
+  const double det = sxx * syy - sxy * sxy;
+  if (!(det > 1e-9 * (sxx + syy) * (sxx + syy))) return false;
+  const double a = (sxz * syy - syz * sxy) / (2 * det);
+  const double b = (syz * sxx - sxz * sxy) / (2 * det);
+  const double r2 = a * a + b * b + sz / n;
+  if (!(r2 > 0)) return false;
+  const double radius = std::sqrt(r2);
+  double e = 0;
+  for (const WindSample& s : samples) {
+    const double d = std::hypot(s.v.x - m.x - a, s.v.y - m.y - b) - radius;
+    e += d * d;
+  }
+  drift->x = m.x + a;
+  drift->y = m.y + b;
+  *rms = std::sqrt(e / (n - 3));
+  return true;
+}
+
+}  // namespace
+
+bool WindAnalyser::_windFromFastest(Vector* wind, double* mag, double* rms) {
+  const int n = int(windsamples.size());
   double av = 0;
   for (const WindSample& s : windsamples) av += s.mag;
   av /= n;
@@ -101,29 +151,51 @@ void WindAnalyser::_calcWind(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   maxVector = windsamples[jmax].v;
   minVector = windsamples[jmin].v;
 
-  const double mag = (windsamples[jmax].mag - windsamples[jmin].mag) / 2;
+  *mag = (windsamples[jmax].mag - windsamples[jmin].mag) / 2;
 
   // How far the circle lies from a constant airspeed in a constant wind: each
   // sample against the model at its own angle from the fastest one.
   double rthis = 0;
   for (int i = 0; i < n; ++i) {
     const double a = 2 * 3.141592 * ((i - jmax + n) % n) / n;
-    const double wx = std::cos(a) * av + mag;
+    const double wx = std::cos(a) * av + *mag;
     const double wy = std::sin(a) * av;
     const double e = std::sqrt(wx * wx + wy * wy) - windsamples[i].mag;
     rthis += e * e;
   }
-  rthis = std::sqrt(rthis / n);
+  *rms = std::sqrt(rthis / n);
 
-  int quality = mag > 1 ? 5 - int(std::lround(3 * rthis / mag)) : 5 - int(std::lround(rthis));
+  if (windsamples[jmax].mag == 0) return false;
+  const double f = -*mag / windsamples[jmax].mag;
+  *wind = Vector{f * maxVector.x, f * maxVector.y};
+  return true;
+}
+
+void WindAnalyser::_calcWind(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
+  const int n = int(windsamples.size());
+  if (n < 2) return;
+  const double span = windsamples.back().t - windsamples.front().t;
+  if (span > kMaxCircleTime) return;
+
+  // Fixes 1-2 s apart: the wind against the fastest sample. Sparser ones
+  // (many loggers give a fix every 3-5 s) leave too few samples for that to
+  // find the fastest: fit the circle of ground velocities instead.
+  Vector a;
+  double mag = 0, rms = 0;
+  if (span / (n - 1) <= kMaxSampleSpacing) {
+    if (!_windFromFastest(&a, &mag, &rms)) return;
+  } else {
+    Vector drift;
+    if (!FitVelocityCircle(windsamples, &drift, &rms)) return;
+    a = Vector{-drift.x, -drift.y};
+    mag = std::hypot(a.x, a.y);
+  }
+
+  int quality = mag > 1 ? 5 - int(std::lround(3 * rms / mag)) : 5 - int(std::lround(rms));
   if (circleCount < 1) return;
   if (circleCount == 1) quality -= 2;
   if (circleCount == 2) quality -= 1;
   if (quality < 1) return;
-  if (windsamples[jmax].mag == 0) return;
-
-  const double f = -mag / windsamples[jmax].mag;
-  const Vector a{f * maxVector.x, f * maxVector.y};
   if (!(std::hypot(a.x, a.y) < kMaxWind)) return;
   windstore.slot_measurement(Basic, Calculated, a, std::min(quality, 5));
 }

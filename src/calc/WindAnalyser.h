@@ -38,6 +38,10 @@ public:
 
 private:
   void _calcWind(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
+  // The wind of a densely sampled circle, its magnitude as the fastest and
+  // slowest samples give it, and how far the circle lies from the model;
+  // false when it gives none.
+  bool _windFromFastest(Vector* wind, double* mag, double* rms);
 
   std::vector<WindSample> windsamples;
 };

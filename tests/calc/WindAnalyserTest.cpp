@@ -1,10 +1,12 @@
 // The circling wind analyser and the wind store: circles flown in a known
-// wind, the store's weighting, replacement and pilot override, and a real
-// recording whose fixes are too far apart for a circling wind.
+// wind with dense and sparse fixes, the store's weighting, replacement and
+// pilot override, and a real recording with a fix every 4 s against the
+// recorder's own wind.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <random>
 
 #include "IgcFlight.h"
 #include "calc/WindAnalyser.h"
@@ -24,13 +26,18 @@ struct Circling {
   double windFrom = 250;    // degrees
   double startHeading = 0;  // degrees
   bool left = false;
+  // Each fix's velocity the mean since the fix before, as from positions.
+  bool averaged = false;
+  // Uniform noise of up to this much on each fix's speed and track.
+  double speedNoise = 0;  // m/s
+  double trackNoise = 0;  // degrees
 };
 
 // Flies the glider round and round in the wind, feeding every fix to the
 // analyser; after each fix, calls after().
 class CirclingFlight {
 public:
-  explicit CirclingFlight(const Circling& c) : c_(c) {
+  explicit CirclingFlight(const Circling& c) : c_(c), random_(7) {
     basic_.Altitude = 1200;
     calc_.Circling = true;
     analyser_.slot_newFlightMode(&basic_, &calc_, c_.left, 0);
@@ -41,13 +48,21 @@ public:
     const double end = elapsed_ + seconds;
     while (elapsed_ < end) {
       const double rate = 360 / c_.circleTime * (c_.left ? -1 : 1);
-      const double heading = (c_.startHeading + rate * elapsed_) * DEG_TO_RAD;
       const double from = c_.windFrom * DEG_TO_RAD;
-      const double north = c_.airspeed * std::cos(heading) - c_.windSpeed * std::cos(from);
-      const double east = c_.airspeed * std::sin(heading) - c_.windSpeed * std::sin(from);
+      // The air velocity now, or its mean over the time since the last fix.
+      const int steps = c_.averaged && elapsed_ > 0 ? 100 : 1;
+      double north = 0, east = 0;
+      for (int k = 0; k < steps; ++k) {
+        const double t = elapsed_ - (steps > 1 ? c_.spacing * (k + 0.5) / steps : 0);
+        const double heading = (c_.startHeading + rate * t) * DEG_TO_RAD;
+        north += c_.airspeed * std::cos(heading) / steps;
+        east += c_.airspeed * std::sin(heading) / steps;
+      }
+      north -= c_.windSpeed * std::cos(from);
+      east -= c_.windSpeed * std::sin(from);
       basic_.Time = 36000 + elapsed_;
-      basic_.Speed = std::hypot(north, east);
-      basic_.TrackBearing = AngleLimit360(std::atan2(east, north) * RAD_TO_DEG);
+      basic_.Speed = std::hypot(north, east) + c_.speedNoise * Noise();
+      basic_.TrackBearing = AngleLimit360(std::atan2(east, north) * RAD_TO_DEG + c_.trackNoise * Noise());
       analyser_.slot_newSample(&basic_, &calc_);
       after();
       elapsed_ += c_.spacing;
@@ -63,7 +78,11 @@ public:
   DERIVED_INFO& calc() { return calc_; }
 
 private:
+  // Uniform in -1..1, the same on every machine.
+  double Noise() { return 2.0 * (random_() - random_.min()) / (random_.max() - random_.min()) - 1; }
+
   Circling c_;
+  std::mt19937 random_;
   WindAnalyser analyser_;
   NMEA_INFO basic_;
   DERIVED_INFO calc_;
@@ -110,6 +129,56 @@ TEST(WindAnalyserTest, ThirdCirclePublishesTheWind) {
   EXPECT_LT(BearingError(flight.calc().WindBearing, 250), 5);
 }
 
+// Fixes 2 to 5 s apart, as many loggers give them, in 20 to 30 s circles:
+// nearly every circle gives a measurement (the turn past a full circle is
+// not carried over, so five flown are four or five counted), the first of a
+// climb rated at most 3, and after five circles the wind is near the true one. Velocities
+// taken from positions (averaged between fixes) and noisy ones too; 2 s is
+// still read from the fastest sample.
+TEST(WindAnalyserTest, SparseFixesGiveTheWind) {
+  struct Case {
+    const char* name;
+    double circleTime, spacing;
+    bool averaged;
+    double speedNoise, trackNoise;
+    int minMeasurements;
+    double speedTolerance, bearingTolerance;
+  } cases[] = {
+      {"2 s, 30 s circles", 30, 2, false, 0, 0, 4, 0.5, 12},
+      {"3 s, 30 s circles", 30, 3, false, 0, 0, 4, 0.2, 2},
+      {"4 s, 28 s circles", 28, 4, false, 0, 0, 4, 0.2, 2},
+      {"4 s, 20 s circles", 20, 4, false, 0, 0, 4, 0.2, 2},
+      {"5 s, 30 s circles", 30, 5, false, 0, 0, 4, 0.2, 2},
+      {"4 s, from positions", 28, 4, true, 0, 0, 4, 0.2, 2},
+      {"4 s, noisy", 28, 4, true, 0.5, 3, 3, 0.7, 6},
+  };
+  for (const Case& k : cases) {
+    for (double start = 0; start < 360; start += 45) {
+      SCOPED_TRACE(testing::Message() << k.name << " start " << start);
+      Circling c;
+      c.circleTime = k.circleTime;
+      c.spacing = k.spacing;
+      c.startHeading = start;
+      c.left = int(start) % 90 == 0;
+      c.averaged = k.averaged;
+      c.speedNoise = k.speedNoise;
+      c.trackNoise = k.trackNoise;
+      CirclingFlight flight(c);
+      flight.Fly(5 * k.circleTime + k.spacing);
+      const WindMeasurementList& list = flight.list();
+      EXPECT_GE(list.nummeasurementlist, k.minMeasurements);
+      EXPECT_LE(list.nummeasurementlist, 5);
+      if (list.nummeasurementlist == 0) continue;
+      EXPECT_LE(list.measurementlist[0]->quality, 3);
+      if (k.speedNoise == 0) {
+        for (int i = 2; i < list.nummeasurementlist; ++i) EXPECT_GE(list.measurementlist[i]->quality, 4) << i;
+      }
+      EXPECT_NEAR(flight.calc().WindSpeed, 7, k.speedTolerance);
+      EXPECT_LT(BearingError(flight.calc().WindBearing, 250), k.bearingTolerance);
+    }
+  }
+}
+
 // A circle that takes too long, fixes too far apart, a wind above what the
 // analyser accepts: no measurement, the record's wind stays as it was.
 TEST(WindAnalyserTest, CirclesThatGiveNoWind) {
@@ -118,7 +187,7 @@ TEST(WindAnalyserTest, CirclesThatGiveNoWind) {
     double airspeed, circleTime, spacing, windSpeed;
   } cases[] = {
       {"55 s circles", 25, 55, 1, 7},
-      {"3 s between fixes", 25, 30, 3, 7},
+      {"10 s between fixes: 3 in a circle", 25, 30, 10, 7},
       {"32 m/s wind", 45, 30, 1, 32},
   };
   for (const Case& k : cases) {
@@ -317,20 +386,20 @@ TEST(WindStoreTest, AltitudeChangeRepublishes) {
   EXPECT_EQ(calc.WindSpeed, 0);
 }
 
-// A real flight, its fixes 4 s apart: every circle flown is sampled too
-// sparsely for a circling wind.
-TEST(WindAnalyserTest, RealFlightAtFourSecondsGivesNoWind) {
+// A real flight, its fixes 4 s apart, fed the recorder's own ground speed
+// and track: the wind at the end of each climb of three circles or more is
+// near the wind the recorder logged then.
+TEST(WindAnalyserTest, RealFlightAtFourSecondsFollowsTheRecordersWind) {
   ZV_REQUIRE_SHARED_DATA(path, "igc/igcparser__1G_77fv6m71.igc");
   const zvtest::IgcFlight flight = zvtest::ReadIgcFlight(path);
   ASSERT_GT(flight.fixes.size(), 3000u);
+  ASSERT_GT(flight.winds.size(), 50u);
 
   auto analyser = std::make_unique<WindAnalyser>();
   NMEA_INFO basic;
   DERIVED_INFO calc;
-  calc.WindSpeed = 2;
-  calc.WindBearing = 45;
-  double lastTime = 0, lastTrack = 0, rate = 0;
-  int climbs = 0, samples = 0;
+  double lastTime = 0, lastTrack = 0, rate = 0, start = 0;
+  int climbs = 0, near = 0;
   for (const zvtest::IgcFix& f : flight.fixes) {
     if (f.track < 0 || f.gs < 0) continue;
     const double dt = f.time - lastTime;
@@ -347,19 +416,22 @@ TEST(WindAnalyserTest, RealFlightAtFourSecondsGivesNoWind) {
     if (circling != calc.Circling) {
       calc.Circling = circling;
       analyser->slot_newFlightMode(&basic, &calc, rate < 0, 0);
-      climbs += circling ? 1 : 0;
+      if (circling) {
+        start = f.time;
+      } else if (f.time - start >= 90) {
+        zvtest::IgcWind w;
+        if (!flight.MeanWind(start - 300, f.time + 300, &w)) continue;
+        ++climbs;
+        const Vector ours = Wind(calc.WindSpeed, calc.WindBearing);
+        const Vector logged = Wind(w.speed, w.from);
+        near += std::hypot(ours.x - logged.x, ours.y - logged.y) < 1.5;
+      }
     }
-    if (calc.Circling) {
-      analyser->slot_newSample(&basic, &calc);
-      ++samples;
-    }
+    if (calc.Circling) analyser->slot_newSample(&basic, &calc);
     analyser->slot_Altitude(&basic, &calc);
   }
-  EXPECT_GT(climbs, 5);
-  EXPECT_GT(samples, 200);
-  EXPECT_EQ(analyser->windstore.list().nummeasurementlist, 0);
-  EXPECT_EQ(calc.WindSpeed, 2);
-  EXPECT_EQ(calc.WindBearing, 45);
+  EXPECT_GT(climbs, 10);
+  EXPECT_GE(near, 0.9 * climbs);
 }
 
 }  // namespace
