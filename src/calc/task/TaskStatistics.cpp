@@ -430,6 +430,20 @@ void TaskSpeed(NMEA_INFO* Basic, DERIVED_INFO* Calculated, double this_maccready
   InstantaneousTaskSpeed(Basic, Calculated, this_maccready);
 }
 
+void FinishTaskSpeed(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
+  CScopeLock guard(LockTaskData, UnlockTaskData);
+  const double elapsed = Basic->Time - Calculated->TaskStartTime;
+  if (elapsed <= 0) return;
+  // The areas count what was achieved in them; other tasks their legs.
+  double distance = 0;
+  if (AATEnabled) {
+    distance = Calculated->TaskDistanceCovered + Calculated->LegDistanceToGo;
+  } else {
+    for (int k = 1; k < MAXTASKPOINTS && ValidTaskPoint(k); ++k) distance += Task[k].Leg;
+  }
+  Calculated->TaskSpeedAchieved = Calculated->TaskSpeed = distance / elapsed;
+}
+
 void RefreshTaskStatistics() {
   ScopeLock flight(CritSec_FlightData);
   CScopeLock guard(LockTaskData, UnlockTaskData);
