@@ -186,16 +186,8 @@ TEST_F(MacCreadyTest, HeadWindStrongerThanEverySpeedIsUnreachable) {
 }
 
 TEST_F(MacCreadyTest, StrongTailWindStillFindsTheSlowSpeeds) {
-  // A paraglider: best glide about 9 at 36 km/h, safety speed 15 m/s, and a
-  // tail wind of 12 m/s, faster than all its slow speeds.
-  POLAR[0] = -0.0264;
-  POLAR[1] = 0.46;
-  POLAR[2] = -3.06;
-  WEIGHTS[0] = 0;
-  WEIGHTS[1] = 1;
-  WEIGHTS[2] = 0;
-  SAFTEYSPEED = 15;
-  GlidePolar::SetBallast();
+  // A paraglider in a tail wind of 12 m/s, faster than all its slow speeds.
+  UseParagliderPolar();
   double ttg = 0, v = 0;
   const double tail = FinalGlide(0, 10000, 12, 180, &ttg, &v);
   const double calm = FinalGlide(0, 10000, 0, 0);
@@ -214,23 +206,6 @@ TEST_F(MacCreadyTest, MacCreadyZeroCruiseIsAFinalGlide) {
                                                                &t2, NO_TIME, 1);
   EXPECT_DOUBLE_EQ(cruise, fg);
   EXPECT_DOUBLE_EQ(t1, t2);
-}
-
-// The final glide by the polar itself, finely stepped: the airspeed of least
-// (sink + MacCready) per metre over the ground; its sink over the distance.
-double PolarFinalGlide(double mc, double distance, double headWind, double vmax) {
-  const double w = WEIGHTS[0] + WEIGHTS[1];
-  const double a = POLAR[0] / std::sqrt(w), b = POLAR[1], c = POLAR[2] * std::sqrt(w);
-  double best = 1e9, height = 0;
-  for (double v = 1; v <= vmax; v += 0.01) {
-    const double sink = -(a * v * v + b * v + c), ground = v - headWind;
-    if (ground <= 0) continue;
-    if ((sink + mc) / ground < best) {
-      best = (sink + mc) / ground;
-      height = sink * distance / ground;
-    }
-  }
-  return height;
 }
 
 // Below the glide path the height required is the final glide's at the
@@ -259,7 +234,7 @@ TEST_F(MacCreadyTest, BelowTheGlidePathTheHeightIsTheFinalGlides) {
     WEIGHTS[2] = 0;
     SAFTEYSPEED = k.safety;
     GlidePolar::SetBallast();
-    const double glide = PolarFinalGlide(k.mc, k.distance, k.headWind, k.safety);
+    const double glide = PolarFinalGlide(k.mc, k.distance, 0, k.headWind, 0);
     ASSERT_GT(glide, 0);
     double glideTime = 0, t = 0;
     const double pure = FinalGlide(k.mc, k.distance, k.headWind, 0, &glideTime);

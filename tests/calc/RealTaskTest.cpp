@@ -172,25 +172,6 @@ void Sphere(double lat1, double lon1, double lat2, double lon2, double* distance
   *bearing = b < 0 ? b + 360 : b;
 }
 
-// The final glide by the polar itself, finely stepped: the airspeed of least
-// (sink + MacCready) per metre over the ground in the wind (from windFrom),
-// and its sink over the distance.
-double PolarFinalGlide(double mc, double distance, double bearing, double wind, double windFrom) {
-  const double w = WEIGHTS[0] + WEIGHTS[1] + WEIGHTS[2] * BALLAST;
-  const double a = POLAR[0] / std::sqrt(w), b = POLAR[1], c = POLAR[2] * std::sqrt(w);
-  const double rel = (bearing - windFrom) * std::numbers::pi / 180;
-  const double head = wind * std::cos(rel), cross = wind * std::sin(rel);
-  double best = 1e9, height = 0;
-  for (double v = 10; v <= SAFTEYSPEED; v += 0.01) {
-    if (v * v <= cross * cross) continue;
-    const double sink = -(a * v * v + b * v + c), ground = std::sqrt(v * v - cross * cross) - head;
-    if (ground <= 0 || (sink + mc) / ground >= best) continue;
-    best = (sink + mc) / ground;
-    height = sink * distance / ground;
-  }
-  return height;
-}
-
 // The same triangle at MacCready 1.5 in a 9 m/s west wind. Below the glide
 // path the height required to the next point and for the rest of the task
 // is the final glide's; at each advance the next point's distance and

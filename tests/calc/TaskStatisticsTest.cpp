@@ -89,14 +89,7 @@ TEST_F(TaskStats, AchievedSpeedEarlyInTheTask) {
 // to a fraction of a km/h.
 TEST_F(TaskStats, ParagliderTaskSpeedInAHeadWindKeepsToTheAchieved) {
   AircraftCategory = umParaglider;
-  POLAR[0] = -0.0264;  // best glide about 9 at 40 km/h, minimum sink 1.06 m/s
-  POLAR[1] = 0.46;
-  POLAR[2] = -3.06;
-  WEIGHTS[0] = 0;
-  WEIGHTS[1] = 1;
-  WEIGHTS[2] = 0;
-  SAFTEYSPEED = 15;
-  GlidePolar::SetBallast();
+  UseParagliderPolar();
   MACCREADY = 0.5;
   calc_->WindSpeed = 3;
   calc_->WindBearing = 90;  // against the last leg, B to C
