@@ -37,6 +37,24 @@ struct InPass {
   InPass& operator=(const InPass&) = delete;
 };
 
+// The values of the active task point: the distance and bearing to it, the
+// height it needs, its glide values and the task's statistics.
+void ActivePointValues(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
+  DistanceToNext(Basic, Calculated);
+  AltitudeRequired(Basic, Calculated, MACCREADY);
+  // Without a task there is no task point to look at.
+  if (ValidTaskPoint(ActiveTaskPoint)) DoAlternates(Basic, Calculated, TaskPointWaypoint(ActiveTaskPoint));
+  // The optimised target, where the map or the glide through terrain shows it.
+  if (OptimizedTargetShown() && (CalcDisplaySharesMap() || FinalGlideTerrain > 2)) {
+    DoAlternates(Basic, Calculated, RESWP_OPTIMIZED);
+  }
+  if (!CalcTargetDialogOpen()) {
+    TaskStatistics(Basic, Calculated, MACCREADY);
+    AATStats(Basic, Calculated);
+    TaskSpeed(Basic, Calculated, MACCREADY);
+  }
+}
+
 }  // namespace
 
 bool InCalculationPass() { return passDepth > 0; }
@@ -73,32 +91,19 @@ int DoCalculations(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   }
 
   Heading(Basic, Calculated);
-  DistanceToNext(Basic, Calculated);
   DistanceToHome(Basic, Calculated);
   DetectFreeFlying(Basic, Calculated);
   DoLogging(Basic, Calculated);
   TerrainHeight(Basic, Calculated);
-  AltitudeRequired(Basic, Calculated, MACCREADY);
-  // Without a task there is no task point to look at.
-  if (ValidTaskPoint(ActiveTaskPoint)) DoAlternates(Basic, Calculated, TaskPointWaypoint(ActiveTaskPoint));
-
   if (CalcDisplaySharesMap()) {
     DoAlternates(Basic, Calculated, RESWP_THERMAL);
     DoAlternates(Basic, Calculated, RESWP_TEAMMATE);
     DoAlternates(Basic, Calculated, RESWP_FLARMTARGET);
     DoAlternates(Basic, Calculated, HomeWaypoint);
-    if (OptimizedTargetShown()) DoAlternates(Basic, Calculated, RESWP_OPTIMIZED);
     for (int i = RESWP_FIRST_MARKER; i <= RESWP_LAST_MARKER; ++i)
       if (ValidResWayPoint(i)) DoAlternates(Basic, Calculated, i);
-  } else if (FinalGlideTerrain > 2 && OptimizedTargetShown()) {
-    DoAlternates(Basic, Calculated, RESWP_OPTIMIZED);
   }
-
-  if (!CalcTargetDialogOpen()) {
-    TaskStatistics(Basic, Calculated, MACCREADY);
-    AATStats(Basic, Calculated);
-    TaskSpeed(Basic, Calculated, MACCREADY);
-  }
+  ActivePointValues(Basic, Calculated);
 
   if (!FlightTimes(Basic, Calculated)) return 0;
 
@@ -119,7 +124,16 @@ int DoCalculations(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   CalculateTeammateBearingRange(Basic, Calculated);
   BallastDump(Basic, Calculated);
   CalculateOptimizedTargetPos(Basic, Calculated);
-  if (ValidTaskPoint(ActiveTaskPoint) && ValidTaskPoint(1)) InSector(Basic, Calculated);
+  if (ValidTaskPoint(ActiveTaskPoint) && ValidTaskPoint(1)) {
+    const int before = ActiveTaskPoint;
+    InSector(Basic, Calculated);
+    // An advance shows the next point's values at this fix already, not the
+    // point just left.
+    if (ActiveTaskPoint != before) {
+      CalculateOptimizedTargetPos(Basic, Calculated);
+      ActivePointValues(Basic, Calculated);
+    }
+  }
   DoAutoMacCready(Basic, Calculated);
   DoAlternates(Basic, Calculated, Alternate1);
   DoAlternates(Basic, Calculated, Alternate2);

@@ -75,7 +75,9 @@ public:
 
   // Height needed to fly Distance on Bearing in the wind (WindSpeed from
   // WindBearing) at MacCready emcready, with the heading, speed and time to
-  // go. Outputs may be null. Cached, and safe from any thread.
+  // go. The height is the final glide's in every mode; below the glide path
+  // (AltitudeAboveTarget short of it, or cruise) the time adds the climbs.
+  // Outputs may be null. Cached, and safe from any thread.
   static double MacCreadyAltitude(double emcready, double Distance, double Bearing, double WindSpeed,
                                   double WindBearing, double* BestCruiseTrack, double* VMacCready,
                                   bool isFinalGlide, double* TimeToGo, double AltitudeAboveTarget,

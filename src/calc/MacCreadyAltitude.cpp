@@ -125,42 +125,40 @@ double GlidePolar::MacCreadyAltitude_internal(double emcready, double Distance, 
   return -(SinkRateFast(0, BestSpeed) * tc);
 }
 
+// The height is always the final glide's at this MacCready in this wind. A
+// shortfall below the glide path is made up by climbing, which only the time
+// pays for: priced as height lost on the climb-and-cruise cycle, whose ground
+// speed holds the drift of the climbs, it grew without bound in a head wind
+// near the cruise ground speed.
 double GlidePolar::MacCreadyAltitude_heightadjust(double emcready, double Distance, double Bearing,
                                                   double WindSpeed, double WindBearing,
                                                   double* BestCruiseTrack, double* VMacCready,
                                                   bool isFinalGlide, double* TimeToGo,
                                                   double AltitudeAboveTarget, double cruise_efficiency) {
-  double Altitude;
-  double TTG = NO_TIME;
-  if (isFinalGlide && AltitudeAboveTarget > 0) {
-    double t_t = NO_TIME;
-    const double h_t = MacCreadyAltitude_internal(emcready, Distance, Bearing, WindSpeed, WindBearing,
-                                                  BestCruiseTrack, VMacCready, true, &t_t, cruise_efficiency);
-    if (h_t <= 0) {
-      Altitude = 0;
-      TTG = t_t;
-    } else {
-      const double f = AltitudeAboveTarget / h_t;
-      if (f >= 1) {
-        Altitude = h_t;
-        TTG = t_t;
+  double t_t = NO_TIME;
+  const double h_t = MacCreadyAltitude_internal(emcready, Distance, Bearing, WindSpeed, WindBearing,
+                                                BestCruiseTrack, VMacCready, true, &t_t, cruise_efficiency);
+  const bool aboveGiven = isFinalGlide && AltitudeAboveTarget > 0;
+  double Altitude = h_t;
+  double TTG = t_t;
+  if (aboveGiven && h_t <= 0) {
+    Altitude = 0;
+  } else {
+    // The share of the distance the height above the target glides.
+    const double f = aboveGiven ? AltitudeAboveTarget / h_t : 0;
+    if (f < 1) {
+      double t_c = NO_TIME;
+      const double h_c = MacCreadyAltitude_internal(emcready, Distance * (1 - f), Bearing, WindSpeed,
+                                                    WindBearing, BestCruiseTrack, VMacCready, false, &t_c,
+                                                    cruise_efficiency);
+      if (h_c < 0) {
+        // No climb-and-cruise cycle gets there: the caller marks the time.
+        Altitude = -1;
+        TTG = NO_TIME;
       } else {
-        double t_c = NO_TIME;
-        const double h_c = MacCreadyAltitude_internal(emcready, Distance * (1 - f), Bearing, WindSpeed,
-                                                      WindBearing, BestCruiseTrack, VMacCready, false,
-                                                      &t_c, cruise_efficiency);
-        if (h_c < 0) {
-          Altitude = -1;
-          TTG = NO_TIME;
-        } else {
-          Altitude = h_c + f * h_t;
-          TTG = t_c + f * t_t;
-        }
+        TTG = t_c + f * t_t;
       }
     }
-  } else {
-    Altitude = MacCreadyAltitude_internal(emcready, Distance, Bearing, WindSpeed, WindBearing,
-                                          BestCruiseTrack, VMacCready, false, &TTG, cruise_efficiency);
   }
   if (TimeToGo) *TimeToGo = TTG;
   return Altitude;

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <string>
 
 #include "calc/GlidePolar.h"
@@ -60,6 +63,39 @@ protected:
     std::strcpy(szPolarFile, "no-such-polar.plr");
     CalculateNewPolarCoef();
     GlidePolar::SetBallast();
+  }
+
+  // A paraglider of unit mass: best glide about 9 at 40 km/h, minimum sink
+  // 1.06 m/s at 31 km/h, safety speed 15 m/s.
+  static void UseParagliderPolar() {
+    POLAR[0] = -0.0264;
+    POLAR[1] = 0.46;
+    POLAR[2] = -3.06;
+    WEIGHTS[0] = 0;
+    WEIGHTS[1] = 1;
+    WEIGHTS[2] = 0;
+    SAFTEYSPEED = 15;
+    GlidePolar::SetBallast();
+  }
+
+  // The final glide by the settings' polar itself, finely stepped from its
+  // minimum-sink speed to the safety speed: the airspeed of least (sink +
+  // MacCready) per metre over the ground on bearing in the wind (from
+  // windFrom), and its sink over the distance; 0 when nothing gets there.
+  static double PolarFinalGlide(double mc, double distance, double bearing, double wind, double windFrom) {
+    const double w = WEIGHTS[0] + WEIGHTS[1] + WEIGHTS[2] * BALLAST;
+    const double a = POLAR[0] / std::sqrt(w), b = POLAR[1], c = POLAR[2] * std::sqrt(w);
+    const double rel = (bearing - windFrom) * std::numbers::pi / 180;
+    const double head = wind * std::cos(rel), cross = wind * std::sin(rel);
+    double best = 1e9, height = 0;
+    for (double v = std::max(1.0, -b / (2 * a)); v <= SAFTEYSPEED; v += 0.01) {
+      if (v * v <= cross * cross) continue;
+      const double sink = -(a * v * v + b * v + c), ground = std::sqrt(v * v - cross * cross) - head;
+      if (ground <= 0 || (sink + mc) / ground >= best) continue;
+      best = (sink + mc) / ground;
+      height = sink * distance / ground;
+    }
+    return height;
   }
 
   zvtest::TempDir dir_;

@@ -186,16 +186,8 @@ TEST_F(MacCreadyTest, HeadWindStrongerThanEverySpeedIsUnreachable) {
 }
 
 TEST_F(MacCreadyTest, StrongTailWindStillFindsTheSlowSpeeds) {
-  // A paraglider: best glide about 9 at 36 km/h, safety speed 15 m/s, and a
-  // tail wind of 12 m/s, faster than all its slow speeds.
-  POLAR[0] = -0.0264;
-  POLAR[1] = 0.46;
-  POLAR[2] = -3.06;
-  WEIGHTS[0] = 0;
-  WEIGHTS[1] = 1;
-  WEIGHTS[2] = 0;
-  SAFTEYSPEED = 15;
-  GlidePolar::SetBallast();
+  // A paraglider in a tail wind of 12 m/s, faster than all its slow speeds.
+  UseParagliderPolar();
   double ttg = 0, v = 0;
   const double tail = FinalGlide(0, 10000, 12, 180, &ttg, &v);
   const double calm = FinalGlide(0, 10000, 0, 0);
@@ -216,14 +208,44 @@ TEST_F(MacCreadyTest, MacCreadyZeroCruiseIsAFinalGlide) {
   EXPECT_DOUBLE_EQ(t1, t2);
 }
 
-TEST_F(MacCreadyTest, HalfTheHeightAboveTargetMixesGlideAndCruise) {
-  const double full = GlidePolar::MacCreadyAltitude_internal(2, 40000, 0, 0, 0, nullptr, nullptr, true,
-                                                             nullptr, 1);
-  const double half = GlidePolar::MacCreadyAltitude_internal(2, 20000, 0, 0, 0, nullptr, nullptr, false,
-                                                             nullptr, 1);
-  const double mixed = GlidePolar::MacCreadyAltitude_heightadjust(2, 40000, 0, 0, 0, nullptr, nullptr, true,
-                                                                  nullptr, full / 2, 1);
-  EXPECT_NEAR(mixed, half + full / 2, 1e-6);
+// Below the glide path the height required is the final glide's at the
+// MacCready setting in the wind; only the time adds the climbs. A paraglider
+// at MacCready 0.5 in a head wind close to its climb-and-cruise ground speed
+// needed tens of kilometres of height when the shortfall was priced as cruise.
+TEST_F(MacCreadyTest, BelowTheGlidePathTheHeightIsTheFinalGlides) {
+  struct Case {
+    const char* what;
+    double polar[3], weights[2], safety;
+    double mc, distance, headWind, aboveShare;  // share of the final-glide height above the target
+    bool finalGlide;
+  };
+  const Case cases[] = {
+      {"paraglider, no height", {-0.0264, 0.46, -3.06}, {0, 1}, 15, 0.5, 19800, 2.8, 0, true},
+      {"paraglider, some height", {-0.0264, 0.46, -3.06}, {0, 1}, 15, 0.5, 19800, 2.8, 0.3, true},
+      {"paraglider cruising", {-0.0264, 0.46, -3.06}, {0, 1}, 15, 0.5, 19800, 2.5, 0, false},
+      {"glider, head wind", {-0.0449, 0.0918, -0.0791}, {300, 100}, 70, 2, 60000, 12, 0.5, true},
+      {"glider, calm", {-0.0449, 0.0918, -0.0791}, {300, 100}, 70, 1.5, 60000, 0, 0.8, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::copy(k.polar, k.polar + 3, POLAR);
+    WEIGHTS[0] = k.weights[0];
+    WEIGHTS[1] = k.weights[1];
+    WEIGHTS[2] = 0;
+    SAFTEYSPEED = k.safety;
+    GlidePolar::SetBallast();
+    const double glide = PolarFinalGlide(k.mc, k.distance, 0, k.headWind, 0);
+    ASSERT_GT(glide, 0);
+    double glideTime = 0, t = 0;
+    const double pure = FinalGlide(k.mc, k.distance, k.headWind, 0, &glideTime);
+    const double h = GlidePolar::MacCreadyAltitude(k.mc, k.distance, 0, k.headWind, 0, nullptr, nullptr,
+                                                   k.finalGlide, &t, k.aboveShare * glide, 1);
+    EXPECT_NEAR(h, glide, glide * 0.02);
+    EXPECT_DOUBLE_EQ(h, pure);
+    // The climbs take time; they are reachable here.
+    EXPECT_GT(t, glideTime);
+    EXPECT_LT(t, 900000);
+  }
 }
 
 TEST_F(MacCreadyTest, PolarChangeForgetsTheCachedHeights) {

@@ -4,7 +4,9 @@
 // (a 5 km start line, 500 m turnpoint circles, a 1 km finish circle).
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,7 +80,7 @@ protected:
 
   // Every fix through the passes as the calculation thread runs them, the
   // aircraft flying from the first fix (the flight state is set here).
-  Replay Fly(const std::vector<BFix>& fixes) {
+  Replay Fly(const std::vector<BFix>& fixes, const std::function<void(const BFix&, bool advanced)>& after = {}) {
     Replay r;
     r.reached.assign(MAXTASKPOINTS, -1);
     ResetFlightStats(basic_.get(), calc_.get());
@@ -108,10 +110,12 @@ protected:
       CopyTaskFAIValues(*calc_);
       DoCalculationsVario(basic_.get(), calc_.get());
       DoCalculations(basic_.get(), calc_.get());
-      if (ActiveTaskPoint != active) {
+      const bool advanced = ActiveTaskPoint != active;
+      if (advanced) {
         active = ActiveTaskPoint;
         if (active >= 0) r.reached[active] = f.time;
       }
+      if (after) after(f, advanced);
       if (calc_->ValidFinish && !wasFinished) r.finish = f.time;
       for (int e : Events()) {
         r.starts += e == GCE_TASK_START;
@@ -153,6 +157,86 @@ TEST_F(RealTask, TriangleStartsTurnsAndFinishesOnTime) {
   // At the finish the whole task lay behind.
   EXPECT_NEAR(Finish_Derived_Info.TaskDistanceCovered + Finish_Derived_Info.TaskDistanceToGo,
               TaskFAIData.TaskTotalDistance, 2000);
+}
+
+constexpr double kEarthRadius = 6371008.8;
+
+// Great-circle distance (m) and initial bearing (deg) on the mean sphere.
+void Sphere(double lat1, double lon1, double lat2, double lon2, double* distance, double* bearing) {
+  const double r = std::numbers::pi / 180;
+  const double p1 = lat1 * r, p2 = lat2 * r, dl = (lon2 - lon1) * r;
+  const double h = std::pow(std::sin((p2 - p1) / 2), 2) + std::cos(p1) * std::cos(p2) * std::pow(std::sin(dl / 2), 2);
+  *distance = 2 * kEarthRadius * std::asin(std::sqrt(h));
+  const double b = std::atan2(std::sin(dl) * std::cos(p2),
+                              std::cos(p1) * std::sin(p2) - std::sin(p1) * std::cos(p2) * std::cos(dl)) / r;
+  *bearing = b < 0 ? b + 360 : b;
+}
+
+// The same triangle at MacCready 1.5 in a 9 m/s west wind. Below the glide
+// path the height required to the next point and for the rest of the task
+// is the final glide's; at each advance the next point's distance and
+// bearing show at once; after the finish the achieved speed is the task
+// distance over the time from the start.
+TEST_F(RealTask, TriangleHeightsAdvancesAndFinishSpeed) {
+  ZV_REQUIRE_SHARED_DATA(path, "igc/igcparser__654G6NG1.IGC");
+  const auto expected = Expected("654G6NG1");
+  struct Point {
+    double lat, lon, alt;
+  };
+  const Point points[] = {{50 + 49.383 / 60, 6 + 11.183 / 60, 180},
+                          {49 + 3.133 / 60, 7 + 57.383 / 60, 300},
+                          {50 + 37.817 / 60, 10 + 9.517 / 60, 300},
+                          {50 + 49.383 / 60, 6 + 11.183 / 60, 180}};
+  const int home = AddPoint("C 1 4", points[0].lat, points[0].lon, points[0].alt);
+  const int tp1 = AddPoint("C 2", points[1].lat, points[1].lon, points[1].alt);
+  const int tp2 = AddPoint("C 3", points[2].lat, points[2].lon, points[2].alt);
+  SetTask({home, tp1, tp2, home});
+  RefreshTask();
+  MACCREADY = 1.5;
+  const double wind = 9, windFrom = 270;
+
+  int below = 0, belowTask = 0, advances = 0;
+  auto glide = [&](double lat1, double lon1, double lat2, double lon2) {
+    double d, b;
+    Sphere(lat1, lon1, lat2, lon2, &d, &b);
+    return PolarFinalGlide(MACCREADY, d, b, wind, windFrom);
+  };
+  size_t pass = 0;
+  const Replay r = Fly(ReadBRecords(path), [&](const BFix& f, bool advanced) {
+    calc_->WindSpeed = wind;
+    calc_->WindBearing = windFrom;
+    const int k = ActiveTaskPoint;
+    if (k < 1 || k > 3 || calc_->ValidFinish) return;
+    const Point& next = points[k];
+    if (advanced) {
+      ++advances;
+      double d, b;
+      Sphere(f.lat, f.lon, next.lat, next.lon, &d, &b);
+      EXPECT_NEAR(calc_->WaypointDistance, d, 0.005 * d) << f.time;
+      EXPECT_NEAR(calc_->WaypointBearing, b, 1) << f.time;
+    }
+    if (++pass % 20) return;
+    const double energy = calc_->NavAltitude + calc_->EnergyHeight;
+    const double toNext = glide(f.lat, f.lon, next.lat, next.lon);
+    if (energy - next.alt < toNext) {
+      ++below;
+      EXPECT_NEAR(calc_->NextAltitudeRequired - next.alt, toNext, 0.1 * toNext) << f.time;
+    }
+    double rest = toNext;
+    for (int j = k + 1; j <= 3; ++j) rest += glide(points[j - 1].lat, points[j - 1].lon, points[j].lat, points[j].lon);
+    if (energy - points[3].alt < rest) {
+      ++belowTask;
+      EXPECT_NEAR(calc_->TaskAltitudeRequired - points[3].alt, rest, 0.1 * rest) << f.time;
+    }
+  });
+  EXPECT_EQ(advances, 3);
+  EXPECT_GT(below, 100);
+  EXPECT_GT(belowTask, 100);
+  ASSERT_TRUE(calc_->ValidFinish);
+  ASSERT_EQ(r.finish, Seconds(expected.at("finish")));
+  const double scored = std::stod(expected.at("distance")) / (Seconds(expected.at("finish")) - Seconds(expected.at("start")));
+  EXPECT_NEAR(calc_->TaskSpeedAchieved, scored, 0.01 * scored);
+  EXPECT_NEAR(Finish_Derived_Info.TaskSpeedAchieved, scored, 0.01 * scored);
 }
 
 // A local flight in Ontario that never went to its first turnpoint.

@@ -200,6 +200,15 @@ TEST_F(TaskAdvance, FinishTakenOnce) {
   EXPECT_EQ(Finish_Derived_Info.Odometer, 111);
   EXPECT_TRUE(Finish_Derived_Info.ValidFinish);
   EXPECT_EQ(Count(Events(), GCE_TASK_FINISH), 1);
+  // Scored: the task distance over the time from the start, no credit for
+  // the 400 m still above the finish.
+  double ab = 0, bc = 0, a1, a2;
+  ASSERT_TRUE(zones_.Leg("A", "B", &ab, &a1, &a2));
+  ASSERT_TRUE(zones_.Leg("B", "C", &bc, &a1, &a2));
+  const double scored = (ab + bc) / (9001 - 1000);
+  EXPECT_NEAR(calc_->TaskSpeedAchieved, scored, 0.001 * scored);
+  EXPECT_EQ(calc_->TaskSpeed, calc_->TaskSpeedAchieved);
+  EXPECT_EQ(Finish_Derived_Info.TaskSpeedAchieved, calc_->TaskSpeedAchieved);
 
   calc_->Odometer = 222;
   ASSERT_TRUE(At("C", 200, 1100));
@@ -209,6 +218,7 @@ TEST_F(TaskAdvance, FinishTakenOnce) {
   EXPECT_EQ(Finish_Derived_Info.Odometer, 111) << "the second arrival takes no new copy";
   EXPECT_EQ(Count(Events(), GCE_TASK_FINISH), 0);
   EXPECT_EQ(ActiveTaskPoint, 2);
+  EXPECT_NEAR(calc_->TaskSpeedAchieved, scored, 0.001 * scored) << "the task ended at the first finish";
 }
 
 class ParagliderRoute : public TaskAdvance {

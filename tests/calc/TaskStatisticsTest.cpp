@@ -2,6 +2,8 @@
 // the start, the altitude required against the polar's glide, the start
 // circle's share of the first leg, the achieved speed early in the task and
 // the refresh on the shared records.
+#include <algorithm>
+
 #include "TaskEngineTestSupport.h"
 
 namespace {
@@ -78,6 +80,53 @@ TEST_F(TaskStats, AchievedSpeedEarlyInTheTask) {
   Step(1200);
   EXPECT_NEAR(calc_->TaskSpeedAchieved, calc_->TaskDistanceCovered / 200, 1e-9);
   EXPECT_GT(calc_->TaskSpeedAchieved, 14);
+}
+
+// A paraglider flying 18 km/h into a 3 m/s wind, at heights from low to
+// high: the task speed stays within the achieved speed plus or minus its
+// height correction. The last leg, priced as climb-and-cruise, was
+// unreachable in this wind, and whenever the pilot was high the speed fell
+// to a fraction of a km/h.
+TEST_F(TaskStats, ParagliderTaskSpeedInAHeadWindKeepsToTheAchieved) {
+  AircraftCategory = umParaglider;
+  UseParagliderPolar();
+  MACCREADY = 0.5;
+  calc_->WindSpeed = 3;
+  calc_->WindBearing = 90;  // against the last leg, B to C
+  StartLine = 1;
+  ActiveTaskPoint = 1;
+  calc_->ValidStart = true;
+  calc_->TaskStartTime = 1000;
+  calc_->TaskStartAltitude = 1000;
+
+  // Half way up the first leg, along the meridian of A and B.
+  const double covered = 0.2 * 111132.95, elapsed = covered / 5;
+  double total = 0, a1, a2, bc = 0;
+  ASSERT_TRUE(zones_.Leg("A", "B", &total, &a1, &a2));
+  ASSERT_TRUE(zones_.Leg("B", "C", &bc, &a1, &a2));
+  total += bc;
+  const double finish = 600;  // C, no safety height
+  double t = 1000 + elapsed;
+  for (double height : {650.0, 900.0, 1200.0, 1500.0, 2000.0}) {
+    SCOPED_TRACE(height);
+    Place(46.2, 8.0, height);
+    calc_->Flying = true;
+    calc_->FreeFlying = true;
+    Step(t);
+    const double achieved = covered / (t - 1000);
+    // The height above the straight line from the start to the finish,
+    // worth its climb at MacCready.
+    const double f = covered / total;
+    const double correction = std::max(height - (f * finish + (1 - f) * 1000), 0.0) / MACCREADY;
+    const double corrected = t - 1000 - correction > 300 ? covered / (t - 1000 - correction) : achieved;
+    const double credit = corrected - achieved;
+    EXPECT_NEAR(calc_->TaskDistanceCovered, covered, 50);
+    EXPECT_NEAR(calc_->TaskSpeedAchieved, corrected, 0.01 * corrected);
+    EXPECT_GE(calc_->TaskSpeed, achieved - credit - 0.01);
+    EXPECT_LE(calc_->TaskSpeed, achieved + credit + 0.01);
+    EXPECT_GT(calc_->TaskSpeed, 0.9 * achieved);
+    ++t;
+  }
 }
 
 // The refresh from a dialog works on the shared records under the flight

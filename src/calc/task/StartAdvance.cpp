@@ -11,6 +11,7 @@
 #include "calc/task/Task.h"
 #include "calc/task/TaskChecks.h"
 #include "calc/task/TaskLinks.h"
+#include "calc/task/TaskStatistics.h"
 #include "core/NMEAInfo.h"
 #include "comm/Sound.h"
 #include "core/Globals.h"
@@ -326,6 +327,7 @@ void CheckFinish(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   aatdistance.AddPoint(Basic->Longitude, Basic->Latitude, ActiveTaskPoint);
   if (Calculated->ValidFinish) return;
   Calculated->ValidFinish = true;
+  FinishTaskSpeed(Basic, Calculated);
   if (AircraftCategory != umGAaircraft) AnnounceWayPointSwitch(Calculated, false);
   Finish_Derived_Info = *Calculated;
 }

@@ -1,6 +1,7 @@
 #include "calc/task/TaskStatistics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/DerivedInfo.h"
 #include "calc/FlightStatistics.h"
@@ -343,7 +344,12 @@ bool TaskAltitudeRequired(NMEA_INFO* Basic, DERIVED_INFO* Calculated, double thi
     aboveTarget -= alt;
     if (first) {
       *ifinal = k;
-      if (time > 0) *Vfinal = distance / time;
+      // The task speed glides the height it has at the final glide's speed:
+      // the leg's own time holds the climbs, and in a head wind that beats
+      // the climb-and-cruise cycle it is the unreachable marker.
+      double glideTime = 0;
+      GlideAltitude(Calculated, this_maccready, distance, bearing, &glideTime, NO_LIMIT);
+      if (glideTime > 0 && glideTime < UNREACHABLE_TIME) *Vfinal = distance / glideTime;
       first = false;
     }
   }
@@ -416,9 +422,26 @@ void TaskSpeed(NMEA_INFO* Basic, DERIVED_INFO* Calculated, double this_maccready
     distance += rest;
     time += rest / vAchieved;
   }
-  Calculated->TaskSpeed = distance / time;
+  // The height is worth no more to the estimate than to the achieved speed,
+  // whatever the glide and the wind.
+  const double credit = std::fabs(Calculated->TaskSpeedAchieved - vAchieved);
+  Calculated->TaskSpeed = std::clamp(distance / time, vAchieved - credit, vAchieved + credit);
 
   InstantaneousTaskSpeed(Basic, Calculated, this_maccready);
+}
+
+void FinishTaskSpeed(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
+  CScopeLock guard(LockTaskData, UnlockTaskData);
+  const double elapsed = Basic->Time - Calculated->TaskStartTime;
+  if (elapsed <= 0) return;
+  // The areas count what was achieved in them; other tasks their legs.
+  double distance = 0;
+  if (AATEnabled) {
+    distance = Calculated->TaskDistanceCovered + Calculated->LegDistanceToGo;
+  } else {
+    for (int k = 1; k < MAXTASKPOINTS && ValidTaskPoint(k); ++k) distance += Task[k].Leg;
+  }
+  Calculated->TaskSpeedAchieved = Calculated->TaskSpeed = distance / elapsed;
 }
 
 void RefreshTaskStatistics() {

@@ -15,6 +15,9 @@ double MacCreadyOrAvClimbRate(NMEA_INFO* Basic, DERIVED_INFO* Calculated, double
 // The height above the straight line from the start altitude to the finish
 // height over the task distance.
 double SpeedHeight(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
+// At the finish fix: the achieved task speed is the task distance over the
+// time from the start, as scored, with no credit for height left.
+void FinishTaskSpeed(NMEA_INFO* Basic, DERIVED_INFO* Calculated);
 // The task statistics now, on the shared records at MACCREADY (after a
 // change of MacCready or of a target). Takes LockFlightData, then
 // LockTaskData.
