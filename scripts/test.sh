@@ -47,7 +47,8 @@ if command -v npm >/dev/null 2>&1 && { [ ! -d build/npm/node_modules/igc-parser 
   timeout 120 npm install --silent --no-audit --no-fund --prefix build/npm igc-parser nmea-simple >/dev/null 2>&1 || true
 fi
 
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# Leaks are looked for: the program runs for hours on a reader with 256 MB.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The two test runs go side by side, each into its own log, shown in turn.
 (cd "$sanitized" && ctest --output-on-failure --output-junit "$PWD/ctest-junit.xml" -j "$jobs" "$@" >ctest.log 2>&1) &
