@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -31,34 +29,6 @@ Fix FlightFix(int i) {
 void Log(LoggerTest&, const Fix& f) {
   SetGpsClock(2024, 5, 17, f.h, f.m, f.s);
   LogPoint(f.lat, f.lon, f.gps, f.baro, f.h, f.m, f.s);
-}
-
-// Runs a command, giving its exit status and its output.
-int RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) output.append(buf, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool HaveProgram(const char* name) {
-  std::string out;
-  return RunCommand(std::string("command -v ") + name, out) == 0;
-}
-
-// Where the npm package igc-parser was installed ("npm install --prefix build/npm igc-parser").
-std::string IgcParserModules() {
-  std::vector<std::string> candidates;
-  if (const char* env = getenv("ZV_NODE_MODULES")) candidates.push_back(env);
-  candidates.push_back(std::string(ZV_BUILD_DIR) + "/npm/node_modules");
-  candidates.push_back(std::string(ZV_BUILD_DIR) + "/../npm/node_modules");
-  for (const auto& c : candidates)
-    if (zv::filesystem::exist((c + "/igc-parser/package.json").c_str())) return c;
-  return {};
 }
 
 class LoggerFlow : public LoggerTest {
