@@ -93,6 +93,86 @@ protected:
   }
 };
 
+TEST_F(FullCard, FlightLogStopsWholeAndGoesOnInTheSameFileWhenRoomReturns) {
+  OldLogs();
+  InsertCard(800 * 1024);
+  guiStartLogger(true);
+  ASSERT_TRUE(LoggerActive);
+  for (int i = 0; i < 40; i++) Fix(i);
+  // Another program fills the card: room for two fixes and a part of one.
+  SetCardRoom(2 * 37 + 20);
+  for (int i = 40; i < 60; i++) Fix(i);
+  EXPECT_TRUE(ShownStarting("Card full: flight log stopped at 11:00 (2024-05-17-XZV-DUM-01.IGC)"))
+      << testing::PrintToString(Shown());
+  EXPECT_EQ(Shown().size(), 1u) << "told once, not at every fix";
+  ExpectWholeRecords(loggerFile("LOGGER_TMP.IGC"));
+  EXPECT_NE(RuntimeLog().find("cannot write <" + loggerFile("LOGGER_TMP.IGC") + ">: No space left on device"),
+            std::string::npos);
+
+  SetCardRoom(100 * 1024);
+  for (int i = 60; i < 80; i++) Fix(i);
+  EXPECT_TRUE(ShownStarting("Flight log continues at 11:01")) << testing::PrintToString(Shown());
+  guiStopLogger(true);
+  const std::string path = loggerFile("2024-05-17-XZV-DUM-01.IGC");
+  EXPECT_TRUE(VerifyIGCSignature(path.c_str()));
+  const auto lines = Lines(zvtest::ReadWholeFile(path));
+  int b = 0;
+  for (const auto& l : lines) b += l[0] == 'B';
+  EXPECT_EQ(b, 40 + 2 + 20) << "the fixes the card took, each whole";
+  EXPECT_EQ(LoggerFiles().size(), 4u) << "no old log deleted";
+  ExpectEveryLogReads();
+}
+
+TEST_F(FullCard, AStopOnAFullCardDeletesNothingAndLeavesAWholeLog) {
+  OldLogs();
+  InsertCard(800 * 1024);
+  guiStartLogger(true);
+  for (int i = 0; i < 30; i++) Fix(i);
+  // Room for a few fixes, none for a signed copy.
+  SetCardRoom(300);
+  for (int i = 30; i < 40; i++) Fix(i);
+  // Room for the G lines only: signed where it lies.
+  SetCardRoom(200);
+  StopLogger();
+  EXPECT_TRUE(VerifyIGCSignature(loggerFile("2024-05-17-XZV-DUM-01.IGC").c_str()));
+
+  // A card without room even for the G lines: saved unsigned, whole, told.
+  SetCardRoom(800 * 1024);
+  guiStartLogger(true);
+  ASSERT_TRUE(LoggerActive);
+  for (int i = 100; i < 110; i++) Fix(i);
+  SetCardRoom(10);
+  for (int i = 110; i < 112; i++) Fix(i);
+  boxes.clear();
+  StopLogger();
+  const std::string second = loggerFile("2024-05-17-XZV-DUM-02.IGC");
+  EXPECT_FALSE(VerifyIGCSignature(second.c_str()));
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back(), "Card full: flight log saved without its security record: 2024-05-17-XZV-DUM-02.IGC");
+  EXPECT_FALSE(zv::filesystem::exist(dir.file("2024-05-17-XZV-DUM-02.IGC").c_str())) << "not in the data root";
+  EXPECT_EQ(LoggerFiles().size(), 5u) << "three old logs and two flights";
+  ExpectEveryLogReads();
+}
+
+TEST_F(FullCard, OldLogsGoOnlyWhenTheyMakeTheRoomAndThePilotIsTold) {
+  OldLogs();
+  zvtest::WriteWholeFile(loggerFile("notes.igc"), std::string(300 * 1024, 'n'));
+  // 100 KiB free, the three old logs free 444: not enough for 750.
+  InsertCard(100 * 1024);
+  guiStartLogger(true);
+  EXPECT_FALSE(LoggerActive);
+  EXPECT_EQ(LoggerFiles().size(), 4u) << "nothing deleted that would not make the room";
+  EXPECT_NE(RuntimeLog().find("none deleted"), std::string::npos);
+
+  // 500 KiB free: the two oldest make it, the third stays.
+  SetCardRoom(500 * 1024);
+  guiStartLogger(true);
+  EXPECT_TRUE(LoggerActive);
+  EXPECT_EQ(LoggerFiles(), (std::vector<std::string>{"2023-03-04-XZV-OLD-01.IGC", "notes.igc"}));
+  EXPECT_TRUE(ShownStarting("Old flight logs deleted to make room: 2023-01-02-XZV-OLD-01.IGC 2023-02-03-XZV-OLD-01.IGC"))
+      << testing::PrintToString(Shown());
+}
+
 TEST_F(FullCard, LogBooksAreNeverLeftEmptyAndThePilotIsToldWhichWereNotWritten) {
   NMEA_INFO basic{};
   DERIVED_INFO calc{};
