@@ -71,6 +71,8 @@ bool headerPending = false;
 std::string pendingHeader;
 // Time of day of the last fix on the card, -1 before the first.
 int lastLoggedTod = -1;
+// Fixes not after the last logged one, not logged since it was said.
+int olderFixes = 0;
 // The card took nothing since the last failure was told.
 bool writeFailing = false;
 
@@ -106,6 +108,14 @@ std::string UtcText(int tod) {
   char out[16];
   snprintf(out, sizeof(out), "%02d:%02d:%02d", tod / 3600, tod / 60 % 60, tod % 60);
   return out;
+}
+
+// A fix counts as later within twelve hours after the last one: that takes
+// midnight UTC and no jump back.
+bool IsLater(int tod, int last) {
+  if (last < 0) return true;
+  const int ahead = ((tod - last) % 86400 + 86400) % 86400;
+  return ahead != 0 && ahead < 43200;
 }
 
 // What writing a block to the log gave, told once bWriting is free.
@@ -233,19 +243,41 @@ struct PendingFix {
   std::string record;
 };
 
-// Writes the fixes as one block, on the card before the next fix: a power
-// cut loses only fixes not yet taken, and a failing card loses whole fixes,
-// never a part of one.
+// Writes the fixes later than the last logged one as one block, on the card
+// before the next fix: a power cut loses only fixes not yet taken, and a
+// failing card loses whole fixes, never a part of one.
 void WriteFixes(const std::vector<PendingFix>& fixes) {
   if (fixes.empty() || bWriting.exchange(true)) return;  // another record is being written: dropped
   WriteOutcome r;
+  int older = 0, firstOlder = -1, last = lastLoggedTod;
   if (logOpen && szLoggerFileName[0] != '\0') {
     std::string text;
-    for (const PendingFix& f : fixes) text += CleanRecord(f.record.c_str());
-    r = AppendToLog(text, fixes.back().tod);
-    if (r.written) lastLoggedTod = fixes.back().tod;
+    for (const PendingFix& f : fixes) {
+      if (!IsLater(f.tod, last)) {
+        if (older++ == 0) firstOlder = f.tod;
+        continue;
+      }
+      text += CleanRecord(f.record.c_str());
+      last = f.tod;
+    }
+    if (!text.empty()) {
+      r = AppendToLog(text, last);
+      if (r.written) lastLoggedTod = last;
+    }
   }
+  const int loggedBefore = lastLoggedTod;
+  const bool firstOlderEpisode = older > 0 && olderFixes == 0;
+  const int olderBefore = olderFixes;
+  olderFixes = older > 0 ? olderFixes + older : (r.written ? 0 : olderFixes);
   bWriting = false;
+
+  // A receiver's glitch or a replay: the log never goes back in time.
+  if (firstOlderEpisode)
+    StartupStore("... Logger: fix of %s UTC is not after the last logged %s UTC, not logged",
+                 UtcText(firstOlder).c_str(), UtcText(loggedBefore).c_str());
+  if (older == 0 && r.written && olderBefore > 0)
+    StartupStore(". Logger: %d fixes not after the last logged one were left out, logging again at %s UTC",
+                 olderBefore, UtcText(loggedBefore).c_str());
   Tell(r);
 }
 
@@ -348,6 +380,7 @@ bool StartLogger() {
   headerPending = true;
   pendingHeader.clear();
   lastLoggedTod = -1;
+  olderFixes = 0;
   writeFailing = false;
   logOpen = true;
   return true;
