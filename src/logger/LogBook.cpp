@@ -20,6 +20,7 @@
 #include "core/Units.h"
 #include "lib/FileReplace.h"
 #include "lib/FileSystem.h"
+#include "lib/GpsDate.h"
 #include "lib/UTF8.h"
 #include "lib/Utf8File.h"
 
@@ -52,6 +53,8 @@ Flight FromRecords(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated) {
   f.year = Basic.Year;
   f.month = Basic.Month;
   f.day = Basic.Day;
+  // A receiver past a week roll-over must not date the flight 19.6 years back.
+  CorrectGpsWeekRollover(f.year, f.month, f.day);
   f.hour = Basic.Hour;
   f.minute = Basic.Minute;
   f.takeOffTime = Calculated.TakeOffTime;

@@ -30,6 +30,7 @@
 #include "logger/UiHooks.h"
 #include "lib/FileReplace.h"
 #include "lib/FileSystem.h"
+#include "lib/GpsDate.h"
 #include "lib/UTF8.h"
 #include "logger/IGCRecord.h"
 #include "logger/IGCSignature.h"
@@ -85,9 +86,15 @@ struct GpsNow {
 };
 
 GpsNow ReadGpsNow() {
-  CScopeLock guard(LockFlightData, UnlockFlightData);
-  return {GPS_INFO.NAVWarning, GPS_INFO.Year,   GPS_INFO.Month, GPS_INFO.Day,
-          GPS_INFO.Hour,       GPS_INFO.Minute, GPS_INFO.Second};
+  GpsNow now;
+  {
+    CScopeLock guard(LockFlightData, UnlockFlightData);
+    now = {GPS_INFO.NAVWarning, GPS_INFO.Year,   GPS_INFO.Month, GPS_INFO.Day,
+           GPS_INFO.Hour,       GPS_INFO.Minute, GPS_INFO.Second};
+  }
+  // A receiver past a week roll-over must not date the flight 19.6 years back.
+  CorrectGpsWeekRollover(now.year, now.month, now.day);
+  return now;
 }
 
 // The final name without its folder, for the pilot.

@@ -1,12 +1,16 @@
 // The GPS clock against the flight log: a fix not after the last logged one
-// is left out, midnight UTC goes on.
+// is left out, midnight UTC goes on, and a date past a week roll-over is
+// corrected in the file name, the date header and the log book.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "LoggerTestSupport.h"
+#include "core/DerivedInfo.h"
+#include "logger/LogBook.h"
 
 namespace {
 
@@ -73,6 +77,39 @@ TEST_F(LoggerClock, FixesNotAfterTheLastLoggedOneAreLeftOut) {
       EXPECT_EQ(span, static_cast<long>(c.logged.size()) - 1);
     }
   }
+}
+
+TEST_F(LoggerClock, AWeekRollOverDateIsCorrectedInTheNameTheHeaderAndTheLogBook) {
+  using namespace std::chrono;
+  SetEarliestPlausibleDate({2026, 7, 1});
+  const year_month_day want{sys_days{year{2006} / 11 / 29} + days{7 * 1024}};
+  char date[16], hfdte[16];
+  snprintf(date, sizeof(date), "%04d-%02u-%02u", static_cast<int>(want.year()), static_cast<unsigned>(want.month()),
+           static_cast<unsigned>(want.day()));
+  snprintf(hfdte, sizeof(hfdte), "HFDTE%02u%02u%02d", static_cast<unsigned>(want.day()),
+           static_cast<unsigned>(want.month()), static_cast<int>(want.year()) % 100);
+  SetGpsClock(2006, 11, 29, 10, 0, 0);
+  guiStartLogger(true);
+  LogPoint(46.5, 7.5, 900, 880, 10, 0, 0);
+  StopLogger();
+  const std::string path = loggerFile(std::string(date) + "-XZV-DUM-01.IGC");
+  ASSERT_TRUE(zv::filesystem::exist(path.c_str())) << testing::PrintToString(LoggerFiles());
+  EXPECT_EQ(Lines(zvtest::ReadWholeFile(path))[1], hfdte);
+
+  NMEA_INFO basic{};
+  DERIVED_INFO calc{};
+  basic.Year = 2006;
+  basic.Month = 11;
+  basic.Day = 29;
+  calc.TakeOffTime = 10 * 3600;
+  calc.FlightTime = 600;
+  UpdateLogBook(basic, calc, true);
+  const auto csv = zvtest::ReadWholeFile(loggerFile("LOGBOOK.CSV"));
+  std::string row(date);
+  for (char& ch : row)
+    if (ch == '-') ch = ',';
+  EXPECT_NE(csv.find("\n" + row + ","), std::string::npos) << csv;
+  EXPECT_NE(zvtest::ReadWholeFile(loggerFile("LOGBOOK.TXT")).find(std::string("[") + date), std::string::npos);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "core/Settings.h"
 #include "lib/FileReplace.h"
 #include "lib/FileSystem.h"
+#include "lib/GpsDate.h"
 #include "logger/Logger.h"
 #include "logger/LoggerSpace.h"
 
@@ -138,6 +139,8 @@ protected:
     CompetitionClass_Config[0] = CompetitionID_Config[0] = '\0';
     ResetLoggerBuffer();
     SetLoggerFreeSpaceProbe(nullptr);
+    // The tests' flights are dated before the build: no week roll-over.
+    SetEarliestPlausibleDate({2020, 1, 1});
     SetGpsClock(2024, 5, 17, 10, 0, 0);
     GPS_INFO.NAVWarning = false;
   }
@@ -145,6 +148,7 @@ protected:
     SetFileWriteFunction(nullptr);
     if (LoggerActive) StopLogger();
     SetLoggerFreeSpaceProbe(nullptr);
+    SetEarliestPlausibleDate({});
     unsetenv("ZEVARO_DATA");
   }
 
