@@ -1,10 +1,13 @@
 #include "logger/LogBook.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "calc/contest/ContestMgr.h"
 #include "core/DerivedInfo.h"
@@ -23,12 +26,14 @@
 #include "lib/GpsDate.h"
 #include "lib/UTF8.h"
 #include "lib/Utf8File.h"
+#include "lib/math/Geodesy.h"
 
 namespace {
 
 const char kHead[] = "### AUTO-GENERATED LOGBOOK (ENCODED IN UTF-8)";
 
-// What one entry tells of a flight.
+// What one entry tells of a flight, read from the shared records or from a
+// recovered flight log.
 struct Flight {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0;  // the entry's date and UTC time
   double takeOffTime = 0, flightTime = 0, freeFlightStartTime = 0;
@@ -38,6 +43,7 @@ struct Flight {
   std::string pilot, rego, type, takeoffPlace, landingPlace;
   bool classicValid = false, faiValid = false;
   double classic = 0, fai = 0;  // m
+  std::string recovered;        // the recovered log's name
 };
 
 // A contest result of the flight, when the optimiser found one.
@@ -188,6 +194,7 @@ bool WriteTXT(const Flight& f, bool welandedforsure) {
     Line(file, "%s: ??:??:??", MsgToken(386));
   }
   Line(file, "%s: %s", MsgToken(306), e.flightTime);
+  if (!f.recovered.empty()) Line(file, "%s: %s", MsgToken(1587), f.recovered.c_str());
   file.WriteLn("");
   if (e.freeFlight) {
     Line(file, "%s: %s  @%.0f%s QNH", MsgToken(1754), e.freeFlightLocal, f.freeFlightStartQNH * ALTITUDEMODIFY,
@@ -327,4 +334,137 @@ void ResetLogBook() {
   char path[MAX_PATH];
   if (LocalPath(path, "_Logger", "LOGBOOK.TXT")) zv::filesystem::deleteFile(path);
   if (LocalPath(path, "_Logger", "LOGBOOK.LST")) zv::filesystem::deleteFile(path);
+}
+
+namespace {
+
+// The text after the first ':' of a header line, without its line end.
+std::string HeaderValue(const std::string& line) {
+  const size_t colon = line.find(':');
+  return colon == std::string::npos ? std::string() : line.substr(colon + 1);
+}
+
+bool Digits(const std::string& s, size_t at, size_t n) {
+  if (s.size() < at + n) return false;
+  for (size_t i = at; i < at + n; i++)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+int Number(const std::string& s, size_t at, size_t n) { return std::stoi(s.substr(at, n)); }
+
+// A B record's coordinate: degrees, minutes x 1000, hemisphere.
+double Coordinate(const std::string& s, size_t at, size_t degreeDigits) {
+  const double value = Number(s, at, degreeDigits) + Number(s, at + degreeDigits, 5) / 60000.0;
+  const char h = s[at + degreeDigits + 5];
+  return h == 'S' || h == 'W' ? -value : value;
+}
+
+// The fields of one table line, quoted ones unquoted.
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (size_t i = 0; i < line.size(); i++) {
+    const char c = line[i];
+    if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      i++;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// True when the table holds a flight of that date that took off within the
+// span: a power cut after the landing's entry leaves the log of a flight
+// already entered.
+bool AlreadyEntered(const Flight& f, int first, double span) {
+  char path[MAX_PATH];
+  if (!LocalPath(path, "_Logger", "LOGBOOK.CSV")) return false;
+  FILE* in = fopen(path, "rb");
+  if (in == nullptr) return false;
+  char buf[1024];
+  bool found = false;
+  while (!found && fgets(buf, sizeof(buf), in) != nullptr) {
+    const std::vector<std::string> v = CsvFields(buf);
+    int h, m, sec;
+    if (v.size() < 8 || std::atoi(v[0].c_str()) != f.year || std::atoi(v[1].c_str()) != f.month ||
+        std::atoi(v[2].c_str()) != f.day || sscanf(v[7].c_str(), "%d:%d:%d", &h, &m, &sec) != 3)
+      continue;
+    const int takeoff = h * 3600 + m * 60 + sec;
+    found = takeoff >= first && takeoff <= first + span;
+  }
+  fclose(in);
+  return found;
+}
+
+}  // namespace
+
+bool AddRecoveredFlightToLogBook(const char* igcPath) {
+  if (RUN_MODE == RUN_SIM) return false;
+  FILE* in = fopen(igcPath, "rb");
+  if (in == nullptr) return false;
+  Flight f;
+  const char* slash = strrchr(igcPath, '/');
+  f.recovered = slash != nullptr ? slash + 1 : igcPath;
+  f.flying = true;  // its landing is not known
+  int first = -1, last = -1;
+  double elapsed = 0, lat0 = 0, lon0 = 0;
+  char buf[256];
+  while (fgets(buf, sizeof(buf), in) != nullptr) {
+    std::string line = buf;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.rfind("HFDTE", 0) == 0) {
+      const size_t at = line.rfind("HFDTEDATE:", 0) == 0 ? 10 : 5;
+      if (Digits(line, at, 6)) {
+        f.day = Number(line, at, 2);
+        f.month = Number(line, at + 2, 2);
+        f.year = 2000 + Number(line, at + 4, 2);
+        CorrectGpsWeekRollover(f.year, f.month, f.day);
+      }
+    } else if (line.rfind("HFPLT", 0) == 0) {
+      f.pilot = HeaderValue(line);
+    } else if (line.rfind("HFGTY", 0) == 0) {
+      f.type = HeaderValue(line);
+    } else if (line.rfind("HFGID", 0) == 0) {
+      f.rego = HeaderValue(line);
+    } else if (line[0] == 'B' && line.size() >= 35 && Digits(line, 1, 6) && Digits(line, 7, 7) &&
+               Digits(line, 15, 8) && Digits(line, 30, 5)) {
+      const int tod = Number(line, 1, 2) * 3600 + Number(line, 3, 2) * 60 + Number(line, 5, 2);
+      const double lat = Coordinate(line, 7, 2), lon = Coordinate(line, 15, 3);
+      const int baro = std::atoi(line.substr(25, 5).c_str());
+      const int gps = Number(line, 30, 5);
+      f.maxAltitude = std::max(f.maxAltitude, static_cast<double>(gps != 0 ? gps : baro));
+      if (first < 0) {
+        first = tod;
+      } else {
+        // Past midnight UTC the time of day starts again.
+        elapsed += ((tod - last) % 86400 + 86400) % 86400;
+        double d, bearing;
+        DistanceBearing(lat0, lon0, lat, lon, &d, &bearing);
+        f.odometer += d;
+      }
+      last = tod;
+      lat0 = lat;
+      lon0 = lon;
+    }
+  }
+  fclose(in);
+  if (first < 0) return false;
+  f.takeOffTime = first;
+  f.flightTime = elapsed;
+  f.hour = last / 3600;
+  f.minute = last / 60 % 60;
+  if (AlreadyEntered(f, first, elapsed)) {
+    StartupStore(". LogBook: the recovered flight log <%s> is a flight already entered", igcPath);
+    return true;
+  }
+  StartupStore(". LogBook: entry for the recovered flight log <%s>", igcPath);
+  WriteLogBooks(f, false);
+  return true;
 }

@@ -34,6 +34,7 @@
 #include "lib/UTF8.h"
 #include "logger/IGCRecord.h"
 #include "logger/IGCSignature.h"
+#include "logger/LogBook.h"
 #include "logger/LoggerFiles.h"
 #include "logger/LoggerSpace.h"
 #include "logger/ReplayLogger.h"
@@ -349,6 +350,29 @@ void LogPoint(double Latitude, double Longitude, double Altitude, double BaroAlt
   WriteFixes(fixes);
 }
 
+namespace {
+
+// Saves a log an interrupted run left behind, named after its own first fix
+// (the start's time when it has none), and tells the pilot; entered in the
+// log books when entry is set (the landing or the shutdown that would have
+// entered it never came).
+bool RecoverFlightLog(const char* leftover, const char* folder, const char* prefix, int nowTod, bool entry) {
+  CutToWholeRecords(leftover);
+  const int first = FirstFixTime(leftover);
+  const int tod = first >= 0 ? first : nowTod;
+  char name[40];
+  snprintf(name, sizeof(name), "%s%02d%02d%02d.IGC", prefix, tod / 3600, tod / 60 % 60, tod % 60);
+  std::string saved;
+  if (!SaveLeftover(leftover, folder, name, &saved)) return false;
+  StartupStore(". Logger recovery: saved as <%s>", saved.c_str());
+  if (entry && first >= 0) AddRecoveredFlightToLogBook(saved.c_str());
+  const char* slash = strrchr(saved.c_str(), '/');
+  DoStatusMessage(MsgToken(1586), slash != nullptr ? slash + 1 : saved.c_str());
+  return true;
+}
+
+}  // namespace
+
 bool StartLogger() {
   BuildAssetCode(PilotName_Config, AircraftType_Config, strAssetNumber);
   SaveDefaultTask();  // the task engine saves only a modified task
@@ -361,16 +385,16 @@ bool StartLogger() {
     return false;
 
   const GpsNow now = ReadGpsNow();
-  char lost[32];
-  if (zv::filesystem::exist(szLoggerFileName)) {
+  const int nowTod = now.hour * 3600 + now.minute * 60 + now.second;
+  const bool tmpLeft = zv::filesystem::exist(szLoggerFileName);
+  if (tmpLeft) {
     StartupStore("---- Logger recovery: Existing LOGGER_TMP.IGC found, renamed to LOST");
-    snprintf(lost, sizeof(lost), "LOST_%02d%02d%02d.IGC", now.hour, now.minute, now.second);
-    if (!SaveLeftover(szLoggerFileName, folder, lost)) return false;
+    if (!RecoverFlightLog(szLoggerFileName, folder, "LOST_", nowTod, true)) return false;
   }
   if (zv::filesystem::exist(szSLoggerFileName)) {
     StartupStore("---- Logger recovery (G): Existing LOGGER_SIG.IGC found, renamed to LOSTG");
-    snprintf(lost, sizeof(lost), "LOSTG_%02d%02d%02d.IGC", now.hour, now.minute, now.second);
-    if (!SaveLeftover(szSLoggerFileName, folder, lost)) return false;
+    // With the temporary log beside it, it is the same flight signed: one entry.
+    if (!RecoverFlightLog(szSLoggerFileName, folder, "LOSTG_", nowTod, !tmpLeft)) return false;
   }
 
   // The short form holds the flight number in one character.
