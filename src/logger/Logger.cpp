@@ -630,6 +630,12 @@ void StopLogger() {
       source = szSLoggerFileName;
     }
   }
+  if (!zv::filesystem::exist(source)) {
+    // The card took not even the header: the pilot was told when it failed.
+    StartupStore("--- Logger: no flight log was written to <%s>", source);
+    ResetLoggerBuffer();
+    return;
+  }
   char message[261];
   message[0] = '\0';
   bool saved = false;

@@ -154,6 +154,18 @@ TEST_F(FullCard, AStopOnAFullCardDeletesNothingAndLeavesAWholeLog) {
   ExpectEveryLogReads();
 }
 
+TEST_F(FullCard, ACardThatTakesNotEvenTheHeaderLeavesNoFile) {
+  InsertCard(800 * 1024);
+  guiStartLogger(true);
+  boxes.clear();
+  SetCardRoom(100);
+  Fix(0);
+  EXPECT_TRUE(ShownStarting("Card full: flight log stopped at 11:00")) << testing::PrintToString(Shown());
+  StopLogger();
+  EXPECT_EQ(LoggerFiles(), std::vector<std::string>{}) << "no log without its header";
+  EXPECT_TRUE(boxes.empty()) << testing::PrintToString(boxes);
+}
+
 TEST_F(FullCard, OldLogsGoOnlyWhenTheyMakeTheRoomAndThePilotIsTold) {
   OldLogs();
   zvtest::WriteWholeFile(loggerFile("notes.igc"), std::string(300 * 1024, 'n'));
