@@ -4,16 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
 namespace {
 
+std::atomic<FileWriteFunction> writeFunction{nullptr};
+
+// errno of the failure; ENOSPC for a write that stopped short without one.
 bool WriteAll(int fd, const char* p, size_t size) {
+  const FileWriteFunction fn = writeFunction.load();
   while (size > 0) {
-    const ssize_t n = write(fd, p, size);
+    const ssize_t n = fn != nullptr ? fn(fd, p, size) : write(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;
     if (n <= 0) return false;
     p += n;
     size -= static_cast<size_t>(n);
@@ -32,6 +38,8 @@ void SyncParentDirectory(const std::string& path) {
 }
 
 }  // namespace
+
+void SetFileWriteFunction(FileWriteFunction function) { writeFunction = function; }
 
 bool WriteFileReplacing(const char* path, const void* data, size_t size, unsigned mode,
                         bool forceMode) {
@@ -55,4 +63,37 @@ bool WriteFileReplacing(const char* path, const void* data, size_t size, unsigne
   }
   SyncParentDirectory(path);
   return true;
+}
+
+bool AppendWhole(const char* path, const void* data, size_t size, int* error) {
+  if (error != nullptr) *error = 0;
+  if (path == nullptr || *path == '\0' || (data == nullptr && size > 0)) {
+    if (error != nullptr) *error = EINVAL;
+    return false;
+  }
+  bool created = true;
+  int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    created = false;
+    fd = open(path, O_WRONLY | O_APPEND | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    if (error != nullptr) *error = errno;
+    return false;
+  }
+  struct stat st;
+  const off_t before = fstat(fd, &st) == 0 ? st.st_size : -1;
+  bool ok = before >= 0 && WriteAll(fd, static_cast<const char*>(data), size) && fdatasync(fd) == 0;
+  int failure = ok ? 0 : errno;
+  if (!ok && !created && before >= 0) {
+    // Cutting back frees blocks, so it works on a full card too.
+    if (ftruncate(fd, before) == 0) fdatasync(fd);
+  }
+  if (close(fd) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
+  if (!ok && created) unlink(path);
+  if (error != nullptr) *error = failure;
+  return ok;
 }

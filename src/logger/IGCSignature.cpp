@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/RuntimeLog.h"
+#include "lib/FileReplace.h"
 #include "logger/IGCRecord.h"
 #include "logger/LoggerSpace.h"
 
@@ -121,24 +122,23 @@ void AddGRecordToBuffer(std::vector<std::string>& list, const md5generators_t& m
 }
 
 int WriteOutputFile(const std::vector<std::string>& list, const char* path) {
-  FILE* f = fopen(path, "wb");
-  if (f == nullptr) return 1;
-  bool ok = true;
-  for (const auto& piece : list) {
-    if (fwrite(piece.data(), 1, piece.size(), f) != piece.size()) {
-      ok = false;
-      break;
-    }
-  }
-  if (fflush(f) != 0) ok = false;
-  if (ok && fsync(fileno(f)) != 0) ok = false;
-  if (fclose(f) != 0) ok = false;
-  if (!ok) {
-    // A short signed file must never be taken for a signed log.
-    unlink(path);
-    return 1;
-  }
-  return 0;
+  std::string all;
+  for (const auto& piece : list) all += piece;
+  // Through a temporary name: a short signed file must never be taken for a
+  // signed log.
+  return WriteFileReplacing(path, all.data(), all.size()) ? 0 : 1;
+}
+
+int SignInPlace(const char* path) {
+  std::vector<std::string> list;
+  if (ReadInputFile(list, path) != 0) return SIG_NO_SOURCE;
+  md5generators_t md5s;
+  GenerateMD5(list, md5s);
+  const size_t body = list.size();
+  AddGRecordToBuffer(list, md5s);
+  std::string lines;
+  for (size_t i = body; i < list.size(); i++) lines += list[i];
+  return AppendWhole(path, lines.data(), lines.size()) ? SIG_OK : SIG_WRITE_FAILED;
 }
 
 int DoSignature(const char* folder) {

@@ -37,6 +37,9 @@ int ReadInputFile(std::vector<std::string>& list, const char* path);
 void GenerateMD5(const std::vector<std::string>& list, md5generators_t& md5s);
 void AddGRecordToBuffer(std::vector<std::string>& list, const md5generators_t& md5s);
 int WriteOutputFile(const std::vector<std::string>& list, const char* path);
+// Appends the eight G lines to the log itself, whole or not at all: for a
+// card without room for a signed copy. SIG_OK or SIG_WRITE_FAILED.
+int SignInPlace(const char* path);
 
 // The program's own check: true when the file ends with the eight G lines
 // that its other lines give.

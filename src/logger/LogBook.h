@@ -18,6 +18,11 @@ bool UpdateLogBookTXT(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bo
 bool UpdateLogBookCSV(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bool welandedforsure);
 bool UpdateLogBookLST(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bool welandedforsure);
 
+// Enters a flight log that an interrupted run left behind (its landing not
+// known) from its own header and fixes, unless the table holds a flight of
+// its date that took off within it; false when it holds no fix.
+bool AddRecoveredFlightToLogBook(const char* igcPath);
+
 // Deletes LOGBOOK.TXT and LOGBOOK.LST; the table stays.
 void ResetLogBook();
 

@@ -1,8 +1,11 @@
 #include "logger/Logger.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,12 +23,18 @@
 #include "core/Locks.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
+#include "core/StatusMessage.h"
+#include "core/TimeOfDay.h"
+#include "core/Units.h"
 #include "core/Version.h"
 #include "logger/UiHooks.h"
+#include "lib/FileReplace.h"
 #include "lib/FileSystem.h"
+#include "lib/GpsDate.h"
 #include "lib/UTF8.h"
 #include "logger/IGCRecord.h"
 #include "logger/IGCSignature.h"
+#include "logger/LogBook.h"
 #include "logger/LoggerFiles.h"
 #include "logger/LoggerSpace.h"
 #include "logger/ReplayLogger.h"
@@ -57,6 +66,18 @@ std::atomic<bool> bWriting{false};
 // stop (which would leave a false leftover for the next start).
 std::atomic<bool> logOpen{false};
 
+// Guarded by bWriting. The header and the declaration wait in memory and go
+// to the card with the first fix (or at the stop) as one block, so the log
+// on the card always starts with its whole header.
+bool headerPending = false;
+std::string pendingHeader;
+// Time of day of the last fix on the card, -1 before the first.
+int lastLoggedTod = -1;
+// Fixes not after the last logged one, not logged since it was said.
+int olderFixes = 0;
+// The card took nothing since the last failure was told.
+bool writeFailing = false;
+
 constexpr unsigned kMinFreeKiB = 750;
 constexpr int kMaxTaskPoints = 50;
 
@@ -66,9 +87,83 @@ struct GpsNow {
 };
 
 GpsNow ReadGpsNow() {
-  CScopeLock guard(LockFlightData, UnlockFlightData);
-  return {GPS_INFO.NAVWarning, GPS_INFO.Year,   GPS_INFO.Month, GPS_INFO.Day,
-          GPS_INFO.Hour,       GPS_INFO.Minute, GPS_INFO.Second};
+  GpsNow now;
+  {
+    CScopeLock guard(LockFlightData, UnlockFlightData);
+    now = {GPS_INFO.NAVWarning, GPS_INFO.Year,   GPS_INFO.Month, GPS_INFO.Day,
+           GPS_INFO.Hour,       GPS_INFO.Minute, GPS_INFO.Second};
+  }
+  // A receiver past a week roll-over must not date the flight 19.6 years back.
+  CorrectGpsWeekRollover(now.year, now.month, now.day);
+  return now;
+}
+
+// The final name without its folder, for the pilot.
+const char* FinalName() {
+  const char* slash = strrchr(szFLoggerFileName, '/');
+  return slash != nullptr ? slash + 1 : szFLoggerFileName;
+}
+
+// "12:34 (2024-05-17-XZV-JOL-01.IGC)": the local time of a fix and the log.
+std::string WhenAndWhich(int utcTod) {
+  char local[32], out[300];
+  Units::TimeToText(local, TimeLocal(utcTod) % 86400);
+  snprintf(out, sizeof(out), "%s (%s)", local, FinalName());
+  return out;
+}
+
+std::string UtcText(int tod) {
+  char out[16];
+  snprintf(out, sizeof(out), "%02d:%02d:%02d", tod / 3600, tod / 60 % 60, tod % 60);
+  return out;
+}
+
+// A fix counts as later within twelve hours after the last one: that takes
+// midnight UTC and no jump back.
+bool IsLater(int tod, int last) {
+  if (last < 0) return true;
+  const int ahead = ((tod - last) % 86400 + 86400) % 86400;
+  return ahead != 0 && ahead < 43200;
+}
+
+// What writing a block to the log gave, told once bWriting is free.
+struct WriteOutcome {
+  bool written = false;
+  int error = 0;
+  int tod = 0;  // UTC time of day of the block's fix
+  bool toldFailure = false, toldResume = false;
+};
+
+// Appends text after the header still waiting; inside bWriting.
+WriteOutcome AppendToLog(const std::string& text, int tod) {
+  WriteOutcome r;
+  r.tod = tod;
+  const std::string block = headerPending ? pendingHeader + text : text;
+  r.written = AppendWhole(szLoggerFileName, block.data(), block.size(), &r.error);
+  if (r.written) {
+    headerPending = false;
+    pendingHeader.clear();
+    r.toldResume = writeFailing;
+    writeFailing = false;
+  } else {
+    r.toldFailure = !writeFailing;
+    writeFailing = true;
+  }
+  return r;
+}
+
+// The pilot hears of a failing card at once, and again when it takes the log.
+void Tell(const WriteOutcome& r) {
+  if (r.toldFailure) {
+    StartupStore("... Logger: cannot write <%s>: %s, flight log stopped at %s UTC", szLoggerFileName,
+                 strerror(r.error), UtcText(r.tod).c_str());
+    const bool full = r.error == ENOSPC || r.error == EDQUOT;
+    DoStatusMessage(MsgToken(full ? 1580 : 1581), WhenAndWhich(r.tod).c_str());
+  }
+  if (r.toldResume) {
+    StartupStore(". Logger: writing <%s> again at %s UTC", szLoggerFileName, UtcText(r.tod).c_str());
+    DoStatusMessage(MsgToken(1582), WhenAndWhich(r.tod).c_str());
+  }
 }
 
 void TimeText(char* out, size_t size, const GpsNow& now) {
@@ -137,27 +232,80 @@ bool LoggerGActive() { return RUN_MODE != RUN_SIM; }
 
 void LoggerNote(const char*) {}
 
+namespace {
+
+// One record as the log holds it: cut, cleaned, CR LF.
+std::string CleanRecord(const char* szIn) {
+  char rec[IGC_MAX_RECORD + 3];
+  size_t len = strnlen(szIn, 254);
+  while (len > 0 && (szIn[len - 1] == '\r' || szIn[len - 1] == '\n')) len--;
+  if (len > IGC_MAX_RECORD) len = IGC_MAX_RECORD;
+  memcpy(rec, szIn, len);
+  memcpy(rec + len, "\r\n", 3);
+  CleanIGCRecord(rec);
+  return rec;
+}
+
+struct PendingFix {
+  int tod;
+  std::string record;
+};
+
+// Writes the fixes later than the last logged one as one block, on the card
+// before the next fix: a power cut loses only fixes not yet taken, and a
+// failing card loses whole fixes, never a part of one.
+void WriteFixes(const std::vector<PendingFix>& fixes) {
+  if (fixes.empty() || bWriting.exchange(true)) return;  // another record is being written: dropped
+  WriteOutcome r;
+  int older = 0, firstOlder = -1, last = lastLoggedTod;
+  if (logOpen && szLoggerFileName[0] != '\0') {
+    std::string text;
+    for (const PendingFix& f : fixes) {
+      if (!IsLater(f.tod, last)) {
+        if (older++ == 0) firstOlder = f.tod;
+        continue;
+      }
+      text += CleanRecord(f.record.c_str());
+      last = f.tod;
+    }
+    if (!text.empty()) {
+      r = AppendToLog(text, last);
+      if (r.written) lastLoggedTod = last;
+    }
+  }
+  const int loggedBefore = lastLoggedTod;
+  const bool firstOlderEpisode = older > 0 && olderFixes == 0;
+  const int olderBefore = olderFixes;
+  olderFixes = older > 0 ? olderFixes + older : (r.written ? 0 : olderFixes);
+  bWriting = false;
+
+  // A receiver's glitch or a replay: the log never goes back in time.
+  if (firstOlderEpisode)
+    StartupStore("... Logger: fix of %s UTC is not after the last logged %s UTC, not logged",
+                 UtcText(firstOlder).c_str(), UtcText(loggedBefore).c_str());
+  if (older == 0 && r.written && olderBefore > 0)
+    StartupStore(". Logger: %d fixes not after the last logged one were left out, logging again at %s UTC",
+                 olderBefore, UtcText(loggedBefore).c_str());
+  Tell(r);
+}
+
+}  // namespace
+
 bool IGCWriteRecord(const char* szIn) {
   if (bWriting.exchange(true)) return false;  // another record is being written: dropped
-  bool written = false;
+  WriteOutcome r;
   if (logOpen && szLoggerFileName[0] != '\0') {
-    char rec[IGC_MAX_RECORD + 3];
-    size_t len = strnlen(szIn, 254);
-    while (len > 0 && (szIn[len - 1] == '\r' || szIn[len - 1] == '\n')) len--;
-    if (len > IGC_MAX_RECORD) len = IGC_MAX_RECORD;
-    memcpy(rec, szIn, len);
-    memcpy(rec + len, "\r\n", 3);
-    CleanIGCRecord(rec);
-    FILE* f = fopen(szLoggerFileName, "ab");
-    if (f != nullptr) {
-      written = fwrite(rec, 1, len + 2, f) == len + 2;
-      // On the disk before the next fix: a power cut loses only fixes not yet taken.
-      if (fflush(f) != 0 || fdatasync(fileno(f)) != 0) written = false;
-      if (fclose(f) != 0) written = false;
+    const std::string rec = CleanRecord(szIn);
+    if (headerPending) {
+      pendingHeader += rec;
+      r.written = true;
+    } else {
+      r = AppendToLog(rec, lastLoggedTod < 0 ? 0 : lastLoggedTod);
     }
   }
   bWriting = false;
-  return written;
+  Tell(r);
+  return r.written;
 }
 
 void LogPoint(double Latitude, double Longitude, double Altitude, double BaroAltitude, int iHour, int iMin,
@@ -165,38 +313,65 @@ void LogPoint(double Latitude, double Longitude, double Altitude, double BaroAlt
   if (GPSAltitudeOffset != 0) Altitude = 0;
   const GpsNow now = ReadGpsNow();
 
-  ScopeLock guard(bufferMutex);
-  if (!LoggerActive) {
-    if (now.navWarning) return;
-    if (NumLoggerBuffered == MAX_LOGGERBUFFER) {
-      memmove(LoggerBuffer, LoggerBuffer + 1, sizeof(LoggerBuffer[0]) * (MAX_LOGGERBUFFER - 1));
-      NumLoggerBuffered--;
+  std::vector<PendingFix> fixes;
+  {
+    ScopeLock guard(bufferMutex);
+    if (!LoggerActive) {
+      if (now.navWarning) return;
+      if (NumLoggerBuffered == MAX_LOGGERBUFFER) {
+        memmove(LoggerBuffer, LoggerBuffer + 1, sizeof(LoggerBuffer[0]) * (MAX_LOGGERBUFFER - 1));
+        NumLoggerBuffered--;
+      }
+      LoggerBuffer_T& b = LoggerBuffer[NumLoggerBuffered++];
+      b.Latitude = Latitude;
+      b.Longitude = Longitude;
+      b.Altitude = Altitude;
+      b.BaroAltitude = BaroAltitude;
+      b.Day = static_cast<short>(now.day);
+      b.Month = static_cast<short>(now.month);
+      b.Year = static_cast<short>(now.year);
+      b.Hour = static_cast<short>(iHour);
+      b.Minute = static_cast<short>(iMin);
+      b.Second = static_cast<short>(iSec);
+      FirstPoint = LoggerBuffer[0];
+      return;
     }
-    LoggerBuffer_T& b = LoggerBuffer[NumLoggerBuffered++];
-    b.Latitude = Latitude;
-    b.Longitude = Longitude;
-    b.Altitude = Altitude;
-    b.BaroAltitude = BaroAltitude;
-    b.Day = static_cast<short>(now.day);
-    b.Month = static_cast<short>(now.month);
-    b.Year = static_cast<short>(now.year);
-    b.Hour = static_cast<short>(iHour);
-    b.Minute = static_cast<short>(iMin);
-    b.Second = static_cast<short>(iSec);
-    FirstPoint = LoggerBuffer[0];
-    return;
+    if (now.navWarning) return;  // an invalid fix neither writes nor empties the ring
+    for (int i = 0; i < NumLoggerBuffered; i++) {
+      const LoggerBuffer_T& b = LoggerBuffer[i];
+      std::string rec = FormatBRecord(b.Hour, b.Minute, b.Second, b.Latitude, b.Longitude, b.BaroAltitude, b.Altitude);
+      if (!rec.empty()) fixes.push_back({b.Hour * 3600 + b.Minute * 60 + b.Second, std::move(rec)});
+    }
+    NumLoggerBuffered = 0;
+    std::string rec = FormatBRecord(iHour, iMin, iSec, Latitude, Longitude, BaroAltitude, Altitude);
+    if (!rec.empty()) fixes.push_back({iHour * 3600 + iMin * 60 + iSec, std::move(rec)});
   }
-  if (now.navWarning) return;  // an invalid fix neither writes nor empties the ring
-  for (int i = 0; i < NumLoggerBuffered; i++) {
-    const LoggerBuffer_T& b = LoggerBuffer[i];
-    const std::string rec = FormatBRecord(b.Hour, b.Minute, b.Second, b.Latitude, b.Longitude,
-                                          b.BaroAltitude, b.Altitude);
-    if (!rec.empty()) IGCWriteRecord(rec.c_str());
-  }
-  NumLoggerBuffered = 0;
-  const std::string rec = FormatBRecord(iHour, iMin, iSec, Latitude, Longitude, BaroAltitude, Altitude);
-  if (!rec.empty()) IGCWriteRecord(rec.c_str());
+  // The card's answer and the pilot's message need no ring.
+  WriteFixes(fixes);
 }
+
+namespace {
+
+// Saves a log an interrupted run left behind, named after its own first fix
+// (the start's time when it has none), and tells the pilot; entered in the
+// log books when entry is set (the landing or the shutdown that would have
+// entered it never came).
+bool RecoverFlightLog(const char* leftover, const char* folder, const char* prefix, int nowTod, bool entry) {
+  CutToWholeRecords(leftover);
+  const int first = FirstFixTime(leftover);
+  const int tod = first >= 0 ? first : nowTod;
+  char name[40];
+  snprintf(name, sizeof(name), "%s%02d%02d%02d.IGC", prefix, tod / 3600, tod / 60 % 60, tod % 60);
+  std::string saved;
+  if (!SaveLeftover(leftover, folder, name, &saved)) return false;
+  StartupStore(". Logger recovery: saved as <%s>", saved.c_str());
+  if (entry && first >= 0) AddRecoveredFlightToLogBook(saved.c_str());
+  const char* slash = strrchr(saved.c_str(), '/');
+  DoStatusMessage(MsgToken(1586), slash != nullptr ? slash + 1 : saved.c_str());
+  return true;
+}
+
+}  // namespace
 
 bool StartLogger() {
   BuildAssetCode(PilotName_Config, AircraftType_Config, strAssetNumber);
@@ -210,16 +385,16 @@ bool StartLogger() {
     return false;
 
   const GpsNow now = ReadGpsNow();
-  char lost[32];
-  if (zv::filesystem::exist(szLoggerFileName)) {
+  const int nowTod = now.hour * 3600 + now.minute * 60 + now.second;
+  const bool tmpLeft = zv::filesystem::exist(szLoggerFileName);
+  if (tmpLeft) {
     StartupStore("---- Logger recovery: Existing LOGGER_TMP.IGC found, renamed to LOST");
-    snprintf(lost, sizeof(lost), "LOST_%02d%02d%02d.IGC", now.hour, now.minute, now.second);
-    if (!SaveLeftover(szLoggerFileName, folder, lost)) return false;
+    if (!RecoverFlightLog(szLoggerFileName, folder, "LOST_", nowTod, true)) return false;
   }
   if (zv::filesystem::exist(szSLoggerFileName)) {
     StartupStore("---- Logger recovery (G): Existing LOGGER_SIG.IGC found, renamed to LOSTG");
-    snprintf(lost, sizeof(lost), "LOSTG_%02d%02d%02d.IGC", now.hour, now.minute, now.second);
-    if (!SaveLeftover(szSLoggerFileName, folder, lost)) return false;
+    // With the temporary log beside it, it is the same flight signed: one entry.
+    if (!RecoverFlightLog(szSLoggerFileName, folder, "LOSTG_", nowTod, !tmpLeft)) return false;
   }
 
   // The short form holds the flight number in one character.
@@ -233,6 +408,11 @@ bool StartLogger() {
   char timeText[32];
   TimeText(timeText, sizeof(timeText), now);
   StartupStore(". Logger Started %s  File <%s>", timeText, szFLoggerFileName);
+  headerPending = true;
+  pendingHeader.clear();
+  lastLoggedTod = -1;
+  olderFixes = 0;
+  writeFailing = false;
   logOpen = true;
   return true;
 }
@@ -411,91 +591,141 @@ int RunSignature() {
 void StopLogger() {
   if (!LoggerActive) return;
   LoggerActive = false;
-  // Wait for a record being written, then close the log to further records.
+  // Wait for a record being written, put a header that never met a fix on
+  // the card, then close the log to further records.
+  const GpsNow now = ReadGpsNow();
   AcquireWriting();
+  WriteOutcome header;
+  if (headerPending) header = AppendToLog(std::string(), now.hour * 3600 + now.minute * 60 + now.second);
   logOpen = false;
   bWriting = false;
+  Tell(header);
 
-  const GpsNow now = ReadGpsNow();
   char timeText[32];
   TimeText(timeText, sizeof(timeText), now);
   const char* source = szLoggerFileName;
-  char message[261];
-  if (LoggerClearFreeSpace()) {
-    if (RUN_MODE != RUN_SIM) {
-      const int code = RunSignature();
-      if (code != SIG_OK) {
-        StartupStore(".... LOGGER SIGNATURE ERROR, CODE=%d", code);
-        if (code == SIG_NO_SOURCE) StartupStore(".... (SOURCE FILE DISAPPEARED)");
-        if (code == SIG_OLD_EXISTS) StartupStore(".... (LOGGER_SIG ALREADY EXISTING)");
+  // Nothing is deleted at the stop: a rename needs no room, and a log that
+  // has no room for its signed copy is signed where it lies.
+  bool unsignedForRoom = false;
+  if (RUN_MODE != RUN_SIM) {
+    int code = RunSignature();
+    if (code == SIG_NO_ROOM || code == SIG_WRITE_FAILED) {
+      const int inPlace = SignInPlace(szLoggerFileName);
+      if (inPlace == SIG_OK) {
+        StartupStore(". Logger OK, IGC signed with G-Record where it lies (no room for a signed copy)");
+        code = SIG_OK;
       } else {
-        StartupStore(". Logger OK, IGC signed with G-Record");
-        zv::filesystem::deleteFile(szLoggerFileName);
-        source = szSLoggerFileName;
+        unsignedForRoom = true;
       }
     }
-    for (int attempt = 0; attempt < 3; attempt++) {
-      if (MoveWithoutOverwrite(source, szFLoggerFileName)) {
-        StartupStore(". Logger: File saved %s", timeText);
-        ResetLoggerBuffer();
-        return;
-      }
-      zv::SleepMS(750);
+    if (code != SIG_OK && !unsignedForRoom) {
+      StartupStore(".... LOGGER SIGNATURE ERROR, CODE=%d", code);
+      if (code == SIG_NO_SOURCE) StartupStore(".... (SOURCE FILE DISAPPEARED)");
+      if (code == SIG_OLD_EXISTS) StartupStore(".... (LOGGER_SIG ALREADY EXISTING)");
+    } else if (unsignedForRoom) {
+      StartupStore(".... LOGGER SIGNATURE ERROR, no room on the card: the log is saved unsigned");
+    } else if (zv::filesystem::exist(szSLoggerFileName)) {
+      StartupStore(". Logger OK, IGC signed with G-Record");
+      zv::filesystem::deleteFile(szLoggerFileName);
+      source = szSLoggerFileName;
     }
-    if (MoveWithoutOverwrite(source, szFLoggerFileNameRoot))
-      snprintf(message, sizeof(message), "--- Logger file not copied.  It is in the root folder of your device");
-    else
-      // A long path may cut the message: it stays readable.
-      if (snprintf(message, sizeof(message), "%.*s%s", 200,
-                   "--- Logger file not copied.  It is in the root folder of your device and called ",
-                   ShortPath(source)) < 0)
-        message[0] = '\0';
-  } else {
-    if (MoveWithoutOverwrite(source, szFLoggerFileNameRoot))
-      snprintf(message, sizeof(message),
-               "++++++ Insufficient storage.  Logger file is in the root folder of your device");
-    else
-      if (snprintf(message, sizeof(message), "%.*s%s", 200,
-                   "++++++ Insuff. storage. Logger file in device's root folder, called ", ShortPath(source)) < 0)
-        message[0] = '\0';
   }
-  MessageBoxX(message, MsgToken(404), mbOk);
-  StartupStore("%s", message);
+  if (!zv::filesystem::exist(source)) {
+    // The card took not even the header: the pilot was told when it failed.
+    StartupStore("--- Logger: no flight log was written to <%s>", source);
+    ResetLoggerBuffer();
+    return;
+  }
+  char message[261];
+  message[0] = '\0';
+  bool saved = false;
+  for (int attempt = 0; attempt < 3 && !saved; attempt++) {
+    saved = MoveWithoutOverwrite(source, szFLoggerFileName);
+    if (!saved) zv::SleepMS(750);
+  }
+  if (saved) {
+    StartupStore(". Logger: File saved %s", timeText);
+    if (unsignedForRoom) snprintf(message, sizeof(message), "%s %s", MsgToken(1584), FinalName());
+  } else if (MoveWithoutOverwrite(source, szFLoggerFileNameRoot)) {
+    snprintf(message, sizeof(message), "--- Logger file not copied.  It is in the root folder of your device");
+  } else if (snprintf(message, sizeof(message), "%.*s%s", 200,
+                      "--- Logger file not copied.  It is in the root folder of your device and called ",
+                      ShortPath(source)) < 0) {
+    // A long path may cut the message: it stays readable.
+    message[0] = '\0';
+  }
+  if (message[0] != '\0') {
+    MessageBoxX(message, MsgToken(404), mbOk);
+    StartupStore("%s", message);
+  }
   ResetLoggerBuffer();
 }
+
+namespace {
+
+struct OwnLog {
+  std::string name;
+  time_t date;
+  unsigned kib;  // whole KiB its deletion frees at least
+};
+
+// The folder's flight logs this program named, oldest first (on equal dates
+// in the order listed), never the flight being recorded or saved.
+std::vector<OwnLog> OwnFlightLogs(const char* folder) {
+  const std::string pattern = std::string(folder) + "*.igc";
+  const char* current = FinalName();
+  const int year = ReadGpsNow().year;
+  std::vector<OwnLog> logs;
+  for (zv::filesystem::directory_iterator it(pattern.c_str()); it; ++it) {
+    const char* name = it.getName();
+    if (it.isDirectory() || !IsOwnFlightLogName(name) || strcmp(name, current) == 0) continue;
+    struct stat st;
+    const std::string path = std::string(folder) + name;
+    const unsigned kib = stat(path.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_size / 1024) : 0;
+    logs.push_back({name, LogFileDate(name, year), kib});
+  }
+  std::stable_sort(logs.begin(), logs.end(), [](const OwnLog& a, const OwnLog& b) { return a.date < b.date; });
+  return logs;
+}
+
+}  // namespace
 
 bool LoggerClearFreeSpace() {
   char folder[MAX_PATH];
   if (!LoggerFolder(folder, sizeof(folder))) return false;
-  unsigned kib = LoggerFreeSpace(ZVGetLocalPath());
-  for (int deleted = 0; kib != 0xFFFFFFFFu && kib < kMinFreeKiB; deleted++) {
-    if (deleted == 100 || !DeleteOldIGCFile(folder)) {
-      StartupStore("--- LoggerFreeSpace returned: false");
-      return false;
-    }
-    kib = LoggerFreeSpace(ZVGetLocalPath());
+  const unsigned kib = LoggerFreeSpace(ZVGetLocalPath());
+  if (kib == 0xFFFFFFFFu || kib >= kMinFreeKiB) return true;
+  // Which old logs would make the room, oldest first: none is deleted
+  // unless together they do.
+  const std::vector<OwnLog> logs = OwnFlightLogs(folder);
+  unsigned freed = 0;
+  size_t needed = 0;
+  while (needed < logs.size() && needed < 100 && kib + freed < kMinFreeKiB) freed += logs[needed++].kib;
+  if (kib + freed < kMinFreeKiB) {
+    StartupStore("--- LoggerFreeSpace: %u KiB free, deleting %zu old flight logs would free %u KiB: none deleted",
+                 kib, needed, freed);
+    StartupStore("--- LoggerFreeSpace returned: false");
+    return false;
+  }
+  std::string deleted;
+  for (size_t i = 0; i < needed; i++) {
+    StartupStore(". LoggerFreeSpace: deleting old flight log <%s>", logs[i].name.c_str());
+    if (!zv::filesystem::deleteFile((std::string(folder) + logs[i].name).c_str())) continue;
+    deleted += (deleted.empty() ? "" : " ") + logs[i].name;
+  }
+  // The pilot learns which flights are gone.
+  if (!deleted.empty()) DoStatusMessage(MsgToken(1583), deleted.c_str());
+  const unsigned after = LoggerFreeSpace(ZVGetLocalPath());
+  if (after != 0xFFFFFFFFu && after < kMinFreeKiB) {
+    StartupStore("--- LoggerFreeSpace returned: false");
+    return false;
   }
   return true;
 }
 
 bool DeleteOldIGCFile(const char* pathname) {
-  std::string pattern = std::string(pathname) + "*.igc";
-  const char* current = strrchr(szFLoggerFileName, '/');
-  current = current ? current + 1 : szFLoggerFileName;
-  const int year = ReadGpsNow().year;
-  std::string oldest;
-  time_t oldestDate = 0;
-  for (zv::filesystem::directory_iterator it(pattern.c_str()); it; ++it) {
-    const char* name = it.getName();
-    // Only flight logs this program named, never the flight being recorded or saved.
-    if (it.isDirectory() || !IsOwnFlightLogName(name) || strcmp(name, current) == 0) continue;
-    const time_t date = LogFileDate(name, year);
-    if (oldest.empty() || date < oldestDate) {
-      oldest = name;
-      oldestDate = date;
-    }
-  }
-  if (oldest.empty()) return false;
-  StartupStore(". LoggerFreeSpace: deleting old flight log <%s>", oldest.c_str());
-  return zv::filesystem::deleteFile((std::string(pathname) + oldest).c_str());
+  const std::vector<OwnLog> logs = OwnFlightLogs(pathname);
+  if (logs.empty()) return false;
+  StartupStore(". LoggerFreeSpace: deleting old flight log <%s>", logs.front().name.c_str());
+  return zv::filesystem::deleteFile((std::string(pathname) + logs.front().name).c_str());
 }

@@ -13,5 +13,13 @@ bool MoveWithoutOverwrite(const char* from, const char* to);
 
 // Saves a leftover file under a free name made from name in folder: a copy
 // first, the leftover deleted only after the copy succeeded; a rename when
-// the copy fails. False when the leftover is still there.
-bool SaveLeftover(const char* leftover, const char* folder, const char* name);
+// the copy fails. False when the leftover is still there; saved receives the
+// path it went to.
+bool SaveLeftover(const char* leftover, const char* folder, const char* name, std::string* saved = nullptr);
+
+// Cuts a log that a power cut stopped inside a record back to its last whole
+// record (cutting needs no room on the card); true when it ends on one.
+bool CutToWholeRecords(const char* path);
+
+// The UTC time of day of the log's first fix, -1 when it has none.
+int FirstFixTime(const char* path);

@@ -27,6 +27,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The recording's date as the logger dates it: a date before the program's
+// build arrives only from a receiver past a GPS week roll-over, so the
+// flight of 2016-05-04 is dated 1024 weeks on.
+std::string LoggedDate(const char* separator) {
+  using namespace std::chrono;
+  const year_month_day d{sys_days{year{2016} / 5 / 4} + days{7 * 1024}};
+  char text[16];
+  snprintf(text, sizeof text, "%04d%s%02u%s%02u", static_cast<int>(d.year()), separator,
+           static_cast<unsigned>(d.month()), separator, static_cast<unsigned>(d.day()));
+  return text;
+}
+
 // An ASG 29E's 750 km triangle from Aachen (MIT): released over the start
 // point, it leaves the start circle, turns both turnpoints, finishes and
 // lands where it took off. Fixes every 4 s, 8 s on the ground.
@@ -373,7 +385,7 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   ASSERT_EQ(csv.size(), 2u);
   const std::vector<std::string> row = Fields(csv[1], ',');
   ASSERT_EQ(row.size(), 19u) << csv[1];
-  EXPECT_EQ(row[0] + row[1] + row[2], "20160504");
+  EXPECT_EQ(row[0] + row[1] + row[2], LoggedDate(""));
   EXPECT_NEAR(std::atof(row[17].c_str()), classic, 1) << csv[1];
 
   // The flight log: signed, declaring the task as loaded, and a B record
@@ -411,7 +423,7 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   const std::string modules = IgcParserModules();
   if (modules.empty()) return;
   out = IgcParserSays(modules, logs[0], "r.date + ' ' + r.task.points.map(p => p.name).join('/') + ' ' + r.fixes.length");
-  EXPECT_EQ(out, "2016-05-04 " + takeoffName + "/1/2/3/4/" + landingName + " " + std::to_string(records.size()) + "\n");
+  EXPECT_EQ(out, LoggedDate("-") + " " + takeoffName + "/1/2/3/4/" + landingName + " " + std::to_string(records.size()) + "\n");
 }
 
 // The e-reader's power-off and low-battery shutdown end the program with
@@ -457,7 +469,7 @@ TEST_F(FlightEndToEnd, ASigtermInFlightLeavesASignedFlightLogUnderItsFinalName) 
 
   const std::string modules = IgcParserModules();
   if (modules.empty()) return;
-  EXPECT_EQ(IgcParserSays(modules, logs[0], "r.date + ' ' + r.fixes.length"), "2016-05-04 " + std::to_string(records) + "\n");
+  EXPECT_EQ(IgcParserSays(modules, logs[0], "r.date + ' ' + r.fixes.length"), LoggedDate("-") + " " + std::to_string(records) + "\n");
 }
 
 }  // namespace

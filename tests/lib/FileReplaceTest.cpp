@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <filesystem>
 
@@ -39,3 +43,56 @@ TEST(FileReplace, ReplacesWholeFilesAndKeepsTheirMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A card with this many bytes left for the writes that go through the seam.
+long long cardRoom = 0;
+ssize_t CardWrite(int fd, const void* data, size_t size) {
+  if (cardRoom <= 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const size_t n = std::min<size_t>(size, static_cast<size_t>(cardRoom));
+  cardRoom -= static_cast<long long>(n);
+  return ::write(fd, data, n);
+}
+
+}  // namespace
+
+TEST(FileReplace, AnAppendGoesOnWholeOrLeavesTheFileAsItWas) {
+  zvtest::TempDir dir;
+  const std::string path = dir.file("log.igc");
+  int error = -1;
+  ASSERT_TRUE(AppendWhole(path.c_str(), "A1\r\n", 4, &error));
+  EXPECT_EQ(error, 0);
+  SetFileWriteFunction(CardWrite);
+  struct Case {
+    long long room;
+    bool written;
+    const char* content;
+  } cases[] = {
+      {10, true, "A1\r\nB2\r\n"},        // room enough
+      {3, false, "A1\r\nB2\r\n"},        // cut inside the record: cut back
+      {0, false, "A1\r\nB2\r\n"},        // no room at all
+      {4, true, "A1\r\nB2\r\nB3\r\n"},  // room again: the same file goes on
+  };
+  int n = 2;
+  for (const Case& c : cases) {
+    cardRoom = c.room;
+    const std::string rec = "B" + std::to_string(n) + "\r\n";
+    EXPECT_EQ(AppendWhole(path.c_str(), rec.data(), rec.size(), &error), c.written) << c.room;
+    EXPECT_EQ(error, c.written ? 0 : ENOSPC) << c.room;
+    EXPECT_EQ(zvtest::ReadWholeFile(path), c.content) << c.room;
+    if (c.written) ++n;
+  }
+  // A file the failed append would have created is not left behind empty.
+  cardRoom = 2;
+  EXPECT_FALSE(AppendWhole(dir.file("book.txt").c_str(), "entry\n", 6));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("book.txt")));
+  // A whole-file replacement that does not fit leaves the old file.
+  cardRoom = 3;
+  EXPECT_FALSE(WriteFileReplacing(path.c_str(), "new content", 11));
+  EXPECT_EQ(zvtest::ReadWholeFile(path), "A1\r\nB2\r\nB3\r\n");
+  SetFileWriteFunction(nullptr);
+}

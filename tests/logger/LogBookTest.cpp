@@ -18,11 +18,7 @@ class LogBook : public LoggerTest {
 protected:
   void SetUp() override {
     LoggerTest::SetUp();
-    // The shipped English texts, so the lines carry their labels.
-    setenv("ZEVARO_SHARE", (std::string(ZV_SYSTEM_DATA_DIR) + "/").c_str(), 1);
-    ZVUnloadMessage();
-    Reset_Single_DoInits(MDI_READLANGUAGEFILE);
-    ZVReadLanguageFile("ENGLISH.LNG");
+    LoadEnglishTexts();
     ASSERT_STRNE(MsgToken(1755), "");
     // No contest result of an earlier flight.
     CContestMgr::Instance().Reset(100);
@@ -47,8 +43,7 @@ protected:
     UTCOffset = 3600;
   }
   void TearDown() override {
-    ZVUnloadMessage();
-    unsetenv("ZEVARO_SHARE");
+    UnloadTexts();
     LoggerTest::TearDown();
   }
   std::string Book(const char* name) { return zvtest::ReadWholeFile(loggerFile(name)); }

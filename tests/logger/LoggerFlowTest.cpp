@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -31,34 +29,6 @@ Fix FlightFix(int i) {
 void Log(LoggerTest&, const Fix& f) {
   SetGpsClock(2024, 5, 17, f.h, f.m, f.s);
   LogPoint(f.lat, f.lon, f.gps, f.baro, f.h, f.m, f.s);
-}
-
-// Runs a command, giving its exit status and its output.
-int RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) output.append(buf, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool HaveProgram(const char* name) {
-  std::string out;
-  return RunCommand(std::string("command -v ") + name, out) == 0;
-}
-
-// Where the npm package igc-parser was installed ("npm install --prefix build/npm igc-parser").
-std::string IgcParserModules() {
-  std::vector<std::string> candidates;
-  if (const char* env = getenv("ZV_NODE_MODULES")) candidates.push_back(env);
-  candidates.push_back(std::string(ZV_BUILD_DIR) + "/npm/node_modules");
-  candidates.push_back(std::string(ZV_BUILD_DIR) + "/../npm/node_modules");
-  for (const auto& c : candidates)
-    if (zv::filesystem::exist((c + "/igc-parser/package.json").c_str())) return c;
-  return {};
 }
 
 class LoggerFlow : public LoggerTest {
@@ -303,38 +273,27 @@ TEST_F(LoggerFlow, ShortNames) {
   EXPECT_TRUE(zv::filesystem::exist(loggerFile("45HXDUM1.IGC").c_str()));
 }
 
-namespace {
-int freeCalls = 0;
-unsigned LowUntilTwoDeletions(const char*) { return freeCalls++ < 2 ? 100u : 100000u; }
-unsigned AlwaysLow(const char*) { return 100u; }
-}  // namespace
-
 TEST_F(LoggerFlow, SpaceCleanUpDeletesOnlyOwnOldestFlightLogs) {
+  const std::string big(200 * 1024, 'x');
   for (const char* name : {"2023-01-02-XZV-JOL-01.IGC", "2022-06-01-XZV-JOL-03.IGC", "2024-01-01-XZV-JOL-01.IGC",
                            "notes.igc", "LOST_101010.IGC", "2020-01-01-LXN-ABC-01.IGC"})
-    zvtest::WriteWholeFile(loggerFile(name), "x");
-  zvtest::WriteWholeFile(dir.file("2019-01-01-XZV-JOL-01.IGC"), "in the data root");
-  freeCalls = 0;
-  SetLoggerFreeSpaceProbe(LowUntilTwoDeletions);
+    zvtest::WriteWholeFile(loggerFile(name), big);
+  zvtest::WriteWholeFile(dir.file("2019-01-01-XZV-JOL-01.IGC"), big);
+  // 600 KiB free: the oldest own log makes the 750.
+  InsertCard(600 * 1024);
   EXPECT_TRUE(LoggerClearFreeSpace());
-  EXPECT_EQ(LoggerFiles(), (std::vector<std::string>{"2020-01-01-LXN-ABC-01.IGC", "2024-01-01-XZV-JOL-01.IGC",
-                                                     "LOST_101010.IGC", "notes.igc"}));
+  EXPECT_EQ(LoggerFiles(), (std::vector<std::string>{"2020-01-01-LXN-ABC-01.IGC", "2023-01-02-XZV-JOL-01.IGC",
+                                                     "2024-01-01-XZV-JOL-01.IGC", "LOST_101010.IGC", "notes.igc"}));
   EXPECT_TRUE(zv::filesystem::exist(dir.file("2019-01-01-XZV-JOL-01.IGC").c_str()));
-
-  // Never enough: the last own log goes, then the start is refused.
-  SetLoggerFreeSpaceProbe(AlwaysLow);
-  guiStartLogger(true);
-  EXPECT_FALSE(LoggerActive);
-  EXPECT_EQ(LoggerFiles(), (std::vector<std::string>{"2020-01-01-LXN-ABC-01.IGC", "LOST_101010.IGC", "notes.igc"}));
 }
 
-TEST_F(LoggerFlow, NoSpaceAtTheStopKeepsTheFlightInTheDataDirectory) {
+TEST_F(LoggerFlow, LittleSpaceAtTheStopKeepsTheFlightSignedInTheLoggerFolder) {
   guiStartLogger(true);
   Log(*this, FlightFix(0));
-  SetLoggerFreeSpaceProbe(AlwaysLow);
+  SetLoggerFreeSpaceProbe([](const char*) { return 100u; });
   StopLogger();
-  // Inside the user data directory, never the file system's root.
-  EXPECT_TRUE(zv::filesystem::exist(dir.file("2024-05-17-XZV-DUM-01.IGC").c_str()));
+  EXPECT_TRUE(VerifyIGCSignature(loggerFile("2024-05-17-XZV-DUM-01.IGC").c_str()));
+  EXPECT_FALSE(zv::filesystem::exist(dir.file("2024-05-17-XZV-DUM-01.IGC").c_str()));
   EXPECT_FALSE(zv::filesystem::exist(loggerFile("LOGGER_TMP.IGC").c_str()));
 }
 
