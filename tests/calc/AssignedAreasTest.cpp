@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "TaskEngineTestSupport.h"
+#include "calc/task/AreaPaths.h"
 #include "calc/task/AssignedAreas.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Geodesy.h"
@@ -346,6 +347,42 @@ TEST_F(AreaWays, ShortestAndLongestAgainstAFineGrid) {
     Expect({d, d});
     EXPECT_NEAR(calc_->AATMaxDistance, d, 1);
   }
+}
+
+// Areas that overlap astride the straight way, one holding the start of it:
+// the shortest way is the straight one, to the finish circle's edge.
+TEST(AreaPathsTest, ShortestGoesStraightThroughAreasOnTheWay) {
+  const double lat = 46.0, lon = 7.0;
+  double d, bearing;
+  double fLat, fLon;
+  FindLatitudeLongitude(lat, lon, 80, 200000, &fLat, &fLon);
+  DistanceBearing(lat, lon, fLat, fLon, &d, &bearing);
+  auto on = [&](double along, double* aLat, double* aLon) {
+    FindLatitudeLongitude(lat, lon, bearing, along, aLat, aLon);
+  };
+  AreaCourse course;
+  course.finishLatitude = fLat;
+  course.finishLongitude = fLon;
+  course.finishRadius = 3000;
+  course.wgs84 = earth_model_wgs84;
+  AreaShape a;
+  on(5000, &a.latitude, &a.longitude);
+  a.radius = 10000;  // holds the start of the way
+  AreaShape b;
+  on(60000, &b.latitude, &b.longitude);
+  b.radius = 20000;
+  AreaShape c = b;
+  on(70000, &c.latitude, &c.longitude);  // overlaps b
+  AreaShape e;
+  on(150000, &e.latitude, &e.longitude);
+  e.sector = true;  // its point on the way, opening to the north
+  e.radius = 30000;
+  e.startRadial = 315;
+  e.finishRadial = 45;
+  course.areas = {a, b, c, e};
+  AreaPaths paths;
+  paths.Build(course);
+  EXPECT_NEAR(paths.Shortest(lat, lon, 0), d - 3000, 1);
 }
 
 TEST_F(AssignedAreas, TimeToGoAndSpeeds) {
