@@ -22,6 +22,7 @@
 #include "core/Globals.h"
 #include "core/Locks.h"
 #include "lib/UTF8.h"
+#include "lib/math/Angles.h"
 #include "lib/math/Geodesy.h"
 #include "lib/math/SineTable.h"
 #include "navdb/waypoints/Waypoint.h"
@@ -202,5 +203,66 @@ void BM_AATAddPointIntoFullArea(benchmark::State& state) {
   AATEnabled = false;
 }
 BENCHMARK(BM_AATAddPointIntoFullArea);
+
+// The ten points as an assigned-area task: eight areas, circles of 20 km
+// and sectors of 30 km in turn. Per pass the shortest and longest ways from
+// the aircraft, on the first leg (all eight areas ahead) and in the middle.
+std::vector<Position> SetUpAreaTask() {
+  const std::vector<Position> fixes = SetUpTask();
+  AATEnabled = true;
+  AATTaskLength = 240;
+  StartLine = 0;
+  StartRadius = 1000;
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  for (int k = 1; k < 9; ++k) {
+    Task[k].AATType = k % 2 ? 0 : 1;
+    Task[k].AATCircleRadius = 20000;
+    Task[k].AATSectorRadius = 30000;
+    Task[k].AATStartRadial = AngleLimit360(Task[k].Bisector - 45);
+    Task[k].AATFinishRadial = AngleLimit360(Task[k].Bisector + 45);
+  }
+  ActiveTaskPoint = 0;
+  RefreshTask();
+  return fixes;
+}
+
+void BM_AATStats(benchmark::State& state) {
+  const std::vector<Position> fixes = SetUpAreaTask();
+  auto basic = std::make_unique<NMEA_INFO>();
+  auto calc = std::make_unique<DERIVED_INFO>();
+  ActiveTaskPoint = static_cast<int>(state.range(0));
+  size_t i = 0;
+  double t = 50000;
+  for (auto _ : state) {
+    Place(*basic, *calc, fixes[i], t++);
+    i = (i + 1) % 1000;
+    AATStats(basic.get(), calc.get());
+    benchmark::DoNotOptimize(calc->AATMaxDistance);
+  }
+  AATEnabled = false;
+}
+BENCHMARK(BM_AATStats)->Arg(1)->Arg(5);
+
+// A change of the task samples the outlines and their ways again: the
+// first pass after an edit.
+void BM_AATStatsAfterATaskChange(benchmark::State& state) {
+  SetUpAreaTask();
+  auto basic = std::make_unique<NMEA_INFO>();
+  auto calc = std::make_unique<DERIVED_INFO>();
+  ActiveTaskPoint = 1;
+  Place(*basic, *calc, Position{46.1, 8.1}, 50000);
+  double radius = 20000;
+  for (auto _ : state) {
+    {
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      radius = radius == 20000 ? 21000 : 20000;
+      Task[1].AATCircleRadius = radius;
+    }
+    AATStats(basic.get(), calc.get());
+    benchmark::DoNotOptimize(calc->AATMaxDistance);
+  }
+  AATEnabled = false;
+}
+BENCHMARK(BM_AATStatsAfterATaskChange);
 
 }  // namespace

@@ -79,18 +79,6 @@ void UpdateFilePointer() {
   if (WndProperty* p = taskdlg::Property(wf, "prpFile")) p->RefreshDisplay();
 }
 
-// Under LockTaskData: the leg-share mark. Only the legs after the start
-// count: the start's leg is always 0.
-bool FaiShares() {
-  if (lengthtotal <= 0) return false;
-  for (int i = 1; i < UpLimit; ++i) {
-    if (!ValidTaskPoint(i)) continue;
-    const double share = Task[i].Leg / lengthtotal;
-    if (share > 0.45 || share < 0.1) return false;
-  }
-  return true;
-}
-
 void OverviewRefreshTask() {
   {
     CScopeLock lock(LockTaskData, UnlockTaskData);
@@ -102,7 +90,9 @@ void OverviewRefreshTask() {
       UpLimit = i + 1;
       lengthtotal += Task[i].Leg;
     }
-    fai_ok = FaiShares();
+    // The refresh's FAI triangle test: fair shares alone fit open races and
+    // longer tasks too.
+    fai_ok = TaskFAIData.TaskFAI;
   }
   // Takes the flight data lock, then the task lock.
   RefreshTaskStatistics();

@@ -1,10 +1,14 @@
 // Assigned areas: the targets placed from the offsets, the kept fixes and
 // the distance achieved through them, thinning, the distance and time
 // statistics, the close distance.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "TaskEngineTestSupport.h"
+#include "calc/task/AreaPaths.h"
 #include "calc/task/AssignedAreas.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Geodesy.h"
@@ -205,25 +209,180 @@ TEST_F(AssignedAreas, PointsOutsideTheTaskAreIgnored) {
   }
 }
 
-// Each area counts by its own kind and radius: a sector reaches only
-// outwards, by its sector radius, whatever the active point is.
-TEST_F(AssignedAreas, DistanceStatisticsOfAMixedTask) {
-  TwoAreas();
-  {
-    CScopeLock lock(LockTaskData, UnlockTaskData);
-    Task[0].AATType = 0;
-    Task[2].AATType = 1;
-    Task[2].AATSectorRadius = 10000;
-    Task[2].AATCircleRadius = 1000;  // not the sector's radius
-    Task[2].AATStartRadial = 0;
-    Task[2].AATFinishRadial = 90;
-    ActiveTaskPoint = 0;
+// The shortest and longest ways through the areas of a task of about
+// 530 km (a circle of 20 km, a sector of 30 km opening east, a circle of
+// 15 km) against a search over a fine grid of each area's shape: its outline
+// every 2 degrees (1 along a sector's arc, 1/40 of the radius along its
+// edges) and rings inside, every chain of grid points tried.
+class AreaWays : public AssignedAreas {
+protected:
+  struct GridPoint {
+    double lat, lon;
+  };
+  void SetUp() override {
+    AssignedAreas::SetUp();
+    const int s = AddPoint("S", 46.0, 7.0, 400), a = AddPoint("A1", 46.8, 8.6, 400);
+    const int b = AddPoint("A2", 46.2, 10.2, 400), c = AddPoint("A3", 45.5, 8.8, 400);
+    const int f = AddPoint("F", 45.9, 7.2, 400);
+    SetTask({s, a, b, c, f});
+    {
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      Task[1].AATType = 0;
+      Task[1].AATCircleRadius = 20000;
+      Task[2].AATType = 1;
+      Task[2].AATSectorRadius = 30000;
+      Task[2].AATCircleRadius = 1000;  // not the sector's
+      Task[2].AATStartRadial = 45;
+      Task[2].AATFinishRadial = 135;
+      Task[3].AATType = 0;
+      Task[3].AATCircleRadius = 15000;
+    }
     RefreshTask();
+    grids_.push_back(Circle(46.8, 8.6, 20000));
+    grids_.push_back(Sector(46.2, 10.2, 30000, 45, 135));
+    grids_.push_back(Circle(45.5, 8.8, 15000));
   }
-  const double legs = Task[1].Leg + Task[2].Leg + Task[3].Leg;
-  AATStats(basic_.get(), calc_.get());
-  EXPECT_NEAR(calc_->AATMaxDistance, legs - StartRadius + 2 * 5000 + 2 * 10000 - FinishRadius, 0.01);
-  EXPECT_NEAR(calc_->AATMinDistance, legs - StartRadius - 2 * 5000 - FinishRadius, 0.01);
+
+  static GridPoint At(double lat, double lon, double bearing, double distance) {
+    GridPoint p{lat, lon};
+    if (distance > 0) FindLatitudeLongitude(lat, lon, bearing, distance, &p.lat, &p.lon);
+    return p;
+  }
+  static std::vector<GridPoint> Circle(double lat, double lon, double r) {
+    std::vector<GridPoint> g{At(lat, lon, 0, 0)};
+    for (int b = 0; b < 360; b += 2) g.push_back(At(lat, lon, b, r));
+    for (int ring = 1; ring < 4; ++ring) {
+      for (int b = 0; b < 360; b += 15) g.push_back(At(lat, lon, b, r * ring / 4));
+    }
+    return g;
+  }
+  static std::vector<GridPoint> Sector(double lat, double lon, double r, int from, int to) {
+    std::vector<GridPoint> g{At(lat, lon, 0, 0)};
+    for (int b = from; b <= to; ++b) g.push_back(At(lat, lon, b, r));
+    for (int i = 1; i < 40; ++i) {
+      g.push_back(At(lat, lon, from, r * i / 40));
+      g.push_back(At(lat, lon, to, r * i / 40));
+    }
+    for (int ring = 1; ring < 4; ++ring) {
+      for (int b = from + 10; b < to; b += 10) g.push_back(At(lat, lon, b, r * ring / 4));
+    }
+    return g;
+  }
+
+  // The least and the greatest chain from the position through the grids
+  // of areas first.. (skipping skip) to the finish circle's edge.
+  std::pair<double, double> Search(double lat, double lon, int first, int skip = -1) const {
+    std::vector<GridPoint> from{{lat, lon}};
+    std::vector<double> least{0}, most{0};
+    for (int k = first; k < static_cast<int>(grids_.size()); ++k) {
+      if (k == skip) continue;
+      const std::vector<GridPoint>& to = grids_[k];
+      std::vector<double> l(to.size(), 1e12), m(to.size(), -1e12);
+      for (size_t j = 0; j < to.size(); ++j) {
+        for (size_t i = 0; i < from.size(); ++i) {
+          const double d = Dist(from[i].lat, from[i].lon, to[j].lat, to[j].lon);
+          l[j] = std::min(l[j], least[i] + d);
+          m[j] = std::max(m[j], most[i] + d);
+        }
+      }
+      from = to;
+      least = l;
+      most = m;
+    }
+    double l = 1e12, m = -1e12;
+    for (size_t i = 0; i < from.size(); ++i) {
+      const double d = std::max(Dist(from[i].lat, from[i].lon, 45.9, 7.2) - FinishRadius, 0.0);
+      l = std::min(l, least[i] + d);
+      m = std::max(m, most[i] + d);
+    }
+    return {l, m};
+  }
+
+  void Expect(const std::pair<double, double>& grid, double deduct = 0) {
+    AATStats(basic_.get(), calc_.get());
+    EXPECT_NEAR(calc_->AATMinDistance, grid.first - deduct, 100);
+    EXPECT_NEAR(calc_->AATMaxDistance, grid.second - deduct, 100);
+    EXPECT_LE(calc_->AATMinDistance, calc_->AATMaxDistance);
+  }
+
+  std::vector<std::vector<GridPoint>> grids_;
+};
+
+TEST_F(AreaWays, ShortestAndLongestAgainstAFineGrid) {
+  {
+    SCOPED_TRACE("before the start: from the start circle's edge");
+    ActiveTaskPoint = 0;
+    Place(46.1, 7.1, 1000);
+    Expect(Search(46.0, 7.0, 0), StartRadius);
+    EXPECT_GT(calc_->AATMinDistance, 400000);
+    EXPECT_LT(calc_->AATMaxDistance, 650000);
+  }
+  {
+    SCOPED_TRACE("on the first leg");
+    ActiveTaskPoint = 1;
+    Place(46.3, 7.6, 1000);
+    Expect(Search(46.3, 7.6, 0));
+  }
+  {
+    SCOPED_TRACE("on the way to the sector, past the first circle");
+    ActiveTaskPoint = 2;
+    Place(46.6, 9.2, 1000);
+    Expect(Search(46.6, 9.2, 1));
+  }
+  {
+    SCOPED_TRACE("inside the sector, reached: the shortest goes on from here");
+    ActiveTaskPoint = 2;
+    const GridPoint p = At(46.2, 10.2, 90, 12000);
+    aatdistance.AddPoint(p.lon, p.lat, 2);
+    ASSERT_TRUE(aatdistance.HasEntered(2));
+    Place(p.lat, p.lon, 1000);
+    const auto reached = Search(p.lat, p.lon, 1, 1), through = Search(p.lat, p.lon, 1);
+    Expect({reached.first, through.second});
+  }
+  {
+    SCOPED_TRACE("the final leg: one distance, to the finish circle's edge");
+    ActiveTaskPoint = 4;
+    Place(45.6, 7.5, 1000);
+    const double d = Dist(45.6, 7.5, 45.9, 7.2) - FinishRadius;
+    Expect({d, d});
+    EXPECT_NEAR(calc_->AATMaxDistance, d, 1);
+  }
+}
+
+// Areas that overlap astride the straight way, one holding the start of it:
+// the shortest way is the straight one, to the finish circle's edge.
+TEST(AreaPathsTest, ShortestGoesStraightThroughAreasOnTheWay) {
+  const double lat = 46.0, lon = 7.0;
+  double d, bearing;
+  double fLat, fLon;
+  FindLatitudeLongitude(lat, lon, 80, 200000, &fLat, &fLon);
+  DistanceBearing(lat, lon, fLat, fLon, &d, &bearing);
+  auto on = [&](double along, double* aLat, double* aLon) {
+    FindLatitudeLongitude(lat, lon, bearing, along, aLat, aLon);
+  };
+  AreaCourse course;
+  course.finishLatitude = fLat;
+  course.finishLongitude = fLon;
+  course.finishRadius = 3000;
+  course.wgs84 = earth_model_wgs84;
+  AreaShape a;
+  on(5000, &a.latitude, &a.longitude);
+  a.radius = 10000;  // holds the start of the way
+  AreaShape b;
+  on(60000, &b.latitude, &b.longitude);
+  b.radius = 20000;
+  AreaShape c = b;
+  on(70000, &c.latitude, &c.longitude);  // overlaps b
+  AreaShape e;
+  on(150000, &e.latitude, &e.longitude);
+  e.sector = true;  // its point on the way, opening to the north
+  e.radius = 30000;
+  e.startRadial = 315;
+  e.finishRadial = 45;
+  course.areas = {a, b, c, e};
+  AreaPaths paths;
+  paths.Build(course);
+  EXPECT_NEAR(paths.Shortest(lat, lon, 0), d - 3000, 1);
 }
 
 TEST_F(AssignedAreas, TimeToGoAndSpeeds) {

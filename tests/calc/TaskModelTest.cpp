@@ -1,7 +1,9 @@
 // The task model and its refresh: emptying, defaulting, reversing and
 // redirecting the task, the sector codes, legs and bearings against
 // GeodSolve, the FAI triangle, the sector outlines and the in-task marks.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "TaskEngineTestSupport.h"
 #include "calc/task/TaskChecks.h"
@@ -249,13 +251,7 @@ TEST_F(TaskModel, FaiTriangles) {
   RefreshTask();
   EXPECT_TRUE(TaskFAIData.TaskFAI);
   EXPECT_NEAR(TaskFAIData.TaskTotalDistance, ab + bc + ac, 0.05);
-  // Out from S to the triangle and back: the triangle alone is measured.
-  const int s = AddPoint("S", 45.9, 7.9, 300);
-  SetTask({s, a_, b_, c_, s});
-  RefreshTask();
-  EXPECT_TRUE(TaskFAIData.TaskFAI);
-  EXPECT_NEAR(TaskFAIData.TaskFAIDistance, ab + bc + ac, 0.05);
-  EXPECT_GT(TaskFAIData.TaskTotalDistance, TaskFAIData.TaskFAIDistance);
+  EXPECT_EQ(TaskFAIData.TaskFAIDistance, TaskFAIData.TaskTotalDistance);
   // Not closed.
   SetTask({a_, b_, c_, b_});
   RefreshTask();
@@ -265,6 +261,76 @@ TEST_F(TaskModel, FaiTriangles) {
   CopyTaskFAIValues(record);
   EXPECT_FALSE(record.TaskFAI);
   EXPECT_EQ(record.TaskTotalDistance, TaskFAIData.TaskTotalDistance);
+}
+
+// Only a closed three-leg task whose legs meet the rule is an FAI triangle:
+// under 750 km the shortest leg at least 28 % of the total, from 750 km on
+// every leg between 25 % and 45 %. Legs in km, in flying order.
+TEST_F(TaskModel, FaiMarkOnlyOnFaiTriangles) {
+  FAI28_45Threshold = 750000;
+  struct Case {
+    const char* what;
+    std::vector<double> legs;
+    bool closed;
+    bool fai;
+  } cases[] = {
+      {"closed, shortest 30 %", {100, 110, 90}, true, true},
+      {"closed, shortest 27 %", {81, 110, 109}, true, false},
+      {"open three-leg race, 29 % to 41 %", {25, 26, 25}, false, false},
+      {"800 km, 26 % to 44 %", {208, 240, 352}, true, true},
+      {"800 km, longest 46 %", {208, 224, 368}, true, false},
+      {"800 km, shortest 24 %", {192, 304, 304}, true, false},
+      {"four legs of 25 % closed", {191, 191, 191, 191}, true, false},
+      {"out to a triangle of three 33 % legs and back", {60, 180, 180, 60}, true, false},
+  };
+  const double lat0 = 46.0, lon0 = 8.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> points{AddPoint("P0", lat0, lon0, 300)};
+    double lat = lat0, lon = lon0;
+    if (c.legs.size() == 3) {
+      // The triangle from its sides: the corner at P0 between the first leg
+      // (east) and the last (its length from P0).
+      const double x = c.legs[0], y = c.legs[1], z = c.legs[2];
+      const double angle = std::acos((x * x + z * z - y * y) / (2 * x * z)) * RAD_TO_DEG;
+      FindLatitudeLongitude(lat0, lon0, 90, x * 1000, &lat, &lon);
+      points.push_back(AddPoint("P1", lat, lon, 300));
+      FindLatitudeLongitude(lat0, lon0, 90 - angle, z * 1000, &lat, &lon);
+      points.push_back(AddPoint("P2", lat, lon, 300));
+      if (!c.closed) {
+        // The race ends past the start, on the way in.
+        double b;
+        DistanceBearing(lat, lon, lat0, lon0, nullptr, &b);
+        FindLatitudeLongitude(lat, lon, b, z * 1000 + 10000, &lat, &lon);
+        points.push_back(AddPoint("P3", lat, lon, 300));
+      }
+    } else if (c.legs[0] == c.legs[1]) {
+      // A square.
+      for (int i = 0; i < 3; ++i) {
+        FindLatitudeLongitude(lat, lon, 90 - 90 * i, c.legs[i] * 1000, &lat, &lon);
+        points.push_back(AddPoint("Q", lat, lon, 300));
+      }
+    } else {
+      // Out 60 km to an equilateral triangle of 180 km legs and back.
+      FindLatitudeLongitude(lat0, lon0, 0, 60000, &lat, &lon);
+      points.push_back(AddPoint("T1", lat, lon, 300));
+      double lat2, lon2;
+      FindLatitudeLongitude(lat, lon, 30, 180000, &lat2, &lon2);
+      points.push_back(AddPoint("T2", lat2, lon2, 300));
+      FindLatitudeLongitude(lat, lon, 90, 180000, &lat2, &lon2);
+      points.push_back(AddPoint("T3", lat2, lon2, 300));
+    }
+    if (c.closed) points.push_back(points[0]);
+    {
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      for (int k = 0; k < MAXTASKPOINTS; ++k) {
+        Task[k].Index = k < static_cast<int>(points.size()) ? points[k] : -1;
+      }
+    }
+    RefreshTask();
+    EXPECT_EQ(TaskFAIData.TaskFAI, c.fai);
+    EXPECT_EQ(TaskFAIData.TaskFAIDistance, TaskFAIData.TaskTotalDistance);
+  }
 }
 
 TEST_F(TaskModel, SectorOutlines) {

@@ -174,23 +174,24 @@ TEST_F(TaskReaders, GpxRoutes) {
   }
 }
 
-// The same closed triangle as a SeeYou task and as a GPX route (gpsbabel,
-// tools/make_route_reference.sh): the finish is the start's waypoint again,
-// the task FAI and as long.
+// The same closed task as a SeeYou task and as a GPX route (gpsbabel,
+// tools/make_route_reference.sh): the finish is the start's waypoint again
+// and the task as long. Its four legs (out to the triangle and back) make
+// no FAI triangle.
 TEST_F(TaskReaders, ClosedGpxRouteIsTheClosedSeeYouTask) {
   ZV_REQUIRE_SHARED_DATA(cup, "cup/seeyoucuprs__709-km-Dreieck-DMSt-Aachen-Stolberg-TV.cup");
   ASSERT_TRUE(LoadCupTask(cup.c_str()));
   RefreshTask();
   const TaskFAIValues fromCup = TaskFAIData;
-  EXPECT_TRUE(fromCup.TaskFAI);
-  EXPECT_EQ(std::lround(fromCup.TaskFAIDistance), 709581);
+  EXPECT_FALSE(fromCup.TaskFAI);
+  // The legs by GeodSolve -i.
+  EXPECT_NEAR(fromCup.TaskTotalDistance, 182164.561 + 225564.491 + 279801.444 + 22996.626, 1.0);
 
   ClearWaypointsAndTask();
   ASSERT_TRUE(LoadGpxTask(zvtest::FixturePath("calc/gpx/triangle_709km.gpx").c_str()));
   ASSERT_EQ(Count(), 5);
   EXPECT_EQ(Task[4].Index, Task[0].Index) << "the finish is the start's waypoint";
-  EXPECT_TRUE(TaskFAIData.TaskFAI);
-  EXPECT_NEAR(TaskFAIData.TaskFAIDistance, fromCup.TaskFAIDistance, 0.5);
+  EXPECT_FALSE(TaskFAIData.TaskFAI);
   EXPECT_NEAR(TaskFAIData.TaskTotalDistance, fromCup.TaskTotalDistance, 0.5);
 }
 

@@ -41,6 +41,7 @@
 #include "navdb/waypoints/Waypoint.h"
 #include "navdb/waypoints/WaypointStore.h"
 #include "platform/font/FontSet.h"
+#include "platform/screen/TextRecord.h"
 #include "platform/text/TextTestSupport.h"
 #include "dialogs/ConfigSubDialogs.h"
 #include "dialogs/DialogScript.h"
@@ -802,6 +803,48 @@ TEST_F(TaskOverview, TotalsMarkAnFaiTriangle) {
   Then([this] { ExpectScreen("task_overview_fai.png"); });
   Click("cmdClose");
   dlgTaskOverviewShowModal(-1);
+}
+
+// The mark follows the FAI triangle test, not the legs' shares: an open
+// race and a task of four legs, each leg a fair share, go without it.
+TEST_F(TaskOverview, TotalsMarkNoOtherTask) {
+  const int a = AddPoint("A", 50.0, 6.0), b = AddPoint("B", 50.0, 7.4), c = AddPoint("C", 50.78, 6.7);
+  const int d = AddPoint("D", 50.1, 6.2), e = AddPoint("E", 50.78, 7.4);
+  struct Case {
+    const char* what;
+    std::vector<int> points;
+    bool marked;
+  } cases[] = {
+      {"closed triangle", {a, b, c, a}, true},
+      {"open race", {a, b, c, d}, false},
+      {"four legs", {a, b, e, c, a}, false},
+  };
+  OpenScreen(240, 320);
+  for (const Case& k : cases) {
+    {
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      for (int i = 0; i < MAXTASKPOINTS; ++i) {
+        ResetTaskWpt(Task[i]);
+        if (i < static_cast<int>(k.points.size())) Task[i].Index = k.points[i];
+      }
+      AATEnabled = false;
+      ActiveTaskPoint = 0;
+    }
+    Then([this, k] {
+      zv::StartTextRecording();
+      main->Invalidate();
+      main->Refresh();
+      bool marked = false;
+      for (const zv::DrawnText& t : zv::LastFlippedScreen().texts) {
+        const std::string& x = t.text;
+        marked |= x.size() > 4 && x.compare(x.size() - 4, 4, " FAI") == 0;
+      }
+      zv::StopTextRecording();
+      EXPECT_EQ(marked, k.marked) << k.what;
+    });
+    Click("cmdClose");
+    dlgTaskOverviewShowModal(-1);
+  }
 }
 
 // The pilot clears a declared task: the declaration question is a real

@@ -5,6 +5,7 @@
 
 #include "calc/DisplayLink.h"
 #include "calc/PassSteps.h"
+#include "calc/task/AreaPaths.h"
 #include "calc/task/SectorTests.h"
 #include "core/DerivedInfo.h"
 #include "core/Globals.h"
@@ -56,24 +57,6 @@ void TargetOnWaypoint(int k) {
 // The radius that bounds the area of point k.
 double AreaRadius(int k) {
   return Task[k].AATType == 1 ? Task[k].AATSectorRadius : Task[k].AATCircleRadius;
-}
-
-bool OnClockwiseArc(double start, double end, double x) {
-  double span = AngleLimit360(end - start);
-  if (span == 0 && end != start) span = 360;
-  return AngleLimit360(x - start) <= span;
-}
-
-// The part of one area in the task's longest and shortest distances, by
-// its own kind: a circle reaches its radius both ways, a sector only
-// outwards, by its own radius.
-void AddAreaExtent(int k, double* maxDistance, double* minDistance) {
-  if (Task[k].AATType == 1) {
-    *maxDistance += Task[k].AATSectorRadius;
-  } else {
-    *maxDistance += Task[k].AATCircleRadius;
-    *minDistance -= Task[k].AATCircleRadius;
-  }
 }
 
 void IsoLines(int from, int to);
@@ -627,47 +610,73 @@ void IsoLines(int from, int to) {
   }
 }
 
+// The task's areas (the points between the start and the finish) and its
+// finish, for the ways through them. Under LockTaskData, for n valid points.
+AreaCourse TaskAreaCourse(int n) {
+  AreaCourse course;
+  // A value that is no number counts as 0: the outline stays a point.
+  auto number = [](double v) { return std::isfinite(v) ? v : 0.0; };
+  for (int k = 1; k + 1 < n; ++k) {
+    const WAYPOINT& wp = PointWaypoint(k);
+    const TASK_POINT& p = Task[k];
+    course.areas.push_back(AreaShape{wp.Latitude, wp.Longitude, p.AATType == 1, number(AreaRadius(k)),
+                                     number(p.AATStartRadial), number(p.AATFinishRadial)});
+  }
+  const WAYPOINT& finish = PointWaypoint(n - 1);
+  course.finishLatitude = finish.Latitude;
+  course.finishLongitude = finish.Longitude;
+  course.finishRadius = FinishLine == 0 ? FinishRadius : 0;
+  course.wgs84 = earth_model_wgs84;
+  return course;
+}
+
+// The ways through the task's areas, sampled again when the task changed.
+// Guarded by LockTaskData.
+AreaPaths taskAreaPaths;
+
+const AreaPaths& TaskAreaPaths(int n) {
+  AreaCourse course = TaskAreaCourse(n);
+  if (!(course == taskAreaPaths.Course())) taskAreaPaths.Build(course);
+  return taskAreaPaths;
+}
+
+// The shortest and longest distances still to fly through the areas, from
+// the aircraft (from the start before it, a start circle counted from its
+// edge) to the finish (a finish circle to its edge). The shortest skips an
+// area the aircraft has reached; the longest may still go deeper into it.
 void AATStats_Distance(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   const int a = ActiveTaskPoint;
-  double maxDistance = 0, minDistance = 0, targetDistance = 0;
   if (!ValidTaskPoint(std::max(a, 0))) {
     Calculated->AATMaxDistance = Calculated->AATMinDistance = Calculated->AATTargetDistance = 0;
     return;
   }
-  // The start and finish deductions follow the active point's kind.
-  const bool circleRule = Task[std::max(a, 0)].AATType == 0;
-  if (a > 0) {
-    const WAYPOINT& wp = PointWaypoint(a);
-    const double d = Distance(Basic->Latitude, Basic->Longitude, wp.Latitude, wp.Longitude);
-    targetDistance = Distance(Basic->Latitude, Basic->Longitude, Task[a].AATTargetLat, Task[a].AATTargetLon);
-    maxDistance = minDistance = d;
-    AddAreaExtent(a, &maxDistance, &minDistance);
-  }
-  for (int i = std::max(a, 0) + 1; i < MAXTASKPOINTS && ValidTaskPoint(i); ++i) {
-    maxDistance += Task[i].Leg;
-    minDistance += Task[i].Leg;
+  int n = 0;
+  while (n < MAXTASKPOINTS && ValidTaskPoint(n)) ++n;
+  double targetDistance = 0;
+  if (a > 0) targetDistance = Distance(Basic->Latitude, Basic->Longitude, Task[a].AATTargetLat, Task[a].AATTargetLon);
+  for (int i = std::max(a, 0) + 1; i < n; ++i) {
     targetDistance +=
         Distance(Task[i - 1].AATTargetLat, Task[i - 1].AATTargetLon, Task[i].AATTargetLat, Task[i].AATTargetLon);
-    if (i == 1) {
-      if (circleRule) {
-        maxDistance -= StartRadius;
-        minDistance -= StartRadius;
-      }
-    } else {
-      AddAreaExtent(i - 1, &maxDistance, &minDistance);
-    }
-    if (!ValidTaskPoint(i + 1)) {
-      if (circleRule) {
-        maxDistance -= FinishRadius;
-        minDistance -= FinishRadius;
-      }
-    } else {
-      AddAreaExtent(i, &maxDistance, &minDistance);
-    }
   }
-  Calculated->AATMaxDistance = maxDistance;
-  Calculated->AATMinDistance = minDistance;
   Calculated->AATTargetDistance = targetDistance;
+  if (n < 2 || a >= n) {
+    Calculated->AATMaxDistance = Calculated->AATMinDistance = 0;
+    return;
+  }
+  const AreaPaths& paths = TaskAreaPaths(n);
+  double lat = Basic->Latitude, lon = Basic->Longitude, deduct = 0;
+  size_t first = 0, firstShortest = 0;
+  if (a <= 0) {
+    lat = PointWaypoint(0).Latitude;
+    lon = PointWaypoint(0).Longitude;
+    if (StartLine == 0) deduct = StartRadius;
+  } else {
+    // Task point a is area a - 1; the finish is past the last area.
+    first = firstShortest = static_cast<size_t>(a - 1);
+    if (a + 1 < n && aatdistance.HasEntered(a)) ++firstShortest;
+  }
+  Calculated->AATMaxDistance = std::max(paths.Longest(lat, lon, first) - deduct, 0.0);
+  Calculated->AATMinDistance = std::max(paths.Shortest(lat, lon, firstShortest) - deduct, 0.0);
 }
 
 void AATStats_Time(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {

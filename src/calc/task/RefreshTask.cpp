@@ -170,17 +170,11 @@ bool IsFAI_Task() {
   while (n < MAXTASKPOINTS && ValidTaskPoint(n)) sum += Task[n++].Leg;
   TaskFAIValues v;
   v.TaskTotalDistance = v.TaskFAIDistance = sum;
-  if (n >= 2 && n <= 4) {
-    // A closed triangle: the fourth point is the start's waypoint again.
+  // Only a closed triangle, three legs back to the start's waypoint: a
+  // longer task shown with the mark would claim its whole length as one.
+  if (n == 4) {
     v.TaskFAI = Task[3].Index == Task[0].Index && sum > 0 && CheckFAILeg(Task[1].Leg, sum) &&
                 CheckFAILeg(Task[2].Leg, sum) && CheckFAILeg(Task[3].Leg, sum);
-  } else if (n == 5 && Task[4].Index == Task[0].Index) {
-    // Out to the triangle and back: the triangle is points 1, 2 and 3.
-    const double closing = DistanceBetween(1, 3);
-    const double perimeter = sum - Task[1].Leg - Task[4].Leg + closing;
-    v.TaskFAIDistance = perimeter;
-    v.TaskFAI = perimeter > 0 && CheckFAILeg(closing, perimeter) && CheckFAILeg(Task[2].Leg, perimeter) &&
-                CheckFAILeg(Task[3].Leg, perimeter);
   }
   TaskFAIData = v;
   return v.TaskFAI;

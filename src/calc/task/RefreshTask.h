@@ -17,7 +17,8 @@ void CalculateTaskSectors();
 // The outline of task point Idx; for a start, finish or racing turnpoint
 // also its stored sector edges. Under LockTaskData.
 void CalculateTaskSectors(int Idx);
-// Whether the task is an FAI triangle; stores it with the task distances.
+// Whether the task is a closed triangle that meets the FAI leg rule;
+// stores it with the task distances.
 bool IsFAI_Task();
 // The FAI leg rule for one leg of a task of length total.
 bool CheckFAILeg(double leg, double total);
@@ -30,7 +31,7 @@ bool CheckFAILeg(double leg, double total);
 struct TaskFAIValues {
   bool TaskFAI = false;
   double TaskTotalDistance = 0;  // m, the sum of the legs
-  double TaskFAIDistance = 0;    // m, the triangle's perimeter
+  double TaskFAIDistance = 0;    // m, the triangle's perimeter: the sum too
 };
 extern TaskFAIValues TaskFAIData;
 // Copies them into record; takes LockTaskData.

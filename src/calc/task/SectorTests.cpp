@@ -22,14 +22,6 @@ bool StartEntrySectorSet = false;
 // The finish test saw the aircraft in range on the approaching side.
 bool FinishApproaching = false;
 
-// x lies on the clockwise arc from start to end, both ends included; an arc
-// of a whole turn (0 to 360) holds every bearing.
-bool OnClockwiseArc(double start, double end, double x) {
-  double span = AngleLimit360(end - start);
-  if (span == 0 && end != start) span = 360;
-  return AngleLimit360(x - start) <= span;
-}
-
 // Under LockTaskData, for a valid waypoint.
 void FromAircraft(NMEA_INFO* Basic, int wp, double* distance, double* bearing) {
   DistanceBearing(Basic->Latitude, Basic->Longitude, WayPointList[wp].Latitude, WayPointList[wp].Longitude,
@@ -37,6 +29,12 @@ void FromAircraft(NMEA_INFO* Basic, int wp, double* distance, double* bearing) {
 }
 
 }  // namespace
+
+bool OnClockwiseArc(double start, double end, double x) {
+  double span = AngleLimit360(end - start);
+  if (span == 0 && end != start) span = 360;
+  return AngleLimit360(x - start) <= span;
+}
 
 void ResetSectorTestState() {
   StartLastInSector = false;

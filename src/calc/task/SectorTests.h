@@ -29,6 +29,9 @@ bool InTurnSector(NMEA_INFO* Basic, DERIVED_INFO* Calculated, int the_turnpoint)
 // Inside the area of the point (assigned-area and paraglider tasks), cones
 // at Altitude. Takes LockTaskData.
 bool InAATTurnSector(double longitude, double latitude, int the_turnpoint, double Altitude);
+// The bearing x lies on the clockwise arc from start to end, both ends
+// included; an arc of a whole turn (0 to 360) holds every bearing.
+bool OnClockwiseArc(double start, double end, double x);
 // True at the fix at which the finish of point i counts as reached. Takes
 // LockTaskData.
 bool InFinishSector(NMEA_INFO* Basic, DERIVED_INFO* Calculated, int i);
