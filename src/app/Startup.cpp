@@ -40,6 +40,7 @@
 #include "app/dlgStartup.h"
 #include "draw/Bitmaps.h"
 #include "draw/MapWindow.h"
+#include "lib/FileReplace.h"
 #include "lib/FileSystem.h"
 #include "lib/UTF8.h"
 #include "lib/math/SineTable.h"
@@ -84,6 +85,17 @@ void CreateUserFolders() {
     if (stat(path, &st) == 0) continue;
     if (!CreateDirectoryIfAbsent(folder)) StartupStore("... cannot create folder <%s>", path);
   }
+}
+
+// A power cut while a file was being replaced leaves its temporary file
+// beside it; nothing writes yet.
+void RemoveStaleTemporaryFiles() {
+  int removed = RemoveStaleTemporaries(ZVGetLocalPath());
+  for (const char* folder : kUserFolders) {
+    char path[MAX_PATH];
+    if (LocalPath(path, folder)) removed += RemoveStaleTemporaries(path);
+  }
+  if (removed > 0) StartupStore(". Removed %d temporary files left by a power cut", removed);
 }
 
 void SetProfilePaths() {
@@ -241,6 +253,7 @@ bool Startup(const char* szCmdLine) {
   if (!CheckDataDir()) WarningHomeDir = true;
   InstallSystem();
   CreateUserFolders();
+  RemoveStaleTemporaryFiles();
   InstallUserData();
 
   SetProfilePaths();
