@@ -9,6 +9,7 @@
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
 #include "app/MainWindow.h"
+#include "app/Startup.h"
 #include "core/ProfileDefaults.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
@@ -153,6 +154,8 @@ void SettingsLeave() {
   if (RUN_MODE != RUN_SIM && COMPORTCHANGED) ZVForceComPortReset = true;
 
   MapWindow::ResumeDrawingThread();
+  // Asked once the data locks are released.
+  ShowFileProblems();
 }
 
 bool ScreenHasChanged() {

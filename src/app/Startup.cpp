@@ -23,6 +23,7 @@
 #include "comm/Sound.h"
 #include "app/CommandLine.h"
 #include "core/Globals.h"
+#include "core/FileProblems.h"
 #include "app/InstallCheck.h"
 #include "core/Language.h"
 #include "core/LockMode.h"
@@ -155,6 +156,11 @@ void LoadStartProfiles(bool afterDialog) {
 void Progress(unsigned token) { CreateProgressDialog(MsgToken(token)); }
 
 }  // namespace
+
+void ShowFileProblems() {
+  const std::string text = TakeFileProblems();
+  if (!text.empty()) MessageBoxX(text.c_str(), MsgToken(2391), mbOk);
+}
 
 void BuildVersionLine() {
   std::snprintf(ZEVARO_Version, sizeof(ZEVARO_Version), "ZEVARO v%s.%s %s", ZEVARO_VERSION_MAJOR,
@@ -360,6 +366,7 @@ bool Startup(const char* szCmdLine) {
     MessageBoxX(ZVGetLocalPath(), MsgToken(1209), mbOk);
     WarningHomeDir = false;
   }
+  ShowFileProblems();
 
   if (AircraftCategory != umParaglider && AircraftCategory != umCar) {
     if (SAFETYALTITUDEARRIVAL < 500) MessageBoxX(MsgToken(155), "Warning!", mbOk);

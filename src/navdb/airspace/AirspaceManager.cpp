@@ -8,6 +8,7 @@
 #include "core/NMEAInfo.h"
 #include "core/DerivedInfo.h"
 #include "core/DataPath.h"
+#include "core/FileProblems.h"
 #include "core/GlobalsState.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
@@ -95,10 +96,12 @@ void CAirspaceManager::ReadAirspaces() {
     ZZIP_FILE* fp = openzip(path, "rt");
     if (!fp) {
       StartupStore("... Unable to open airspace file %d: %s", k, path);
+      NoteFileProblem(path, 2390);
       setting[0] = '\0';
       _settings_keep_unmatched = true;
       continue;
     }
+    const size_t before = NumberofAirspaces();
     const char* ext = strrchr(path, '.');
     if (strcasecmp(ext, ".txt") == 0) {
       FillAirspacesFromOpenAir(fp);
@@ -115,6 +118,8 @@ void CAirspaceManager::ReadAirspaces() {
       _settings_keep_unmatched = true;
     }
     ZipClose(fp);
+    // An empty file, NUL bytes or one huge line read as no airspace at all.
+    if (NumberofAirspaces() == before) NoteFileProblem(path, 2389);
   }
   if (AspPermanentChanged > 0) LoadSettings();
 }

@@ -7,6 +7,7 @@
 
 #include "core/DataPath.h"
 #include "core/Globals.h"
+#include "core/FileProblems.h"
 #include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
 #include "core/TaskUtils.h"
@@ -181,11 +182,15 @@ void ReadWayPoints() {
       // The setting stays (the file may come back), but nothing is written
       // over a file that could not be read.
       StartupStore("--- No waypoint file %d <%s>", slot + 1, name);
+      NoteFileProblem(name, 2390);
       WpFileType[slot + 1] = -1;
       continue;
     }
+    const size_t before = WayPointList.size();
     WpFileType[slot + 1] = ReadWayPointFile(fp, path);
     ZipClose(fp);
+    // An empty file, NUL bytes or one huge line read as no waypoint at all.
+    if (WayPointList.size() == before) NoteFileProblem(path, 2388);
     if (slot == 0) {
       CopyTruncateString(firstPath, path);
     }
