@@ -141,15 +141,15 @@ void SetGpsTimeFromSystem() {
 
 void LoadStartProfiles(bool afterDialog) {
   if (afterDialog) {
-    ZVProfileLoad(startPilotFile);
-    ZVProfileLoad(startDeviceFile);
-    ZVProfileLoad(startAircraftFile);
-    ZVProfileLoad(startProfileFile);
+    ZVProfileLoadStart(startPilotFile);
+    ZVProfileLoadStart(startDeviceFile);
+    ZVProfileLoadStart(startAircraftFile);
+    ZVProfileLoadStart(startProfileFile);
   } else {
-    ZVProfileLoad(startAircraftFile);
-    ZVProfileLoad(startPilotFile);
-    ZVProfileLoad(startDeviceFile);
-    ZVProfileLoad(startProfileFile);
+    ZVProfileLoadStart(startAircraftFile);
+    ZVProfileLoadStart(startPilotFile);
+    ZVProfileLoadStart(startDeviceFile);
+    ZVProfileLoadStart(startProfileFile);
   }
 }
 
