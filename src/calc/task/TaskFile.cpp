@@ -498,10 +498,19 @@ bool SaveTask(const char* szFileName) {
   return saved;
 }
 
-void SaveDefaultTask() {
+bool DefaultTaskPath(char* path, size_t size) { return LocalPath(path, size, "_Tasks", "Default.zvt"); }
+
+bool SaveDefaultTask() {
   char path[MAX_PATH];
-  if (!LocalPath(path, "_Tasks", "Default.zvt")) return;
-  SaveTask(path);
+  if (!DefaultTaskPath(path, sizeof path)) return false;
+  {
+    CScopeLock guard(LockTaskData, UnlockTaskData);
+    if (!ValidTaskPoint(0)) {
+      StartupStore(". SaveDefaultTask: no task, <%s> kept", path);
+      return false;
+    }
+  }
+  return SaveTask(path);
 }
 
 // ---------------------------------------------------------------------------
