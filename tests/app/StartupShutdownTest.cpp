@@ -31,6 +31,8 @@
 #include "calc/SnailTrail.h"
 #include "calc/task/Task.h"
 #include "comm/Sound.h"
+#include "core/DoInit.h"
+#include "core/FileProblems.h"
 #include "core/GlobalsState.h"
 #include "core/MessageBox.h"
 #include "core/PasswordStore.h"
@@ -223,6 +225,10 @@ TEST_F(SavedFiles, SurviveAStartAndAnExit) {
   zvtest::WriteWholeFile(staleTask, "<?xml");
   boxesShown.clear();
   SetMessageBoxAnswerer(RecordEveryBox);
+  // Only what this start finds, in the texts it loads (a run before in this
+  // process unloaded them).
+  TakeFileProblems();
+  Reset_Single_DoInits(MDI_READLANGUAGEFILE);
 
   std::map<std::string, std::string> running;
   {
