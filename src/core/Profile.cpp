@@ -202,7 +202,7 @@ bool EndsWith(const std::string& text, const char* end) {
 }
 
 // The first name beside path that no file has; path + ".bad9" when all are
-// taken (that oldest copy is then replaced).
+// taken (that copy is then replaced, the eight before it kept).
 std::string BadName(const char* path) {
   std::string name = std::string(path) + ".bad";
   for (int k = 2; k <= 9; ++k) {
