@@ -96,7 +96,6 @@ void CAirspaceManager::ReadAirspaces() {
     ZZIP_FILE* fp = openzip(path, "rt");
     if (!fp) {
       StartupStore("... Unable to open airspace file %d: %s", k, path);
-      NoteFileProblem(path, 2390);
       setting[0] = '\0';
       _settings_keep_unmatched = true;
       continue;

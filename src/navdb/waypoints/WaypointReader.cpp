@@ -182,7 +182,6 @@ void ReadWayPoints() {
       // The setting stays (the file may come back), but nothing is written
       // over a file that could not be read.
       StartupStore("--- No waypoint file %d <%s>", slot + 1, name);
-      NoteFileProblem(name, 2390);
       WpFileType[slot + 1] = -1;
       continue;
     }

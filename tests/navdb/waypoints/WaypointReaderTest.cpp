@@ -271,8 +271,9 @@ TEST_F(WaypointReader, WaypointsOutsideTheTerrain) {
 
 namespace {
 
-// A file that gives no waypoint is told to the pilot by its name, with the
-// files that could not be opened.
+// A file that gives no waypoint is told to the pilot by its name. A missing
+// one is only logged: the factory settings name the demo files, which a
+// card may lack.
 TEST_F(WaypointReader, AFileWithoutWaypointsIsToldByName) {
   struct Case {
     const char* name;
@@ -292,7 +293,7 @@ TEST_F(WaypointReader, AFileWithoutWaypointsIsToldByName) {
     EXPECT_EQ(TakeFileProblems(), std::string(c.name) + ": " + MsgToken(2388));
   }
   Load("missing.cup");
-  EXPECT_EQ(TakeFileProblems(), std::string("missing.cup: ") + MsgToken(2390));
+  EXPECT_EQ(TakeFileProblems(), "");
   WriteWaypointFile("one.cup", "name,code,country,lat,lon,elev,style\n\"A\",\"A\",,4600.000N,00700.000E,500m,1\n");
   Load("one.cup");
   EXPECT_EQ(FileWaypoints(), 1);
