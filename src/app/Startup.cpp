@@ -159,7 +159,9 @@ void Progress(unsigned token) { CreateProgressDialog(MsgToken(token)); }
 
 void ShowFileProblems() {
   const std::string text = TakeFileProblems();
-  if (!text.empty()) MessageBoxX(text.c_str(), MsgToken(2391), mbOk);
+  // The whole screen: the small box holds two lines, a file name with its
+  // note takes two.
+  if (!text.empty()) MessageBoxX(text.c_str(), MsgToken(2391), mbOk, true);
 }
 
 void BuildVersionLine() {
