@@ -9,6 +9,7 @@
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
 #include "app/MainWindow.h"
+#include "app/Startup.h"
 #include "core/ProfileDefaults.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
@@ -35,11 +36,11 @@
 namespace {
 
 // Saves and clears the task, reads the waypoints again, picks the home and
-// loads the default task back; with waypointsChanged also the recent and
+// loads the task back; with waypointsChanged also the recent and
 // nearest lists.
 void ReloadWaypointFiles(bool waypointsChanged) {
   // The task refers to waypoints by index: keep it across the new list.
-  SaveDefaultTask();
+  const bool hadTask = SaveDefaultTask();
   ClearTask();
   ReadWayPoints();
   const int real = static_cast<int>(WayPointList.size()) - NUMRESWP;
@@ -59,7 +60,8 @@ void ReloadWaypointFiles(bool waypointsChanged) {
     ZVForceDoNearest = true;
     ZVForceDoRecent = true;
   }
-  InputEvents::eventTaskLoad("Default.zvt");
+  // Without a task, the one saved before is not brought back unasked.
+  if (hadTask) InputEvents::eventTaskLoad("Default.zvt");
 }
 
 // Closes, reads and sorts the airspaces.
@@ -153,6 +155,8 @@ void SettingsLeave() {
   if (RUN_MODE != RUN_SIM && COMPORTCHANGED) ZVForceComPortReset = true;
 
   MapWindow::ResumeDrawingThread();
+  // Asked once the data locks are released.
+  ShowFileProblems();
 }
 
 bool ScreenHasChanged() {

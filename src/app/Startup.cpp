@@ -23,6 +23,7 @@
 #include "comm/Sound.h"
 #include "app/CommandLine.h"
 #include "core/Globals.h"
+#include "core/FileProblems.h"
 #include "app/InstallCheck.h"
 #include "core/Language.h"
 #include "core/LockMode.h"
@@ -40,6 +41,7 @@
 #include "app/dlgStartup.h"
 #include "draw/Bitmaps.h"
 #include "draw/MapWindow.h"
+#include "lib/FileReplace.h"
 #include "lib/FileSystem.h"
 #include "lib/UTF8.h"
 #include "lib/math/SineTable.h"
@@ -86,6 +88,17 @@ void CreateUserFolders() {
   }
 }
 
+// A power cut while a file was being replaced leaves its temporary file
+// beside it; nothing writes yet.
+void RemoveStaleTemporaryFiles() {
+  int removed = RemoveStaleTemporaries(ZVGetLocalPath());
+  for (const char* folder : kUserFolders) {
+    char path[MAX_PATH];
+    if (LocalPath(path, folder)) removed += RemoveStaleTemporaries(path);
+  }
+  if (removed > 0) StartupStore(". Removed %d temporary files left by a power cut", removed);
+}
+
 void SetProfilePaths() {
   LocalPath(defaultProfileFile, "_Configuration", "DEFAULT_PROFILE.prf");
   LocalPath(defaultAircraftFile, "_Configuration", "DEFAULT_AIRCRAFT.acf");
@@ -128,21 +141,28 @@ void SetGpsTimeFromSystem() {
 
 void LoadStartProfiles(bool afterDialog) {
   if (afterDialog) {
-    ZVProfileLoad(startPilotFile);
-    ZVProfileLoad(startDeviceFile);
-    ZVProfileLoad(startAircraftFile);
-    ZVProfileLoad(startProfileFile);
+    ZVProfileLoadStart(startPilotFile);
+    ZVProfileLoadStart(startDeviceFile);
+    ZVProfileLoadStart(startAircraftFile);
+    ZVProfileLoadStart(startProfileFile);
   } else {
-    ZVProfileLoad(startAircraftFile);
-    ZVProfileLoad(startPilotFile);
-    ZVProfileLoad(startDeviceFile);
-    ZVProfileLoad(startProfileFile);
+    ZVProfileLoadStart(startAircraftFile);
+    ZVProfileLoadStart(startPilotFile);
+    ZVProfileLoadStart(startDeviceFile);
+    ZVProfileLoadStart(startProfileFile);
   }
 }
 
 void Progress(unsigned token) { CreateProgressDialog(MsgToken(token)); }
 
 }  // namespace
+
+void ShowFileProblems() {
+  const std::string text = TakeFileProblems();
+  // The whole screen: the small box holds two lines, a file name with its
+  // note takes two.
+  if (!text.empty()) MessageBoxX(text.c_str(), MsgToken(2391), mbOk, true);
+}
 
 void BuildVersionLine() {
   std::snprintf(ZEVARO_Version, sizeof(ZEVARO_Version), "ZEVARO v%s.%s %s", ZEVARO_VERSION_MAJOR,
@@ -241,6 +261,7 @@ bool Startup(const char* szCmdLine) {
   if (!CheckDataDir()) WarningHomeDir = true;
   InstallSystem();
   CreateUserFolders();
+  RemoveStaleTemporaryFiles();
   InstallUserData();
 
   SetProfilePaths();
@@ -347,6 +368,7 @@ bool Startup(const char* szCmdLine) {
     MessageBoxX(ZVGetLocalPath(), MsgToken(1209), mbOk);
     WarningHomeDir = false;
   }
+  ShowFileProblems();
 
   if (AircraftCategory != umParaglider && AircraftCategory != umCar) {
     if (SAFETYALTITUDEARRIVAL < 500) MessageBoxX(MsgToken(155), "Warning!", mbOk);

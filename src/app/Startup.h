@@ -15,3 +15,6 @@ void BuildVersionLine();
 // The joined command line: every argument after the program name followed by
 // one blank.
 void JoinCommandLine(int argc, const char* const* argv, char* buffer, unsigned size);
+// One message box with the file problems noted since the last one (damaged
+// profiles, data files that gave nothing); nothing when there are none.
+void ShowFileProblems();

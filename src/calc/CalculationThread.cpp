@@ -17,6 +17,7 @@
 #include "calc/LoggerHooks.h"
 #include "lib/Clock.h"
 #include "platform/os/CpuLock.h"
+#include "lib/ThreadName.h"
 
 std::atomic<bool> goCalculationThread{false};
 std::atomic<unsigned> CalculationCycles{0};
@@ -105,6 +106,7 @@ bool CalculationThread::Cycle() {
 }
 
 void CalculationThread::run() {
+  SetCurrentThreadName("calculation");
   goCalculationThread = true;
   while (!CalcDisplayIsRunning()) {
     if (MustStop()) return;

@@ -12,6 +12,7 @@
 #include "comm/StatusMessage.h"
 #include "core/Locks.h"
 #include "core/RuntimeLog.h"
+#include "lib/ThreadName.h"
 
 ComPort::ComPort(size_t idx, const std::string& sName) : devIdx(idx), sPortName(sName) {
   ReadThread.setName("RxThread");
@@ -64,6 +65,9 @@ bool ComPort::StopRxThread() {
 bool ComPort::Close() { return StopRxThread(); }
 
 void ComPort::run() {
+  char name[16];
+  std::snprintf(name, sizeof name, "port %c", static_cast<char>('A' + devIdx));
+  SetCurrentThreadName(name);
   StartupStore(". ComPort %u ReadThread : started", static_cast<unsigned>(devIdx + 1));
   RxThread();
   SetPortStatus(CPS_EFRAME);

@@ -6,8 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+
+#include <sys/stat.h>
 
 #include "lib/FileReplace.h"
+#include "core/FileProblems.h"
 #include "core/PasswordStore.h"
 #include "core/ProfileKeys.h"
 #include "core/RuntimeLog.h"
@@ -159,6 +163,56 @@ bool IsVersionKey(const char* key) {
   return std::strcmp(key, "ZVVERSION") == 0 || std::strcmp(key, "PROFILEVERSION") == 0;
 }
 
+// ---- damaged files
+
+// The loader's line buffer holds 525 characters: a longer line is read in
+// pieces, none of which the writers would have written.
+constexpr size_t kLongestLine = 523;
+
+// Files found but not read in this run: the writers leave them alone.
+std::set<std::string> unreadFiles;
+
+bool IsUnread(const char* path) { return unreadFiles.count(path) > 0; }
+
+bool LongLine(const std::string& content) {
+  size_t start = 0;
+  while (start < content.size()) {
+    size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    size_t length = end - start;
+    if (length > 0 && content[end - 1] == '\r') --length;
+    if (length > kLongestLine) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+bool NotText(const std::string& content) {
+  if (!ValidateUTF8(content.c_str())) return true;
+  for (const char c : content) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\r' && c != '\n' && c != '\t') || u == 0x7f) return true;
+  }
+  return false;
+}
+
+bool EndsWith(const std::string& text, const char* end) {
+  const size_t n = std::strlen(end);
+  return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+}
+
+// The first name beside path that no file has; path + ".bad9" when all are
+// taken (that copy is then replaced, the eight before it kept).
+std::string BadName(const char* path) {
+  std::string name = std::string(path) + ".bad";
+  for (int k = 2; k <= 9; ++k) {
+    struct stat st;
+    if (lstat(name.c_str(), &st) != 0) return name;
+    name = std::string(path) + ".bad" + std::to_string(k);
+  }
+  return name;
+}
+
 // ---- writers
 
 void AppendLine(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -207,6 +261,11 @@ bool WriteProfileFile(const char* szFile, ProfileFileKind kind, const char* head
                       const char* failFormat) {
   if (szFile == nullptr || *szFile == '\0') {
     StartupStore(failFormat, "");
+    return false;
+  }
+  if (IsUnread(szFile)) {
+    // What would be written is not what the file holds.
+    StartupStore("...... Profile <%s> was not read: not written over", szFile);
     return false;
   }
   std::string out;
@@ -302,6 +361,53 @@ bool ZVProfileLoad(const char* szFile) {
   return matched;
 }
 
+ProfileDamage ProfileContentDamage(const std::string& content) {
+  if (content.empty()) return ProfileDamage::Empty;
+  if (content.find('\0') != std::string::npos) return ProfileDamage::NulBytes;
+  if (NotText(content)) return ProfileDamage::NotText;
+  if (LongLine(content)) return ProfileDamage::LongLine;
+  if (content.back() != '\n') return ProfileDamage::CutShort;
+  if (content.compare(0, 10, "### ZEVARO") == 0 && !EndsWith(content, "\r\n\r\n")) return ProfileDamage::CutShort;
+  return ProfileDamage::None;
+}
+
+bool ZVProfileLoadStart(const char* szFile) {
+  struct stat st;
+  if (szFile == nullptr || *szFile == '\0' || stat(szFile, &st) != 0) return ZVProfileLoad(szFile);
+  std::string content;
+  bool opened;
+  if (!S_ISREG(st.st_mode) || !ReadWholeFile(szFile, &content, &opened) || !opened) {
+    StartupStore("... Profile <%s> exists but cannot be read", szFile);
+    unreadFiles.insert(szFile);
+    NoteFileProblem(szFile, 2387);
+    return false;
+  }
+  const ProfileDamage damage = ProfileContentDamage(content);
+  if (damage == ProfileDamage::None) {
+    unreadFiles.erase(szFile);
+    return ZVProfileLoad(szFile);
+  }
+  StartupStore("... Profile <%s> is damaged (kind %d), reading what it holds", szFile, static_cast<int>(damage));
+  const bool loaded = ZVProfileLoad(szFile);
+  if (content.find("LiveTrackerpwd=") == std::string::npos) {
+    // The password's line is lost: the store still has the pilot file's
+    // entry, which the next save would otherwise remove.
+    char kept[sizeof LiveTrackerpwd_Config];
+    if (PasswordStoreGet(szFile, kept, sizeof kept) && kept[0] != '\0') CopyTruncateString(LiveTrackerpwd_Config, kept);
+  }
+  const std::string bad = BadName(szFile);
+  if (std::rename(szFile, bad.c_str()) != 0) {
+    StartupStore("... Profile <%s> cannot be renamed to <%s>", szFile, bad.c_str());
+    unreadFiles.insert(szFile);
+    NoteFileProblem(szFile, 2386);
+    return loaded;
+  }
+  StartupStore("... Profile <%s> kept as <%s>", szFile, bad.c_str());
+  const size_t slash = bad.rfind('/');
+  NoteFileProblem(szFile, 2385, bad.c_str() + (slash == std::string::npos ? 0 : slash + 1));
+  return loaded;
+}
+
 bool ZVProfileSave(const char* szFile) {
   return WriteProfileFile(szFile, pfSystem, "### ZEVARO PROFILE - DO NOT EDIT",
                           "...... SaveProfile <%s> open for write FAILED!");
@@ -315,7 +421,7 @@ bool ZVAircraftSave(const char* szFile) {
 bool ZVPilotSave(const char* szFile) {
   // The password goes to its own store; the file carries it empty.
   bool stored = true;
-  if (szFile != nullptr && *szFile != '\0' && !PasswordStoreSet(szFile, LiveTrackerpwd_Config)) {
+  if (szFile != nullptr && *szFile != '\0' && !IsUnread(szFile) && !PasswordStoreSet(szFile, LiveTrackerpwd_Config)) {
     StartupStore("......  PilotSaveProfile <%s>: live-tracking password NOT saved", szFile);
     stored = false;
   }

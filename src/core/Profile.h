@@ -10,13 +10,28 @@
 // that does not open or a file without any key line.
 bool ZVProfileLoad(const char* szFile);
 
+// What is wrong with a profile file's content, judged before it is read:
+// the reader would take what it can of such a file and lose the rest
+// without a word. CutShort: a last line without its end, or a file the
+// writers wrote (its header) without their final empty line.
+enum class ProfileDamage { None, Empty, NulBytes, NotText, LongLine, CutShort };
+ProfileDamage ProfileContentDamage(const std::string& content);
+
+// Reads a start profile as ZVProfileLoad does. A damaged file gives what it
+// holds that can be read, is renamed "<name>.bad" (the first free of .bad,
+// .bad2 ... .bad9) and noted for the pilot (core/FileProblems.h). A file
+// that exists but cannot be read, or that could not be renamed, is never
+// written over by the writers below in this run.
+bool ZVProfileLoadStart(const char* szFile);
+
 // Applies one key and its value text (a decimal integer for numbers, the
 // text itself for texts). False when the key is unknown or the value was
 // refused; the setting is then as it was.
 bool ZVParseProfileString(const char* sname, const char* svalue);
 
 // The writers: the file is replaced only once written completely. False when
-// the name is empty or the file could not be written.
+// the name is empty, the file could not be written, or it is one that
+// ZVProfileLoadStart found but could not read.
 bool ZVProfileSave(const char* szFile);
 bool ZVAircraftSave(const char* szFile);
 bool ZVPilotSave(const char* szFile);

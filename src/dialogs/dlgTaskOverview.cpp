@@ -29,6 +29,7 @@
 #include "lib/UTF8.h"
 #include "logger/Logger.h"
 #include "navdb/waypoints/Waypoint.h"
+#include "platform/event/EventQueue.h"
 #include "ui/DialogHooks.h"
 #include "ui/TextFit.h"
 #include "ui/dlgComboPicker.h"
@@ -348,6 +349,15 @@ void OnAdvancedClicked(WndButton*) {
   if (wfAdvanced != nullptr) showAdvanced ? wfAdvanced->Show() : wfAdvanced->Hide();
 }
 
+// What the menu asked the overview to do once it is up.
+void (*openWith)(WndButton*) = nullptr;
+
+void RunOpenWith(void*) {
+  void (*action)(WndButton*) = openWith;
+  openWith = nullptr;
+  if (action != nullptr && wf != nullptr) action(nullptr);
+}
+
 const CallBackTableEntry_t CallBackTable[] = {
     OnPaintCallbackEntry(OnTaskPaintListItem), OnListCallbackEntry(OnTaskListInfo),
     ClickNotifyCallbackEntry(OnDeclareClicked), ClickNotifyCallbackEntry(OnCalcClicked),
@@ -445,10 +455,18 @@ void dlgTaskOverviewShowModal(int Idx) {
     wTaskList->Redraw();
   }
   if (wTaskListEntry != nullptr) wTaskListEntry->SetFocus();
+  // Run inside the dialog's own loop, with the overview on screen.
+  if (openWith != nullptr && event_queue != nullptr) event_queue->Push(Event(RunOpenWith, nullptr));
   wf->ShowModal();
+  openWith = nullptr;
   RefreshTask();
   wTaskList = nullptr;
   wTaskListEntry = nullptr;
   wfAdvanced = nullptr;
   taskdlg::DestroyForm(wf);
+}
+
+void dlgTaskFileShowModal(bool save) {
+  openWith = save ? OnSaveClicked : OnLoadClicked;
+  dlgTaskOverviewShowModal(0);
 }

@@ -14,6 +14,7 @@
 #include "platform/os/CpuLock.h"
 #include "platform/window/TopWindow.h"
 #include "platform/screen/ScreenScale.h"
+#include "lib/ThreadName.h"
 
 namespace {
 
@@ -21,7 +22,10 @@ std::atomic<TopWindow*> mainWindow{nullptr};
 
 class MapWindowThreadRunnable : public Poco::Runnable {
 public:
-  void run() override { MapWindow::DrawThread(); }
+  void run() override {
+    SetCurrentThreadName("draw");
+    MapWindow::DrawThread();
+  }
 };
 
 MapWindowThreadRunnable MapWindowThreadRun;

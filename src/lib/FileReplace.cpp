@@ -1,19 +1,25 @@
 #include "lib/FileReplace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
 
 std::atomic<FileWriteFunction> writeFunction{nullptr};
+constexpr char kTemporaryMark[] = ".zvtmp";
+constexpr size_t kRandomLength = 6;
 
 // errno of the failure; ENOSPC for a write that stopped short without one.
+
 bool WriteAll(int fd, const char* p, size_t size) {
   const FileWriteFunction fn = writeFunction.load();
   while (size > 0) {
@@ -40,6 +46,35 @@ void SyncParentDirectory(const std::string& path) {
 }  // namespace
 
 void SetFileWriteFunction(FileWriteFunction function) { writeFunction = function; }
+std::string TemporaryTemplate(const char* path) {
+  return std::string(path) + kTemporaryMark + std::string(kRandomLength, 'X');
+}
+
+bool IsTemporaryName(const char* name) {
+  const size_t n = std::strlen(name), mark = sizeof kTemporaryMark - 1;
+  // A name of its own before the mark: ".zvtmpAAAAAA" alone is no temporary.
+  if (n <= mark + kRandomLength) return false;
+  const char* tail = name + n - kRandomLength;
+  if (std::strncmp(tail - mark, kTemporaryMark, mark) != 0) return false;
+  for (size_t i = 0; i < kRandomLength; ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(tail[i]))) return false;
+  }
+  return true;
+}
+
+int RemoveStaleTemporaries(const char* folder) {
+  DIR* dir = opendir(folder);
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    const std::string path = std::string(folder) + "/" + entry->d_name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0) ++removed;
+  }
+  closedir(dir);
+  return removed;
+}
 
 bool WriteFileReplacing(const char* path, const void* data, size_t size, unsigned mode,
                         bool forceMode) {
@@ -48,7 +83,7 @@ bool WriteFileReplacing(const char* path, const void* data, size_t size, unsigne
   struct stat st;
   if (!forceMode && stat(path, &st) == 0) mode = st.st_mode & 07777;
 
-  std::string temp = std::string(path) + ".XXXXXX";
+  std::string temp = TemporaryTemplate(path);
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
 
@@ -95,5 +130,18 @@ bool AppendWhole(const char* path, const void* data, size_t size, int* error) {
   }
   if (!ok && created) unlink(path);
   if (error != nullptr) *error = failure;
+  return ok;
+}
+
+bool ReadWholeFile(const char* path, std::string* text, bool* opened) {
+  *opened = false;
+  FILE* f = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  if (f == nullptr) return true;
+  *opened = true;
+  char buffer[8192];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
+  const bool ok = std::ferror(f) == 0;
+  std::fclose(f);
   return ok;
 }

@@ -6,6 +6,17 @@
 
 #include <cstddef>
 #include <sys/types.h>
+#include <string>
+
+// The template of the temporary file beside path, for mkostemp: path,
+// ".zvtmp" and six X that mkostemp replaces.
+std::string TemporaryTemplate(const char* path);
+// True when name (a file name without folder) is such a temporary file.
+bool IsTemporaryName(const char* name);
+// Removes the temporary files a power cut left in folder (the files they
+// were to replace are never touched); the number removed. Only while no
+// writer of the folder runs: at start-up.
+int RemoveStaleTemporaries(const char* folder);
 
 // mode applies to a newly created file; an existing file keeps its mode
 // unless forceMode is set. False when anything failed: the old file is then
@@ -24,3 +35,6 @@ bool AppendWhole(const char* path, const void* data, size_t size, int* error = n
 // write(2)).
 using FileWriteFunction = ssize_t (*)(int fd, const void* data, size_t size);
 void SetFileWriteFunction(FileWriteFunction function);
+// Appends the whole file to text. opened tells whether the file opened; false
+// only when it opened and a read failed.
+bool ReadWholeFile(const char* path, std::string* text, bool* opened);

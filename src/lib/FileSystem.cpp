@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "lib/CoreHooks.h"
+#include "lib/FileReplace.h"
 #include "lib/StringUtil.h"
 
 namespace {
@@ -110,7 +111,7 @@ bool copyFile(const char* szSrc, const char* szDst, bool overwrite) {
   std::string target = szDst;
   int out;
   if (overwrite) {
-    target += ".XXXXXX";
+    target = TemporaryTemplate(szDst);
     out = mkostemp(target.data(), O_CLOEXEC);
     if (out >= 0) fchmod(out, mode);
   } else {

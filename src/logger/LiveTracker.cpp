@@ -25,6 +25,7 @@
 #include "logger/LiveTrackerInternal.h"
 #include "lib/Clock.h"
 #include "platform/Kobo.h"
+#include "lib/ThreadName.h"
 
 char LiveTrackerWebHost[LIVETRACKER_HOST_SIZE];
 char LiveTrackerTrackHost[LIVETRACKER_HOST_SIZE];
@@ -89,16 +90,20 @@ unsigned long lastFixTime = 0;
 
 class ThreadBody : public Poco::Runnable {
 public:
-  explicit ThreadBody(void (*body)()) : body_(body) {}
-  void run() override { body_(); }
+  ThreadBody(void (*body)(), const char* name) : body_(body), name_(name) {}
+  void run() override {
+    SetCurrentThreadName(name_);
+    body_();
+  }
 
 private:
   void (*body_)();
+  const char* name_;
 };
 
-ThreadBody senderBody1(LiveTrackerThread);
-ThreadBody senderBody2(LiveTrackerThread2);
-ThreadBody radarBody(LiveTrackRadarThread2);
+ThreadBody senderBody1(LiveTrackerThread, "live tracker");
+ThreadBody senderBody2(LiveTrackerThread2, "live tracker");
+ThreadBody radarBody(LiveTrackRadarThread2, "live radar");
 std::unique_ptr<Poco::Thread> _ThreadTracker;
 std::unique_ptr<Poco::Thread> _ThreadRadar;
 

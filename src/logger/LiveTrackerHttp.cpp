@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "logger/LiveTracker.h"
+#include "lib/ThreadName.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ bool Resolve(const char* host, in_addr& out, Clock::time_point deadline) {
   const LiveTrackerResolver fn = resolverFn.load();
   try {
     std::thread([r, fn] {
+      SetCurrentThreadName("name lookup");
       in_addr a{};
       const bool ok = fn(r->host.c_str(), &a);
       std::lock_guard<std::mutex> lock(r->m);

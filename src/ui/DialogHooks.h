@@ -20,6 +20,9 @@ void dlgWindSettingsShowModal();
 void dlgRadioSettingsShowModal();
 // Idx: the list row selected first, -1 none.
 void dlgTaskOverviewShowModal(int Idx);
+// The task overview with its list of task files (save false) or its name
+// entry (save true) open at once: the menu's load and save of a named task.
+void dlgTaskFileShowModal(bool save);
 // True when a class setting changed.
 bool dlgAirspaceShowModal(bool coloredit);
 void dlgLoggerReplayShowModal();

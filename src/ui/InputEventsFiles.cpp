@@ -11,6 +11,7 @@
 #include "core/Sizes.h"
 #include "platform/os/FileUtil.h"
 #include "ui/AppHooks.h"
+#include "ui/DialogHooks.h"
 #include "ui/InputEvents.h"
 
 namespace {
@@ -41,6 +42,10 @@ void LoadProfile(const char* path, const char* name) {
 }  // namespace
 
 void InputEvents::eventTaskLoad(const char* misc) {
+  if (misc != nullptr && strcmp(misc, "choose") == 0) {
+    dlgTaskFileShowModal(false);
+    return;
+  }
   char path[MAX_PATH];
   if (!misc || !EndsWith(misc, ".zvt") || !SafeLocalPath(path, "_Tasks", misc)) return;
   // The reader empties the task for a file it cannot open: a missing file
@@ -56,6 +61,10 @@ void InputEvents::eventTaskLoad(const char* misc) {
 }
 
 void InputEvents::eventTaskSave(const char* misc) {
+  if (misc != nullptr && strcmp(misc, "choose") == 0) {
+    dlgTaskFileShowModal(true);
+    return;
+  }
   char path[MAX_PATH];
   // Only the program's own task files: a task of another format kept in the
   // folder is never overwritten with this one.

@@ -10,6 +10,7 @@
 #include "calc/task/RefreshTask.h"
 #include "calc/task/StartAdvance.h"
 #include "calc/task/Task.h"
+#include "calc/task/TaskFile.h"
 #include "comm/Sound.h"
 #include "core/DerivedInfo.h"
 #include "core/GlobalsState.h"
@@ -25,6 +26,7 @@
 #include "draw/MapWindow.h"
 #include "draw/Multimap.h"
 #include "lib/math/Utm.h"
+#include "platform/os/FileUtil.h"
 #include "logger/LogBook.h"
 #include "platform/os/Rotate.h"
 #include "ui/CustomKeys.h"
@@ -122,9 +124,28 @@ void ReverseTaskAsked() {
   if (MessageBoxX(MsgToken(1852), MsgToken(1851), mbYesNo) == IdYes) ReverseTask();
 }
 
+// The task saved at the last exit (or take-off) back in one tap; a task on
+// screen is replaced only when the pilot agrees. Without that file, the home
+// as a go-to.
 void LoadDefaultTask() {
-  CScopeLock lock(LockTaskData, UnlockTaskData);
-  DefaultTask();
+  char path[MAX_PATH];
+  if (!DefaultTaskPath(path, sizeof path) || !File::Exists(path)) {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    DefaultTask();
+    return;
+  }
+  bool haveTask;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    haveTask = ValidTaskPoint(0);
+  }
+  if (haveTask && MessageBoxX(MsgToken(2392), MsgToken(2395), mbYesNo) != IdYes) return;
+  CTaskFileHelper helper;
+  if (helper.Load(path)) {
+    DoStatusMessage(MsgToken(2393));
+  } else {
+    MessageBoxX(MsgToken(2394), MsgToken(2395), mbOk);
+  }
 }
 
 // Compared in hundredths: sums of 0.05 steps are not exact (1.45 reached

@@ -15,6 +15,7 @@
 #include "navdb/topology/NearestTopology.h"
 #include "navdb/topology/Topology.h"
 #include "navdb/waypoints/Waypoint.h"
+#include "lib/ThreadName.h"
 
 namespace {
 
@@ -262,6 +263,7 @@ void WhereAmI::Join() {
 }
 
 void WhereAmI::run() {
+  SetCurrentThreadName("where am I");
   toracle = ComposeWhereAmI();
   running.store(false, std::memory_order_release);
 }

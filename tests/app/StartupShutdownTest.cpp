@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,10 +29,14 @@
 #include "app/Startup.h"
 #include "app/dlgStartup.h"
 #include "calc/SnailTrail.h"
+#include "calc/task/Task.h"
 #include "comm/Sound.h"
+#include "core/DoInit.h"
+#include "core/FileProblems.h"
 #include "core/GlobalsState.h"
 #include "core/MessageBox.h"
 #include "core/PasswordStore.h"
+#include "core/Settings.h"
 #include "logger/LiveTracker.h"
 #include "platform/event/EventQueue.h"
 #include "platform/event/ScreenGlobalInit.h"
@@ -179,6 +184,97 @@ INSTANTIATE_TEST_SUITE_P(Ends, ThreadLifecycle, ::testing::Values(End::PilotClos
                            return info.param == End::PilotCloses ? std::string("PilotCloses")
                                                                  : std::string("TerminationSignal");
                          });
+
+std::string boxesShown;  // "caption: text;" of each box
+
+int RecordEveryBox(const char* text, const char* caption, MsgType_t type) {
+  boxesShown += std::string(caption) + ": " + text + ";";
+  return AnswerEveryBox(text, caption, type);
+}
+
+// A task of five points with its own waypoints, as the program writes it.
+std::string FivePointTask() {
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<zv-task type=\"Default\">\n<options/>\n<taskpoints>\n";
+  for (int i = 0; i < 5; ++i) xml += "<point idx=\"" + std::to_string(i) + "\" name=\"TP" + std::to_string(i) + "\"/>\n";
+  xml += "</taskpoints>\n<waypoints>\n";
+  for (int i = 0; i < 5; ++i) {
+    xml += "<point name=\"TP" + std::to_string(i) + "\" latitude=\"" + std::to_string(46 + 0.1 * i) +
+           "\" longitude=\"7.5\" altitude=\"500\" flags=\"2\" format=\"2\"/>\n";
+  }
+  return xml + "</waypoints>\n</zv-task>\n";
+}
+
+// What a start and an exit leave of the pilot's files: a damaged pilot
+// profile kept and told of, the default task as it was (start-up empties the
+// task, the exit does not save that over it), the temporary files of a
+// power cut gone but never their targets; and each thread by its name.
+class SavedFiles : public ThreadLifecycle {};
+
+TEST_F(SavedFiles, SurviveAStartAndAnExit) {
+  const std::string data = tmp_.file("data");
+  const std::string pilot = data + "/_Configuration/DEFAULT_PILOT.plt";
+  const std::string cut = zvtest::ReadWholeFile(pilot) + "PilotName1=\"Jane Doe\"\r\nLiveTrackerusr=\"ja";
+  zvtest::WriteWholeFile(pilot, cut);
+  fs::create_directories(data + "/_Tasks");
+  const std::string task = data + "/_Tasks/Default.zvt";
+  zvtest::WriteWholeFile(task, FivePointTask());
+  const std::string staleProfile = data + "/_Configuration/DEFAULT_PROFILE.prf.zvtmpAb12Cd";
+  const std::string staleTask = task + ".zvtmpQw3rTy";
+  zvtest::WriteWholeFile(staleProfile, "EnableFLARMDisplay1=");
+  zvtest::WriteWholeFile(staleTask, "<?xml");
+  boxesShown.clear();
+  SetMessageBoxAnswerer(RecordEveryBox);
+  // Only what this start finds, in the texts it loads (a run before in this
+  // process unloaded them).
+  TakeFileProblems();
+  Reset_Single_DoInits(MDI_READLANGUAGEFILE);
+
+  std::map<std::string, std::string> running;
+  {
+    ScreenGlobalInit screen;
+    SoundGlobalInit sound;
+    Tap(150, 775);  // Fly
+    ASSERT_TRUE(Startup(""));
+    EXPECT_FALSE(fs::exists(staleProfile));
+    EXPECT_FALSE(fs::exists(staleTask));
+    EXPECT_TRUE(fs::exists(data + "/_Configuration/DEFAULT_PROFILE.prf"));
+    EXPECT_NE(boxesShown.find("DEFAULT_PILOT.plt: damaged, kept as DEFAULT_PILOT.plt.bad"), std::string::npos)
+        << boxesShown;
+    EXPECT_STREQ(PilotName_Config, "Jane Doe");
+    EXPECT_EQ(Task[0].Index, -1) << "start-up begins without a task";
+    // A thread takes its name first thing in its body, once it runs.
+    const auto named = [&running] {
+      std::set<std::string> names;
+      for (const auto& [id, name] : running) names.insert(name);
+      for (const char* name : {"draw", "calculation", "airspace sonar", "port A", "live tracker", "live radar"})
+        if (names.count(name) != 1) return false;
+      return true;
+    };
+    running = OtherThreads();
+    for (int i = 0; i < 100 && !named(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      running = OtherThreads();
+    }
+
+    event_queue->Push(Event([](void*) { EXPECT_FALSE(MainWindow.OnClose()); }, nullptr));
+    MainWindow.RunEventLoop();
+    StopThreadsAfterSignal();
+    MainWindow.Destroy();
+    Shutdown();
+  }
+
+  std::set<std::string> names;
+  for (const auto& [id, name] : running) names.insert(name);
+  for (const char* name : {"draw", "calculation", "airspace sonar", "port A", "live tracker", "live radar"})
+    EXPECT_EQ(names.count(name), 1u) << name << " among " << Names(running);
+
+  EXPECT_EQ(zvtest::ReadWholeFile(task), FivePointTask());
+  EXPECT_EQ(zvtest::ReadWholeFile(pilot + ".bad"), cut);
+  const std::string saved = zvtest::ReadWholeFile(pilot);
+  EXPECT_NE(saved.find("PilotName1=\"Jane Doe\"\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("LiveTrackerInterval=5\r\n"), std::string::npos) << saved;
+}
 
 // Exit chosen (on the start screen or through the menu) removes the marker
 // that would start the reading software and powers off; any other end hands

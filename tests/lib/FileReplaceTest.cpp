@@ -42,6 +42,34 @@ TEST(FileReplace, ReplacesWholeFilesAndKeepsTheirMode) {
   EXPECT_EQ(entries, 1) << "no temporary file is left behind";
 }
 
+// What a power cut leaves: the temporary file beside its target, removed at
+// the next start; the target, and files that only look alike, stay.
+TEST(FileReplace, StaleTemporariesAreRemovedNotTheirTargets) {
+  struct Case {
+    const char* name;
+    bool temporary;
+  };
+  const Case cases[] = {
+      {"DEFAULT_PROFILE.prf.zvtmpAb12Cd", true}, {"Default.zvt.zvtmp000000", true},
+      {"DEFAULT_PROFILE.prf", false},            {".zvtmpAb12Cd", false},
+      {"notes.zvtmp", false},                    {"a.zvtmpAb12C", false},
+      {"a.zvtmpAb1-Cd", false},                  {"task.backup", false},
+  };
+  zvtest::TempDir dir;
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsTemporaryName(c.name), c.temporary) << c.name;
+    zvtest::WriteWholeFile(dir.file(c.name), "x");
+  }
+  std::filesystem::create_directories(dir.file("folder.zvtmpAAAAAA"));
+  EXPECT_EQ(RemoveStaleTemporaries(dir.path().c_str()), 2);
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(dir.file(c.name)), !c.temporary) << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.zvtmpAAAAAA")));
+
+  // The writers' own temporary names are of that form.
+  const std::string tmpl = TemporaryTemplate("Default.zvt");
+  EXPECT_EQ(tmpl, "Default.zvt.zvtmpXXXXXX");
+}
+
 }  // namespace
 
 namespace {

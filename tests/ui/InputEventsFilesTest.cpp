@@ -187,3 +187,44 @@ TEST_F(FileEventsTest, ShippedFactoryProfileIsCurrent) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Default task" brings back the task saved at the last exit, which an empty
+// task never replaces; only without that file is it the home as a go-to.
+TEST_F(TaskFileEventsTest, DefaultTaskComesBackInOneTap) {
+  const std::string path = user.file("_Tasks/Default.zvt");
+  ASSERT_TRUE(SaveDefaultTask());
+  const std::string saved = zvtest::ReadWholeFile(path);
+  ClearTask();
+  EXPECT_FALSE(SaveDefaultTask());
+  EXPECT_EQ(zvtest::ReadWholeFile(path), saved) << "an empty task never replaces the default task";
+
+  InputEvents::eventService("DEFTASK");
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_GE(Task[i].Index, 0) << i;
+    EXPECT_STREQ(WayPointList[Task[i].Index].Name, ("POINT" + std::to_string(i)).c_str());
+  }
+  EXPECT_EQ(Task[3].Index, -1);
+  EXPECT_EQ(boxes, "") << "an empty task is replaced without a question";
+
+  // A task on screen is replaced only when the pilot agrees.
+  ClearTask();
+  Task[0].Index = NUMRESWP + 2;
+  answer = IdNo;
+  InputEvents::eventService("DEFTASK");
+  EXPECT_EQ(Task[0].Index, NUMRESWP + 2);
+  EXPECT_EQ(Task[1].Index, -1);
+  EXPECT_NE(boxes.find("Default task: "), std::string::npos) << boxes;
+
+  // Without the file: the home as a go-to.
+  std::filesystem::remove(path);
+  ClearTask();
+  HomeWaypoint = NUMRESWP + 1;
+  InputEvents::eventService("DEFTASK");
+  EXPECT_EQ(Task[0].Index, NUMRESWP + 1);
+  EXPECT_EQ(Task[1].Index, -1);
+  HomeWaypoint = -1;
+}
+
+}  // namespace

@@ -161,7 +161,8 @@ std::string EventFault(const InputEvents::EventSTRUCT& e) {
     const int target = InputEvents::mode2int(misc.c_str(), false);
     if (misc != "default" && (target < 0 || !HasLabel(target))) return what + ": a mode without buttons";
   } else if (std::strcmp(name, "TaskLoad") == 0) {
-    if (misc.size() < 5 || misc.compare(misc.size() - 4, 4, ".zvt") != 0) return what + ": loads only .zvt files";
+    if (misc != "choose" && (misc.size() < 5 || misc.compare(misc.size() - 4, 4, ".zvt") != 0))
+      return what + ": loads only .zvt files or the one chosen";
   } else if (std::strcmp(name, "TaskSave") == 0 || std::strcmp(name, "ProfileSave") == 0) {
     if (misc.empty()) return what + ": saves nothing without a name";
   }

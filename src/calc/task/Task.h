@@ -3,6 +3,8 @@
 // LockTaskData (recursive: the operations may be called with it held).
 #pragma once
 
+#include <cstddef>
+
 #include "calc/task/TaskPoint.h"
 #include "core/Sizes.h"
 
@@ -72,8 +74,13 @@ const WAYPOINT* TaskWayPoint(unsigned idx);
 void GetTaskSectorParameter(int TskIdx, int* SecType, double* SecRadius);
 // The cone slope of task point TskIdx, 0 when it is not a valid point.
 double TaskPointConeSlope(int TskIdx);
-// Saves the current task to "Default.zvt" in "_Tasks" (calc/task/TaskFile.cpp).
-void SaveDefaultTask();
+// Saves the current task to "Default.zvt" in "_Tasks" (calc/task/TaskFile.cpp),
+// the task the "Default task" event brings back. An empty task is never
+// saved there: start-up and shutdown empty the task whatever the pilot made.
+// True when a task was saved.
+bool SaveDefaultTask();
+// The path of "Default.zvt"; false when there is no user data folder.
+bool DefaultTaskPath(char* path, size_t size);
 // Paraglider with the route optimiser on and task points 0, 1 and the
 // active one valid.
 bool DoOptimizeRoute();

@@ -145,19 +145,6 @@ int Keyword(const char* text, const char* const (&names)[N]) {
 // A name of at most 30 characters, as the records hold.
 bool RecordName(const char* name) { return name != nullptr && LengthUTF8(name) <= 30; }
 
-bool ReadWholeFile(const char* path, std::string* text, bool* opened) {
-  *opened = false;
-  FILE* f = std::fopen(path, "rb");
-  if (f == nullptr) return true;
-  *opened = true;
-  char buffer[8192];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text->append(buffer, n);
-  const bool ok = std::ferror(f) == 0;
-  std::fclose(f);
-  return ok;
-}
-
 }  // namespace
 
 bool XmlRootClosed(const std::string& text, const char* root) {
@@ -511,10 +498,19 @@ bool SaveTask(const char* szFileName) {
   return saved;
 }
 
-void SaveDefaultTask() {
+bool DefaultTaskPath(char* path, size_t size) { return LocalPath(path, size, "_Tasks", "Default.zvt"); }
+
+bool SaveDefaultTask() {
   char path[MAX_PATH];
-  if (!LocalPath(path, "_Tasks", "Default.zvt")) return;
-  SaveTask(path);
+  if (!DefaultTaskPath(path, sizeof path)) return false;
+  {
+    CScopeLock guard(LockTaskData, UnlockTaskData);
+    if (!ValidTaskPoint(0)) {
+      StartupStore(". SaveDefaultTask: no task, <%s> kept", path);
+      return false;
+    }
+  }
+  return SaveTask(path);
 }
 
 // ---------------------------------------------------------------------------

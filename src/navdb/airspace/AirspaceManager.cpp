@@ -8,6 +8,7 @@
 #include "core/NMEAInfo.h"
 #include "core/DerivedInfo.h"
 #include "core/DataPath.h"
+#include "core/FileProblems.h"
 #include "core/GlobalsState.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
@@ -99,6 +100,7 @@ void CAirspaceManager::ReadAirspaces() {
       _settings_keep_unmatched = true;
       continue;
     }
+    const size_t before = NumberofAirspaces();
     const char* ext = strrchr(path, '.');
     if (strcasecmp(ext, ".txt") == 0) {
       FillAirspacesFromOpenAir(fp);
@@ -115,6 +117,8 @@ void CAirspaceManager::ReadAirspaces() {
       _settings_keep_unmatched = true;
     }
     ZipClose(fp);
+    // An empty file, NUL bytes or one huge line read as no airspace at all.
+    if (NumberofAirspaces() == before) NoteFileProblem(path, 2389);
   }
   if (AspPermanentChanged > 0) LoadSettings();
 }

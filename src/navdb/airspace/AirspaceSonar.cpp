@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "navdb/airspace/AirspaceManager.h"
 #include "lib/Clock.h"
+#include "lib/ThreadName.h"
 
 const AirSpaceSonarLevelStruct sSonarLevel[10] = {
     {150, 3, true, "ZV_SONAR_H1.WAV"}, {330, 3, true, "ZV_SONAR_H2.WAV"},  {500, 5, true, "ZV_SONAR_H3.WAV"},
@@ -83,6 +84,7 @@ int DoSonar() {
 }
 
 void SonarThread::run() {
+  SetCurrentThreadName("airspace sonar");
   unsigned lastWake = MonotonicClockMS();
   bool first = true;
   while (!bStop) {

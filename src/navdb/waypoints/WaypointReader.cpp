@@ -7,6 +7,7 @@
 
 #include "core/DataPath.h"
 #include "core/Globals.h"
+#include "core/FileProblems.h"
 #include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
 #include "core/TaskUtils.h"
@@ -184,8 +185,11 @@ void ReadWayPoints() {
       WpFileType[slot + 1] = -1;
       continue;
     }
+    const size_t before = WayPointList.size();
     WpFileType[slot + 1] = ReadWayPointFile(fp, path);
     ZipClose(fp);
+    // An empty file, NUL bytes or one huge line read as no waypoint at all.
+    if (WayPointList.size() == before) NoteFileProblem(path, 2388);
     if (slot == 0) {
       CopyTruncateString(firstPath, path);
     }

@@ -1,6 +1,8 @@
 #include <cstring>
 
 #include "AirspaceTestSupport.h"
+#include "core/FileProblems.h"
+#include "core/MsgToken.h"
 #include "core/NMEAInfo.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
@@ -398,4 +400,33 @@ TEST_F(AirspaceTest, AirspaceFileFromTheFoldersArchive) {
   ASSERT_EQ(Count(), 1u);
   EXPECT_STREQ(At(0)->Name(), "ZIPPED");
   EXPECT_STREQ(szAirspaceFile, "zipped.txt");
+}
+
+// A file that gives no airspace is told to the pilot by its name.
+TEST_F(AirspaceTest, AFileWithoutAirspacesIsToldByName) {
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"empty.txt", ""},
+      {"zeros.txt", std::string(4096, '\0')},
+      {"oneline.txt", std::string(200000, 'x')},
+      {"zeros.aip", std::string(100, '\0')},
+  };
+  TakeFileProblems();
+  for (const Case& c : cases) {
+    zvtest::WriteWholeFile(AirspaceFile(c.name), c.content);
+    strcpy(szAirspaceFile, c.name);
+    szAdditionalAirspaceFile[0] = '\0';
+    mgr().ReadAirspaces();
+    EXPECT_EQ(Count(), 0u) << c.name;
+    EXPECT_EQ(TakeFileProblems(), std::string(c.name) + ": " + MsgToken(2389));
+    mgr().CloseAirspaces();
+  }
+  zvtest::WriteWholeFile(AirspaceFile("one.txt"), Square("C", "ONE", 46, 7));
+  strcpy(szAirspaceFile, "one.txt");
+  mgr().ReadAirspaces();
+  EXPECT_EQ(Count(), 1u);
+  EXPECT_EQ(TakeFileProblems(), "");
 }

@@ -9,6 +9,8 @@
 #include "core/Globals.h"
 #include "core/MsgToken.h"
 #include "navdb/terrain/RasterTerrain.h"
+#include "core/FileProblems.h"
+#include "core/MsgToken.h"
 #include "navdb/waypoints/WaypointFiles.h"
 #include "navdb/waypoints/WaypointStore.h"
 #include "../terrain/TerrainTestSupport.h"
@@ -263,6 +265,39 @@ TEST_F(WaypointReader, WaypointsOutsideTheTerrain) {
     // A missing elevation is taken from the terrain.
     EXPECT_DOUBLE_EQ(WayPointList[inside].Altitude, 444);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A file that gives no waypoint is told to the pilot by its name. A missing
+// one is only logged: the factory settings name the demo files, which a
+// card may lack.
+TEST_F(WaypointReader, AFileWithoutWaypointsIsToldByName) {
+  struct Case {
+    const char* name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"empty.cup", ""},
+      {"zeros.cup", std::string(4096, '\0')},
+      {"oneline.cup", std::string(200000, 'x')},
+      {"zeros.dat", std::string(100, '\0')},
+  };
+  TakeFileProblems();
+  for (const Case& c : cases) {
+    WriteWaypointFile(c.name, c.content);
+    Load(c.name);
+    EXPECT_EQ(FileWaypoints(), 0) << c.name;
+    EXPECT_EQ(TakeFileProblems(), std::string(c.name) + ": " + MsgToken(2388));
+  }
+  Load("missing.cup");
+  EXPECT_EQ(TakeFileProblems(), "");
+  WriteWaypointFile("one.cup", "name,code,country,lat,lon,elev,style\n\"A\",\"A\",,4600.000N,00700.000E,500m,1\n");
+  Load("one.cup");
+  EXPECT_EQ(FileWaypoints(), 1);
+  EXPECT_EQ(TakeFileProblems(), "");
 }
 
 }  // namespace
