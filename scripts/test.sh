@@ -62,16 +62,30 @@ wait "$release_pid" || release_rc=$?
 # The emulated suite after the native ones: their tests that pace on the
 # wall clock then do not share the machine with the emulator.
 armhf_rc=0
+oldkernel_rc=0
 builds=("$sanitized" "$release")
 if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
   (cd "$armhf" && ctest --output-on-failure -j "$jobs" "$@" >ctest.log 2>&1) || armhf_rc=$?
   builds+=("$armhf")
+  # The Mini, Touch and Glo run Linux 2.6.35: the TCP server and port tests
+  # and the program's own runs (Fly with NMEA over TCP) once more with every
+  # call of tests/oldkernel/calls-after-2.6.35.txt answering ENOSYS. The
+  # refusal is preloaded into the emulated processes only (QEMU_SET_ENV),
+  # as qemu-user serves the old calls with the machine's new ones.
+  calls="$PWD/tests/oldkernel/calls-after-2.6.35.txt"
+  (cd "$armhf" && QEMU_SET_ENV="LD_PRELOAD=$PWD/tests/liboldkernel.so,ZV_OLD_KERNEL_CALLS=$calls" \
+    ctest --output-on-failure -j "$jobs" -R '^(OldKernel|SocketPorts|SocketClose|Reconnect|SerialPort|ProgramRun)\.' \
+    "$@" >oldkernel.log 2>&1) || oldkernel_rc=$?
 fi
 
 for build in "${builds[@]}"; do
   echo "==== tests of $build"
   cat "$build/ctest.log"
 done
+if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
+  echo "==== tests of $armhf on a 2.6.35 kernel's calls"
+  cat "$armhf/oldkernel.log"
+fi
 # The failed tests of each build once more, last, where a shortened log
 # still shows them.
 for build in "${builds[@]}"; do
@@ -84,5 +98,6 @@ echo "==== $sanitized (Debug, sanitizers): $([ "$sanitized_rc" -eq 0 ] && echo p
 echo "==== $release (Release): $([ "$release_rc" -eq 0 ] && echo passed || echo "FAILED ($release_rc)")"
 if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
   echo "==== $armhf (Release, 32-bit ARM under qemu-user): $([ "$armhf_rc" -eq 0 ] && echo passed || echo "FAILED ($armhf_rc)")"
+  echo "==== $armhf with the calls after 2.6.35 refused: $([ "$oldkernel_rc" -eq 0 ] && echo passed || echo "FAILED ($oldkernel_rc)")"
 fi
-[ "$sanitized_rc" -eq 0 ] && [ "$release_rc" -eq 0 ] && [ "$armhf_rc" -eq 0 ]
+[ "$sanitized_rc" -eq 0 ] && [ "$release_rc" -eq 0 ] && [ "$armhf_rc" -eq 0 ] && [ "$oldkernel_rc" -eq 0 ]

@@ -13,6 +13,7 @@
 #include "comm/StatusMessage.h"
 #include "comm/WriteWhole.h"
 #include "core/RuntimeLog.h"
+#include "platform/os/Accept.h"
 
 char UDPDefaultPeerAddress[16] = "192.168.1.2";
 unsigned short UDPDefaultPeerPort = 8000;
@@ -270,7 +271,7 @@ unsigned TCPServerPort::RxThread() {
   while (mServerSocket >= 0) {
     if (StopRequested(5)) break;
     if (WaitFor(listener, POLLIN, static_cast<int>(mTimeout.load())) <= 0) continue;
-    const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const int client = AcceptCloseOnExec(listener);
     if (client < 0) continue;
     socketFd_ = client;
     mSocket = client;
