@@ -2,11 +2,12 @@
 # Builds the e-reader package: the e-reader configuration (ZV_EREADER_BUILD)
 # cross-compiled for 32-bit ARM in Release against the Debian armhf root of
 # scripts/armhf-root.sh, laid out as the device wants it:
-#   opt/ZEVARO/bin/zevaro        the program
+#   opt/ZEVARO/bin/zevaro        the program, linked to the loader and the
+#                                libraries of opt/ZEVARO/lib (it starts as itself)
 #   opt/ZEVARO/lib/              its shared libraries and the loader, from the root
 #   opt/ZEVARO/share/            the system data ("/opt/ZEVARO/share/"), fonts
 #                                copied with their licence
-#   opt/ZEVARO/zevaro            the start script: the program on the shipped loader
+#   opt/ZEVARO/zevaro            the start script
 # in build/ereader-package and build/zevaro-ereader-armhf.tar.gz. The device's
 # own system is not Debian 12, so the package carries every library the
 # program needs beside it (Debian's -dev packages give shared libraries only).
@@ -16,7 +17,8 @@ bash scripts/armhf-root.sh
 root="$(cd "${ZV_ARMHF_ROOT:-build/armhf-root}" && pwd)"
 build=build/ereader
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/armhf-toolchain.cmake -DZV_ARMHF_ROOT="$root" \
-  -DCMAKE_BUILD_TYPE=Release -DZV_EREADER_BUILD=ON -DZV_TESTS=OFF -DZV_BENCH=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DZV_EREADER_BUILD=ON -DZV_TESTS=OFF -DZV_BENCH=OFF \
+  -DZV_PACKAGE_LIBDIR=/opt/ZEVARO/lib >/dev/null
 cmake --build "$build" -j "$(nproc)" --target zevaro
 
 package=build/ereader-package
@@ -54,11 +56,18 @@ while todo:
 loader = next(os.path.join(f, "ld-linux-armhf.so.3") for f in folders if os.path.exists(os.path.join(f, "ld-linux-armhf.so.3")))
 shutil.copy(os.path.realpath(loader), os.path.join(out, "ld-linux-armhf.so.3"))
 PY
+# The program names its loader and library folder itself.
+interp="$(arm-linux-gnueabihf-readelf -l "$top/bin/zevaro" | sed -n 's/.*interpreter: \(.*\)]/\1/p')"
+rpath="$(arm-linux-gnueabihf-readelf -d "$top/bin/zevaro" | sed -n 's/.*(RPATH).*\[\(.*\)\]/\1/p')"
+if [ "$interp" != /opt/ZEVARO/lib/ld-linux-armhf.so.3 ] || [ "$rpath" != /opt/ZEVARO/lib ]; then
+  echo "ereader-package: the program's loader is '$interp' and its RPATH '$rpath'" >&2
+  exit 1
+fi
 cat > "$top/zevaro" <<'SH'
 #!/bin/sh
-# ZEVARO on the libraries it came with, whatever the device's own system holds.
-here="$(cd "$(dirname "$0")" && pwd)"
-exec "$here/lib/ld-linux-armhf.so.3" --library-path "$here/lib" "$here/bin/zevaro" "$@"
+# ZEVARO with the loader and libraries it came with (the program names them
+# itself), whatever the device's own system holds.
+exec /opt/ZEVARO/bin/zevaro "$@"
 SH
 chmod +x "$top/zevaro"
 tar -C "$package" -czf build/zevaro-ereader-armhf.tar.gz opt
