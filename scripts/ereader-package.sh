@@ -27,6 +27,12 @@ top="$package/opt/ZEVARO"
 mkdir -p "$top/bin" "$top/lib"
 cp "$build/zevaro" "$top/bin/zevaro"
 arm-linux-gnueabihf-strip "$top/bin/zevaro"
+# Nothing shipped writes the boot device, exports the data partition or
+# starts network daemons.
+if strings "$top/bin/zevaro" | grep -E 'of=/dev/mmcblk|g_file_storage\.ko|telnetd|ftpd'; then
+  echo "ereader-package: the program holds a device writer that nothing calls" >&2
+  exit 1
+fi
 cp -r "$build/share" "$top/share"
 rm -f "$top/share/_System/_Bitmaps/.stamp"
 if find "$top/share" -type l | grep -q .; then
