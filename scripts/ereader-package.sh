@@ -7,6 +7,8 @@
 #   opt/ZEVARO/lib/              its shared libraries and the loader, from the root
 #   opt/ZEVARO/share/            the system data ("/opt/ZEVARO/share/"), fonts
 #                                copied with their licence
+#   opt/ZEVARO/licences/         the licence of every library shipped or
+#                                compiled in
 #   opt/ZEVARO/zevaro            the start script
 # in build/ereader-package and build/zevaro-ereader-armhf.tar.gz. The device's
 # own system is not Debian 12, so the package carries every library the
@@ -61,6 +63,41 @@ while todo:
         todo.append(found)
 loader = next(os.path.join(f, "ld-linux-armhf.so.3") for f in folders if os.path.exists(os.path.join(f, "ld-linux-armhf.so.3")))
 shutil.copy(os.path.realpath(loader), os.path.join(out, "ld-linux-armhf.so.3"))
+PY
+
+# The licence of every library shipped or compiled in, from its Debian
+# package's copyright file, in opt/ZEVARO/licences; the credits name each.
+# A library missing from this table stops the package: none ships without
+# its licence.
+python3 - "$root" "$top/lib" "$top/licences" <<'PY'
+import os, sys
+root, lib, out = sys.argv[1:]
+shipped = {
+    "ld-linux-armhf.so.3": "libc6", "libc.so.6": "libc6", "libm.so.6": "libc6",
+    "libstdc++.so.6": "libstdc++6", "libgcc_s.so.1": "libgcc-s1",
+    "libPocoFoundation.so.80": "libpocofoundation80", "libpcre.so.3": "libpcre3",
+    "libGeographicLib.so.23": "libgeographiclib23", "libfreetype.so.6": "libfreetype6",
+    "libbrotlicommon.so.1": "libbrotli1", "libbrotlidec.so.1": "libbrotli1",
+    "libpng16.so.16": "libpng16-16", "libz.so.1": "zlib1g", "libzzip-0.so.13": "libzzip-0-13",
+}
+# Header libraries compiled into the program.
+packages = {"picojson-dev", "libutfcpp-dev", "libboost1.74-dev"}
+for name in sorted(os.listdir(lib)):
+    if name not in shipped:
+        sys.exit("ereader-package: no licence known for %s" % name)
+    packages.add(shipped[name])
+os.makedirs(out)
+for package in sorted(packages):
+    with open(os.path.join(root, "usr/share/doc", package, "copyright"), encoding="utf-8") as f:
+        text = f.read()
+    if package.startswith("libboost"):
+        # Boost's file lists every licence of every Boost library (2 MB);
+        # the headers used here are under the Boost Software License.
+        start = text.index("\n\nLicense: BSL-1.0\n") + 2
+        end = text.find("\n\nLicense:", start)
+        text = text[:text.index("\n\n")] + "\n\n" + text[start:end if end > 0 else None] + "\n"
+    with open(os.path.join(out, package + ".txt"), "w", encoding="utf-8") as f:
+        f.write(text)
 PY
 # The program names its loader and library folder itself.
 interp="$(arm-linux-gnueabihf-readelf -l "$top/bin/zevaro" | sed -n 's/.*interpreter: \(.*\)]/\1/p')"
