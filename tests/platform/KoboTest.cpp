@@ -151,6 +151,40 @@ TEST_F(Kobo, AnUnreadableBootDeviceIsUnknown) {
   EXPECT_NE(err.find("Failed to read from " + root_ + "/dev/mmcblk0: "), std::string::npos) << err;
 }
 
+TEST_F(Kobo, AModelOutsideTheTableIsKnownByTheDeviceItself) {
+  // Each mark alone is found on other machines: a desktop has /proc/cpuinfo,
+  // qemu-user shows the machine's own processor, a copied card the folders.
+  struct Case {
+    bool epaper, folders, arm;
+    bool device;
+  } const cases[] = {
+      {true, true, true, true},   {false, true, true, false}, {true, false, true, false},
+      {true, true, false, false}, {false, false, false, false},
+  };
+  testing::internal::CaptureStderr();  // the boot device is missing here
+  for (const Case& c : cases) {
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    Under("/sys/class/graphics/fb0/name", c.epaper ? "mxc_epdc_fb\n" : "simpledrm\n");
+    if (c.folders) {
+      fs::create_directories(root_ + "/mnt/onboard/.kobo");
+      fs::create_directories(root_ + "/usr/local/Kobo");
+    }
+    Under("/proc/cpuinfo", c.arm ? "processor\t: 0\nmodel name\t: ARMv7 Processor rev 10 (v7l)\n"
+                                   "CPU architecture: 7\n"
+                                 : "processor\t: 0\nvendor_id\t: GenuineIntel\n");
+    EXPECT_EQ(LooksLikeKoboDevice(), c.device) << c.epaper << c.folders << c.arm;
+  }
+  // A model of the table needs no other mark.
+  fs::remove_all(root_);
+  fs::create_directories(root_);
+  std::string serial = "SN-N905";
+  serial.resize(16, '\0');
+  Under("/dev/mmcblk0", std::string(512, '\0') + serial);
+  EXPECT_TRUE(LooksLikeKoboDevice());
+  testing::internal::GetCapturedStderr();
+}
+
 // ---- Wi-Fi
 
 TEST_F(Kobo, WifiIsOnWhenTheInterfaceExists) {
