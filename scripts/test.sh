@@ -76,6 +76,21 @@ if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
   (cd "$armhf" && QEMU_SET_ENV="LD_PRELOAD=$PWD/tests/liboldkernel.so,ZV_OLD_KERNEL_CALLS=$calls" \
     ctest --output-on-failure -j "$jobs" -R '^(OldKernel|SocketPorts|SocketClose|Reconnect|SerialPort|ProgramRun)\.' \
     "$@" >oldkernel.log 2>&1) || oldkernel_rc=$?
+  # What ships: the package built, unpacked into an empty folder and mounted
+  # at /opt/ZEVARO in a namespace of its own with the machine's system
+  # programs masked (a device command that escaped its refusal finds none,
+  # and a reboot there ends only the namespace), one session of its program
+  # run on its own loader and libraries, the calls after 2.6.35 refused.
+  bash scripts/ereader-package.sh >/dev/null
+  unpacked="$(mktemp -d)"
+  tar -C "$unpacked" -xzf build/zevaro-ereader-armhf.tar.gz
+  (cd "$armhf" && ZV_PACKAGE_PROGRAM=/opt/ZEVARO/bin/zevaro \
+    QEMU_SET_ENV="LD_PRELOAD=$PWD/tests/liboldkernel.so,ZV_OLD_KERNEL_CALLS=$calls" \
+    unshare --user --map-root-user --mount --pid --fork sh -c "
+      mount -t tmpfs none /opt && mkdir /opt/ZEVARO && mount --bind '$unpacked/opt/ZEVARO' /opt/ZEVARO &&
+      mount -t tmpfs none /usr/sbin && { [ -L /sbin ] || mount -t tmpfs none /sbin; } && exec ctest --output-on-failure -R '^PackageSession\.'" \
+    >>oldkernel.log 2>&1) || oldkernel_rc=$?
+  rm -rf "$unpacked"
 fi
 
 for build in "${builds[@]}"; do
@@ -83,7 +98,7 @@ for build in "${builds[@]}"; do
   cat "$build/ctest.log"
 done
 if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
-  echo "==== tests of $armhf on a 2.6.35 kernel's calls"
+  echo "==== tests of $armhf and the package on a 2.6.35 kernel's calls"
   cat "$armhf/oldkernel.log"
 fi
 # The failed tests of each build once more, last, where a shortened log

@@ -30,6 +30,11 @@ namespace fs = std::filesystem;
 
 std::string ProgramPath() { return (fs::path(ZV_SYSTEM_DATA_DIR).parent_path() / "zevaro").string(); }
 
+std::string PackageProgram() {
+  const char* program = getenv("ZV_PACKAGE_PROGRAM");
+  return program != nullptr ? program : "";
+}
+
 bool ReadGreyPng(const std::string& path, std::vector<unsigned char>* pixels, unsigned* width, unsigned* height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -98,7 +103,9 @@ void ProgramHarness::Start(const std::vector<std::string>& args) {
   ASSERT_GE(pid_, 0);
   if (pid_ == 0) {
     setenv("ZEVARO_DATA", tmp_.file("data").c_str(), 1);
-    setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR, 1);
+    const std::string package = PackageProgram();
+    if (package.empty()) setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR, 1);
+    else unsetenv("ZEVARO_SHARE");
     setenv("ZEVARO_SCREEN", "emulated", 1);
     setenv("ZEVARO_SCREEN_DIR", tmp_.file("screen").c_str(), 1);
     setenv("ZEVARO_KEY_DEVICE", use_keys_ ? keys_path_.c_str() : "", 1);
@@ -106,6 +113,7 @@ void ProgramHarness::Start(const std::vector<std::string>& args) {
     setenv("ZEVARO_SIM_SPEED", "40", 1);
     setenv("ZEVARO_SIM_TURN", "3", 1);
     std::vector<std::string> words = TargetCommand(ProgramPath());
+    if (!package.empty()) words = {words.front(), package};  // the emulator, without the build's root
     for (const std::string& a : args) words.push_back(a);
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
