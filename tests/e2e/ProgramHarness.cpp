@@ -191,6 +191,27 @@ void ProgramHarness::Key(unsigned short code) {
   }
 }
 
+void ProgramHarness::ExitOnTheStartScreen() {
+  const size_t before = Frames();
+  Tap(500, 625);  // Exit
+  for (int i = 0; i < 100 && Frames() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Tap(155, 428);  // Yes, in the question box
+}
+
+void ProgramHarness::SendFixes(int count) {
+  for (int i = 0; i < count; ++i) {
+    const int s = 10 + i;
+    char rmc[120], gga[120];
+    std::snprintf(rmc, sizeof rmc, "GPRMC,1200%02d,A,4530.000,N,006%02d.%03d,E,060.0,090.0,211226,,", s, 10 + i / 20,
+                  (i % 20) * 50);
+    std::snprintf(gga, sizeof gga, "GPGGA,1200%02d,4530.000,N,006%02d.%03d,E,1,08,1.0,1200.0,M,48.0,M,,", s,
+                  10 + i / 20, (i % 20) * 50);
+    ASSERT_TRUE(Send(NmeaLine(rmc) + NmeaLine(gga)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 void ProgramHarness::TapAndWait(int x, int y, int settleMs) {
   const size_t frames = Frames();
   Tap(x, y);

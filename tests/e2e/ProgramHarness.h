@@ -78,6 +78,11 @@ protected:
 
   // The menu corner, Exit, Yes: the program ends.
   void ExitThroughTheMenu();
+  // Exit on the start-up screen, Yes: the program ends asking for power-off.
+  void ExitOnTheStartScreen();
+  // count fixes to the device's client (ListenForDevice, AcceptDevice), 100 ms
+  // apart: RMC and GGA at 60 kt eastwards from 45.5 N 6.1 E, 1,200 m.
+  void SendFixes(int count);
 
   TempDir tmp_;
   std::string touch_;
