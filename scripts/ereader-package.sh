@@ -2,11 +2,14 @@
 # Builds the e-reader package: the e-reader configuration (ZV_EREADER_BUILD)
 # cross-compiled for 32-bit ARM in Release against the Debian armhf root of
 # scripts/armhf-root.sh, laid out as the device wants it:
-#   opt/ZEVARO/bin/zevaro        the program
+#   opt/ZEVARO/bin/zevaro        the program, linked to the loader and the
+#                                libraries of opt/ZEVARO/lib (it starts as itself)
 #   opt/ZEVARO/lib/              its shared libraries and the loader, from the root
 #   opt/ZEVARO/share/            the system data ("/opt/ZEVARO/share/"), fonts
 #                                copied with their licence
-#   opt/ZEVARO/zevaro            the start script: the program on the shipped loader
+#   opt/ZEVARO/licences/         the licence of every library shipped or
+#                                compiled in
+#   opt/ZEVARO/zevaro            the start script
 # in build/ereader-package and build/zevaro-ereader-armhf.tar.gz. The device's
 # own system is not Debian 12, so the package carries every library the
 # program needs beside it (Debian's -dev packages give shared libraries only).
@@ -16,7 +19,8 @@ bash scripts/armhf-root.sh
 root="$(cd "${ZV_ARMHF_ROOT:-build/armhf-root}" && pwd)"
 build=build/ereader
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/armhf-toolchain.cmake -DZV_ARMHF_ROOT="$root" \
-  -DCMAKE_BUILD_TYPE=Release -DZV_EREADER_BUILD=ON -DZV_TESTS=OFF -DZV_BENCH=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DZV_EREADER_BUILD=ON -DZV_TESTS=OFF -DZV_BENCH=OFF \
+  -DZV_PACKAGE_LIBDIR=/opt/ZEVARO/lib >/dev/null
 cmake --build "$build" -j "$(nproc)" --target zevaro
 
 package=build/ereader-package
@@ -25,6 +29,12 @@ top="$package/opt/ZEVARO"
 mkdir -p "$top/bin" "$top/lib"
 cp "$build/zevaro" "$top/bin/zevaro"
 arm-linux-gnueabihf-strip "$top/bin/zevaro"
+# Nothing shipped writes the boot device, exports the data partition or
+# starts network daemons.
+if strings "$top/bin/zevaro" | grep -E 'of=/dev/mmcblk|g_file_storage\.ko|telnetd|ftpd'; then
+  echo "ereader-package: the program holds a device writer that nothing calls" >&2
+  exit 1
+fi
 cp -r "$build/share" "$top/share"
 rm -f "$top/share/_System/_Bitmaps/.stamp"
 if find "$top/share" -type l | grep -q .; then
@@ -54,11 +64,53 @@ while todo:
 loader = next(os.path.join(f, "ld-linux-armhf.so.3") for f in folders if os.path.exists(os.path.join(f, "ld-linux-armhf.so.3")))
 shutil.copy(os.path.realpath(loader), os.path.join(out, "ld-linux-armhf.so.3"))
 PY
+
+# The licence of every library shipped or compiled in, from its Debian
+# package's copyright file, in opt/ZEVARO/licences; the credits name each.
+# A library missing from this table stops the package: none ships without
+# its licence.
+python3 - "$root" "$top/lib" "$top/licences" <<'PY'
+import os, sys
+root, lib, out = sys.argv[1:]
+shipped = {
+    "ld-linux-armhf.so.3": "libc6", "libc.so.6": "libc6", "libm.so.6": "libc6",
+    "libstdc++.so.6": "libstdc++6", "libgcc_s.so.1": "libgcc-s1",
+    "libPocoFoundation.so.80": "libpocofoundation80", "libpcre.so.3": "libpcre3",
+    "libGeographicLib.so.23": "libgeographiclib23", "libfreetype.so.6": "libfreetype6",
+    "libbrotlicommon.so.1": "libbrotli1", "libbrotlidec.so.1": "libbrotli1",
+    "libpng16.so.16": "libpng16-16", "libz.so.1": "zlib1g", "libzzip-0.so.13": "libzzip-0-13",
+}
+# Header libraries compiled into the program.
+packages = {"picojson-dev", "libutfcpp-dev", "libboost1.74-dev"}
+for name in sorted(os.listdir(lib)):
+    if name not in shipped:
+        sys.exit("ereader-package: no licence known for %s" % name)
+    packages.add(shipped[name])
+os.makedirs(out)
+for package in sorted(packages):
+    with open(os.path.join(root, "usr/share/doc", package, "copyright"), encoding="utf-8") as f:
+        text = f.read()
+    if package.startswith("libboost"):
+        # Boost's file lists every licence of every Boost library (2 MB);
+        # the headers used here are under the Boost Software License.
+        start = text.index("\n\nLicense: BSL-1.0\n") + 2
+        end = text.find("\n\nLicense:", start)
+        text = text[:text.index("\n\n")] + "\n\n" + text[start:end if end > 0 else None] + "\n"
+    with open(os.path.join(out, package + ".txt"), "w", encoding="utf-8") as f:
+        f.write(text)
+PY
+# The program names its loader and library folder itself.
+interp="$(arm-linux-gnueabihf-readelf -l "$top/bin/zevaro" | sed -n 's/.*interpreter: \(.*\)]/\1/p')"
+rpath="$(arm-linux-gnueabihf-readelf -d "$top/bin/zevaro" | sed -n 's/.*(RPATH).*\[\(.*\)\]/\1/p')"
+if [ "$interp" != /opt/ZEVARO/lib/ld-linux-armhf.so.3 ] || [ "$rpath" != /opt/ZEVARO/lib ]; then
+  echo "ereader-package: the program's loader is '$interp' and its RPATH '$rpath'" >&2
+  exit 1
+fi
 cat > "$top/zevaro" <<'SH'
 #!/bin/sh
-# ZEVARO on the libraries it came with, whatever the device's own system holds.
-here="$(cd "$(dirname "$0")" && pwd)"
-exec "$here/lib/ld-linux-armhf.so.3" --library-path "$here/lib" "$here/bin/zevaro" "$@"
+# ZEVARO with the loader and libraries it came with (the program names them
+# itself), whatever the device's own system holds.
+exec /opt/ZEVARO/bin/zevaro "$@"
 SH
 chmod +x "$top/zevaro"
 tar -C "$package" -czf build/zevaro-ereader-armhf.tar.gz opt

@@ -63,16 +63,45 @@ wait "$release_pid" || release_rc=$?
 # The emulated suite after the native ones: their tests that pace on the
 # wall clock then do not share the machine with the emulator.
 armhf_rc=0
+oldkernel_rc=0
 builds=("$sanitized" "$release")
 if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
   (cd "$armhf" && ctest --output-on-failure --output-junit "$PWD/ctest-junit.xml" -j "$jobs" "$@" >ctest.log 2>&1) || armhf_rc=$?
   builds+=("$armhf")
+  # The Mini, Touch and Glo run Linux 2.6.35: the TCP server and port tests
+  # and the program's own runs (Fly with NMEA over TCP) once more with every
+  # call of tests/oldkernel/calls-after-2.6.35.txt answering ENOSYS. The
+  # refusal is preloaded into the emulated processes only (QEMU_SET_ENV),
+  # as qemu-user serves the old calls with the machine's new ones.
+  calls="$PWD/tests/oldkernel/calls-after-2.6.35.txt"
+  (cd "$armhf" && QEMU_SET_ENV="LD_PRELOAD=$PWD/tests/liboldkernel.so,ZV_OLD_KERNEL_CALLS=$calls" \
+    ctest --output-on-failure -j "$jobs" -R '^(OldKernel|SocketPorts|SocketClose|Reconnect|SerialPort|ProgramRun)\.' \
+    "$@" >oldkernel.log 2>&1) || oldkernel_rc=$?
+  # What ships: the package built, unpacked into an empty folder and mounted
+  # at /opt/ZEVARO in a namespace of its own with the machine's system
+  # programs masked (a device command that escaped its refusal finds none,
+  # and a reboot there ends only the namespace), one session of its program
+  # run on its own loader and libraries, the calls after 2.6.35 refused.
+  bash scripts/ereader-package.sh >/dev/null
+  unpacked="$(mktemp -d)"
+  tar -C "$unpacked" -xzf build/zevaro-ereader-armhf.tar.gz
+  (cd "$armhf" && ZV_PACKAGE_PROGRAM=/opt/ZEVARO/bin/zevaro \
+    QEMU_SET_ENV="LD_PRELOAD=$PWD/tests/liboldkernel.so,ZV_OLD_KERNEL_CALLS=$calls" \
+    unshare --user --map-root-user --mount --pid --fork sh -c "
+      mount -t tmpfs none /opt && mkdir /opt/ZEVARO && mount --bind '$unpacked/opt/ZEVARO' /opt/ZEVARO &&
+      mount -t tmpfs none /usr/sbin && { [ -L /sbin ] || mount -t tmpfs none /sbin; } && exec ctest --output-on-failure -R '^PackageSession\.'" \
+    >>oldkernel.log 2>&1) || oldkernel_rc=$?
+  rm -rf "$unpacked"
 fi
 
 for build in "${builds[@]}"; do
   echo "==== tests of $build"
   cat "$build/ctest.log"
 done
+if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
+  echo "==== tests of $armhf and the package on a 2.6.35 kernel's calls"
+  cat "$armhf/oldkernel.log"
+fi
 # The failed tests of each build once more, last, where a shortened log
 # still shows them.
 for build in "${builds[@]}"; do
@@ -94,5 +123,6 @@ echo "==== $sanitized (Debug, sanitizers): $([ "$sanitized_rc" -eq 0 ] && echo p
 echo "==== $release (Release): $([ "$release_rc" -eq 0 ] && echo passed || echo "FAILED ($release_rc)")"
 if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
   echo "==== $armhf (Release, 32-bit ARM under qemu-user): $([ "$armhf_rc" -eq 0 ] && echo passed || echo "FAILED ($armhf_rc)")"
+  echo "==== $armhf with the calls after 2.6.35 refused: $([ "$oldkernel_rc" -eq 0 ] && echo passed || echo "FAILED ($oldkernel_rc)")"
 fi
-[ "$sanitized_rc" -eq 0 ] && [ "$release_rc" -eq 0 ] && [ "$armhf_rc" -eq 0 ]
+[ "$sanitized_rc" -eq 0 ] && [ "$release_rc" -eq 0 ] && [ "$armhf_rc" -eq 0 ] && [ "$oldkernel_rc" -eq 0 ]

@@ -68,8 +68,25 @@ void ComPort::run() {
   char name[16];
   std::snprintf(name, sizeof name, "port %c", static_cast<char>('A' + devIdx));
   SetCurrentThreadName(name);
-  StartupStore(". ComPort %u ReadThread : started", static_cast<unsigned>(devIdx + 1));
+  const unsigned port = static_cast<unsigned>(devIdx + 1);
+  StartupStore(". ComPort %u ReadThread : started", port);
   RxThread();
+  while (CanReopen() && !StopRequested(0)) {
+    // The channel was lost (device unplugged, server gone): the slot shows
+    // the failure while the channel is looked for again.
+    StartupStore(". ComPort %u <%s> lost, looking for it every %ld s", port, GetPortName(),
+                 COM_REOPEN_INTERVAL_MS / 1000);
+    SetPortStatus(CPS_EFRAME);
+    // Each try waits first: a peer that takes the connection and drops it at
+    // once is not called in a busy loop.
+    bool back = false;
+    while (!back && !StopRequested(COM_REOPEN_INTERVAL_MS)) back = Reopen();
+    if (!back) break;
+    StartupStore(". ComPort %u <%s> back", port, GetPortName());
+    SetPortStatus(CPS_OPENOK);
+    devPortReopened(this);
+    RxThread();
+  }
   SetPortStatus(CPS_EFRAME);
   StartupStore(". ComPort %u ReadThread : terminated", static_cast<unsigned>(devIdx + 1));
 }

@@ -25,7 +25,9 @@ public:
   ComPort(const ComPort&) = delete;
   ComPort& operator=(const ComPort&) = delete;
 
-  // Thread body: runs RxThread, then marks the slot failed (status 2).
+  // Thread body: runs RxThread; a channel lost on an error is opened again
+  // every few seconds until a stop is asked. The slot shows status 2 while
+  // the channel is gone and when the thread ends.
   void run() override;
 
   // Asks the receive thread to end and waits up to 20 s for it; false when
@@ -67,6 +69,12 @@ public:
 
 protected:
   virtual unsigned RxThread() = 0;
+  // Whether a channel lost on an error can be opened again (serial lines,
+  // TCP clients; the servers keep listening by themselves).
+  virtual bool CanReopen() const { return false; }
+  // Opens the lost channel again without a word to the pilot (the device
+  // may stay away for hours); false while it is not back.
+  virtual bool Reopen() { return false; }
   // Whether the channel can still be read (false after an error).
   virtual bool IsOpen() const { return false; }
   // Reads while the channel is open and no stop is asked: 50 ms pause after
@@ -119,3 +127,6 @@ protected:
 
 // The read size of one receive system call.
 constexpr size_t COM_READ_CHUNK = 1024;
+// How often a lost channel is looked for again: a device that returns is
+// read again within a few seconds, not at the next periodic port restart.
+constexpr long COM_REOPEN_INTERVAL_MS = 2000;

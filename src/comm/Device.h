@@ -105,6 +105,10 @@ bool devInit();
 // Stops every receive thread, then closes every slot.
 bool devCloseAll();
 void RestartCommPorts();
+// The port of a slot was opened again after it had been lost: its driver
+// opens the device again as at start (some devices must be asked to send).
+// Called on the port's receive thread, no lock held.
+void devPortReopened(ComPort* port);
 
 // A complete line received on the port of slot portIndex (flight-data lock
 // held); true when a driver or the generic parser took it.

@@ -206,6 +206,14 @@ bool devCloseAll() {
   return true;
 }
 
+void devPortReopened(ComPort* port) {
+  CScopeLock lock(LockComm, UnlockComm);
+  const size_t i = port->GetPortIndex();
+  if (i >= NUMDEV) return;
+  DeviceDescriptor_t& d = DeviceList[i];
+  if (d.Com == port && d.iSharedPort < 0 && d.Open) d.Open(&d);
+}
+
 void RestartCommPorts() {
   char timeText[16];
   const time_t now = time(nullptr);

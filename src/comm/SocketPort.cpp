@@ -13,6 +13,7 @@
 #include "comm/StatusMessage.h"
 #include "comm/WriteWhole.h"
 #include "core/RuntimeLog.h"
+#include "platform/os/Accept.h"
 
 char UDPDefaultPeerAddress[16] = "192.168.1.2";
 unsigned short UDPDefaultPeerPort = 8000;
@@ -167,6 +168,13 @@ unsigned SocketPort::RxThread() {
 
 bool TCPClientPort::Connect() {
   const unsigned port = static_cast<unsigned>(devIdx + 1);
+  char ip[16] = "";
+  unsigned ipPort = 0;
+  GetIpSettings(devIdx, ip, sizeof ip, ipPort);
+  const auto failed = [&](const char* format, int value) {
+    if (!reconnecting_) StartupStore(format, port, ip, value);
+    return false;
+  };
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) {
     StartupStore("... TCPClientPort Port %u Unable to create socket, error=%u", port, static_cast<unsigned>(errno));
@@ -174,40 +182,33 @@ bool TCPClientPort::Connect() {
   }
   socketFd_ = fd;
   sockaddr_in addr{};
-  char ip[16] = "";
-  unsigned ipPort = 0;
-  GetIpSettings(devIdx, ip, sizeof ip, ipPort);
-  if (!ConfiguredPeer(addr)) {
-    StartupStore("... TCPClientPort Port %u <%s> connect Failed, errno=%d", port, ip, EINVAL);
-    return false;
-  }
+  if (!ConfiguredPeer(addr)) return failed("... TCPClientPort Port %u <%s> connect Failed, errno=%d", EINVAL);
   SetNonBlocking(fd, true);
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    if (errno != EINPROGRESS) {
-      StartupStore("... TCPClientPort Port %u <%s> connect Failed, errno=%d", port, ip, errno);
-      return false;
-    }
-    const int w = WaitFor(fd, POLLOUT, 10000);
-    if (w == 0) {
-      StartupStore("... TCPClientPort Port %u <%s> connect Failed, TIMEOUT", port, ip);
-      return false;
-    }
+    if (errno != EINPROGRESS) return failed("... TCPClientPort Port %u <%s> connect Failed, errno=%d", errno);
+    // Up to 10 s, in steps, so that a stop asked meanwhile is not held up.
+    int w = 0;
+    for (int waited = 0; w == 0 && waited < 10000 && !StopRequested(0); waited += 250) w = WaitFor(fd, POLLOUT, 250);
+    if (w == 0) return failed("... TCPClientPort Port %u <%s> connect Failed, TIMEOUT", 0);
     int soError = 0;
     socklen_t len = sizeof soError;
     if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) != 0) soError = errno;
-    if (w < 0 && soError == 0) {
-      StartupStore("... TCPClientPort Port %u <%s> connect Failed, errno=%d", port, ip, errno);
-      return false;
-    }
-    if (soError != 0) {
-      StartupStore("... TCPClientPort Port %u <%s> connect Failed, SO_ERROR=%d", port, ip, soError);
-      return false;
-    }
+    if (w < 0 && soError == 0) return failed("... TCPClientPort Port %u <%s> connect Failed, errno=%d", errno);
+    if (soError != 0) return failed("... TCPClientPort Port %u <%s> connect Failed, SO_ERROR=%d", soError);
   }
   SetNonBlocking(fd, false);
   mSocket = fd;
   StartupStore(". TCPClientPort %u Connect <%s> OK", port, GetPortName());
   return true;
+}
+
+bool TCPClientPort::Reopen() {
+  CloseSocket();
+  reconnecting_ = true;
+  const bool ok = Connect();
+  reconnecting_ = false;
+  if (!ok) CloseSocket();
+  return ok;
 }
 
 // --- TCP server
@@ -255,13 +256,22 @@ bool TCPServerPort::Close() {
   return true;
 }
 
+bool TCPServerPort::IsOpen() const {
+  if (mSocket < 0) return false;
+  // A client waiting on the listener is most likely the instrument that
+  // came back after its link dropped: its old connection may never see a
+  // close, and it is the one that talks now.
+  const int listener = mServerSocket;
+  return listener < 0 || WaitFor(listener, POLLIN, 0) == 0;
+}
+
 unsigned TCPServerPort::RxThread() {
   const int listener = mServerSocket;
   if (listener >= 0) SetNonBlocking(listener, true);
   while (mServerSocket >= 0) {
     if (StopRequested(5)) break;
     if (WaitFor(listener, POLLIN, static_cast<int>(mTimeout.load())) <= 0) continue;
-    const int client = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const int client = AcceptCloseOnExec(listener);
     if (client < 0) continue;
     socketFd_ = client;
     mSocket = client;

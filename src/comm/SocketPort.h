@@ -42,6 +42,15 @@ class TCPClientPort : public SocketPort {
 public:
   using SocketPort::SocketPort;
   bool Connect() override;
+
+protected:
+  bool CanReopen() const override { return true; }
+  bool Reopen() override;
+
+private:
+  // While reconnecting, failures are not logged: the server may stay away
+  // for hours and is tried every few seconds.
+  bool reconnecting_ = false;
 };
 
 class TCPServerPort : public SocketPort {
@@ -56,6 +65,8 @@ public:
 
 protected:
   unsigned RxThread() override;
+  // The client is served while its socket is open and no newer client waits.
+  bool IsOpen() const override;
 
 private:
   std::atomic<int> mServerSocket{-1};

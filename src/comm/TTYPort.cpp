@@ -74,33 +74,55 @@ bool TTYPort::Initialize() {
                _dwPortBit == bit7E1 ? 7u : 8u);
   if (sPortName == kGadget) KoboExportSerial();
 
-  const std::string path = DevicePath(sPortName);
   int err = 0;
-  int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  termios tio{};
+  const int fd = OpenLine(err);
   if (fd < 0) {
-    err = errno;
-  } else if (!isatty(fd) || tcgetattr(fd, &_oldtio) != 0) {
-    err = errno ? errno : ENOTTY;
-  } else {
-    haveOldtio_ = true;
-    tio = LineSettings(_dwPortSpeed, _dwPortBit, _Timeout);
-    tcflush(fd, TCIFLUSH);
-    if (tcsetattr(fd, TCSANOW, &tio) != 0) err = errno;
-  }
-  if (err != 0 || fd < 0) {
     StartupStore("... ComPort %u Init failed, error=%u", port, static_cast<unsigned>(err));
     StatusMessage(mbOk, nullptr, "%s %s", ComMsgToken(762), GetPortName());
-    if (fd >= 0) {
-      if (haveOldtio_) tcsetattr(fd, TCSANOW, &_oldtio);
-      ::close(fd);
-    }
-    haveOldtio_ = false;
     return false;
   }
   fd_ = fd;
   _tty = fd;
   StartupStore(". ComPort %u Init <%s> end OK", port, GetPortName());
+  return true;
+}
+
+int TTYPort::OpenLine(int& err) {
+  const std::string path = DevicePath(sPortName);
+  err = 0;
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    err = errno;
+    return -1;
+  }
+  if (!isatty(fd) || tcgetattr(fd, &_oldtio) != 0) {
+    err = errno ? errno : ENOTTY;
+  } else {
+    haveOldtio_ = true;
+    const termios tio = LineSettings(_dwPortSpeed, _dwPortBit, _Timeout);
+    tcflush(fd, TCIFLUSH);
+    if (tcsetattr(fd, TCSANOW, &tio) == 0) return fd;
+    err = errno;
+  }
+  if (haveOldtio_) tcsetattr(fd, TCSANOW, &_oldtio);
+  haveOldtio_ = false;
+  ::close(fd);
+  return -1;
+}
+
+bool TTYPort::Reopen() {
+  {
+    // The lost descriptor is freed once no writer is left on it.
+    ScopeLock guard(writeMutex);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    haveOldtio_ = false;
+  }
+  int err = 0;
+  const int fd = OpenLine(err);
+  if (fd < 0) return false;
+  fd_ = fd;
+  _tty = fd;
   return true;
 }
 

@@ -34,9 +34,14 @@ public:
 protected:
   unsigned RxThread() override;
   bool IsOpen() const override { return _tty >= 0; }
+  bool CanReopen() const override { return true; }
+  bool Reopen() override;
 
 private:
   void MarkClosed();
+  // Opens the device and sets the line; the descriptor, or -1 with the
+  // system error in err.
+  int OpenLine(int& err);
 
   unsigned _dwPortSpeed;
   BitIndex_t _dwPortBit;

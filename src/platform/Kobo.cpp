@@ -102,8 +102,27 @@ KoboModel DetectKoboModel() {
   return KoboModel::UNKNOWN;
 }
 
+bool LooksLikeKoboDevice() {
+  if (DetectKoboModel() != KoboModel::UNKNOWN) return true;
+  char name[64] = "";
+  const bool epaper = zv::ReadSystemFile("/sys/class/graphics/fb0/name", name, sizeof name) &&
+                      std::strncmp(name, "mxc_epdc", 8) == 0;
+  const bool folders = Directory::Exists(zv::SystemFilePath("/mnt/onboard/.kobo").c_str()) &&
+                       Directory::Exists(zv::SystemFilePath("/usr/local/Kobo").c_str());
+  bool arm = false;
+  if (epaper && folders) {
+    // ARM kernels name the architecture of each processor; under qemu-user
+    // the file is the machine's own.
+    const std::string path = zv::SystemFilePath("/proc/cpuinfo");
+    PosixFileSource cpuinfo(path.c_str());
+    LineSplitter lines(cpuinfo);
+    while (const char* line = lines.ReadLine()) arm = arm || std::strncmp(line, "CPU architecture", 16) == 0;
+  }
+  return epaper && folders && arm;
+}
+
 bool OnKoboDevice() {
-  static const bool on = DetectKoboModel() != KoboModel::UNKNOWN;
+  static const bool on = LooksLikeKoboDevice();
   return on;
 }
 

@@ -18,10 +18,15 @@ enum class KoboModel {
 // From the serial number at byte 512 of the boot device "/dev/mmcblk0";
 // KoboModel::UNKNOWN when it matches no model or cannot be read (told on stderr).
 KoboModel DetectKoboModel();
-// True on a recognised e-reader (asked once): the e-reader build runs its
+// True on the e-reader itself (asked once): the e-reader build runs its
 // device commands and writes system files only there, so under an emulator on
 // another machine nothing of the device reaches that machine.
 bool OnKoboDevice();
+// The same, asked anew: a model of the serial table or, for a model the table
+// does not know, the device's own marks all together: the e-paper
+// controller's framebuffer, the reading software's folders and an ARM
+// processor (qemu-user shows the machine's own processor).
+bool LooksLikeKoboDevice();
 // Installs DetectKoboModel as the screen's model detection.
 void InstallKoboModelDetector();
 

@@ -47,9 +47,9 @@ struct LineLog {
   }
   // Waits (up to a generous limit, never a timing assertion) until pred holds.
   template <class Pred>
-  bool WaitFor(Pred pred) {
+  bool WaitFor(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds(90)) {
     std::unique_lock<std::mutex> g(mutex);
-    return cv.wait_for(g, std::chrono::seconds(90), [&] { return pred(lines); });
+    return cv.wait_for(g, limit, [&] { return pred(lines); });
   }
   bool WaitForCount(size_t n) {
     return WaitFor([n](const std::vector<std::string>& l) { return l.size() >= n; });

@@ -39,7 +39,7 @@ TEST_F(SerialPort, DeliversWholeLinesWithinTheLimits) {
   EXPECT_GE(DeviceList[0].Rx, noise.size());
 }
 
-TEST_F(SerialPort, PeerHangUpEndsTheThreadWithStatusTwo) {
+TEST_F(SerialPort, PeerHangUpShowsStatusTwoUntilClosed) {
   PtyPair pty;
   RecordOnSlot(0);
   TTYPort port(0, pty.slave, 4800, bit8N1);
@@ -52,6 +52,7 @@ TEST_F(SerialPort, PeerHangUpEndsTheThreadWithStatusTwo) {
   EXPECT_TRUE(commtest::WaitForStatus(0, CPS_EFRAME));
   EXPECT_GE(DeviceList[0].ErrRx, 1u);
   EXPECT_FALSE(port.Write("x", 1));  // the channel is closed now
+  EXPECT_NE(RunLog().find("lost, looking for it"), std::string::npos);
   EXPECT_TRUE(port.Close());
   EXPECT_NE(RunLog().find("ReadThread : terminated"), std::string::npos);
 }

@@ -41,8 +41,11 @@ TEST_F(SocketPorts, TcpClientReceivesLinesAndNoticesTheClose) {
   ASSERT_TRUE(port.WriteString("$PZVQ,1*00\r\n"));
   EXPECT_EQ(commtest::ReceiveSome(pair.peer, 64), "$PZVQ,1*00\r\n");
 
+  // The server goes away altogether (else the port would connect again).
   ::close(pair.peer);
   pair.peer = -1;
+  ::close(pair.listener);
+  pair.listener = -1;
   EXPECT_TRUE(commtest::WaitForStatus(0, CPS_EFRAME));
   EXPECT_NE(RunLog().find("ComPort 1 : socket was forcefully disconnected <"), std::string::npos);
   EXPECT_FALSE(port.WriteString("$AFTER*00\r\n"));

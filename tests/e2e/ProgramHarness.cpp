@@ -30,6 +30,11 @@ namespace fs = std::filesystem;
 
 std::string ProgramPath() { return (fs::path(ZV_SYSTEM_DATA_DIR).parent_path() / "zevaro").string(); }
 
+std::string PackageProgram() {
+  const char* program = getenv("ZV_PACKAGE_PROGRAM");
+  return program != nullptr ? program : "";
+}
+
 bool ReadGreyPng(const std::string& path, std::vector<unsigned char>* pixels, unsigned* width, unsigned* height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -98,7 +103,9 @@ void ProgramHarness::Start(const std::vector<std::string>& args) {
   ASSERT_GE(pid_, 0);
   if (pid_ == 0) {
     setenv("ZEVARO_DATA", tmp_.file("data").c_str(), 1);
-    setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR, 1);
+    const std::string package = PackageProgram();
+    if (package.empty()) setenv("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR, 1);
+    else unsetenv("ZEVARO_SHARE");
     setenv("ZEVARO_SCREEN", "emulated", 1);
     setenv("ZEVARO_SCREEN_DIR", tmp_.file("screen").c_str(), 1);
     setenv("ZEVARO_KEY_DEVICE", use_keys_ ? keys_path_.c_str() : "", 1);
@@ -106,6 +113,7 @@ void ProgramHarness::Start(const std::vector<std::string>& args) {
     setenv("ZEVARO_SIM_SPEED", "40", 1);
     setenv("ZEVARO_SIM_TURN", "3", 1);
     std::vector<std::string> words = TargetCommand(ProgramPath());
+    if (!package.empty()) words = {words.front(), package};  // the emulator, without the build's root
     for (const std::string& a : args) words.push_back(a);
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -180,6 +188,27 @@ void ProgramHarness::Key(unsigned short code) {
     input_event syn{};
     syn.type = EV_SYN;
     ASSERT_EQ(write(keys_, &syn, sizeof syn), ssize_t(sizeof syn));
+  }
+}
+
+void ProgramHarness::ExitOnTheStartScreen() {
+  const size_t before = Frames();
+  Tap(500, 625);  // Exit
+  for (int i = 0; i < 100 && Frames() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Tap(155, 428);  // Yes, in the question box
+}
+
+void ProgramHarness::SendFixes(int count) {
+  for (int i = 0; i < count; ++i) {
+    const int s = 10 + i;
+    char rmc[120], gga[120];
+    std::snprintf(rmc, sizeof rmc, "GPRMC,1200%02d,A,4530.000,N,006%02d.%03d,E,060.0,090.0,211226,,", s, 10 + i / 20,
+                  (i % 20) * 50);
+    std::snprintf(gga, sizeof gga, "GPGGA,1200%02d,4530.000,N,006%02d.%03d,E,1,08,1.0,1200.0,M,48.0,M,,", s,
+                  10 + i / 20, (i % 20) * 50);
+    ASSERT_TRUE(Send(NmeaLine(rmc) + NmeaLine(gga)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 }
 

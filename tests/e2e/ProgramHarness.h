@@ -17,6 +17,11 @@ namespace zvtest {
 
 // The program beside the build's system data folder.
 std::string ProgramPath();
+// The program of an unpacked e-reader package ($ZV_PACKAGE_PROGRAM, set by
+// the package session of scripts/test.sh, which mounts the package at
+// /opt/ZEVARO); empty: the build's own program. Such a program runs under
+// the emulator alone, on its own loader, libraries and system data.
+std::string PackageProgram();
 
 // A screen PNG as 8-bit grey, row by row; false when unreadable.
 bool ReadGreyPng(const std::string& path, std::vector<unsigned char>* pixels, unsigned* width, unsigned* height);
@@ -73,6 +78,11 @@ protected:
 
   // The menu corner, Exit, Yes: the program ends.
   void ExitThroughTheMenu();
+  // Exit on the start-up screen, Yes: the program ends asking for power-off.
+  void ExitOnTheStartScreen();
+  // count fixes to the device's client (ListenForDevice, AcceptDevice), 100 ms
+  // apart: RMC and GGA at 60 kt eastwards from 45.5 N 6.1 E, 1,200 m.
+  void SendFixes(int count);
 
   TempDir tmp_;
   std::string touch_;

@@ -49,11 +49,7 @@ TEST_F(ProgramRun, ExitOnTheStartScreenPowersOffWith222) {
   Start({});
   ASSERT_TRUE(WaitForLog("Language load file"));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const size_t before = Frames();
-  Tap(500, 625);  // Exit
-  for (int i = 0; i < 100 && Frames() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Tap(155, 428);  // Yes, in the question box
+  ExitOnTheStartScreen();
   EXPECT_EQ(Wait(), 222);
   const std::string log = Log();
   EXPECT_NE(log.find("Quick shutdown requested"), std::string::npos);
@@ -131,16 +127,7 @@ TEST_F(ProgramRun, FlyModeFollowsNmeaOverTcp) {
   StartFlying();
   ASSERT_GE(AcceptDevice(), 0);
   const size_t before = Frames();
-  for (int i = 0; i < 40; ++i) {
-    const int s = 10 + i;
-    char rmc[120], gga[120];
-    std::snprintf(rmc, sizeof rmc, "GPRMC,1200%02d,A,4530.000,N,006%02d.%03d,E,060.0,090.0,211226,,", s, 10 + i / 20,
-                  (i % 20) * 50);
-    std::snprintf(gga, sizeof gga, "GPGGA,1200%02d,4530.000,N,006%02d.%03d,E,1,08,1.0,1200.0,M,48.0,M,,", s,
-                  10 + i / 20, (i % 20) * 50);
-    ASSERT_TRUE(Send(zvtest::NmeaLine(rmc) + zvtest::NmeaLine(gga)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  SendFixes(40);
   EXPECT_GT(Frames(), before + 1);
   ASSERT_EQ(kill(pid_, SIGTERM), 0);
   EXPECT_EQ(Wait(), 111);

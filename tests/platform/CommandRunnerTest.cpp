@@ -80,6 +80,29 @@ TEST(CommandRunner, OffTheEReaderAPowerOffIsLoggedNotRun) {
   EXPECT_NE(log.find("command not started: /usr/bin/touch " + marker + "\r\n"), std::string::npos) << log;
 }
 
+std::vector<std::string> told;
+void Told(const char* text, const char* data) { told.push_back(std::string(text) + " " + data); }
+
+TEST(CommandRunner, ARefusedCommandIsToldToThePilotOncePerProgram) {
+  TempDir dir;
+  DataRootAt data(dir.path());
+  told.clear();
+  zv::RefusingCommandRunner runner(Told);
+  const char* reboot[] = {"/sbin/reboot", nullptr};
+  const char* insmod1[] = {"/sbin/insmod", "/drivers/current/wifi/sdio_wifi_pwr.ko", nullptr};
+  const char* insmod2[] = {"/sbin/insmod", "/drivers/current/wifi/dhd.ko", nullptr};
+  const char* poweroff[] = {"/opt/ZEVARO/bin/PowerOff", nullptr};
+  EXPECT_FALSE(runner.Run(insmod1));
+  EXPECT_FALSE(runner.Run(insmod2));
+  EXPECT_FALSE(runner.Start(reboot));
+  EXPECT_FALSE(runner.Exec(poweroff));
+  EXPECT_EQ(told, (std::vector<std::string>{"Not on a known e-reader, not run: insmod",
+                                            "Not on a known e-reader, not run: reboot",
+                                            "Not on a known e-reader, not run: PowerOff"}));
+  const std::string log = zvtest::ReadWholeFile(dir.file("RUNTIME.log"));
+  EXPECT_NE(log.find("command not executed: /opt/ZEVARO/bin/PowerOff\r\n"), std::string::npos) << log;
+}
+
 TEST(RecordingCommandRunner, RecordsCommandLinesAndAnswersScriptedStatus) {
   zv::RecordingCommandRunner recorder;
   zv::SetCommandRunner(&recorder);

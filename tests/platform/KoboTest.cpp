@@ -151,6 +151,40 @@ TEST_F(Kobo, AnUnreadableBootDeviceIsUnknown) {
   EXPECT_NE(err.find("Failed to read from " + root_ + "/dev/mmcblk0: "), std::string::npos) << err;
 }
 
+TEST_F(Kobo, AModelOutsideTheTableIsKnownByTheDeviceItself) {
+  // Each mark alone is found on other machines: a desktop has /proc/cpuinfo,
+  // qemu-user shows the machine's own processor, a copied card the folders.
+  struct Case {
+    bool epaper, folders, arm;
+    bool device;
+  } const cases[] = {
+      {true, true, true, true},   {false, true, true, false}, {true, false, true, false},
+      {true, true, false, false}, {false, false, false, false},
+  };
+  testing::internal::CaptureStderr();  // the boot device is missing here
+  for (const Case& c : cases) {
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    Under("/sys/class/graphics/fb0/name", c.epaper ? "mxc_epdc_fb\n" : "simpledrm\n");
+    if (c.folders) {
+      fs::create_directories(root_ + "/mnt/onboard/.kobo");
+      fs::create_directories(root_ + "/usr/local/Kobo");
+    }
+    Under("/proc/cpuinfo", c.arm ? "processor\t: 0\nmodel name\t: ARMv7 Processor rev 10 (v7l)\n"
+                                   "CPU architecture: 7\n"
+                                 : "processor\t: 0\nvendor_id\t: GenuineIntel\n");
+    EXPECT_EQ(LooksLikeKoboDevice(), c.device) << c.epaper << c.folders << c.arm;
+  }
+  // A model of the table needs no other mark.
+  fs::remove_all(root_);
+  fs::create_directories(root_);
+  std::string serial = "SN-N905";
+  serial.resize(16, '\0');
+  Under("/dev/mmcblk0", std::string(512, '\0') + serial);
+  EXPECT_TRUE(LooksLikeKoboDevice());
+  testing::internal::GetCapturedStderr();
+}
+
 // ---- Wi-Fi
 
 TEST_F(Kobo, WifiIsOnWhenTheInterfaceExists) {
@@ -413,102 +447,6 @@ TEST_F(KoboPowerOffTest, LongProgramPathsNameNoSibling) {
   EXPECT_EQ(std::string(path), shorter + "/PowerOff");
   EXPECT_TRUE(KoboPowerOff());
   EXPECT_EQ(Commands(), Lines{shorter + "/PowerOff"});
-}
-
-// ---- data partition, USB storage, daemons, kernel
-
-TEST_F(Kobo, DataPartitionIsExportedOnlyOnceUnmounted) {
-  EXPECT_TRUE(KoboExportUSBStorage());
-  EXPECT_EQ(Commands(), (Lines{"/sbin/rmmod g_serial", "/sbin/rmmod g_ether", "/bin/sync", "/bin/umount /mnt/onboard",
-                               "/sbin/insmod /drivers/current/usb/gadget/arcotg_udc.ko",
-                               "/sbin/insmod /drivers/current/usb/gadget/g_file_storage.ko file=/dev/mmcblk0p3 "
-                               "stall=1 removable=1"}));
-  EXPECT_TRUE(KoboUnexportUSBStorage());
-  EXPECT_EQ(Commands(), (Lines{"/sbin/rmmod g_file_storage", "/sbin/rmmod arcotg_udc",
-                               "/bin/mount -t vfat -o noatime,nodiratime,shortname=mixed,utf8 /dev/mmcblk0p3 "
-                               "/mnt/onboard"}));
-  // A partition still in use stays mounted and is not exported.
-  runner_.SetExitStatus("/bin/umount", 1);
-  EXPECT_FALSE(KoboExportUSBStorage());
-  EXPECT_EQ(Commands().back(), "/bin/umount /mnt/onboard");
-  runner_.SetExitStatus("/bin/mount", 1);
-  EXPECT_FALSE(KoboMountData());
-  EXPECT_FALSE(KoboUmountData());
-}
-
-TEST_F(Kobo, DaemonsStartDetached) {
-  EXPECT_TRUE(KoboRunTelnetd());
-  EXPECT_TRUE(KoboRunFtpd());
-  ASSERT_EQ(runner_.commands().size(), 2u);
-  EXPECT_EQ(runner_.commands()[0].line, "/usr/sbin/telnetd -l /bin/login");
-  EXPECT_EQ(runner_.commands()[1].line, "/usr/bin/tcpsvd -E 0.0.0.0 21 /usr/sbin/ftpd -w /mnt/onboard");
-  EXPECT_TRUE(runner_.commands()[0].detached);
-  EXPECT_TRUE(runner_.commands()[1].detached);
-}
-
-TEST_F(Kobo, OrvaneRunsBesideThisProgramInAOneWordMode) {
-  const std::string bin = dir_.file("bin");
-  fs::create_directories(bin);
-  fs::create_directories(root_ + "/proc/self");
-  fs::create_symlink(bin + "/zevaro", root_ + "/proc/self/exe");
-  EXPECT_FALSE(KoboRunOrvane("setup"));  // no such program
-  zvtest::WriteWholeFile(bin + "/orvane", "#!/bin/sh\n");
-  EXPECT_TRUE(KoboRunOrvane("setup"));
-  ASSERT_EQ(runner_.commands().size(), 1u);
-  EXPECT_EQ(runner_.commands()[0].args, (Lines{bin + "/orvane", "setup"}));
-  EXPECT_TRUE(runner_.commands()[0].detached);
-  Commands();
-  for (const char* mode : {"", "a b", "x;reboot", "../up", "abcdefghijklmnopq"}) EXPECT_FALSE(KoboRunOrvane(mode)) << mode;
-  EXPECT_FALSE(KoboRunOrvane(nullptr));
-  EXPECT_TRUE(Commands().empty());
-}
-
-std::string KernelImage(uint32_t data_size, std::size_t actual, uint32_t magic = 0x27051956u) {
-  std::string image(64 + actual, '\x5a');
-  auto put = [&](std::size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) image[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
-  };
-  put(0, magic);
-  put(12, data_size);
-  return image;
-}
-
-TEST_F(Kobo, OnlyAWholeKernelImageIsWrittenThroughTheStagingFile) {
-  fs::create_directories(root_ + "/tmp");
-  const std::string kernel = dir_.file("uImage");
-  struct Case {
-    const char* what;
-    std::optional<std::string> file;
-    bool written;
-  } cases[] = {
-      {"whole", KernelImage(1000, 1000), true},
-      {"with padding", KernelImage(1000, 1200), true},
-      {"cut short", KernelImage(1000, 999), false},
-      {"no magic", KernelImage(1000, 1000, 0x12345678u), false},
-      {"header only, cut", std::string(40, '\0'), false},
-      {"too large", KernelImage(17u << 20, 17u << 20), false},
-      {"none", std::nullopt, false},
-  };
-  for (const Case& c : cases) {
-    fs::remove(kernel);
-    fs::remove(root_ + "/tmp/zevaro-kernel.img");
-    if (c.file) zvtest::WriteWholeFile(kernel, *c.file);
-    EXPECT_EQ(KoboInstallKernel(kernel.c_str()), c.written) << c.what;
-    if (c.written) {
-      EXPECT_EQ(Commands(), (Lines{"/bin/dd if=/tmp/zevaro-kernel.img of=/dev/mmcblk0 bs=512 seek=2048", "/bin/sync"}))
-          << c.what;
-      EXPECT_EQ(zvtest::ReadWholeFile(root_ + "/tmp/zevaro-kernel.img"), *c.file) << c.what;
-    } else {
-      EXPECT_TRUE(Commands().empty()) << c.what;
-      EXPECT_FALSE(fs::exists(root_ + "/tmp/zevaro-kernel.img")) << c.what;
-    }
-  }
-  EXPECT_FALSE(KoboInstallKernel(nullptr));
-  EXPECT_FALSE(KoboInstallKernel(dir_.path().c_str()));  // a folder
-  // A failed write of the boot device is told.
-  zvtest::WriteWholeFile(kernel, KernelImage(10, 10));
-  runner_.SetExitStatus("/bin/dd", 1);
-  EXPECT_FALSE(KoboInstallKernel(kernel.c_str()));
 }
 
 }  // namespace

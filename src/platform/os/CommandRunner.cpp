@@ -1,6 +1,7 @@
 #include "platform/os/CommandRunner.h"
 
 #include "core/RuntimeLog.h"
+#include "core/StatusMessage.h"
 #include "platform/Kobo.h"
 #include "platform/os/Process.h"
 
@@ -57,9 +58,11 @@ private:
     return on;
   }
   SystemCommandRunner system_;
-  LoggingCommandRunner logging_;
+  RefusingCommandRunner logging_;
 };
 #endif
+
+void TellPilot(const char* text, const char* data) { DoStatusMessage(text, data); }
 
 CommandRunner& BuildRunner() {
 #ifdef ZV_EREADER_BUILD
@@ -121,6 +124,32 @@ bool LoggingCommandRunner::Start(const char* const* argv) {
 bool LoggingCommandRunner::Exec(const char* const* argv) {
   StartupStore("... command not executed: %s\r\n", CommandLine(argv).c_str());
   return false;
+}
+
+RefusingCommandRunner::RefusingCommandRunner(Teller tell) : tell_(tell ? tell : TellPilot) {}
+
+void RefusingCommandRunner::Tell(const char* const* argv) {
+  const std::string program = argv[0] ? argv[0] : "";
+  for (const std::string& p : told_)
+    if (p == program) return;
+  told_.push_back(program);
+  const size_t slash = program.rfind('/');
+  tell_("Not on a known e-reader, not run:", program.substr(slash == std::string::npos ? 0 : slash + 1).c_str());
+}
+
+bool RefusingCommandRunner::Run(const char* const* argv) {
+  Tell(argv);
+  return LoggingCommandRunner::Run(argv);
+}
+
+bool RefusingCommandRunner::Start(const char* const* argv) {
+  Tell(argv);
+  return LoggingCommandRunner::Start(argv);
+}
+
+bool RefusingCommandRunner::Exec(const char* const* argv) {
+  Tell(argv);
+  return LoggingCommandRunner::Exec(argv);
 }
 
 bool RecordingCommandRunner::Answer(const char* const* argv, bool detached, bool replaces) {

@@ -36,6 +36,24 @@ public:
   bool Exec(const char* const* argv) override;
 };
 
+// The e-reader build off a recognised e-reader: logs as above and tells the
+// pilot, once per program, that the command was not run (a reboot or a
+// power-off that never comes must not look like a device that hangs).
+class RefusingCommandRunner : public LoggingCommandRunner {
+public:
+  // tell shows a status message; by default the program's own.
+  using Teller = void (*)(const char* text, const char* data);
+  explicit RefusingCommandRunner(Teller tell = nullptr);
+  bool Run(const char* const* argv) override;
+  bool Start(const char* const* argv) override;
+  bool Exec(const char* const* argv) override;
+
+private:
+  void Tell(const char* const* argv);
+  Teller tell_;
+  std::vector<std::string> told_;
+};
+
 // Records every command line and answers a scripted exit status (0 unless
 // set for the exact line or for its program).
 class RecordingCommandRunner : public CommandRunner {
