@@ -1,6 +1,7 @@
 #include "core/ProfileDefaults.h"
 
 #include "calc/AltitudeAlarms.h"
+#include "calc/CategoryPolar.h"
 #include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/TimeGates.h"
@@ -245,7 +246,7 @@ void ZVSetFactorySettings() {
   EnableAutoSoundVolume = false;
 
   // Files.
-  CopyTruncateString(szPolarFile, "Default.plr");
+  CopyTruncateString(szPolarFile, CategoryDefaults(umGlider)->polarFile);
   CopyTruncateString(szAirspaceFile, "DEMO.txt");
   CopyTruncateString(szWaypointFile, "DEMO.cup");
   CopyTruncateString(szTerrainFile, "DEMO.DEM");
@@ -260,9 +261,10 @@ void ZVSetFactorySettings() {
   AircraftCategory = umGlider;
   Handicap = 100;
   BallastSecsToEmpty = 120;
+  // The type and the safety speed above are those its factory polar names.
   CopyTruncateString(AircraftType_Config, "CIRRUS-STD");
-  CopyTruncateString(AircraftRego_Config, "D-1900");
-  CopyTruncateString(CompetitionClass_Config, "CLUB");
+  CopyTruncateString(AircraftRego_Config, CategoryDefaults(umGlider)->rego);
+  CopyTruncateString(CompetitionClass_Config, CategoryDefaults(umGlider)->competitionClass);
   CopyTruncateString(CompetitionID_Config, "ZV");
 
   // Pilot and live tracking.

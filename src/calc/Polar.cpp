@@ -6,11 +6,14 @@
 
 #include <strings.h>
 
+#include "calc/CategoryPolar.h"
 #include "calc/GlidePolar.h"
 #include "core/DataPath.h"
 #include "core/Globals.h"
+#include "core/Language.h"
 #include "core/RuntimeLog.h"
 #include "core/Settings.h"
+#include "core/StatusMessage.h"
 #include "lib/StringUtil.h"
 #include "lib/TextFile.h"
 #include "lib/TextParse.h"
@@ -264,6 +267,9 @@ void SetBuiltInPolar() {
 }
 
 void CalculateNewPolarCoef() {
+  // Settings kept from before a category had a polar of its own may name
+  // another category's factory polar: a paraglider on a sailplane's glide.
+  if (ApplyCategoryPolar(AircraftCategory, false)) DoStatusMessage(MsgToken(2390), szPolarFile, false);
   GlidePolar::WeightOffset = 0;
   if (ReadWinPilotPolar()) return;
   SetBuiltInPolar();

@@ -1,5 +1,5 @@
 // The shipped polar files against the published performance of their class,
-// and what a polar file says of its aircraft.
+// and the switch of polar and aircraft texts with the aircraft category.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 
 #include "CalcTestSupport.h"
-#include "calc/Polar.h"
+#include "calc/CategoryPolar.h"
 #include "core/Settings.h"
 
 namespace {
@@ -173,6 +173,79 @@ TEST_F(CategoryPolarTest, AnUntaggedPolarIsJudgedByItsBestGlideSpeed) {
   }
   PolarFileInfo info;
   EXPECT_FALSE(ReadPolarFileInfo("gone.plr", &info));
+}
+
+TEST_F(CategoryPolarTest, TheCategorysPolarAndAircraftTakeOver) {
+  Write("_Polars/MyWing.plr", "100,0,33,-1.0,39,-1.05,54,-2.0,23\n");
+  Write("_Polars/MyGlider.plr", "330,100,80,-0.6,100,-0.66,160,-1.5,10\n");
+  const double kPG = 52 / 3.6, kGlider = 200 / 3.6, kOwn = 70;  // safety speeds, m/s
+  struct Case {
+    const char* what;
+    short category;
+    bool pilotChanged;
+    const char* polar;
+    const char* type;
+    const char* rego;
+    bool replaced;
+    const char* polarAfter;
+    const char* typeAfter;
+    const char* regoAfter;
+    const char* classAfter;
+    double safetyAfter;
+  } cases[] = {
+      {"factory glider to paraglider", umParaglider, true, "Default.plr", "CIRRUS-STD", "D-1900", true,
+       "PG_EN-B.plr", "PARAGLIDER EN-B", "", "", kPG},
+      {"an empty setting is the factory polar", umParaglider, true, "", "CIRRUS-STD", "D-1900", true,
+       "PG_EN-B.plr", "PARAGLIDER EN-B", "", "", kPG},
+      {"a pilot's own sailplane to paraglider", umParaglider, true, "MyGlider.plr", "LS6", "D-4711", true,
+       "PG_EN-B.plr", "PARAGLIDER EN-B", "", "", kPG},
+      {"a pilot's own paraglider polar stays", umParaglider, true, "MyWing.plr", "MY WING", "", false,
+       "MyWing.plr", "MY WING", "", "X", kOwn},
+      {"a shipped hang-glider polar stays", umParaglider, true, "HG_Topless.plr", "T2", "", false,
+       "HG_Topless.plr", "T2", "", "X", kOwn},
+      {"a polar that cannot be read is replaced", umParaglider, true, "gone.plr", "X", "Y", true, "PG_EN-B.plr",
+       "PARAGLIDER EN-B", "", "", kPG},
+      {"factory paraglider back to glider", umGlider, true, "PG_EN-B.plr", "PARAGLIDER EN-B", "", true,
+       "Default.plr", "CIRRUS-STD", "D-1900", "CLUB", kGlider},
+      {"a sailplane's polar stays for a glider", umGlider, true, "LS4.plr", "LS4", "D-1234", false, "LS4.plr",
+       "LS4", "D-1234", "X", kOwn},
+      {"a car keeps its polar", umCar, true, "Default.plr", "CIRRUS-STD", "D-1900", false, "Default.plr",
+       "CIRRUS-STD", "D-1900", "X", kOwn},
+      // Settings loaded as they were saved before: only another category's
+      // factory polar is replaced, and only factory texts with it.
+      {"loaded: a paraglider on the factory glider polar", umParaglider, false, "Default.plr", "CIRRUS-STD",
+       "D-1234", true, "PG_EN-B.plr", "PARAGLIDER EN-B", "D-1234", "X", kPG},
+      {"loaded: a paraglider on a sailplane of his own", umParaglider, false, "MyGlider.plr", "CIRRUS-STD",
+       "D-1900", false, "MyGlider.plr", "CIRRUS-STD", "D-1900", "X", kOwn},
+      {"loaded: a glider on its factory polar", umGlider, false, "Default.plr", "CIRRUS-STD", "D-1900", false,
+       "Default.plr", "CIRRUS-STD", "D-1900", "X", kOwn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Aircraft(c.polar, c.type, c.rego, "X");
+    SAFTEYSPEED = kOwn;
+    AircraftCategory = c.category;
+    EXPECT_EQ(ApplyCategoryPolar(c.category, c.pilotChanged), c.replaced);
+    EXPECT_STREQ(szPolarFile, c.polarAfter);
+    EXPECT_STREQ(AircraftType_Config, c.typeAfter);
+    EXPECT_STREQ(AircraftRego_Config, c.regoAfter);
+    EXPECT_STREQ(CompetitionClass_Config, c.classAfter);
+    EXPECT_NEAR(SAFTEYSPEED, c.safetyAfter, 1e-9);
+  }
+}
+
+// A paraglider pilot whose settings still name the factory sailplane polar
+// flies on a paraglider's glide once the polar is loaded.
+TEST_F(CategoryPolarTest, LoadingTheSettingsOfAParagliderOnTheFactoryPolar) {
+  Aircraft("Default.plr", "CIRRUS-STD", "D-1900", "CLUB");
+  AircraftCategory = umParaglider;
+  CalculateNewPolarCoef();
+  GlidePolar::SetBallast();
+  EXPECT_STREQ(szPolarFile, "PG_EN-B.plr");
+  EXPECT_LT(GlidePolar::bestld, 11);
+  EXPECT_GT(GlidePolar::minsink, 0.9);
+  EXPECT_STREQ(AircraftType_Config, "PARAGLIDER EN-B");
+  EXPECT_STREQ(AircraftRego_Config, "");
 }
 
 }  // namespace

@@ -1,0 +1,85 @@
+#include "calc/CategoryPolar.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "calc/Polar.h"
+#include "core/RuntimeLog.h"
+#include "core/Settings.h"
+#include "lib/UTF8.h"
+
+namespace {
+
+const CategoryAircraft kCategoryAircraft[] = {
+    {umGlider, "Default.plr", "D-1900", "CLUB"},
+    // Paragliders and hang-gliders carry no registration in their logs.
+    {umParaglider, "PG_EN-B.plr", "", ""},
+};
+
+// The category whose factory polar the file is, or null.
+const CategoryAircraft* FactoryPolarOf(const char* file) {
+  for (const CategoryAircraft& c : kCategoryAircraft)
+    if (std::strcmp(c.polarFile, file) == 0) return &c;
+  return nullptr;
+}
+
+// A setting that holds another category's factory text (an empty one is
+// never taken for it).
+bool IsOthersFactoryText(const char* setting, short category, const char* CategoryAircraft::*text) {
+  if (*setting == '\0') return false;
+  for (const CategoryAircraft& c : kCategoryAircraft)
+    if (c.category != category && std::strcmp(c.*text, setting) == 0) return true;
+  return false;
+}
+
+bool IsOthersFactoryType(const char* setting, short category) {
+  if (*setting == '\0') return false;
+  for (const CategoryAircraft& c : kCategoryAircraft) {
+    PolarFileInfo info;
+    if (c.category != category && ReadPolarFileInfo(c.polarFile, &info) &&
+        std::strcmp(info.aircraftType, setting) == 0)
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const CategoryAircraft* CategoryDefaults(short category) {
+  for (const CategoryAircraft& c : kCategoryAircraft)
+    if (c.category == category) return &c;
+  return nullptr;
+}
+
+bool ApplyCategoryPolar(short category, bool pilotChanged) {
+  const CategoryAircraft* target = CategoryDefaults(category);
+  if (target == nullptr) return false;
+  const char* current = szPolarFile[0] != '\0' ? szPolarFile : "Default.plr";
+  bool replace = false;
+  if (const CategoryAircraft* factory = FactoryPolarOf(current)) {
+    replace = factory != target;
+  } else if (pilotChanged) {
+    PolarFileInfo info;
+    replace = !ReadPolarFileInfo(current, &info) || info.category != category;
+  }
+  if (!replace) return false;
+  PolarFileInfo polar;
+  if (!ReadPolarFileInfo(target->polarFile, &polar)) {
+    StartupStore("... Default polar <%s> of the aircraft category not found%s", target->polarFile, "\r\n");
+    return false;
+  }
+  // The texts are checked before the polar changes: they may be the factory
+  // texts of the polar being left.
+  const bool type = pilotChanged || IsOthersFactoryType(AircraftType_Config, category);
+  const bool rego = pilotChanged || IsOthersFactoryText(AircraftRego_Config, category, &CategoryAircraft::rego);
+  const bool cls = pilotChanged ||
+                   IsOthersFactoryText(CompetitionClass_Config, category, &CategoryAircraft::competitionClass);
+  StartupStore(". Aircraft category %d: polar <%s> replaced by <%s>%s", category, current, target->polarFile,
+               "\r\n");
+  CopyTruncateString(szPolarFile, target->polarFile);
+  if (polar.safetySpeed > 0) SAFTEYSPEED = polar.safetySpeed;
+  if (type) CopyTruncateString(AircraftType_Config, polar.aircraftType);
+  if (rego) CopyTruncateString(AircraftRego_Config, target->rego);
+  if (cls) CopyTruncateString(CompetitionClass_Config, target->competitionClass);
+  return true;
+}
