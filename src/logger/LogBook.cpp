@@ -125,7 +125,12 @@ bool UpdateLogBookTXT(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bo
   }
   Line(file, "[%s  @%02d:%02d]", e.date, Basic.Hour, Basic.Minute);
   file.WriteLn(PilotName_Config);
-  Line(file, "%s (%s)", AircraftRego_Config, AircraftType_Config);
+  // Paragliders and hang-gliders carry no registration.
+  if (AircraftRego_Config[0] != '\0') {
+    Line(file, "%s (%s)", AircraftRego_Config, AircraftType_Config);
+  } else {
+    file.WriteLn(AircraftType_Config);
+  }
   file.WriteLn("");
   Line(file, "%s:  %s  (UTC %s)", MsgToken(680), e.takeoffLocal, e.takeoffUTC);
   Line(file, "%s:  %s", MsgToken(930), TAKEOFFWP_Name);
