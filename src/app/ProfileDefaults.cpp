@@ -261,7 +261,7 @@ void ZVSetFactorySettings() {
   AircraftCategory = umGlider;
   Handicap = 100;
   BallastSecsToEmpty = 120;
-  // The type and the safety speed above are those its factory polar names.
+  // The type, as the safety speed above, is the one the factory polar names.
   CopyTruncateString(AircraftType_Config, "CIRRUS-STD");
   CopyTruncateString(AircraftRego_Config, CategoryDefaults(umGlider)->rego);
   CopyTruncateString(CompetitionClass_Config, CategoryDefaults(umGlider)->competitionClass);

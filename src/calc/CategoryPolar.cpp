@@ -1,7 +1,7 @@
 #include "calc/CategoryPolar.h"
 
 #include <cstring>
-#include <iterator>
+#include <string>
 
 #include "calc/Polar.h"
 #include "core/RuntimeLog.h"
@@ -23,24 +23,19 @@ const CategoryAircraft* FactoryPolarOf(const char* file) {
   return nullptr;
 }
 
-// A setting that holds another category's factory text (an empty one is
+// Whether a setting holds another category's factory text (an empty one is
 // never taken for it).
-bool IsOthersFactoryText(const char* setting, short category, const char* CategoryAircraft::*text) {
+template <class Text>
+bool IsOthersFactoryText(const char* setting, short category, Text text) {
   if (*setting == '\0') return false;
   for (const CategoryAircraft& c : kCategoryAircraft)
-    if (c.category != category && std::strcmp(c.*text, setting) == 0) return true;
+    if (c.category != category && text(c) == setting) return true;
   return false;
 }
 
-bool IsOthersFactoryType(const char* setting, short category) {
-  if (*setting == '\0') return false;
-  for (const CategoryAircraft& c : kCategoryAircraft) {
-    PolarFileInfo info;
-    if (c.category != category && ReadPolarFileInfo(c.polarFile, &info) &&
-        std::strcmp(info.aircraftType, setting) == 0)
-      return true;
-  }
-  return false;
+std::string TypeOf(const CategoryAircraft& c) {
+  PolarFileInfo info;
+  return ReadPolarFileInfo(c.polarFile, &info) ? info.aircraftType : "";
 }
 
 }  // namespace
@@ -70,10 +65,11 @@ bool ApplyCategoryPolar(short category, bool pilotChanged) {
   }
   // The texts are checked before the polar changes: they may be the factory
   // texts of the polar being left.
-  const bool type = pilotChanged || IsOthersFactoryType(AircraftType_Config, category);
-  const bool rego = pilotChanged || IsOthersFactoryText(AircraftRego_Config, category, &CategoryAircraft::rego);
-  const bool cls = pilotChanged ||
-                   IsOthersFactoryText(CompetitionClass_Config, category, &CategoryAircraft::competitionClass);
+  const auto regoOf = [](const CategoryAircraft& c) { return std::string(c.rego); };
+  const auto classOf = [](const CategoryAircraft& c) { return std::string(c.competitionClass); };
+  const bool type = pilotChanged || IsOthersFactoryText(AircraftType_Config, category, TypeOf);
+  const bool rego = pilotChanged || IsOthersFactoryText(AircraftRego_Config, category, regoOf);
+  const bool cls = pilotChanged || IsOthersFactoryText(CompetitionClass_Config, category, classOf);
   StartupStore(". Aircraft category %d: polar <%s> replaced by <%s>%s", category, current, target->polarFile,
                "\r\n");
   CopyTruncateString(szPolarFile, target->polarFile);
