@@ -169,7 +169,7 @@ void ZVSetFactorySettings() {
   AltWarningMargin = 1000;
   SAFETYALTITUDEARRIVAL = 3000;
   SAFETYALTITUDETERRAIN = 500;
-  SAFTEYSPEED = 55.556;
+  SAFTEYSPEED = CategoryDefaults(umGlider)->safetySpeed;
   GlidePolar::SafetyMacCready = 0.5;
   AlarmMaxAltitude1 = 0;
   AlarmMaxAltitude2 = 0;
@@ -261,8 +261,7 @@ void ZVSetFactorySettings() {
   AircraftCategory = umGlider;
   Handicap = 100;
   BallastSecsToEmpty = 120;
-  // The type, as the safety speed above, is the one the factory polar names.
-  CopyTruncateString(AircraftType_Config, "CIRRUS-STD");
+  CopyTruncateString(AircraftType_Config, CategoryDefaults(umGlider)->type);
   CopyTruncateString(AircraftRego_Config, CategoryDefaults(umGlider)->rego);
   CopyTruncateString(CompetitionClass_Config, CategoryDefaults(umGlider)->competitionClass);
   CopyTruncateString(CompetitionID_Config, "ZV");

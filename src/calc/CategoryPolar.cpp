@@ -11,9 +11,9 @@
 namespace {
 
 const CategoryAircraft kCategoryAircraft[] = {
-    {umGlider, "Default.plr", "D-1900", "CLUB"},
+    {umGlider, "Default.plr", "CIRRUS-STD", 55.556, "D-1900", "CLUB"},
     // Paragliders and hang-gliders carry no registration in their logs.
-    {umParaglider, "PG_EN-B.plr", "", ""},
+    {umParaglider, "PG_EN-B.plr", "PARAGLIDER EN-B", 52 / 3.6, "", ""},
 };
 
 // The category whose factory polar the file is, or null.
@@ -31,11 +31,6 @@ bool IsOthersFactoryText(const char* setting, short category, Text text) {
   for (const CategoryAircraft& c : kCategoryAircraft)
     if (c.category != category && text(c) == setting) return true;
   return false;
-}
-
-std::string TypeOf(const CategoryAircraft& c) {
-  PolarFileInfo info;
-  return ReadPolarFileInfo(c.polarFile, &info) ? info.aircraftType : "";
 }
 
 }  // namespace
@@ -65,16 +60,19 @@ bool ApplyCategoryPolar(short category, bool pilotChanged) {
   }
   // The texts are checked before the polar changes: they may be the factory
   // texts of the polar being left.
+  const auto typeOf = [](const CategoryAircraft& c) { return std::string(c.type); };
   const auto regoOf = [](const CategoryAircraft& c) { return std::string(c.rego); };
   const auto classOf = [](const CategoryAircraft& c) { return std::string(c.competitionClass); };
-  const bool type = pilotChanged || IsOthersFactoryText(AircraftType_Config, category, TypeOf);
+  const bool type = pilotChanged || IsOthersFactoryText(AircraftType_Config, category, typeOf);
   const bool rego = pilotChanged || IsOthersFactoryText(AircraftRego_Config, category, regoOf);
   const bool cls = pilotChanged || IsOthersFactoryText(CompetitionClass_Config, category, classOf);
   StartupStore(". Aircraft category %d: polar <%s> replaced by <%s>%s", category, current, target->polarFile,
                "\r\n");
   CopyTruncateString(szPolarFile, target->polarFile);
-  if (polar.safetySpeed > 0) SAFTEYSPEED = polar.safetySpeed;
-  if (type) CopyTruncateString(AircraftType_Config, polar.aircraftType);
+  // A copy of the file from before these lines (the user folder keeps its
+  // own) gives neither: the category's own values stand in.
+  SAFTEYSPEED = polar.safetySpeed > 0 ? polar.safetySpeed : target->safetySpeed;
+  if (type) CopyTruncateString(AircraftType_Config, polar.aircraftType[0] != '\0' ? polar.aircraftType : target->type);
   if (rego) CopyTruncateString(AircraftRego_Config, target->rego);
   if (cls) CopyTruncateString(CompetitionClass_Config, target->competitionClass);
   return true;

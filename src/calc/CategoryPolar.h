@@ -3,12 +3,15 @@
 // sailplane's type and registration.
 #pragma once
 
-// The factory aircraft of a category: its polar file (which names the type
-// and the safety speed), registration and competition class. Null for the
-// car and general aviation, which keep whatever polar they have.
+// The factory aircraft of a category: its polar file, type, safety speed,
+// registration and competition class (the shipped polar file names the same
+// type and safety speed; its own lines win where an edited copy differs).
+// Null for the car and general aviation, which keep whatever polar they have.
 struct CategoryAircraft {
   short category;
   const char* polarFile;
+  const char* type;
+  double safetySpeed;  // m/s
   const char* rego;
   const char* competitionClass;
 };

@@ -234,6 +234,32 @@ TEST_F(CategoryPolarTest, TheCategorysPolarAndAircraftTakeOver) {
   }
 }
 
+// Each category's shipped default file names the category's own type and
+// safety speed; an older copy in the user folder, without those lines, gets
+// them from the category.
+TEST_F(CategoryPolarTest, TheCategorysTypeAndSafetySpeedEvenFromAnOldCopy) {
+  for (short category : {umGlider, umParaglider}) {
+    SCOPED_TRACE(category);
+    const CategoryAircraft* row = CategoryDefaults(category);
+    ASSERT_NE(row, nullptr);
+    PolarFileInfo info;
+    ASSERT_TRUE(ReadPolarFileInfo(row->polarFile, &info));
+    EXPECT_EQ(info.category, category);
+    EXPECT_STREQ(info.aircraftType, row->type);
+    EXPECT_NEAR(info.safetySpeed, row->safetySpeed, 0.001);
+  }
+  EXPECT_EQ(CategoryDefaults(umCar), nullptr);
+  EXPECT_EQ(CategoryDefaults(umGAaircraft), nullptr);
+
+  Write("_Polars/Default.plr", "* an older factory polar\n325,100,80,-0.62,120,-0.90,160,-1.65,10.5\n");
+  Aircraft("PG_EN-B.plr", "PARAGLIDER EN-B", "", "");
+  SAFTEYSPEED = 52 / 3.6;
+  EXPECT_TRUE(ApplyCategoryPolar(umGlider, true));
+  EXPECT_STREQ(szPolarFile, "Default.plr");
+  EXPECT_STREQ(AircraftType_Config, "CIRRUS-STD");
+  EXPECT_NEAR(SAFTEYSPEED, 55.556, 1e-9);
+}
+
 // A paraglider pilot whose settings still name the factory sailplane polar
 // flies on a paraglider's glide once the polar is loaded.
 TEST_F(CategoryPolarTest, LoadingTheSettingsOfAParagliderOnTheFactoryPolar) {
