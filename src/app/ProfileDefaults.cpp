@@ -1,6 +1,7 @@
 #include "core/ProfileDefaults.h"
 
 #include "calc/AltitudeAlarms.h"
+#include "calc/CategoryPolar.h"
 #include "core/DerivedInfo.h"
 #include "calc/GlidePolar.h"
 #include "calc/TimeGates.h"
@@ -168,7 +169,7 @@ void ZVSetFactorySettings() {
   AltWarningMargin = 1000;
   SAFETYALTITUDEARRIVAL = 3000;
   SAFETYALTITUDETERRAIN = 500;
-  SAFTEYSPEED = 55.556;
+  SAFTEYSPEED = CategoryDefaults(umGlider)->safetySpeed;
   GlidePolar::SafetyMacCready = 0.5;
   AlarmMaxAltitude1 = 0;
   AlarmMaxAltitude2 = 0;
@@ -245,7 +246,7 @@ void ZVSetFactorySettings() {
   EnableAutoSoundVolume = false;
 
   // Files.
-  CopyTruncateString(szPolarFile, "Default.plr");
+  CopyTruncateString(szPolarFile, CategoryDefaults(umGlider)->polarFile);
   CopyTruncateString(szAirspaceFile, "DEMO.txt");
   CopyTruncateString(szWaypointFile, "DEMO.cup");
   CopyTruncateString(szTerrainFile, "DEMO.DEM");
@@ -260,9 +261,9 @@ void ZVSetFactorySettings() {
   AircraftCategory = umGlider;
   Handicap = 100;
   BallastSecsToEmpty = 120;
-  CopyTruncateString(AircraftType_Config, "CIRRUS-STD");
-  CopyTruncateString(AircraftRego_Config, "D-1900");
-  CopyTruncateString(CompetitionClass_Config, "CLUB");
+  CopyTruncateString(AircraftType_Config, CategoryDefaults(umGlider)->type);
+  CopyTruncateString(AircraftRego_Config, CategoryDefaults(umGlider)->rego);
+  CopyTruncateString(CompetitionClass_Config, CategoryDefaults(umGlider)->competitionClass);
   CopyTruncateString(CompetitionID_Config, "ZV");
 
   // Pilot and live tracking.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "calc/ArrivalAltitude.h"
 #include "calc/GlidePolar.h"
@@ -30,8 +31,12 @@ constexpr int MAXARRIVALCANDIDATES = 10;
 constexpr double ALERT_INTERVAL = 120;
 constexpr double ALERT_UNSAFE_EXTRA = 180;
 
+constexpr int NONE_SAID = std::numeric_limits<int>::min();
+
 struct BestAlternateState {
   double LastAlertTime = 0;
+  // The best alternate last reported as not safe, while it stays the best.
+  int UnsafeSaidFor = NONE_SAID;
 } state;
 
 int ArrivalMode() { return std::clamp<int>(AltArrivMode, 0, 3); }
@@ -130,6 +135,13 @@ int Choose(const Arrival (&best)[MAXARRIVALCANDIDATES], double safecalc) {
   return preferred >= 0 ? preferred : airport >= 0 ? airport : outlanding;
 }
 
+// "Not safe" is said once for each best alternate: over flat land the
+// fallback stands for the whole glide and would repeat it every 300 s.
+void AlertUnsafe(NMEA_INFO* Basic, DERIVED_INFO* Calculated, int alternate) {
+  if (alternate == state.UnsafeSaidFor) return;
+  if (AlertBestAlternate(Basic, Calculated, 2)) state.UnsafeSaidFor = alternate;
+}
+
 }  // namespace
 
 void ResetBestAlternateState() { state = BestAlternateState{}; }
@@ -147,6 +159,7 @@ void SearchBestAlternate(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   if (!(range > 0)) range = 2;
   range = std::min(range, 100.0);
   const int entry = BestAlternate;
+  if (entry != state.UnsafeSaidFor) state.UnsafeSaidFor = NONE_SAID;  // changed since
 
   Near nearest[MAXNEARCANDIDATES];
   NearestCandidates(Basic, range, nearest);
@@ -174,11 +187,11 @@ void SearchBestAlternate(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
     }
     if (report && result > 0 && safecalc - WayPointList[result].Altitude > 200 &&
         WayPointList[result].AltArivalAGL < 100) {
-      AlertBestAlternate(Basic, Calculated, 2);
+      AlertUnsafe(Basic, Calculated, result);
     }
   }
   if (report && !ValidWayPoint(result)) {
-    AlertBestAlternate(Basic, Calculated, 2);
+    AlertUnsafe(Basic, Calculated, result);
     DoStatusMessage("ERR-051 invalid bestalternate", nullptr, true);
     StartupStore("------ ERR-051 invalid bestalternate <%d>%s", result, "\r\n");
   }
@@ -190,11 +203,11 @@ void SearchBestAlternate(NMEA_INFO* Basic, DERIVED_INFO* Calculated) {
   }
 }
 
-void AlertBestAlternate(NMEA_INFO* Basic, DERIVED_INFO* Calculated, short soundmode) {
-  if (!BestWarning || !Calculated->Flying) return;
+bool AlertBestAlternate(NMEA_INFO* Basic, DERIVED_INFO* Calculated, short soundmode) {
+  if (!BestWarning || !Calculated->Flying) return false;
   const double t = Basic->Time;
   if (t < state.LastAlertTime - 60) state.LastAlertTime = t;  // the clock went back
-  if (!(t > state.LastAlertTime + ALERT_INTERVAL)) return;
+  if (!(t > state.LastAlertTime + ALERT_INTERVAL)) return false;
   state.LastAlertTime = t;
 
   char text[256], message[150];
@@ -220,6 +233,7 @@ void AlertBestAlternate(NMEA_INFO* Basic, DERIVED_INFO* Calculated, short soundm
       ZVSound("ZV_GREEN.WAV");
       ZVSound("ZV_GREEN.WAV");
       break;
-    default: break;
+    default: return false;
   }
+  return true;
 }

@@ -83,11 +83,17 @@ void FixTimeText(const NMEA_INFO* Basic, char* out, size_t size) {
   std::snprintf(out, size, "h%s (UTC %s)", local, utc);
 }
 
-// The nearest far-visible waypoint's name within the place range, or "???".
+// The nearest waypoint's name within the place range, drawn on the map or not
+// (before the map was first shown none is far-visible); else the position,
+// so that the log book always says where.
 void NearestPlaceName(const NMEA_INFO* Basic, char* out, size_t size) {
   CScopeLock lock(LockTaskData, UnlockTaskData);
-  const int i = FindNearestFarVisibleWayPoint(Basic->Longitude, Basic->Latitude, kPlaceRange, 0);
-  CopyTruncateString(out, size, i >= 0 ? WayPointList[i].Name : "???");
+  const int i = FindNearestLoadedWayPoint(Basic->Longitude, Basic->Latitude, kPlaceRange);
+  if (i >= 0) {
+    CopyTruncateString(out, size, WayPointList[i].Name);
+  } else {
+    Units::CoordinateToString(Basic->Longitude, Basic->Latitude, out, size);
+  }
 }
 
 // Fills a reserved slot that cannot be edited or deleted; the caller holds

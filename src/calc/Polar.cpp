@@ -4,10 +4,16 @@
 #include <cstring>
 #include <iterator>
 
+#include <strings.h>
+
+#include "calc/CategoryPolar.h"
 #include "calc/GlidePolar.h"
 #include "core/DataPath.h"
 #include "core/Globals.h"
+#include "core/Language.h"
 #include "core/RuntimeLog.h"
+#include "core/Settings.h"
+#include "core/StatusMessage.h"
 #include "lib/StringUtil.h"
 #include "lib/TextFile.h"
 #include "lib/TextParse.h"
@@ -75,6 +81,41 @@ void ReadFlapsLine(const char* line) {
   GlidePolar::FlapsPosCount = last + 1;
 }
 
+struct PolarLine {
+  double ww[2] = {};  // kg, litres
+  double v[3] = {};   // km/h
+  double w[3] = {};   // m/s
+  double wingArea = 0;
+};
+
+// The fields of a polar line; false when a mass, speed or sink rules it out.
+bool ParsePolarLine(const char* line, PolarLine& p) {
+  char buf[FIELD_SIZE];
+  p.ww[0] = StrToDouble(Field(line, 0, buf));
+  p.ww[1] = StrToDouble(Field(line, 1, buf));
+  for (int i = 0; i < 3; ++i) {
+    p.v[i] = StrToDouble(Field(line, 2 + 2 * i, buf));
+    p.w[i] = StrToDouble(Field(line, 3 + 2 * i, buf));
+  }
+  p.wingArea = StrToDouble(Field(line, 8, buf));
+  return p.ww[0] > 0 && p.v[0] != 0 && p.v[1] != 0 && p.v[2] != 0 && p.w[0] != 0 && p.w[1] != 0 && p.w[2] != 0;
+}
+
+// The text after "* <key>:" of a comment line, blanks trimmed; null when
+// the line is not that key's.
+const char* TagValue(const char* line, const char* key, char (&buf)[FIELD_SIZE]) {
+  if (line[0] != '*') return nullptr;
+  const char* p = line + 1;
+  while (*p == ' ') ++p;
+  const size_t n = std::strlen(key);
+  if (strncasecmp(p, key, n) != 0 || p[n] != ':') return nullptr;
+  p += n + 1;
+  while (*p == ' ' || *p == '\t') ++p;
+  CopyString(buf, p, sizeof(buf));
+  TrimRight(buf);
+  return buf;
+}
+
 // Name with every blank and bracket replaced by '_'; false when it had none.
 bool UnderscoredName(const char* name, char* out, size_t size) {
   CopyString(out, name, size);
@@ -106,27 +147,36 @@ ZZIP_FILE* OpenPolarFile(const char* name, char (&path)[MAX_PATH]) {
 
 }  // namespace
 
-bool PolarWinPilot2Orvane(const double* dPOLARV, const double* dPOLARW, const double* ww) {
+bool FitPolar(const double* dPOLARV, const double* dPOLARW, double* abc) {
   const double V1 = dPOLARV[0] / 3.6, V2 = dPOLARV[1] / 3.6, V3 = dPOLARV[2] / 3.6;
   const double W1 = dPOLARW[0], W2 = dPOLARW[1], W3 = dPOLARW[2];
   const double d = V2 * V2 * (V3 - V1) + V1 * V1 * (V2 - V3) + (V1 - V2) * V3 * V3;
   const double a = d == 0 ? 0 : ((W2 - W3) * (V3 - V1) + (W1 - W3) * (V2 - V3)) / d;
   const double b = V2 == V3 ? 0 : (W2 - W3 - (V2 * V2 - V3 * V3) * a) / (V2 - V3);
   const double c = W3 - a * V3 * V3 - b * V3;
-  POLAR[0] = a;
-  POLAR[1] = b;
-  POLAR[2] = c;
+  abc[0] = a;
+  abc[1] = b;
+  abc[2] = c;
   // Two equal speeds (d is then 0) or three points on a line give no curve
   // and no minimum-sink speed.
   if (d == 0 || !(a < 0)) return false;
   const double Vm = -b / (2 * a);
   if (Vm < 0) return false;
-  if (a * Vm * Vm + b * Vm + c > 0) return false;
+  return !(a * Vm * Vm + b * Vm + c > 0);
+}
+
+bool PolarWinPilot2Orvane(const double* dPOLARV, const double* dPOLARW, const double* ww) {
+  double abc[3];
+  const bool accepted = FitPolar(dPOLARV, dPOLARW, abc);
+  POLAR[0] = abc[0];
+  POLAR[1] = abc[1];
+  POLAR[2] = abc[2];
+  if (!accepted) return false;
   WEIGHTS[0] = 70;
   WEIGHTS[1] = ww[0] - 70;
   WEIGHTS[2] = ww[1];
-  POLAR[0] = a * std::sqrt(ww[0]);
-  POLAR[2] = c / std::sqrt(WEIGHTS[0] + WEIGHTS[1]);
+  POLAR[0] = abc[0] * std::sqrt(ww[0]);
+  POLAR[2] = abc[2] / std::sqrt(WEIGHTS[0] + WEIGHTS[1]);
   return true;
 }
 
@@ -147,19 +197,15 @@ bool ReadWinPilotPolar() {
   } else {
     charset cs = charset::unknown;
     char line[LINE_SIZE];
-    char buf[FIELD_SIZE];
     bool haveLine = false;
     while (ReadString(f, LINE_SIZE, line, cs)) {
       if (!IsDataLine(line)) continue;
-      const double ww[2] = {StrToDouble(Field(line, 0, buf)), StrToDouble(Field(line, 1, buf))};
-      const double v[3] = {StrToDouble(Field(line, 2, buf)), StrToDouble(Field(line, 4, buf)),
-                           StrToDouble(Field(line, 6, buf))};
-      const double w[3] = {StrToDouble(Field(line, 3, buf)), StrToDouble(Field(line, 5, buf)),
-                           StrToDouble(Field(line, 7, buf))};
-      GlidePolar::WingArea = StrToDouble(Field(line, 8, buf));
-      if (!(ww[0] > 0) || v[0] == 0 || v[1] == 0 || v[2] == 0 || w[0] == 0 || w[1] == 0 || w[2] == 0) continue;
+      PolarLine p;
+      const bool usable = ParsePolarLine(line, p);
+      GlidePolar::WingArea = p.wingArea;
+      if (!usable) continue;
       if (GlidePolar::WingArea == 0) StartupStore("... WARNING Polar file has NO wing area%s", "\r\n");
-      if (PolarWinPilot2Orvane(v, w, ww)) {
+      if (PolarWinPilot2Orvane(p.v, p.w, p.ww)) {
         found = true;
         haveLine = ReadString(f, LINE_SIZE, line, cs);
         break;
@@ -179,6 +225,37 @@ bool ReadWinPilotPolar() {
   return found;
 }
 
+bool ReadPolarFileInfo(const char* name, PolarFileInfo* info) {
+  *info = PolarFileInfo{};
+  char path[MAX_PATH];
+  ZZIP_FILE* f = OpenPolarFile(*name != '\0' ? name : DEFAULT_POLAR_FILE, path);
+  if (f == nullptr) return false;
+  charset cs = charset::unknown;
+  char line[LINE_SIZE];
+  char buf[FIELD_SIZE];
+  bool found = false;
+  bool tagged = false;
+  while (!found && ReadString(f, LINE_SIZE, line, cs)) {
+    if (const char* t = TagValue(line, "Category", buf)) {
+      tagged = true;
+      info->category = strcasecmp(t, "paraglider") == 0 ? umParaglider : umGlider;
+    } else if (const char* t = TagValue(line, "Safety speed [km/h]", buf)) {
+      info->safetySpeed = StrToDouble(t) / 3.6;
+    } else if (const char* t = TagValue(line, "Aircraft type", buf)) {
+      CopyTruncateString(info->aircraftType, sizeof(info->aircraftType), t);
+    } else if (IsDataLine(line)) {
+      PolarLine p;
+      double abc[3];
+      found = ParsePolarLine(line, p) && FitPolar(p.v, p.w, abc);
+      // Untagged: paragliders and hang-gliders glide best far slower than
+      // any sailplane.
+      if (found && !tagged) info->category = std::sqrt(abc[2] / abc[0]) * 3.6 < 60 ? umParaglider : umGlider;
+    }
+  }
+  ZipClose(f);
+  return found;
+}
+
 void SetBuiltInPolar() {
   POLAR[0] = -0.05387705002257825;
   POLAR[1] = 0.1323114348;
@@ -190,6 +267,9 @@ void SetBuiltInPolar() {
 }
 
 void CalculateNewPolarCoef() {
+  // Settings kept from before a category had a polar of its own may name
+  // another category's factory polar: a paraglider on a sailplane's glide.
+  if (ApplyCategoryPolar(AircraftCategory, false)) DoStatusMessage(MsgToken(2390), szPolarFile, false);
   GlidePolar::WeightOffset = 0;
   if (ReadWinPilotPolar()) return;
   SetBuiltInPolar();

@@ -14,6 +14,23 @@ bool ReadWinPilotPolar();
 // Fits the polar through three points (km/h, m/s) for ww[0] kg and ww[1]
 // litres of ballast; writes POLAR and, when accepted, WEIGHTS.
 bool PolarWinPilot2Orvane(const double* dPOLARV, const double* dPOLARW, const double* ww);
+// Fits sink = a V^2 + b V + c (V in m/s) through three points (km/h, m/s)
+// into abc; false when the curve has no minimum sink below zero.
+bool FitPolar(const double* dPOLARV, const double* dPOLARW, double* abc);
+
+// What a polar file says of its aircraft beyond the polar: the comment
+// lines "* Category: glider|paraglider", "* Safety speed [km/h]: n" and
+// "* Aircraft type: text". A file without a category line is a paraglider's
+// or hang-glider's when its best glide lies below 60 km/h.
+struct PolarFileInfo {
+  short category = -1;
+  double safetySpeed = 0;  // m/s, 0 when the file gives none
+  char aircraftType[50] = "";
+};
+// Reads the polar file found as the reader finds it; true when it holds a
+// usable polar line. Changes no setting.
+bool ReadPolarFileInfo(const char* name, PolarFileInfo* info);
+
 // Sets GlidePolar::WeightOffset so that the wing loading is wload kg/m^2.
 void WeightOffset(double wload);
 

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "calc/AltitudeAlarms.h"
+#include "calc/CategoryPolar.h"
 #include "calc/FlightState.h"
 #include "calc/GlidePolar.h"
 #include "calc/LDRotary.h"
@@ -1266,10 +1267,18 @@ void FillAircraftPage() {
 }
 
 void UpdateAircraftConfig() {
+  bool categoryPolar = false;
   if (ReadChoice("prpAircraftCategory", AircraftCategory)) {
     requirerestart = true;
     AIRCRAFTTYPECHANGED = true;
     if (AircraftCategory == umParaglider) AATEnabled = true;
+    // The new category's own polar, unless the pilot already flies one of
+    // its kind; a polar or speed chosen in this same visit still wins below.
+    categoryPolar = ApplyCategoryPolar(AircraftCategory, true);
+    if (categoryPolar) {
+      POLARFILECHANGED = true;
+      GlidePolar::SetBallast();
+    }
   }
   if (auto* f = dynamic_cast<DataFieldFileReader*>(Changed("prpPolarFile"))) {
     const char* path = f->GetPathFile();
@@ -1298,6 +1307,10 @@ void UpdateAircraftConfig() {
   }
   // The symbol is stored too, else the pilot's choice would be lost.
   ReadChoice("prpGliderSymbol", GliderSymbol);
+  if (categoryPolar) {
+    const std::string text = std::string(MsgToken(2390)) + "\n" + szPolarFile;
+    MessageBoxX(text.c_str(), MsgToken(164), mbOk);
+  }
 }
 
 const CallBackTableEntry_t CallBackTable[] = {

@@ -183,7 +183,12 @@ bool WriteTXT(const Flight& f, bool welandedforsure) {
   }
   Line(file, "[%s  @%02d:%02d]", e.date, f.hour, f.minute);
   file.WriteLn(f.pilot);
-  Line(file, "%s (%s)", f.rego.c_str(), f.type.c_str());
+  // Paragliders and hang-gliders carry no registration.
+  if (!f.rego.empty()) {
+    Line(file, "%s (%s)", f.rego.c_str(), f.type.c_str());
+  } else {
+    file.WriteLn(f.type);
+  }
   file.WriteLn("");
   Line(file, "%s:  %s  (UTC %s)", MsgToken(680), e.takeoffLocal, e.takeoffUTC);
   Line(file, "%s:  %s", MsgToken(930), f.takeoffPlace.c_str());

@@ -1,6 +1,7 @@
 // The best alternate with a polar of best L/D 40 (a ratio of 28 qualifies):
 // home first, preferred before airports before outlandings, the fallback when
 // nothing qualifies, and the alerts with their intervals.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,6 +213,39 @@ TEST_F(BestAlternateTest, FallbackWhenNothingIsInReach) {
     // confirm warns (and keeps the announcement of the change back).
     EXPECT_EQ(Sounds(), c.sounds) << c.what;
   }
+}
+
+// Gliding out of reach of everything over flat land, "not safe" comes once
+// for each best alternate the search settles on, not every five minutes.
+TEST_F(BestAlternateTest, NotSafeOncePerBestAlternate) {
+  const int east = Landable("EAST", 45000, true, 90);
+  const int west = Landable("WEST", 46000, true, 270);
+  BestAlternate = east;
+  Calc(east).AltArriv[0] = -10;
+  struct Step {
+    const char* what;
+    double east_km;  // the glider's offset towards EAST
+    int chosen;
+    bool warned;
+  } steps[] = {
+      {"first search: the nearest, not safe", 0, east, true},
+      {"the same alternate: silent", 0, east, false},
+      {"still the same: silent", 0, east, false},
+      {"WEST is now nearest: a new one, warned", -2, west, true},
+      {"WEST stays: silent", -2, west, false},
+      {"back to EAST: warned again", 2, east, true},
+  };
+  for (const Step& s : steps) {
+    basic_->Time += 600;  // past every alert interval
+    double lat, lon;
+    FindLatitudeLongitude(LAT, LON, 90, s.east_km * 1000, &lat, &lon);
+    Place(lat, lon, 1000);
+    Search();
+    EXPECT_EQ(BestAlternate, s.chosen) << s.what;
+    const Strings sounds = Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "ZV_RED"), s.warned ? 1 : 0) << s.what;
+  }
+  EXPECT_EQ(Count(Log(), "Best alternate not safe"), 3u) << Log();
 }
 
 TEST_F(BestAlternateTest, WithoutLandablesHome) {

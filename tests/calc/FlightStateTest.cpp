@@ -2,6 +2,7 @@
 // scripted fixes, with what the pilot hears and reads.
 #include "FlightTestSupport.h"
 #include "core/Language.h"
+#include "core/Units.h"
 #include "lib/math/Atmosphere.h"
 
 namespace {
@@ -70,16 +71,59 @@ TEST_F(FlightState, TakeOffAndLandingByCategory) {
     EXPECT_EQ(landed, c.landingPasses);
     if (landed < 0) continue;
     EXPECT_FALSE(calc->Flying);
-    EXPECT_STREQ(LANDINGWP_Name, "\?\?\?");  // more than 3 km on, nothing near
+    // More than 3 km on, nothing near: the place is the position.
+    char here[100];
+    Units::CoordinateToString(g.lon, g.lat, here, sizeof here);
+    EXPECT_STREQ(LANDINGWP_Name, here);
     EXPECT_NEAR(calc->FlightTime, before + landed - calc->TakeOffTime, 2);
     const std::string log = RunLog();
     EXPECT_EQ(Count(log, ". TAKEOFF @"), 1u);
     EXPECT_EQ(Count(log, "from <FIELD>"), 1u);
     EXPECT_EQ(Count(log, ". LANDED @"), 1u);
-    EXPECT_EQ(Count(log, "at <\?\?\?>"), 1u);
-    EXPECT_NE(zvtest::ReadWholeFile(dir_.file("_Logger/LOGBOOK.TXT")).find("FIELD"), std::string::npos);
+    EXPECT_EQ(Count(log, "at <" + std::string(here) + ">"), 1u);
+    const std::string book = zvtest::ReadWholeFile(dir_.file("_Logger/LOGBOOK.TXT"));
+    EXPECT_NE(book.find("FIELD"), std::string::npos);
+    EXPECT_NE(book.find(here), std::string::npos);
+    EXPECT_EQ(book.find("???"), std::string::npos) << book;
     for (int i = 0; i < 11; ++i) Fly(0);
     EXPECT_TRUE(calc->OnGround);
+  }
+}
+
+// The take-off place is the nearest waypoint within 3 km whether the map has
+// drawn it or not (before the map is first shown nothing is far-visible);
+// with none that near, the position.
+TEST_F(FlightState, TakeOffPlace) {
+  struct Case {
+    const char* what;
+    double hidden;  // m beyond the take-off point, 0 none
+    double field;   // m south of the start, far-visible
+    const char* named;  // null: the position
+  } cases[] = {
+      {"a hidden waypoint 6 m away before a far-visible one", 6, 2200, "LAUNCH"},
+      {"a far-visible one when nothing is nearer", 0, 2200, "FIELD"},
+      {"the position when nothing is within 3 km", 0, 3500, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EndFlight();
+    StartFlight();
+    AircraftCategory = umParaglider;
+    TakeOffSpeedThreshold = 1.39;
+    const double speed = 2;  // the take-off comes at the 11th pass, 22 m north
+    double lat, lon;
+    FindLatitudeLongitude(g.lat, g.lon, 180, c.field, &lat, &lon);
+    AddWaypoint("FIELD", lat, lon, 400);
+    if (c.hidden > 0) {
+      North(11 * speed + c.hidden, &lat, &lon);
+      AddWaypoint("LAUNCH", lat, lon, 400);
+      WayPointList.back().Visible = WayPointList.back().FarVisible = false;
+    }
+    for (int i = 0; i < 20; ++i) Fly(0);
+    ASSERT_EQ(PassesUntil(GCE_TAKEOFF, 50, [&] { Fly(speed); }), 11);
+    char here[100];
+    Units::CoordinateToString(g.lon, g.lat, here, sizeof here);
+    EXPECT_STREQ(TAKEOFFWP_Name, c.named ? c.named : here);
   }
 }
 

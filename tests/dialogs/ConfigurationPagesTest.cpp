@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,7 +31,9 @@
 #include <vector>
 
 #include "app/SettingsChange.h"
+#include "calc/CategoryPolar.h"
 #include "calc/GlidePolar.h"
+#include "calc/Polar.h"
 #include "comm/ComPortList.h"
 #include "comm/Device.h"
 #include "core/Globals.h"
@@ -49,6 +52,7 @@
 #include "ui/dialog/DialogTestSupport.h"
 #include "ui/dialog/ReferenceImage.h"
 #include "ui/dlgTools.h"
+#include "platform/screen/TextRecord.h"
 
 namespace {
 
@@ -107,8 +111,26 @@ std::string NmeaSimpleModules() {
   return {};
 }
 
+// The polar in use, left as it was for the tests that follow: a change of
+// category here loads the category's own.
+struct PolarKept {
+  double polar[3], weights[3], safety = SAFTEYSPEED, area = GlidePolar::WingArea;
+  PolarKept() {
+    std::copy(POLAR, POLAR + 3, polar);
+    std::copy(WEIGHTS, WEIGHTS + 3, weights);
+  }
+  ~PolarKept() {
+    std::copy(polar, polar + 3, POLAR);
+    std::copy(weights, weights + 3, WEIGHTS);
+    SAFTEYSPEED = safety;
+    GlidePolar::WingArea = area;
+    GlidePolar::SetBallast();
+  }
+};
+
 class ConfigPages : public zvtest::DialogSteps<zvtest::ProgramScreenTest> {
 protected:
+  std::unique_ptr<PolarKept> kept_polar = std::make_unique<PolarKept>();
   void SetUp() override {
     DialogSteps::SetUp();
     Globals_Init();
@@ -146,6 +168,7 @@ protected:
     SysOpMode = false;
     SetConfigKeyboards(nullptr, nullptr);
     unsetenv("ZEVARO_SECRETS");
+    kept_polar.reset();
     DialogSteps::TearDown();
   }
 
@@ -157,6 +180,12 @@ protected:
     EXPECT_TRUE(main->dialogs.empty());
   }
 
+  // The message boxes shown with the text (or beginning with it).
+  static int Boxes(const std::string& text, bool prefix = false) {
+    int n = 0;
+    for (const zvtest::ShownBox& b : zvtest::ShownBoxes()) n += prefix ? b.text.rfind(text, 0) == 0 : b.text == text;
+    return n;
+  }
   DataField* FieldOf(const char* name) {
     auto* p = dynamic_cast<WndProperty*>(Form()->FindByName(name));
     return p != nullptr ? p->GetDataField() : nullptr;
@@ -486,6 +515,70 @@ TEST_F(ConfigPages, ThePolarChosenByItsPathIsInUseAfterClosing) {
   EXPECT_FALSE(POLARFILECHANGED);
 }
 
+// A default installation picked for a paraglider flies on a paraglider's
+// polar, with a paraglider's type in its logs, and the pilot is told; his
+// own polar of the category stays. The category's name fits its field.
+TEST_F(ConfigPages, TheCategoryBringsItsOwnPolar) {
+  SetUpScreen(240, 320);
+  ASSERT_STREQ(CategoryDefaults(umGlider)->polarFile, "Default.plr");
+  Then([this] { Choose("prpAircraftCategory", MsgToken(520)); });
+  Run(2);
+  EXPECT_EQ(AircraftCategory, umParaglider);
+  EXPECT_STREQ(szPolarFile, "PG_EN-B.plr");
+  EXPECT_STREQ(AircraftType_Config, "PARAGLIDER EN-B");
+  EXPECT_STREQ(AircraftRego_Config, "");
+  EXPECT_NEAR(SAFTEYSPEED, 52 / 3.6, 1e-9);
+  EXPECT_TRUE(POLARFILECHANGED);
+  CalculateNewPolarCoef();  // as the settings' reload does
+  GlidePolar::SetBallast();
+  EXPECT_LT(GlidePolar::bestld, 11);
+  EXPECT_EQ(Boxes(std::string(MsgToken(2390)) + "\nPG_EN-B.plr"), 1);
+
+  Then([this] {
+    zv::StartTextRecording();
+    main->Invalidate();
+    main->Refresh();
+    const zv::FlippedScreen screen = zv::LastFlippedScreen();
+    zv::StopTextRecording();
+    bool drawn = false;
+    for (const zv::DrawnText& t : screen.texts) {
+      if (t.text != MsgToken(520)) continue;
+      drawn = true;
+      EXPECT_TRUE(zv::Inside(t.ink, t.clip) && zv::Inside(t.ink, t.window_rect)) << t.window;
+    }
+    EXPECT_TRUE(drawn);
+  });
+  Run(2);
+
+  // His own wing stays through a change of category and back.
+  WriteFile("_Polars/MyWing.plr", "100,0,33,-1.0,39,-1.05,54,-2.0,23\n");
+  std::snprintf(szPolarFile, sizeof szPolarFile, "MyWing.plr");
+  AircraftCategory = umGlider;
+  zvtest::ShownBoxes().clear();
+  Then([this] { Choose("prpAircraftCategory", MsgToken(520)); });
+  Run(2);
+  EXPECT_STREQ(szPolarFile, "MyWing.plr");
+  EXPECT_EQ(Boxes(MsgToken(2390), true), 0);
+
+  // Back to a glider: the factory sailplane and its texts.
+  Then([this] { Choose("prpAircraftCategory", MsgToken(328)); });
+  Run(2);
+  EXPECT_STREQ(szPolarFile, "Default.plr");
+  EXPECT_STREQ(AircraftType_Config, "CIRRUS-STD");
+  EXPECT_STREQ(AircraftRego_Config, "D-1900");
+  EXPECT_EQ(Boxes(std::string(MsgToken(2390)) + "\nDefault.plr"), 1);
+}
+
+// The factory aircraft is the one its factory polar file describes.
+TEST_F(ConfigPages, TheFactoryAircraftIsItsPolarFiles) {
+  ZVSetFactorySettings();
+  PolarFileInfo info;
+  ASSERT_TRUE(ReadPolarFileInfo(szPolarFile, &info));
+  EXPECT_EQ(info.category, AircraftCategory);
+  EXPECT_STREQ(info.aircraftType, AircraftType_Config);
+  EXPECT_NEAR(info.safetySpeed, SAFTEYSPEED, 0.001);
+}
+
 TEST_F(ConfigPages, AGonePolarStaysUntilTheEmptyChoiceStoresTheDefaultPolar) {
   SetUpScreen(240, 320);
   std::snprintf(szPolarFile, sizeof szPolarFile, "gone.plr");
@@ -535,7 +628,7 @@ TEST_F(ConfigPages, TheParagliderCategoryEnablesAreaTasksAndAsksForARestart) {
   EXPECT_EQ(AircraftCategory, umParaglider);
   EXPECT_TRUE(AATEnabled);
   EXPECT_TRUE(AIRCRAFTTYPECHANGED);
-  ASSERT_EQ(zvtest::ShownBoxes().size(), 1u);
+  EXPECT_EQ(Boxes(MsgToken(561)), 1);
 }
 
 TEST_F(ConfigPages, TheSavedAircraftAndPilotFilesHoldTheChanges) {

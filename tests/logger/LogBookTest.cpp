@@ -122,10 +122,14 @@ TEST_F(LogBook, LinesByAircraftCategory) {
 
   ResetLogBook();
   AircraftCategory = umParaglider;
+  // A paraglider has a type and no registration: the type alone, no " ()".
+  strcpy(AircraftRego_Config, "");
+  strcpy(AircraftType_Config, "PARAGLIDER EN-B");
   UpdateLogBook(*basic, *calc, true);
   txt = Book("LOGBOOK.TXT");
   EXPECT_EQ(txt.find(std::string(MsgToken(1755)) + ":"), std::string::npos) << txt;
   EXPECT_NE(txt.find(std::string(MsgToken(1769)) + ": "), std::string::npos);
+  EXPECT_NE(txt.find("pilot\nPARAGLIDER EN-B\n"), std::string::npos) << txt;
 
   ResetLogBook();
   AircraftCategory = umCar;

@@ -55,7 +55,10 @@ int FindNearestWayPoint(double X, double Y, double MaxRange) {
   return best < MaxRange ? result : -1;
 }
 
-int FindNearestFarVisibleWayPoint(double X, double Y, double maxRange, short wpType) {
+namespace {
+
+// The nearest waypoint of the loaded files (no reserved slot) within range.
+int FindNearestLoaded(double X, double Y, double maxRange, short wpType, bool farVisibleOnly) {
   const int size = static_cast<int>(WayPointList.size());
   if (size <= NUMRESWP) {
     return -1;
@@ -63,7 +66,7 @@ int FindNearestFarVisibleWayPoint(double X, double Y, double maxRange, short wpT
   double best = maxRange;
   int result = -1;
   for (int i = NUMRESWP; i < size; ++i) {
-    if (!WayPointList[i].FarVisible) {
+    if (farVisibleOnly && !WayPointList[i].FarVisible) {
       continue;
     }
     if (wpType != 0 && WayPointCalc[i].WpType != wpType) {
@@ -76,6 +79,16 @@ int FindNearestFarVisibleWayPoint(double X, double Y, double maxRange, short wpT
     }
   }
   return result;
+}
+
+}  // namespace
+
+int FindNearestFarVisibleWayPoint(double X, double Y, double maxRange, short wpType) {
+  return FindNearestLoaded(X, Y, maxRange, wpType, true);
+}
+
+int FindNearestLoadedWayPoint(double X, double Y, double maxRange) {
+  return FindNearestLoaded(X, Y, maxRange, 0, false);
 }
 
 int FindMatchingWaypoint(WAYPOINT* waypoint) {

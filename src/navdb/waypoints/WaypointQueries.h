@@ -8,6 +8,9 @@
 
 int FindNearestWayPoint(double X, double Y, double MaxRange);
 int FindNearestFarVisibleWayPoint(double X, double Y, double maxRange, short wpType);
+// The nearest waypoint of the loaded files whether the map drew it or not
+// (the far-visible flags are only set once the map has been shown).
+int FindNearestLoadedWayPoint(double X, double Y, double maxRange);
 int FindMatchingWaypoint(WAYPOINT* waypoint);
 int FindMatchingAirfield(WAYPOINT* waypoint);
 
