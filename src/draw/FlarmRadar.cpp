@@ -302,10 +302,12 @@ RasterPoint LabelOffset(int align, bool upward, bool heightGrid, int w, int h) {
 }
 
 void GridLabel(ZVSurface& surface, const char* text, int x, int y, int align, bool upward, bool heightGrid,
-               const ZVColor& colour, bool outlined = false) {
+               const ZVColor& colour, bool outlined = false, const PixelRect* within = nullptr) {
   PixelSize size{};
   surface.GetTextSize(text, &size);
   const RasterPoint o = LabelOffset(align, upward, heightGrid, size.cx, size.cy);
+  // A label its panel would cut is no label: the line stays unlabelled.
+  if (within != nullptr && (x + o.x < within->left || x + o.x + size.cx > within->right)) return;
   // Under the overlay's values a grid label would only blur them.
   if (MapWindow::InKeptClear({x + o.x, y + o.y, x + o.x + size.cx, y + o.y + size.cy})) return;
   if (outlined) {
@@ -342,11 +344,11 @@ void MapWindow::DrawXGrid(ZVSurface& surface, const PixelRect& rc, double ticste
     surface.Polyline(line, 2, rc);
     if (align > 0) {
       FormatTicText(text, unit_step * v / ticstep, unit_step);
-      GridLabel(surface, text, x, rc.bottom, align, true, false, ink, outlined);
+      GridLabel(surface, text, x, rc.bottom, align, true, false, ink, outlined, &rc);
       if (v + ticstep >= dia->fXMax && label != nullptr) {
         PixelSize size{};
         surface.GetTextSize(text, &size);
-        GridLabel(surface, label, x, rc.bottom - size.cy, align, true, false, ink, outlined);
+        GridLabel(surface, label, x, rc.bottom - size.cy, align, true, false, ink, outlined, &rc);
       }
     }
   }
@@ -356,7 +358,7 @@ void MapWindow::DrawXGrid(ZVSurface& surface, const PixelRect& rc, double ticste
     surface.Polyline(line, 2, rc);
     if (align > 0) {
       FormatTicText(text, unit_step * v / ticstep, unit_step);
-      GridLabel(surface, text, x, rc.bottom, align, false, false, ink, outlined);
+      GridLabel(surface, text, x, rc.bottom, align, false, false, ink, outlined, &rc);
     }
   }
 }
