@@ -17,6 +17,7 @@
 #include "core/Language.h"
 #include "core/Locks.h"
 #include "core/Settings.h"
+#include "core/Units.h"
 #include "draw/Bitmaps.h"
 #include "draw/DrawTestSupport.h"
 #include "draw/FlarmRadar.h"
@@ -335,6 +336,9 @@ void FinalApproach(double nm) {
   MW::DrawInfo.Altitude = 400 + nm * 1852 * std::tan(3 * M_PI / 180);
 }
 
+// A pilot must see on final the vertical speed in the pilot's unit (m/s),
+// the distance with "km" and the glide slope at 4 NM; values not known
+// ("---") carry no unit.
 TEST_F(PagesRender, HSIOnFinal) {
   for (const Size& s : kSizes)
     for (double nm : {4.0, 6.0}) {
@@ -343,6 +347,44 @@ TEST_F(PagesRender, HSIOnFinal) {
       auto p = Page(s, PAGE_HSI, 1, 6);
       zvtest::ExpectMatchesReference(*p, Name(nm == 4 ? "hsi-4nm" : "hsi-6nm", s));
     }
+}
+
+// A three-point task flown on its first leg, the path 400 m above the
+// aircraft: a pilot must see the vertical-path scale in metres ("+1500m",
+// "-1500m") beside the metre altitudes, the distances with "km" and the
+// vertical speed in m/s.
+TEST_F(PagesRender, HSIAlongALegInThePilotsUnits) {
+  AltitudeUnit_Config = 1;
+  Units::NotifyUnitChanged();
+  for (const Size& s : {Size{600, 800}, Size{1072, 1448}}) {
+    Screen(s);
+    LockTaskData();
+    WayPointList.assign(NUMRESWP + 3, WAYPOINT{});
+    WayPointCalc.assign(NUMRESWP + 3, WAYPOINT_CALCULATED{});
+    const char* names[3] = {"START", "TP1", "FINISH"};
+    for (int i = 0; i < 3; ++i) {
+      WAYPOINT& w = WayPointList[NUMRESWP + i];
+      snprintf(w.Name, sizeof(w.Name), "%s", names[i]);
+      w.Altitude = 1400;
+    }
+    ClearTask();
+    for (int i = 0; i < 3; ++i) Task[i].Index = NUMRESWP + i;
+    Task[1].Leg = 20000;
+    ActiveTaskPoint = 1;
+    UnlockTaskData();
+    MW::DerivedDrawInfo.WaypointDistance = 12000;
+    MW::DerivedDrawInfo.WaypointBearing = 40;
+    MW::DerivedDrawInfo.LegActualTrueCourse = 35;
+    MW::DerivedDrawInfo.LegCrossTrackError = 300;
+    MW::DerivedDrawInfo.LegDistanceCovered = 8000;
+    MW::DerivedDrawInfo.Vario = 1.4;
+    MW::DrawInfo.TrackBearing = 30;
+    MW::DrawInfo.Altitude = 1000;  // the path at 1400 m
+    auto p = Page(s, PAGE_HSI, 1, 6);
+    zvtest::ExpectMatchesReference(*p, Name("hsi-leg", s));
+  }
+  AltitudeUnit_Config = 0;
+  Units::NotifyUnitChanged();
 }
 
 // A pilot must see, at a bank of -25 (a left turn), the left wing down and the fin at right angles
