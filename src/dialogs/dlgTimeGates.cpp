@@ -74,8 +74,9 @@ void dlgTimeGatesShowModal() {
   SetNumber(wf, "prpPGCloseTimeH", PGCloseTimeH);
   SetNumber(wf, "prpPGCloseTimeM", PGCloseTimeM);
   if (DataField* f = Field(wf, "prpPGStartOut")) {
-    f->addEnumText(MsgToken(343));
-    f->addEnumText(MsgToken(498));
+    // How the start cylinder is crossed: entering it or leaving it.
+    f->addEnumText(MsgToken(1429));
+    f->addEnumText(MsgToken(1430));
     f->Set(PGStartOut ? 1 : 0);
     taskdlg::Property(wf, "prpPGStartOut")->RefreshDisplay();
   }

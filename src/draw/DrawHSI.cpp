@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "calc/ValidWayPoint.h"
 #include "calc/task/Task.h"
@@ -15,6 +16,7 @@
 #include "core/Locks.h"
 #include "core/Settings.h"
 #include "core/Units.h"
+#include "draw/Gauges.h"
 #include "draw/MapWindow.h"
 #include "draw/PageSupport.h"
 #include "draw/Pens.h"
@@ -37,6 +39,12 @@ struct Layout {
   int vsiHalf = 0;
 };
 Layout H;
+
+// The vertical-path scales, in the pilot's altitude unit: from 100 ft to
+// 20000 ft, or about as much in metres; beyond the last the path is out of
+// scale.
+constexpr double kFeetScales[] = {100, 500, 1000, 5000, 10000, 20000};
+constexpr double kMetreScales[] = {30, 150, 300, 1500, 3000, 6000};
 
 int S(int n) { return IBLSCALE(n); }
 
@@ -157,10 +165,11 @@ MapWindow::HSIreturnStruct MapWindow::DrawHSI(ZVSurface& surface, const PixelRec
     surface.SelectObject(ZVXPanelSmallFont);
     MapWindow::ZVWriteText(surface, MsgToken(784), vx, H.cy - S(28), false, 1, Lum(255), false, nullptr);
     surface.SelectObject(ScreenLandscape && Wide() ? ZVXPanelBigFont : ZVXPanelMediumFont);
-    snprintf(text, sizeof(text), "%+.0f", DerivedDrawInfo.Vario * 196.9);
+    HSIVarioText(text, sizeof(text), DerivedDrawInfo.Vario);
     MapWindow::ZVWriteText(surface, text, vx, H.cy - S(19), false, 1, Lum(255), false, nullptr);
     surface.SelectObject(ZVXPanelUnitFont);
-    MapWindow::ZVWriteText(surface, "FPM", vx, H.cy + S(9), false, 1, Lum(255), false, nullptr);
+    MapWindow::ZVWriteText(surface, Units::GetVerticalSpeedName(), vx, H.cy + S(9), false, 1, Lum(255), false,
+                           nullptr);
 
     if (wpDist < NM5 && style >= 2 && style <= 5) {
       if (wpDist < 1500) {
@@ -295,14 +304,16 @@ MapWindow::HSIreturnStruct MapWindow::DrawHSI(ZVSurface& surface, const PixelRec
   if (validPreviousWP && !result.usingQFU && !result.landing) {
     double expected = destAlt;
     if (leg > 0 && prevAlt != destAlt) expected = prevAlt + (destAlt - prevAlt) / leg * DerivedDrawInfo.LegDistanceCovered;
-    const double D = (DrawInfo.Altitude - expected) * 3.281;
+    // The difference and its scale in the pilot's altitude unit.
+    const double D = Units::ToUserAltitude(DrawInfo.Altitude - expected);
     const double aD = std::fabs(D);
-    const double scale = aD < 100 ? 100 : aD < 500 ? 500 : aD < 1000 ? 1000 : aD < 5000 ? 5000 : aD < 10000 ? 10000 : 20000;
+    const double scale = HSIPathScale(aD);
+    const bool outOfScale = aD >= HSIPathScale(1e300);
     const int half = H.vsiHalf;
     const int lb = Wide() ? Rx + S(8) : Rx + S(3), rb = Wide() ? Rx + S(13) : Rx + S(6);
     const int top = H.cy - half, bottomY = H.cy + half;
     if (DerivedDrawInfo.TerrainValid) {
-      int ground = H.cy + static_cast<int>(DerivedDrawInfo.AltitudeAGL * 3.281 * (half / scale));
+      int ground = H.cy + static_cast<int>(Units::ToUserAltitude(DerivedDrawInfo.AltitudeAGL) * (half / scale));
       ground = std::clamp(ground, top, bottomY);
       const ZVBrush above(Lum(120)), below(Lum(116));
       const PixelRect ra{lb, top, rb, ground}, rbw{lb, ground, rb, bottomY};
@@ -317,14 +328,12 @@ MapWindow::HSIreturnStruct MapWindow::DrawHSI(ZVSurface& surface, const PixelRec
     surface.SelectObject(big);
     Line(surface, rc, {lb - S(4), H.cy}, {rb + S(4), H.cy});
     surface.SelectObject(ZVXSmallFont);
-    const char* fmtUp = scale >= 10000 ? "+%.0ff" : "+%.0fft";
-    const char* fmtDown = scale >= 10000 ? "-%.0ff" : "-%.0fft";
-    snprintf(text, sizeof(text), fmtUp, scale);
+    HSIPathScaleText(text, sizeof(text), scale, '+');
     Text(surface, text, (lb + rb) / 2, top - S(5));
-    snprintf(text, sizeof(text), fmtDown, scale);
+    HSIPathScaleText(text, sizeof(text), scale, '-');
     Text(surface, text, (lb + rb) / 2, bottomY + S(5));
     RasterPoint m[4];
-    if (aD >= 20000) {
+    if (outOfScale) {
       const int y = D > 0 ? bottomY - S(3) : bottomY + S(3);
       m[0] = {lb, y}, m[1] = {rb + S(3), y - S(3)}, m[2] = {rb + S(3), y + S(3)};
     } else {
@@ -336,4 +345,23 @@ MapWindow::HSIreturnStruct MapWindow::DrawHSI(ZVSurface& surface, const PixelRec
     surface.Polygon(m, 4, rc);
   }
   return result;
+}
+
+double HSIPathScale(double difference) {
+  const bool feet = Units::GetUserAltitudeUnit() == unFeet;
+  const double* scales = feet ? kFeetScales : kMetreScales;
+  const size_t n = feet ? std::size(kFeetScales) : std::size(kMetreScales);
+  for (size_t i = 0; i + 1 < n; ++i)
+    if (difference < scales[i]) return scales[i];
+  return scales[n - 1];
+}
+
+void HSIPathScaleText(char* text, size_t size, double scale, char sign) {
+  snprintf(text, size, "%c%.0f%s", sign, scale, Units::GetAltitudeName());
+}
+
+void HSIVarioText(char* text, size_t size, double vario) {
+  const double v = std::isfinite(vario) ? std::clamp(vario, -99.0, 99.0) * LIFTMODIFY : 0;
+  // Feet per minute in whole numbers, the others to a tenth.
+  snprintf(text, size, Units::GetUserVerticalSpeedUnit() == unFeetPerMinutes ? "%+.0f" : "%+.1f", v);
 }

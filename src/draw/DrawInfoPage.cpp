@@ -201,42 +201,40 @@ int TaskPointRunway() {
   return dir;
 }
 
+// Distances, speeds and heights carry their unit; the times stand alone.
 void HSICells(ZVSurface& surface, const MapWindow::HSIreturnStruct& hsi) {
   const bool wide = ScreenSize == ss480x272 || ScreenSize == ss800x480;
   if (ScreenLandscape) {
     DrawCell(surface, {42, true, 4, 4, 1}, false, true);
     {
       char value[N] = "", u[N] = "", title[N] = "";
-      MapWindow::ZVFormatValue(11, true, value, u, title);
-      bool show = true;
+      bool show = MapWindow::ZVFormatValue(11, true, value, u, title);
       short vc = qcolumn[3], tc = qcolumn[3], r1 = qrow[7], r2 = qrow[8], r3 = qrow[6];
       MapWindow::WriteInfo(surface, &show, value, u, title, &vc, &tc, &r1, &r2, &r3);
     }
     DrawCell(surface, {46, true, 4, 4, 4}, false, true);
     const short col = wide ? 15 : 16;
     if (hsi.approach) {
-      DrawCell(surface, {32, true, col, col, 1}, wide, true);
-      DrawCell(surface, {1, true, col, col, 4}, wide, true);
+      DrawCell(surface, {32, true, col, col, 1});
+      DrawCell(surface, {1, true, col, col, 4});
     } else {
       DrawCell(surface, {41, true, 16, 16, 1}, false, true);
       char value[N] = "", u[N] = "", title[N] = "";
-      MapWindow::ZVFormatValue(18, true, value, u, title);
-      if (!wide) u[0] = '\0';
-      bool show = true;
+      bool show = MapWindow::ZVFormatValue(18, true, value, u, title);
       short vc = qcolumn[col], tc = qcolumn[col], r1 = qrow[7], r2 = qrow[8], r3 = qrow[6];
       MapWindow::WriteInfo(surface, &show, value, u, title, &vc, &tc, &r1, &r2, &r3);
       DrawCell(surface, {45, true, 16, 16, 4}, false, true);
     }
   } else {
     DrawCell(surface, {42, true, 4, 4, 1}, false, true);
-    DrawCell(surface, {11, true, 3, 3, 2}, false, true);
+    DrawCell(surface, {11, true, 3, 3, 2});
     DrawCell(surface, {46, true, 4, 4, 4}, false, true);
     if (hsi.approach) {
-      DrawCell(surface, {32, true, 16, 16, 1}, false, true);
-      DrawCell(surface, {1, true, 16, 16, 4}, false, true);
+      DrawCell(surface, {32, true, 16, 16, 1});
+      DrawCell(surface, {1, true, 16, 16, 4});
     } else {
       DrawCell(surface, {41, true, 16, 16, 1}, false, true);
-      DrawCell(surface, {18, true, 16, 16, 2}, false, true);
+      DrawCell(surface, {18, true, 16, 16, 2});
       DrawCell(surface, {45, true, 16, 16, 4}, false, true);
     }
   }

@@ -54,6 +54,8 @@ int RADAR_TURN = 90;
 double ASYMETRIC_FACTOR = 0.7;
 int bTrace = 1;
 double fScaleFact = 5;
+// Until the pilot zooms the range follows the traffic near the aircraft.
+bool bAutoRange = true;
 double fHeigtScaleFact = 1;
 bool bHeightScale = false;
 int iTraceDotSize = 5;
@@ -126,15 +128,18 @@ void HandleEvent(const PixelRect& topView, const PixelRect& sideView) {
       break;
     case 4:
       if (bHeightScale) fHeigtScaleFact /= 1.3;
-      else fScaleFact /= 1.3;
+      else fScaleFact /= 1.3, bAutoRange = false;
       break;
     case 5:
       if (bHeightScale) fHeigtScaleFact *= 1.3;
-      else fScaleFact *= 1.3;
+      else fScaleFact *= 1.3, bAutoRange = false;
       break;
     case 6: bTrace = (bTrace + 1) % 3; break;
     case 7: iFlarmDirection = (iFlarmDirection + 1) % 3; break;
-    case 9: bHeightScale = false; break;
+    case 9:
+      bHeightScale = false;
+      bAutoRange = true;
+      break;
     case 11: {
       const RasterPoint at = ZVeventPoint;
       if (Contains(topView, at)) bHeightScale = false;
@@ -175,7 +180,41 @@ void OwnSymbol(ZVSurface& surface, int x, int y, double angle, const PixelRect& 
 }  // namespace
 
 double RadarScale() { return fScaleFact; }
-void SetRadarScale(double scale) { fScaleFact = scale; }
+void SetRadarScale(double scale) {
+  fScaleFact = scale;
+  bAutoRange = false;
+}
+bool RadarAutoRange() { return bAutoRange; }
+
+double RadarOpeningScale(const RadarPoint* traffic, int n, double asymmetry, double heightShare) {
+  // Widths across of 2, 4, 10, 20, 50, 100 and 250 km: steps a pilot tells
+  // apart, each ring tick a round figure.
+  static constexpr double kSteps[] = {0.2, 0.4, 1, 2, 5, 10, 25};
+  constexpr double NEAR = 2000;  // traffic within it is shown together
+  constexpr double CLEAR = 0.8;  // a target stands clear of the view's edge
+  int nearest = -1;
+  bool anyNear = false;
+  for (int i = 0; i < n; ++i) {
+    const double d = std::hypot(traffic[i].fx, traffic[i].fy);
+    if (!std::isfinite(d)) continue;
+    if (nearest < 0 || d < std::hypot(traffic[nearest].fx, traffic[nearest].fy)) nearest = i;
+    anyNear = anyNear || d <= NEAR;
+  }
+  if (nearest < 0) return 0.4;
+  const auto fits = [&](const RadarPoint& p, double width) {
+    if (!(p.fx < CLEAR * asymmetry * width && p.fx > -CLEAR * (1 - asymmetry) * width)) return false;
+    return heightShare <= 0 || std::fabs(p.fy) < CLEAR * 0.5 * heightShare * width;
+  };
+  for (double step : kSteps) {
+    bool all = true;
+    for (int i = 0; i < n && all; ++i) {
+      const double d = std::hypot(traffic[i].fx, traffic[i].fy);
+      if (anyNear ? d <= NEAR : i == nearest) all = fits(traffic[i], step * 10000);
+    }
+    if (all) return step;
+  }
+  return kSteps[std::size(kSteps) - 1];
+}
 double RadarSplit() { return SPLITSCREEN_FACTOR; }
 void SetRadarSplit(double split) { SPLITSCREEN_FACTOR = split; }
 int RadarTraceMode() { return bTrace; }
@@ -186,6 +225,12 @@ void SetRadarHeightScale(double scale) { fHeigtScaleFact = scale; }
 
 void FormatTicText(char* text, double value, double step) {
   snprintf(text, 32, step < 1 ? "%.1f" : "%.0f", value);
+}
+
+void RadarRingLabel(char* text, size_t size, double value, double step) {
+  char number[32];
+  FormatTicText(number, value, step);
+  snprintf(text, size, "%s%s", number, Units::GetDistanceName());
 }
 
 int RadarClimbColour(double average30s) {
@@ -257,10 +302,12 @@ RasterPoint LabelOffset(int align, bool upward, bool heightGrid, int w, int h) {
 }
 
 void GridLabel(ZVSurface& surface, const char* text, int x, int y, int align, bool upward, bool heightGrid,
-               const ZVColor& colour, bool outlined = false) {
+               const ZVColor& colour, bool outlined = false, const PixelRect* within = nullptr) {
   PixelSize size{};
   surface.GetTextSize(text, &size);
   const RasterPoint o = LabelOffset(align, upward, heightGrid, size.cx, size.cy);
+  // A label its panel would cut is no label: the line stays unlabelled.
+  if (within != nullptr && (x + o.x < within->left || x + o.x + size.cx > within->right)) return;
   // Under the overlay's values a grid label would only blur them.
   if (MapWindow::InKeptClear({x + o.x, y + o.y, x + o.x + size.cx, y + o.y + size.cy})) return;
   if (outlined) {
@@ -297,11 +344,11 @@ void MapWindow::DrawXGrid(ZVSurface& surface, const PixelRect& rc, double ticste
     surface.Polyline(line, 2, rc);
     if (align > 0) {
       FormatTicText(text, unit_step * v / ticstep, unit_step);
-      GridLabel(surface, text, x, rc.bottom, align, true, false, ink, outlined);
+      GridLabel(surface, text, x, rc.bottom, align, true, false, ink, outlined, &rc);
       if (v + ticstep >= dia->fXMax && label != nullptr) {
         PixelSize size{};
         surface.GetTextSize(text, &size);
-        GridLabel(surface, label, x, rc.bottom - size.cy, align, true, false, ink, outlined);
+        GridLabel(surface, label, x, rc.bottom - size.cy, align, true, false, ink, outlined, &rc);
       }
     }
   }
@@ -311,7 +358,7 @@ void MapWindow::DrawXGrid(ZVSurface& surface, const PixelRect& rc, double ticste
     surface.Polyline(line, 2, rc);
     if (align > 0) {
       FormatTicText(text, unit_step * v / ticstep, unit_step);
-      GridLabel(surface, text, x, rc.bottom, align, false, false, ink, outlined);
+      GridLabel(surface, text, x, rc.bottom, align, false, false, ink, outlined, &rc);
     }
   }
 }
@@ -453,6 +500,7 @@ void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
   const bool landscape = rc.right - rc.left > rc.bottom - rc.top;
   if (DoInit[MDI_FLARMRADAR]) {
     fScaleFact = 5;
+    bAutoRange = true;
     switch (ScreenSize) {
       case ss240x320:
       case ss272x480:
@@ -504,42 +552,7 @@ void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
   DerivedDrawInfo.NavAltitude =
       DrawInfo.BaroAltitudeAvailable && EnableNavBaroAltitude ? DrawInfo.BaroAltitude : DrawInfo.Altitude;
 
-  // 3. Range tick.
-  const double W = fScaleFact * 10000;
-  const double m = RadarRangeTick(W);
-  const double dm = DISTANCEMODIFY > 0 ? DISTANCEMODIFY : 1;
-
-  DiagrammStruct top;
-  top.rc = topView;
-  top.fXMin = -fScaleFact * (1 - ASYMETRIC_FACTOR) * 10000;
-  top.fXMax = fScaleFact * ASYMETRIC_FACTOR * 10000;
-  const double mpp = MetresPerPixel(top);
-  const double halfY = mpp * (topView.bottom - topView.top) / 2;
-  top.fYMin = -halfY;
-  top.fYMax = halfY;
-  const int ownX = XOf(0, top);
-  const int ownY = topView.bottom - topView.top > 0 ? HeightToY(0, &top) : topView.top;
-
-  // 4. Distance grid.
-  const PixelRect gridRect{rc.left, splitY - (topView.bottom - topView.top) / 2, rc.right, rc.bottom};
-  DrawXGrid(surface, gridRect, m / dm, m, 0, 1, ink, &top, Units::GetDistanceName());
-
-  // 5. Range rings.
-  const double ringMetres = m / dm;
-  const double ringPixels = ringMetres / mpp;
-  if (topView.bottom > topView.top && ringPixels > 0) {
-    surface.SelectObject(ZV_HOLLOW_BRUSH);
-    const int rings = static_cast<int>(std::min(200.0, std::ceil(top.fXMax / (1000 * m))));
-    surface.SelectObject(ringPen);
-    for (int k = 0; k < rings; ++k) surface.DrawCircle(ownX, ownY, static_cast<int>(k * ringPixels), topView, false);
-    if (top.fXMax < 3 * 1000 * m) {
-      surface.SelectObject(halfPen);
-      for (int k = 0; k < rings; ++k)
-        surface.DrawCircle(ownX, ownY, static_cast<int>((k + 0.5) * ringPixels), topView, false);
-    }
-  }
-
-  // 6. Targets.
+  // 6. Targets (before the range, which follows them).
   const double ownTrack = std::isfinite(DrawInfo.TrackBearing) ? DrawInfo.TrackBearing : 0;
   const double r = iFlarmDirection == 2 ? 0 : ownTrack;
   const FlarmIdFile* ids = GetFlarmIdFile();
@@ -571,6 +584,74 @@ void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
     ++nEntrys;
   }
   ExchangeSort(nEntrys, [](const sFlarmPositions& a, const sFlarmPositions& b) { return a.fAlt < b.fAlt; });
+
+  // The range that shows the traffic near the aircraft, until the pilot zooms.
+  if (bAutoRange) {
+    RadarPoint at[FLARM_MAX_TRAFFIC];
+    for (int e = 0; e < nEntrys; ++e) at[e] = {asFLARMPos[aiSortArray[e]].fx, asFLARMPos[aiSortArray[e]].fy};
+    const int width = std::max(1, rc.right - rc.left);
+    fScaleFact = RadarOpeningScale(at, nEntrys, ASYMETRIC_FACTOR,
+                                   static_cast<double>(topView.bottom - topView.top) / width);
+  }
+
+  // 3. Range tick.
+  const double W = fScaleFact * 10000;
+  const double m = RadarRangeTick(W);
+  const double dm = DISTANCEMODIFY > 0 ? DISTANCEMODIFY : 1;
+
+  DiagrammStruct top;
+  top.rc = topView;
+  top.fXMin = -fScaleFact * (1 - ASYMETRIC_FACTOR) * 10000;
+  top.fXMax = fScaleFact * ASYMETRIC_FACTOR * 10000;
+  const double mpp = MetresPerPixel(top);
+  const double halfY = mpp * (topView.bottom - topView.top) / 2;
+  top.fYMin = -halfY;
+  top.fYMax = halfY;
+  const int ownX = XOf(0, top);
+  const int ownY = topView.bottom - topView.top > 0 ? HeightToY(0, &top) : topView.top;
+
+  // 4. The distance grid belongs to the side view alone: in the top view the
+  // labelled rings tell the distance, and lines across them would only hide
+  // the traffic.
+  const PixelRect gridRect = sideView;
+
+  // 5. Range rings.
+  const double ringMetres = m / dm;
+  const double ringPixels = ringMetres / mpp;
+  if (topView.bottom > topView.top && ringPixels > 0) {
+    surface.SelectObject(ZV_HOLLOW_BRUSH);
+    const int rings = static_cast<int>(std::min(200.0, std::ceil(top.fXMax / (1000 * m))));
+    surface.SelectObject(ringPen);
+    for (int k = 0; k < rings; ++k) surface.DrawCircle(ownX, ownY, static_cast<int>(k * ringPixels), topView, false);
+    if (top.fXMax < 3 * 1000 * m) {
+      surface.SelectObject(halfPen);
+      for (int k = 0; k < rings; ++k)
+        surface.DrawCircle(ownX, ownY, static_cast<int>((k + 0.5) * ringPixels), topView, false);
+    }
+    // Each whole ring carries its distance where it leaves the aircraft up
+    // and to the right, clear of the page's icons, or at the first other
+    // diagonal where the label fits in the view.
+    char text[48];
+    for (int k = 1; k < rings; ++k) {
+      RadarRingLabel(text, sizeof text, k * m, m);
+      const int along = static_cast<int>(k * ringPixels * M_SQRT1_2);
+      PixelSize size{};
+      surface.GetTextSize(text, &size);
+      const int gap = IBLSCALE(2);
+      const RasterPoint corners[4] = {{ownX + along + gap, ownY - along - size.cy},
+                                      {ownX + along + gap, ownY + along},
+                                      {ownX - along - gap - size.cx, ownY + along},
+                                      {ownX - along - gap - size.cx, ownY - along - size.cy}};
+      for (const RasterPoint& c : corners) {
+        if (c.x < topView.left || c.x + size.cx > topView.right || c.y < topView.top ||
+            c.y + size.cy > topView.bottom)
+          continue;
+        GridLabel(surface, text, c.x - 1, c.y + size.cy, 2, false, false, ink, true);
+        break;
+      }
+    }
+  }
+
 
   // 7. Trace.
   if (bTrace != 0 && topView.bottom > topView.top) DrawFlarmObjectTrace(surface, &top);
@@ -690,7 +771,9 @@ void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
 
     ExchangeSort(nEntrys, [](const sFlarmPositions& a, const sFlarmPositions& b) { return a.fy > b.fy; });
     const auto sideLabel = [&](int k, char* text, size_t n) {
-      snprintf(text, n, "%s: %s", asFLARMPos[k].szGliderType, ZVTraffic[k].Cn);
+      // Without a type in the id file the sign stands alone.
+      if (asFLARMPos[k].szGliderType[0] == '\0') snprintf(text, n, "%s", ZVTraffic[k].Cn);
+      else snprintf(text, n, "%s: %s", asFLARMPos[k].szGliderType, ZVTraffic[k].Cn);
     };
     chooseLabels(sideView, [&](int k, PixelRect* box) {
       const sFlarmPositions& p = asFLARMPos[k];

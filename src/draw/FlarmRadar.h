@@ -3,6 +3,8 @@
 // DrawXGrid and DrawYGrid are in draw/MapWindow.h).
 #pragma once
 
+#include <cstddef>
+
 #include "draw/Sideview.h"
 
 class ZVSurface;
@@ -12,6 +14,9 @@ constexpr int FLARMTYPE_SIZE = 23;
 
 // "%.1f" of value when step < 1, else "%.0f" (text of 32 at least).
 void FormatTicText(char* text, double value, double step);
+// A range ring's distance (user units, a ring tick of step) with the unit's
+// name: "0.5km", "2nm".
+void RadarRingLabel(char* text, size_t size, double value, double step);
 // A glider seen from the side at (dist, altitude) of the diagram, foreshortened
 // by bearing, in the brush the caller selected.
 void RenderFlarmPlaneSideview(ZVSurface& surface, const PixelRect& rc, double dist, double altitude, double bearing,
@@ -26,7 +31,22 @@ double RadarHeightTick(double span, bool feet);
 
 // The view state between frames.
 double RadarScale();
+// The pilot's own scale: the range no longer follows the traffic.
 void SetRadarScale(double scale);
+// Whether the range still follows the traffic (until the pilot zooms; the
+// page's opening sets it again).
+bool RadarAutoRange();
+// A target's offset in the radar's turned frame, metres: fx to the right,
+// fy upwards.
+struct RadarPoint {
+  double fx, fy;
+};
+// The scale (the width across in units of 10 km) a radar opens at: the
+// smallest of a few steps whose view holds, clear of its edges, the traffic
+// within 2 km, or the nearest when none is that near. The aircraft stands
+// asymmetry of the width from the right edge; heightShare is the top view's
+// height over its width (0: no top view).
+double RadarOpeningScale(const RadarPoint* traffic, int n, double asymmetry, double heightShare);
 double RadarSplit();
 void SetRadarSplit(double split);
 int RadarTraceMode();

@@ -1,5 +1,5 @@
 // The vario bar's rules, the outlined texts of the heading display, the
-// splash picture, and the target view's bearing text.
+// splash picture, the target view's bearing text and the HSI's value texts.
 #pragma once
 
 #include <cstddef>
@@ -40,3 +40,10 @@ void TargetBearingText(double g, char* text, size_t size);
 
 // Waypoints loaded: the list's slots less the reserved ones, never below 0.
 unsigned WelcomeWaypointCount(size_t slots);
+
+// The HSI's vertical-path scale (pilot's altitude unit) for a difference in
+// that unit, its label ("+500ft", "-150m": sign '+' or '-'), and the vertical
+// speed (m/s) in the pilot's unit without its name.
+double HSIPathScale(double difference);
+void HSIPathScaleText(char* text, size_t size, double scale, char sign);
+void HSIVarioText(char* text, size_t size, double vario);

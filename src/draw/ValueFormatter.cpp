@@ -435,6 +435,7 @@ bool WindText(Out& o) {
       snprintf(text, sizeof(text), "%03.0f%s/%1.0f", dir, Deg(), speed);
   }
   o.ValueText(text);
+  o.Unit(Units::GetUnitName(Units::GetUserWindSpeedUnit()));
   return true;
 }
 

@@ -179,7 +179,10 @@ DataField* WndProperty::SetDataField(DataField* field) {
 
 void WndProperty::RefreshDisplay() {
   if (mDataField == nullptr) return;
-  SetText(HasFocus() ? mDataField->GetAsString() : mDataField->GetAsDisplayString());
+  // A field edited in a picker or keyboard of its own keeps its unit while
+  // selected: only a field stepped in place shows the bare edit text.
+  const bool editedInPlace = HasFocus() && !mDialogStyle;
+  SetText(editedInPlace ? mDataField->GetAsString() : mDataField->GetAsDisplayString());
   Redraw();
 }
 

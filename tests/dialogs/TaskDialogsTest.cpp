@@ -331,6 +331,51 @@ TEST_F(TaskDialogs, TimeGatesRecomputeTheGateAndClearTheOptimisedTargets) {
   EXPECT_FALSE(Task[1].AATTargetLocked);
 }
 
+// What the gate and rule fields show, in a metric and an imperial set of
+// units: each number with its unit, the selected first field as well, the
+// gate times as a clock reads them and the start by the way it crosses.
+TEST_F(TaskDialogs, GatesAndStartRulesShowTheirUnits) {
+  OpenScreen(600, 800);
+  struct Case {
+    const char* name;
+    unsigned speed, altitude;
+    const char *maxSpeed, *maxHeight;
+  } const cases[] = {
+      // 41.667 m/s: 150 km/h, 81 kt (x 1.944); 1500 m: 4922 ft (x 3.281).
+      {"metric", 2, 1, "150 kh", "1500 m"},
+      {"imperial", 1, 0, "81 kt", "4922 ft"},
+  };
+  PGOpenTimeH = 9;
+  PGOpenTimeM = 5;
+  PGGateIntervalTime = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SpeedUnit_Config = c.speed;
+    AltitudeUnit_Config = c.altitude;
+    Units::NotifyUnitChanged();
+    StartMaxSpeed = 41667;
+    StartMaxHeight = 1500000;
+    for (bool out : {false, true}) {
+      PGStartOut = out;
+      Then([this, out] {
+        EXPECT_STREQ(Property("prpPGGateIntervalTime")->GetText(), "30 min");
+        EXPECT_STREQ(Property("prpPGOpenTimeH")->GetText(), "09");
+        EXPECT_STREQ(Property("prpPGOpenTimeM")->GetText(), "05");
+        EXPECT_STREQ(Property("prpPGStartOut")->GetCaption(), "Start crossing");
+        EXPECT_STREQ(Property("prpPGStartOut")->GetText(), out ? "Exit" : "Enter");
+      });
+      Click("cmdClose");
+      dlgTimeGatesShowModal();
+    }
+    Then([this, &c] {
+      EXPECT_STREQ(Property("prpStartMaxSpeed")->GetText(), c.maxSpeed);  // the selected field
+      EXPECT_STREQ(Property("prpStartMaxHeight")->GetText(), c.maxHeight);
+    });
+    Click("cmdClose");
+    dlgTaskRules();
+  }
+}
+
 TEST_F(TaskDialogs, TargetKeysStepByAnAreaTwentieth) {
   OpenScreen(240, 320);
   MakeAreaTask();

@@ -189,6 +189,23 @@ TEST_F(MapInput, ALongPressOnASideViewIsItsPageEvent) {
   EXPECT_EQ(at, (RasterPoint{5, 6}));
 }
 
+// On the FLARM radar a tap in the upper part zooms in and one in the lower
+// part zooms out: the page takes them as the up and down keys.
+TEST_F(MapInput, ATapZoomsTheRadar) {
+  MapSpaceMode = PAGE_RADAR;
+  RasterPoint at{0, 0};
+  TakeSideviewEvent(&at);
+  Press({300, 150}, 100);
+  EXPECT_EQ(TakeSideviewEvent(&at), 4);
+  Press({300, 650}, 100);
+  EXPECT_EQ(TakeSideviewEvent(&at), 5);
+  Press({300, 400}, 100);  // the middle: no zoom
+  const short middle = TakeSideviewEvent(&at);
+  EXPECT_NE(middle, 4);
+  EXPECT_NE(middle, 5);
+  MapSpaceMode = MSM_MAP;
+}
+
 TEST_F(MapInput, ALockedScreenAnswersOnlyTheDoubleTapInItsCorner) {
   LockModeStatus = true;
   Press({595, 795}, 100);

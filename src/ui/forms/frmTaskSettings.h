@@ -59,21 +59,21 @@ inline constexpr char form_628[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <DataField DataType="double" DisplayFormat="%.0f" EditFormat="%.0f" Min="0" Max="20" Step="1"/>
     </WndProperty>
     <WndProperty Name="prpPGOpenTimeH" Caption="_@M747_" X="2" Y="54" Width="168" Height="24" CaptionWidth="100" Font="1">
-      <DataField DataType="double" DisplayFormat="h %.0f" EditFormat="%.0f" Min="0" Max="23" Step="1"/>
+      <DataField DataType="double" DisplayFormat="%02.0f" EditFormat="%.0f" Min="0" Max="23" Step="1"/>
     </WndProperty>
     <WndProperty Name="prpPGOpenTimeM" Caption=":" X="170" Y="54" Width="66" Height="24" CaptionWidth="10" Font="1">
       <DataField DataType="double" DisplayFormat="%02.0f" EditFormat="%02.0f" Min="0" Max="59" Step="1"/>
     </WndProperty>
     <WndProperty Name="prpPGGateIntervalTime" Caption="_@M320_" X="2" Y="80" Width="234" Height="24" CaptionWidth="140" Font="1" Keyboard="1">
-      <DataField DataType="double" DisplayFormat="%.0f m" EditFormat="%.0f" Min="1" Max="480" Step="1"/>
+      <DataField DataType="double" DisplayFormat="%.0f min" EditFormat="%.0f" Min="1" Max="480" Step="1"/>
     </WndProperty>
     <WndProperty Name="prpPGCloseTimeH" Caption="_@M2153_" X="2" Y="106" Width="168" Height="24" CaptionWidth="100" Font="1">
-      <DataField DataType="double" DisplayFormat="h %.0f" EditFormat="%.0f" Min="0" Max="23" Step="1"/>
+      <DataField DataType="double" DisplayFormat="%02.0f" EditFormat="%.0f" Min="0" Max="23" Step="1"/>
     </WndProperty>
     <WndProperty Name="prpPGCloseTimeM" Caption=":" X="170" Y="106" Width="66" Height="24" CaptionWidth="10" Font="1">
       <DataField DataType="double" DisplayFormat="%02.0f" EditFormat="%02.0f" Min="0" Max="59" Step="1"/>
     </WndProperty>
-    <WndProperty Name="prpPGStartOut" Caption="_@M635_" X="2" Y="132" Width="234" Height="24" CaptionWidth="140" Font="1">
+    <WndProperty Name="prpPGStartOut" Caption="_@M1428_" X="2" Y="132" Width="234" Height="24" CaptionWidth="140" Font="1">
       <DataField DataType="enum"/>
     </WndProperty>
     <WndButton Name="cmdClose" Caption="_@M186_" X="60" Y="162" Width="120" Height="34" Font="2" OnClickNotify="OnCloseClicked"/>
