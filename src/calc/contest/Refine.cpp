@@ -213,11 +213,6 @@ const std::array<Direction, RunExtremes::kDirections>& Directions() {
   return all;
 }
 
-int64_t SquaredChord(const CPoint2D& a, const CPoint2D& b) {
-  const int64_t dx = int64_t(b._x) - a._x, dy = int64_t(b._y) - a._y, dz = int64_t(b._z) - a._z;
-  return dx * dx + dy * dy + dz * dz;
-}
-
 }  // namespace
 
 void RunExtremes::Plane(const CPoint2D& p, double& east, double& north) const {
@@ -241,6 +236,7 @@ void RunExtremes::Add(const Fixes& fixes) {
   const auto& dir = Directions();
   if (i / kRun == _runs.size()) {
     Run& run = _runs.emplace_back();
+    run.east = e, run.north = n;
     for (int k = 0; k < kDirections; ++k) run.top[k] = dir[k].c * e + dir[k].s * n, run.at[k] = i;
     return;
   }
@@ -253,29 +249,31 @@ void RunExtremes::Add(const Fixes& fixes) {
 
 std::vector<size_t> RunExtremes::Farthest(const Fixes& fixes, const std::vector<size_t>& refs, size_t lo, size_t hi,
                                           size_t count) const {
-  std::vector<std::pair<int64_t, size_t>> ranked;
   if (refs.empty() || count == 0 || hi >= fixes.size()) return {};
+  std::vector<std::pair<double, double>> at;
+  for (size_t c : refs) {
+    double e, n;
+    Plane(*fixes[c], e, n);
+    at.emplace_back(e, n);
+  }
   const auto& dir = Directions();
+  std::vector<std::pair<double, size_t>> ranked;
   for (size_t r = lo / kRun; r < _runs.size() && r * kRun <= hi; ++r) {
-    const CPointGPS& at = *fixes[std::max(lo, r * kRun)];
-    size_t far = refs.front();
-    int64_t farthest = -1;
-    for (size_t c : refs) {
-      const int64_t d = SquaredChord(*fixes[c], at);
-      if (d > farthest) farthest = d, far = c;
+    const Run& run = _runs[r];
+    double ce = 0, cn = 0, farthest = -1;
+    for (const auto& [e, n] : at) {
+      const double d = (run.east - e) * (run.east - e) + (run.north - n) * (run.north - n);
+      if (d > farthest) farthest = d, ce = e, cn = n;
     }
-    double e, n, ce, cn;
-    Plane(at, e, n);
-    Plane(*fixes[far], ce, cn);
     int best = 0;
     double along = -1e300;
     for (int k = 0; k < kDirections; ++k) {
-      const double v = dir[k].c * (e - ce) + dir[k].s * (n - cn);
+      const double v = dir[k].c * (run.east - ce) + dir[k].s * (run.north - cn);
       if (v > along) along = v, best = k;
     }
-    const size_t x = _runs[r].at[best];
+    const size_t x = run.at[best];
     if (x < lo || x > hi) continue;
-    ranked.emplace_back(SquaredChord(*fixes[far], *fixes[x]), x);
+    ranked.emplace_back(run.top[best] - (dir[best].c * ce + dir[best].s * cn), x);
   }
   count = std::min(count, ranked.size());
   std::partial_sort(ranked.begin(), ranked.begin() + count, ranked.end(), std::greater<>());

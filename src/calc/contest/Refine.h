@@ -57,14 +57,17 @@ public:
   void Add(const Fixes& fixes);
   // Up to `count` logged fixes within [lo, hi], best first: of each run, the
   // one furthest out on the side away from the reference fix farthest from
-  // the run, the runs ranked by that distance.
+  // the run, the runs ranked by how far beyond that reference it lies.
   std::vector<size_t> Farthest(const Fixes& fixes, const std::vector<size_t>& refs, size_t lo, size_t hi,
                                size_t count) const;
 
 private:
   void Plane(const CPoint2D& p, double& east, double& north) const;
   double _east[3] = {}, _north[3] = {};
+  // Where the run starts on the ground plane, and its furthest fix in each
+  // direction with how far out it lies: ranked without reading the fixes.
   struct Run {
+    double east, north;
     double top[kDirections];
     size_t at[kDirections];
   };
