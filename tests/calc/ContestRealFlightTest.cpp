@@ -73,7 +73,8 @@ void CheckFormulas(const std::vector<T::CResult>& r) {
 
 // The optima of tests/data/calc/contest_optima.txt (tools/contest), one
 // line per shared flight: the best course the raw fixes allow under the
-// optimiser's rules, for each flown kind.
+// optimiser's rules, for each flown kind. A flight named "<file>:repeated"
+// is flown as a logger that repeats its fixes writes it.
 struct Optimum {
   std::string flight;
   unsigned classic = 0, fai3tps = 0, league = 0, faiolc = 0;
@@ -99,9 +100,12 @@ class ContestOnFlight : public ContestTest, public ::testing::WithParamInterface
 protected:
   void SetUp() override {
     ContestTest::SetUp();
-    path_ = zvtest::SharedDataPath("igc/" + GetParam().flight);
+    const std::string& flight = GetParam().flight;
+    const size_t colon = flight.find(':');
+    path_ = zvtest::SharedDataPath("igc/" + flight.substr(0, colon));
     if (path_.empty()) GTEST_SKIP() << "shared data absent";
     fixes_ = flighttest::ReadIGC(path_);
+    if (colon != std::string::npos && flight.substr(colon + 1) == "repeated") fixes_ = zvtest::RepeatedFixes(fixes_);
     ASSERT_GT(fixes_.size(), 100u);
   }
   // The flight, then five minutes on the ground where it ended at a fix a

@@ -1,8 +1,10 @@
 // The pieces the contest optimiser refines its courses and triangles with:
-// the set of closed loops a triangle may be claimed in, and a course held by
-// a time window whose start and finish can gain only by moving together.
+// the set of closed loops a triangle may be claimed in, a course held by a
+// time window whose start and finish can gain only by moving together, and
+// the fixes furthest out of each run of logged fixes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -85,6 +87,48 @@ TEST(ContestRefine, StartAndFinishHeldByTheWindowMoveTogether) {
   EXPECT_EQ(contest::PathDistance(fixes, course), best);
   EXPECT_EQ(course, (contest::Course{0, 100, 150}));
   EXPECT_TRUE(contest::PathAllowed(fixes, course.front(), course.back(), rules));
+  earth_model_wgs84 = wgs84;
+}
+
+// Three runs of logged fixes, each a circle of 1 km around a centre 0, 20
+// and 40 km east of the first (one run a circle), and a reference on the
+// first circle: each run gives a fix, the furthest run first; a run far
+// from the reference (for its size) gives one within 2 % of its size of the
+// fix furthest from it. Fixes come only from the stretch asked for, and no
+// more than asked.
+TEST(ContestRunExtremes, EachRunGivesItsFixFurthestFromTheCourse) {
+  const bool wgs84 = earth_model_wgs84;
+  earth_model_wgs84 = true;
+  constexpr size_t kRun = contest::RunExtremes::kRun;
+  contest::Fixes fixes;
+  contest::RunExtremes extremes;
+  for (size_t i = 0; i < 3 * kRun; ++i) {
+    double lat = 0, lon = 0;
+    FindLatitudeLongitude(45, 7, 90, 20000.0 * (i / kRun), &lat, &lon);
+    FindLatitudeLongitude(lat, lon, 360.0 * (i % kRun) / kRun + 3, 1000, &lat, &lon);
+    fixes.push_back(std::make_shared<const CPointGPS>(36000 + i, lat, lon, 1000));
+    extremes.Add(fixes);
+  }
+  const std::vector<size_t> refs{kRun / 2};
+  auto furthest = [&](size_t run) {
+    unsigned d = 0;
+    for (size_t i = run * kRun; i < (run + 1) * kRun; ++i) d = std::max(d, ChordDistance(*fixes[refs[0]], *fixes[i]));
+    return d;
+  };
+  const std::vector<size_t> all = extremes.Farthest(fixes, refs, 0, fixes.size() - 1, 5);
+  ASSERT_EQ(all.size(), 3u);
+  for (size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    const size_t run = 2 - k;
+    EXPECT_EQ(all[k] / kRun, run);
+    if (run > 0) {
+      EXPECT_GE(ChordDistance(*fixes[refs[0]], *fixes[all[k]]), furthest(run) - 40);
+    }
+  }
+  // The first two runs only, and one fix.
+  const std::vector<size_t> two = extremes.Farthest(fixes, refs, 0, 2 * kRun - 1, 1);
+  ASSERT_EQ(two.size(), 1u);
+  EXPECT_EQ(two[0] / kRun, 1u);
   earth_model_wgs84 = wgs84;
 }
 

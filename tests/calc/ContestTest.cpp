@@ -1,8 +1,10 @@
 // The contest optimiser on flights made by hand: a closed triangle of 100,
 // 100 and 110 km and a straight 150 km out-and-return, the predicted kinds,
 // the limits of the solvers and the locks they write under.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include "ContestTestSupport.h"
@@ -345,6 +347,69 @@ TEST_F(ContestTest, ALoopClosedAtASingleFixHoldsItsTriangle) {
     if (lead == 0) first = fai._distance;
     EXPECT_EQ(fai._distance, first);
   }
+}
+
+// Six hours to and fro along a bent 25 km ridge in beats of 1 to 3 km, a
+// fix every 4 s, drifting from end to end and turning a few times near
+// each end before the next run. The time-weighted trace keeps beats of
+// every hour but not the furthest turn of each run; the course of three
+// turnpoints uses four of them.
+std::vector<Fix> RidgeZigzag() {
+  std::mt19937 rng(86);
+  std::uniform_real_distribution<double> u(0, 1);
+  const Vertex foot{46.5, 7.5};
+  constexpr double kLength = 25000, kSpeed = 25, kStep = 4;
+  std::vector<Fix> fixes;
+  double t = 36000, along = 1000, off = 0, target = 4000;
+  int alt = 1500, dir = 1, drift = 1;
+  while (t < 36000 + 6 * 3600) {
+    const Vertex on = Toward(foot, 60, along);
+    const Vertex at = Toward(on, 150, off + 400 * std::sin(along / 5000));
+    fixes.push_back({t, at.lat, at.lon, alt});
+    t += kStep;
+    along += dir * kSpeed * kStep;
+    off = std::clamp(off + (u(rng) - 0.5) * 20, -300.0, 300.0);
+    alt += int((u(rng) - 0.5) * 6);
+    if ((dir > 0 && along < target) || (dir < 0 && along > target)) continue;
+    // A beat: the longer way in the drift, half as long back.
+    dir = -dir;
+    const double leg = dir == drift ? 1000 + u(rng) * 2000 : 0.5 * (1000 + u(rng) * 2000);
+    target = along + dir * leg;
+    const double nearFar = kLength - u(rng) * 1000, nearFoot = u(rng) * 1000;
+    if (target > nearFar) drift = -1, target = std::min(target, kLength);
+    if (target < nearFoot) drift = 1, target = std::max(target, 0.0);
+    if (std::fabs(target - along) < 300) dir = -dir, target = along + dir * 1000;
+  }
+  return fixes;
+}
+
+// The longest course of up to four legs through the fixes, every fix a
+// possible start: exact when the heights allow any start.
+unsigned LongestFourLegs(const std::vector<Fix>& fixes) {
+  std::vector<CPointGPS> p;
+  for (const Fix& x : fixes) p.emplace_back(unsigned(x.time), x.lat, x.lon, x.alt);
+  const size_t n = p.size();
+  std::vector<int64_t> best(5 * n, 0);
+  for (size_t j = 1; j < n; ++j)
+    for (size_t i = 0; i < j; ++i) {
+      const int64_t d = ChordDistance(p[i], p[j]);
+      for (int m = 1; m <= 4; ++m) best[m * n + j] = std::max(best[m * n + j], best[(m - 1) * n + i] + d);
+    }
+  return unsigned(*std::max_element(best.begin() + 4 * n, best.end()));
+}
+
+TEST_F(ContestTest, AZigzagRidgeFlightReachesItsFreeDistance) {
+  std::vector<Fix> fixes = RidgeZigzag();
+  StayAtFinish(fixes, 14);
+  const auto [low, high] = std::minmax_element(fixes.begin(), fixes.end(),
+                                               [](const Fix& a, const Fix& b) { return a.alt < b.alt; });
+  ASSERT_LT(high->alt - low->alt, int(T::TRACE_START_FINISH_ALT_DIFF));
+  const unsigned optimum = LongestFourLegs(fixes);
+  ASSERT_GT(optimum, 90000u);
+  Feed(fixes);
+  const T::CResult fai3 = R(T::TYPE_FAI_3_TPS);
+  EXPECT_LE(fai3._distance, optimum);
+  EXPECT_GE(fai3._distance, 0.99 * optimum);
 }
 
 // Two equal fixes in a row make a segment of no length: its distance is the

@@ -39,4 +39,23 @@ inline std::vector<LoggedFix> ReadLoggedFixes(const std::string& path) {
   return fixes;
 }
 
+// The fixes as some loggers write them: every fix twice, with the same
+// time and position, and the position and height of every twentieth fix
+// held for the three fixes after it, each at its own time (a logger
+// repeating its last position while the receiver gives none).
+inline std::vector<LoggedFix> RepeatedFixes(const std::vector<LoggedFix>& fixes) {
+  std::vector<LoggedFix> out;
+  out.reserve(2 * fixes.size());
+  for (size_t i = 0; i < fixes.size(); ++i) {
+    LoggedFix x = fixes[i];
+    if (i % 20 > 16) {
+      const LoggedFix& held = fixes[i - i % 20 + 16];
+      x.lat = held.lat, x.lon = held.lon, x.alt = held.alt;
+    }
+    out.push_back(x);
+    out.push_back(x);
+  }
+  return out;
+}
+
 }  // namespace zvtest

@@ -14,9 +14,10 @@
 //   higher): branch and bound over three ranges of fixes, bounded by the
 //   longest chords between their boxes and by the shortest leg being above
 //   a quarter of the triangle, exhaustive on small ranges.
-// Each flight is followed by five minutes on the ground at its last fix, as
-// the test feeds it. It takes seconds to a minute per flight; the test reads
-// its output.
+// A few flights are solved again as written by a logger that repeats its
+// fixes. Each flight is followed by five minutes on the ground at its last
+// fix, as the test feeds it. It takes seconds to a minute per flight; the
+// test reads its output.
 // CONTEST_OPTIMUM_TRIANGLE_ONLY=1 solves the triangle alone,
 // CONTEST_OPTIMUM_VERBOSE=1 tells its corners on stderr.
 #include <dirent.h>
@@ -38,10 +39,18 @@ namespace {
 
 constexpr unsigned kGroundSeconds = 300;
 
-std::vector<CPointGPS> ReadFlight(const std::string& path) {
+// Flights also solved as a logger that repeats its fixes writes them
+// (zvtest::RepeatedFixes), on lines "<flight>:repeated".
+const char* const kRepeatedFlights[] = {"gpsbabel__92HV66G1.igc", "igcparser__20180427.igc"};
+
+// A fix at the time of the one before is ignored, as the optimiser does.
+std::vector<CPointGPS> ReadFlight(const std::string& path, bool repeated) {
+  std::vector<zvtest::LoggedFix> logged = zvtest::ReadLoggedFixes(path);
+  if (repeated) logged = zvtest::RepeatedFixes(logged);
   std::vector<CPointGPS> fixes;
-  for (const zvtest::LoggedFix& x : zvtest::ReadLoggedFixes(path))
-    fixes.emplace_back(unsigned(x.time), x.lat, x.lon, int(x.alt));
+  for (const zvtest::LoggedFix& x : logged)
+    if (fixes.empty() || unsigned(x.time) > fixes.back().Time())
+      fixes.emplace_back(unsigned(x.time), x.lat, x.lon, int(x.alt));
   return fixes;
 }
 
@@ -290,8 +299,14 @@ int main(int argc, char** argv) {
   }
   std::sort(names.begin(), names.end());
   std::printf("# flight classic fai3tps league faiolc: optimal distances (m) on the raw fixes and 300 s on the ground\n");
+  std::vector<std::pair<std::string, bool>> flights;
   for (const std::string& name : names) {
-    Fx f = ReadFlight(std::string(argv[1]) + "/" + name);
+    flights.emplace_back(name, false);
+    for (const char* r : kRepeatedFlights)
+      if (name == r) flights.emplace_back(name, true);
+  }
+  for (const auto& [name, repeated] : flights) {
+    Fx f = ReadFlight(std::string(argv[1]) + "/" + name, repeated);
     if (f.size() < 100) continue;  // the format's examples of a few fixes
     // Five minutes on the ground where the flight ended, a fix a second, as
     // a logger records after landing and as the test feeds it.
@@ -303,10 +318,11 @@ int main(int argc, char** argv) {
     const int64_t league = all ? Sprint(f, 4, CContestMgr::TRACE_SPRINT_TIME_LIMIT) : 0;
     Triangles t(f);
     const int64_t fai = t.Solve();
-    std::printf("%s %lld %lld %lld %lld\n", name.c_str(), (long long)classic, (long long)three, (long long)league,
+    const std::string label = repeated ? name + ":repeated" : name;
+    std::printf("%s %lld %lld %lld %lld\n", label.c_str(), (long long)classic, (long long)three, (long long)league,
                 (long long)fai);
     if (getenv("CONTEST_OPTIMUM_VERBOSE"))
-      std::fprintf(stderr, "%s triangle at %u %u %u closed by %u, flight %u-%u\n", name.c_str(), f[t.at[0]].Time(),
+      std::fprintf(stderr, "%s triangle at %u %u %u closed by %u, flight %u-%u\n", label.c_str(), f[t.at[0]].Time(),
                    f[t.at[1]].Time(), f[t.at[2]].Time(), f[t.reach[t.at[0]]].Time(), f.front().Time(), f.back().Time());
     std::fflush(stdout);
   }

@@ -55,6 +55,7 @@ void CContestMgr::Reset(unsigned handicap) {
   _traceSprint.Clear();
   _traceLoop.Clear();
   _fixes.clear();
+  _runExtremes.Clear();
   _loopLo = _loopHi = 0;
   _loops.Clear();
   _searchedVersion = _loops.Version();
@@ -101,6 +102,7 @@ void CContestMgr::Add(double time, double latitude, double longitude, int altitu
   _gliderLongitude = longitude;
   const CPointGPSSmart gps = std::make_shared<const CPointGPS>(t, latitude, longitude, altitude);
   _fixes.push_back(gps);
+  _runExtremes.Add(_fixes);
   NoteClosing();
   {
     ScopeLock lock(_traceCS);

@@ -177,6 +177,7 @@ private:
   // Every fix since Reset, at full resolution: where the solvers' points
   // are refined.
   contest::Fixes _fixes;
+  contest::RunExtremes _runExtremes;
   // The last loop found (not predicted): its ends and its trace's points
   // among the logged fixes.
   size_t _loopLo = 0, _loopHi = 0;

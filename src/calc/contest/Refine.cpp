@@ -1,7 +1,10 @@
 #include "calc/contest/Refine.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <functional>
 
 #include "calc/contest/ContestMgr.h"
 
@@ -188,6 +191,95 @@ void RefinePath(const Fixes& fixes, Course& course, const std::vector<size_t>& b
     if (pair++ > 0 || !MoveStartAndFinish(fixes, course, bracket, last, rules)) break;
     round = 0;
   }
+}
+
+namespace {
+
+struct Direction {
+  double c, s;
+};
+// The unit vectors of the directions, every 22.5 degrees: the furthest fix
+// in the nearest of them lies at most 2 % of a run's size short of the
+// furthest in any direction.
+const std::array<Direction, RunExtremes::kDirections>& Directions() {
+  static const std::array<Direction, RunExtremes::kDirections> all = [] {
+    std::array<Direction, RunExtremes::kDirections> d;
+    for (int k = 0; k < RunExtremes::kDirections; ++k) {
+      const double a = 2 * M_PI * k / RunExtremes::kDirections;
+      d[k] = {std::cos(a), std::sin(a)};
+    }
+    return d;
+  }();
+  return all;
+}
+
+}  // namespace
+
+void RunExtremes::Plane(const CPoint2D& p, double& east, double& north) const {
+  east = p._x * _east[0] + p._y * _east[1] + p._z * _east[2];
+  north = p._x * _north[0] + p._y * _north[1] + p._z * _north[2];
+}
+
+void RunExtremes::Add(const Fixes& fixes) {
+  const size_t i = fixes.size() - 1;
+  const CPointGPS& p = *fixes[i];
+  if (i == 0) {
+    // The ground plane of the first fix: east and north as the
+    // earth-centred coordinates turn with longitude and latitude (their
+    // signs do not matter, the directions go all round).
+    const double lat = p.Latitude() * M_PI / 180, lon = p.Longitude() * M_PI / 180;
+    _east[0] = std::sin(lon), _east[1] = std::cos(lon), _east[2] = 0;
+    _north[0] = std::sin(lat) * std::cos(lon), _north[1] = -std::sin(lat) * std::sin(lon), _north[2] = std::cos(lat);
+  }
+  double e, n;
+  Plane(p, e, n);
+  const auto& dir = Directions();
+  if (i / kRun == _runs.size()) {
+    Run& run = _runs.emplace_back();
+    run.east = e, run.north = n;
+    for (int k = 0; k < kDirections; ++k) run.top[k] = dir[k].c * e + dir[k].s * n, run.at[k] = i;
+    return;
+  }
+  Run& run = _runs[i / kRun];
+  for (int k = 0; k < kDirections; ++k) {
+    const double v = dir[k].c * e + dir[k].s * n;
+    if (v > run.top[k]) run.top[k] = v, run.at[k] = i;
+  }
+}
+
+std::vector<size_t> RunExtremes::Farthest(const Fixes& fixes, const std::vector<size_t>& refs, size_t lo, size_t hi,
+                                          size_t count) const {
+  if (refs.empty() || count == 0 || hi >= fixes.size()) return {};
+  std::vector<std::pair<double, double>> at;
+  for (size_t c : refs) {
+    double e, n;
+    Plane(*fixes[c], e, n);
+    at.emplace_back(e, n);
+  }
+  const auto& dir = Directions();
+  std::vector<std::pair<double, size_t>> ranked;
+  for (size_t r = lo / kRun; r < _runs.size() && r * kRun <= hi; ++r) {
+    const Run& run = _runs[r];
+    double ce = 0, cn = 0, farthest = -1;
+    for (const auto& [e, n] : at) {
+      const double d = (run.east - e) * (run.east - e) + (run.north - n) * (run.north - n);
+      if (d > farthest) farthest = d, ce = e, cn = n;
+    }
+    int best = 0;
+    double along = -1e300;
+    for (int k = 0; k < kDirections; ++k) {
+      const double v = dir[k].c * (run.east - ce) + dir[k].s * (run.north - cn);
+      if (v > along) along = v, best = k;
+    }
+    const size_t x = run.at[best];
+    if (x < lo || x > hi) continue;
+    ranked.emplace_back(run.top[best] - (dir[best].c * ce + dir[best].s * cn), x);
+  }
+  count = std::min(count, ranked.size());
+  std::partial_sort(ranked.begin(), ranked.begin() + count, ranked.end(), std::greater<>());
+  std::vector<size_t> out;
+  for (size_t k = 0; k < count; ++k) out.push_back(ranked[k].second);
+  return out;
 }
 
 namespace {

@@ -43,6 +43,37 @@ Course BestPath(const Fixes& fixes, const std::vector<size_t>& candidates, unsig
 void RefinePath(const Fixes& fixes, Course& course, const std::vector<size_t>& bracket, size_t last,
                 const PathRules& rules);
 
+// The fixes furthest out of each run of logged fixes, in 16 directions of
+// the ground plane where the flight began. A course's turnpoints lie
+// furthest out of their part of the flight, away from the other
+// turnpoints; the compressed traces, which space their points over time,
+// may keep none of them (a ridge flown to and fro in short beats).
+class RunExtremes {
+public:
+  static constexpr size_t kRun = 64;
+  static constexpr int kDirections = 16;
+  void Clear() { _runs.clear(); }
+  // Takes in the newest logged fix, fixes.back().
+  void Add(const Fixes& fixes);
+  // Up to `count` logged fixes within [lo, hi], best first: of each run, the
+  // one furthest out on the side away from the reference fix farthest from
+  // the run, the runs ranked by how far beyond that reference it lies.
+  std::vector<size_t> Farthest(const Fixes& fixes, const std::vector<size_t>& refs, size_t lo, size_t hi,
+                               size_t count) const;
+
+private:
+  void Plane(const CPoint2D& p, double& east, double& north) const;
+  double _east[3] = {}, _north[3] = {};
+  // Where the run starts on the ground plane, and its furthest fix in each
+  // direction with how far out it lies: ranked without reading the fixes.
+  struct Run {
+    double east, north;
+    double top[kDirections];
+    size_t at[kDirections];
+  };
+  std::vector<Run> _runs;
+};
+
 struct Triangle {
   size_t a = 0, b = 0, c = 0;
   unsigned distance = 0;

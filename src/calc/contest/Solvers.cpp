@@ -48,8 +48,10 @@ unsigned SurfaceDistance(const CPointGPS& a, const CPointGPS& b) {
   return d > 0 ? static_cast<unsigned>(d) : 0;
 }
 
-// Logged fixes added evenly to a trace's points for the free-distance courses.
-constexpr size_t kCourseExtraFixes = 60;
+// Logged fixes added to a trace's points for the free-distance courses:
+// evenly, and the furthest out of the runs of logged fixes.
+constexpr size_t kCourseExtraFixes = 30;
+constexpr size_t kCourseFarFixes = 30;
 constexpr size_t kTriangleExtraFixes = 100;
 // Newest logged fixes the League is solved over exactly at each round,
 // with each finish since the round before.
@@ -380,11 +382,17 @@ contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsi
   const std::vector<size_t> points = TraceIndices(trace);
   if (points.empty()) return {};
   const size_t last = points.back();
-  std::vector<size_t> candidates = points;
-  const size_t span = last - points.front() + 1, extra = std::min(span, kCourseExtraFixes);
-  for (size_t k = 0; k < extra; ++k) candidates.push_back(points.front() + k * span / extra);
-  std::sort(candidates.begin(), candidates.end());
-  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+  // The stored course among the logged fixes (empty when it is not there).
+  const CResult stored = Result(type);
+  contest::Course again;
+  if (stored._pointArray.size() >= 2 && stored._pointArray.size() <= legs + 1) {
+    for (const CPointGPS& p : stored._pointArray) {
+      const size_t i = contest::IndexOfTime(_fixes, p.Time());
+      if (i >= _fixes.size()) break;
+      again.push_back(i);
+    }
+    if (again.size() != stored._pointArray.size()) again.clear();
+  }
   // The best course through the trace's points and the added fixes, refined,
   // every few rounds of the solvers (it is most of the cost); the stored
   // course is refined every round.
@@ -392,21 +400,28 @@ contest::Course CContestMgr::ImproveCourse(TType type, const CTrace& trace, unsi
   // (Counted from the flight's first fix, so that a flight scores the same
   // whenever it starts.)
   if (_fixes.size() / 7 % kCourseSearchRounds == 0) {
+    std::vector<size_t> candidates = points;
+    // The fixes furthest out of the flight's runs, away from the stored
+    // course (the trace's ends before there is one); a window's course
+    // spans too little of the flight for them and takes more fixes evenly.
+    const bool far = rules.window == 0;
+    const size_t span = last - points.front() + 1;
+    const size_t extra = std::min(span, far ? kCourseExtraFixes : kCourseExtraFixes + kCourseFarFixes);
+    for (size_t k = 0; k < extra; ++k) candidates.push_back(points.front() + k * span / extra);
+    if (far) {
+      const std::vector<size_t>& refs = again.empty() ? std::vector<size_t>{points.front(), last} : again;
+      for (size_t i : _runExtremes.Farthest(_fixes, refs, points.front(), last, kCourseFarFixes)) candidates.push_back(i);
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     course = contest::BestPath(_fixes, candidates, legs, rules);
     contest::RefinePath(_fixes, course, points, last, rules);
   }
   // The stored course, refined again around the trace as it is now.
-  const CResult stored = Result(type);
-  if (stored._pointArray.size() >= 2 && stored._pointArray.size() <= legs + 1) {
-    contest::Course again;
-    for (const CPointGPS& p : stored._pointArray) {
-      const size_t i = contest::IndexOfTime(_fixes, p.Time());
-      if (i >= _fixes.size()) break;
-      again.push_back(i);
-    }
+  if (!again.empty()) {
     // A course wholly before the trace, already refined there, stays as it is.
-    const bool settled = again == _refinedCourse[type] && !again.empty() && again.back() < points.front();
-    if (again.size() == stored._pointArray.size() && again != course && !settled) {
+    const bool settled = again == _refinedCourse[type] && again.back() < points.front();
+    if (again != course && !settled) {
       contest::RefinePath(_fixes, again, points, last, rules);
       _refinedCourse[type] = again;
       if (course.empty() || contest::PathDistance(_fixes, again) > contest::PathDistance(_fixes, course)) course = again;
