@@ -49,6 +49,9 @@ int ItemIndex = -1;
 int DrawListIndex = 0;
 double lengthtotal = 0;
 bool fai_ok = false;
+// The close question was answered for this task; a task of one point or
+// none, a cleared or a loaded one starts afresh.
+bool closeAsked = false;
 
 DataFieldFileReader* Files() {
   return dynamic_cast<DataFieldFileReader*>(taskdlg::Field(wf, "prpFile"));
@@ -103,6 +106,7 @@ void OverviewRefreshTask() {
       lengthtotal += Task[i].Leg;
     }
     fai_ok = FaiShares();
+    if (UpLimit < 2) closeAsked = false;
   }
   // Takes the flight data lock, then the task lock.
   RefreshTaskStatistics();
@@ -217,34 +221,62 @@ void OnTaskListInfo(WindowControl*, ListInfo_t* info) {
   }
 }
 
+// Under LockTaskData: the task ends on its start (closed), so that a new
+// point goes in before that finish.
+bool ClosedOnStart() {
+  return UpLimit >= 2 && ValidTaskPoint(UpLimit - 1) && Task[UpLimit - 1].Index == Task[0].Index;
+}
+
+// Under LockTaskData: slot to takes waypoint w with the defaults; with
+// before set, the points from there on move one slot on first.
+void PutPoint(int to, int w, bool before) {
+  if (before) {
+    for (int k = MAXTASKPOINTS - 1; k > to; --k) Task[k] = Task[k - 1];
+  }
+  ResetTaskWaypoint(to);
+  Task[to].Index = w;
+  Task[to].PGConeBase = WayPointList[w].Altitude;
+  TaskModified = true;
+}
+
+// The add row. The close question comes once per task: a task that ends on
+// its start, or whose pilot already answered, is not asked again; points
+// added to a closed task go in before its finish.
 void AddPoint() {
   if (!CheckDeclaration()) return;
-  const int slot = ItemIndex;
-  bool finish = false;
-  if (slot > 0 && MessageBoxX(MsgToken(817), MsgToken(54), mbYesNo) == IdYes) {
-    // The task closes on its start.
-    CScopeLock lock(LockTaskData, UnlockTaskData);
-    Task[slot].Index = Task[0].Index;
-    TaskModified = true;
-    finish = true;
-  }
-  const int chosen = dlgWayPointSelect(0, 90, -1, 0);
-  bool valid;
+  int slot = ItemIndex;
+  bool closed, ask;
   {
     CScopeLock lock(LockTaskData, UnlockTaskData);
-    if (chosen >= 0 && chosen < static_cast<int>(WayPointList.size())) {
-      ResetTaskWaypoint(slot);
-      Task[slot].Index = chosen;
-      Task[slot].PGConeBase = WayPointList[chosen].Altitude;
-      TaskModified = true;
-    }
-    valid = ValidTaskPoint(slot);
+    closed = ClosedOnStart();
+    ask = slot > 0 && !closed && !closeAsked;
   }
-  if (valid) {
+  bool finish = false;
+  if (ask) {
+    closeAsked = true;
+    if (MessageBoxX(MsgToken(817), MsgToken(54), mbYesNo) == IdYes) {
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      PutPoint(slot, Task[0].Index, false);
+      closed = finish = true;
+    }
+  }
+  // A closed task's new point takes its finish's slot; the finish moves on.
+  if (closed && !finish) --slot;
+  const bool room = !closed || slot + 1 < MAXTASKPOINTS;
+  const int chosen = room ? dlgWayPointSelect(0, 90, -1, 0) : -1;
+  bool added;
+  int finishSlot;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    added = chosen >= 0 && chosen < static_cast<int>(WayPointList.size());
+    if (added) PutPoint(slot, chosen, closed);
+    finishSlot = added && closed ? slot + 1 : slot;
+  }
+  if (added || finish) {
     if (slot == 0) {
       dlgTaskWaypointShowModal(slot, 0, true, false);
     } else if (finish) {
-      dlgTaskWaypointShowModal(slot, 2, true, false);
+      dlgTaskWaypointShowModal(finishSlot, 2, true, false);
     } else if (AATEnabled || DoOptimizeRoute()) {
       dlgTaskWaypointShowModal(slot, 1, true, false);
     }
@@ -273,6 +305,7 @@ void OnClearClicked(WndButton*) {
   if (MessageBoxX(MsgToken(179), MsgToken(178), mbYesNo) != IdYes) return;
   if (!CheckDeclaration()) return;
   ClearTask();
+  closeAsked = false;
   UpdateFilePointer();
   OverviewRefreshTask();
 }
@@ -328,6 +361,7 @@ void OnLoadClicked(WndButton*) {
     if (MessageBoxX(text, " ", mbYesNo) == IdNo) return;
   }
   if (TaskOverviewLoad(files->GetPathFile())) {
+    closeAsked = false;
     OverviewRefreshTask();
     UpdateFilePointer();
     UpdateCaption();

@@ -1,6 +1,6 @@
 // A new pilot's first session on a default install, by touch through the
 // shipped glider menu only: units and waypoint file in the configuration,
-// a three-point task built and saved, the analysis, the replay and the
+// a task closed on its start built and saved, the analysis, the replay and the
 // status dialogs, then Exit.
 #include <png.h>
 
@@ -43,7 +43,7 @@ int PickerRow(int row) { return 155 + 62 * row; }
 int OverviewRow(int row) { return 68 + 62 * row; }
 constexpr Point kOverviewSave{75, 697};
 constexpr Point kOverviewClose{75, 611};
-constexpr Point kQuestionNo{443, 427};
+constexpr Point kQuestionYes{157, 427};
 constexpr Point kStartPointClose{87, 78};
 constexpr Point kWaypointSelect{100, 97};
 int WaypointRow(int row) { return 303 + 45 * row; }
@@ -169,27 +169,38 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedG
   Tap(kConfigClose, 3000);
 
   // Menu, Task, Edit task: the task overview, then three demo turnpoints. A
-  // tap on a row marks it, a tap on the marked row opens it; a point after the
-  // start first asks whether it closes the task on its start.
+  // tap on a row marks it, a tap on the marked row opens it. The first point
+  // after the start asks whether the task closes on its start: yes makes the
+  // start the finish (its settings open), and the next point goes in before it.
   Tap(kMenuCorner);
   Tap(kMenuTask);
   Tap(kTaskEdit, 1500);
   // The task overview of the default task.
   ExpectScreen("task-overview-title", kTitleRows);
   const int rows[] = {3, 9, 8};  // 004 Aachen Merzbrueck, 010 Alsdorf, 009 Aldenhoven
+  const int addRows[] = {0, 1, 3};  // the add row: after the start, then after the closing finish
   for (int point = 0; point < 3; ++point) {
     SCOPED_TRACE(point);
-    if (point > 0) Tap({138, OverviewRow(point)});
-    Tap({138, OverviewRow(point)}, 1000);
-    if (point > 0) Tap(kQuestionNo, 1000);
+    if (point > 0) Tap({138, OverviewRow(addRows[point])});
+    Tap({138, OverviewRow(addRows[point])}, 1000);
+    if (point == 1) {
+      // The close question, once per task.
+      ExpectScreen("task-close-question", kWholeScreen);
+      Tap(kQuestionYes, 1000);
+    }
     // The waypoint list, titled Waypoint select.
     ExpectScreen("waypoint-select-title", kTitleRows);
     Tap({200, WaypointRow(rows[point])});
     Tap(kWaypointSelect, 1000);
-    if (point == 0) Tap(kStartPointClose, 1000);
+    if (point == 1) {
+      // The finish's settings, titled Finish: 004 Aachen Merzbrueck.
+      ExpectScreen("task-finish-title", kTitleRows);
+    }
+    if (point < 2) Tap(kStartPointClose, 1000);
   }
-  // The three points in order with their legs' distances and bearings, the last one marked.
-  ExpectScreen("task-overview-three-points", kOverviewRows);
+  // Four rows: Aachen Merzbrueck, Alsdorf, Aldenhoven and Aachen Merzbrueck
+  // again as the finish, with their legs' distances and bearings.
+  ExpectScreen("task-overview-closed", kOverviewRows);
   Tap(kOverviewSave, 1000);
   // The keyboard for the task's name, titled Text keyboard.
   ExpectScreen("keyboard-title", kTitleRows);
@@ -233,20 +244,20 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedG
   EXPECT_TRUE(ProfileHas(profile, "MapFile=\"DEMO\"")) << profile;
   EXPECT_NE(log.find(". RELOADED 221 WAYPOINTS"), std::string::npos) << log;
 
-  // The task file: the three points in the order they were added.
+  // The task file: the three points in the order they were added, closed on the start.
   const std::string saved = ". SaveTask : saving <" + tmp_.file("data/_Tasks/NEW.zvt") + ">";
   EXPECT_NE(log.find(saved), std::string::npos) << log;
   const std::string task = zvtest::ReadWholeFile(tmp_.file("data/_Tasks/NEW.zvt"));
-  const char* names[] = {"004 Aachen Merzbrueck", "010 Alsdorf", "009 Aldenhoven"};
+  const char* names[] = {"004 Aachen Merzbrueck", "010 Alsdorf", "009 Aldenhoven", "004 Aachen Merzbrueck"};
   size_t at = task.find("<taskpoints>");
   ASSERT_NE(at, std::string::npos) << task;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     const std::string point = "<point idx=\"" + std::to_string(i) + "\" name=\"" + names[i] + "\"/>";
     const size_t found = task.find(point, at);
     EXPECT_NE(found, std::string::npos) << point << "\n" << task;
     if (found != std::string::npos) at = found;
   }
-  EXPECT_EQ(task.find("<point idx=\"3\""), std::string::npos) << task;
+  EXPECT_EQ(task.find("<point idx=\"4\""), std::string::npos) << task;
 }
 
 }  // namespace
