@@ -322,12 +322,12 @@ void BatteryLineText(char* text, size_t size, bool haveBatteryInfo, int percent,
 
 double SupplyVoltage(double extBatt1) { return extBatt1 > 0 && extBatt1 < 999 ? extBatt1 : 0; }
 
-void dlgStatusShowModal(int start_page) {
+void dlgStatusShowModal(int start_page, bool turn_pages) {
   if (start_page == -1) {
     multi_page = true;
     if (status_page < 0 || status_page >= PAGE_COUNT) status_page = 0;
   } else {
-    multi_page = false;
+    multi_page = turn_pages;
     status_page = start_page >= 0 && start_page < PAGE_COUNT ? start_page : 0;
   }
   first = true;

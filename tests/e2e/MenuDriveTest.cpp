@@ -1,7 +1,7 @@
 // A new pilot's first session on a default install, by touch through the
 // shipped glider menu only: units and waypoint file in the configuration,
 // a task closed on its start built and saved, the analysis, the replay and the
-// status dialogs, then Exit.
+// status pages with the start rules, then Exit.
 #include <png.h>
 
 #include <chrono>
@@ -54,12 +54,16 @@ constexpr Point kReplayClose{92, 186};
 constexpr unsigned kReplayTitleTop = 100;  // the replay dialog sits over the map
 constexpr Point kMenuInfo{225, 50};       // Menu button 11
 constexpr Point kInfoStatusSystem{225, 750};  // Info button 2
+constexpr Point kInfoStatusTask{375, 750};    // Info button 3
 constexpr Point kStatusClose{300, 533};
+constexpr Point kStatusNext{525, 533};
 
 // What of the screen a check compares: its first rows.
 constexpr unsigned kTitleRows = 36;       // a dialog's title bar
 constexpr unsigned kOverviewRows = 290;   // the task overview's points and legs
 constexpr unsigned kWholeScreen = 800;
+constexpr unsigned kStatusRows = 580;     // the status dialog, without the moving map below
+constexpr unsigned kStatusButtonsTop = 490, kStatusButtonRows = 90;
 
 bool WriteGreyPng(const std::string& path, const std::vector<unsigned char>& pixels, unsigned w, unsigned h) {
   png_image image{};
@@ -227,6 +231,21 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedG
   Tap(kInfoStatusSystem, 1500);
   // The status dialog at its system page, titled System (Simulator mode).
   ExpectScreen("status-system-title", kTitleRows);
+  Tap(kStatusClose, 1000);
+  // Menu, Info, Status task: the task page, then on to the rules and times.
+  Tap(kMenuCorner);
+  Tap(kMenuInfo);
+  Tap(kInfoStatusTask, 1500);
+  // The task page, titled Task, with the page buttons < and > beside Close.
+  ExpectScreen("status-task-title", kTitleRows);
+  ExpectScreen("status-page-buttons", kStatusButtonRows, kStatusButtonsTop);
+  Tap(kStatusNext, 1000);
+  // The rules page before the start: Valid start Not valid, the start point
+  // 004 Aachen Merzbrueck, start time, height and speed empty.
+  ExpectScreen("status-rules", kStatusRows);
+  Tap(kStatusNext, 1000);
+  // The times page, titled Times.
+  ExpectScreen("status-times-title", kTitleRows);
   Tap(kStatusClose, 1000);
 
   ExitThroughTheMenu();
