@@ -19,6 +19,7 @@
 #include "core/NMEAInfo.h"
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
+#include "core/Version.h"
 #include "lib/math/Geodesy.h"
 #include "logger/Logger.h"
 #include "navdb/waypoints/WaypointQueries.h"
@@ -184,7 +185,8 @@ void UpdateSystem(const Records& r) {
   const bool signedLogging = LoggerGActive();
   SetText("prpLogger", MsgToken(now.loggerActive ? (signedLogging ? 494 : 495) : (signedLogging ? 489 : 490)));
   SetText("prpDeclared", MsgToken(now.declared ? 827 : 890));
-  SetText("prpVersion", "6.1s0");
+  snprintf(text, sizeof text, "%s (%s)", BuildVersion(), BuildDate());
+  SetText("prpVersion", text);
 
   snprintf(text, sizeof text, "%d", now.bank);
   SetText("prpBattBank", text);
