@@ -1,5 +1,6 @@
 #include "logger/LogBook.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -101,6 +102,9 @@ double TowingAltitude(const DERIVED_INFO& Calculated) {
   return (Calculated.FreeFlightStartQNH - Calculated.FreeFlightStartQFE) * ALTITUDEMODIFY;
 }
 
+// The odometer in the user's unit, rounded alike in every book.
+long OdometerShown(const DERIVED_INFO& Calculated) { return std::lround(Calculated.Odometer * DISTANCEMODIFY); }
+
 }  // namespace
 
 std::string CsvField(const char* text) {
@@ -158,7 +162,10 @@ bool UpdateLogBookTXT(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bo
     Line(file, "%s: %.0f %s", MsgToken(1769), Calculated.MaxHeightGain * ALTITUDEMODIFY, Units::GetAltitudeName());
   }
   Line(file, "%s: %.0f %s", MsgToken(1767), Calculated.MaxAltitude * ALTITUDEMODIFY, Units::GetAltitudeName());
-  Line(file, "%s: %.0f %s", MsgToken(1167), Calculated.Odometer * DISTANCEMODIFY, Units::GetDistanceName());
+  // Outside car mode the odometer leaves out circling: its label says so, so
+  // that no pilot reads it against the contest distance.
+  Line(file, "%s: %ld %s", MsgToken(AircraftCategory == umCar ? 1167 : 1951), OdometerShown(Calculated),
+       Units::GetDistanceName());
   file.WriteLn("");
   return true;
 }
@@ -185,7 +192,7 @@ bool UpdateLogBookCSV(const NMEA_INFO& Basic, const DERIVED_INFO& Calculated, bo
         std::string(e.landed ? e.landingLocal : "???"), std::string(e.landed ? e.landingUTCS : "???"),
         CsvField(LANDINGWP_Name), std::string(e.freeFlight ? e.towingTime : ""), std::to_string(towingAltitude),
         CsvField(Units::GetAltitudeName()), std::string(e.flightTime),
-        std::to_string(static_cast<int>(Calculated.Odometer * DISTANCEMODIFY)), std::string(olc),
+        std::to_string(OdometerShown(Calculated)), std::string(olc),
         CsvField(Units::GetDistanceName())}) {
     line += ',';
     line += field;
