@@ -94,6 +94,18 @@ bool FaiShares() {
   return true;
 }
 
+// The estimated task time; "---" for a task of fewer than two points, on the
+// ground and when the estimate reaches its one-day cap: no time to go then.
+void ShowEstimate(const taskdlg::TaskFigures& f, bool legs) {
+  WndProperty* p = taskdlg::Property(wf, "prpAATEst");
+  if (p == nullptr) return;
+  if (legs && f.flying && f.estimateMin > 0 && f.estimateMin < 1440) {
+    taskdlg::SetNumber(wf, "prpAATEst", f.estimateMin);
+  } else {
+    p->SetText("---");
+  }
+}
+
 void OverviewRefreshTask() {
   {
     CScopeLock lock(LockTaskData, UnlockTaskData);
@@ -110,7 +122,7 @@ void OverviewRefreshTask() {
   }
   // Takes the flight data lock, then the task lock.
   RefreshTaskStatistics();
-  taskdlg::SetNumber(wf, "prpAATEst", taskdlg::CurrentTaskFigures().estimateMin);
+  ShowEstimate(taskdlg::CurrentTaskFigures(), UpLimit >= 2);
   LowLimit = 0;
   if (wTaskList != nullptr) {
     const ListInfo_t& info = wTaskList->GetListInfo();
@@ -278,7 +290,10 @@ void AddPoint() {
     } else if (finish) {
       dlgTaskWaypointShowModal(finishSlot, 2, true, false);
     } else if (AATEnabled || DoOptimizeRoute()) {
-      dlgTaskWaypointShowModal(slot, 1, true, false);
+      // The new point ends the task unless it went in before the finish:
+      // its settings are the finish's (a paraglider's goal) until another
+      // point follows.
+      dlgTaskWaypointShowModal(slot, closed ? 1 : 2, true, false);
     }
   }
   OverviewRefreshTask();

@@ -844,6 +844,69 @@ TEST_F(TaskOverview, CloseQuestionComesOnceAndAClosedTaskGrowsBeforeItsFinish) {
   picks.clear();
 }
 
+// A paraglider's task built by the add row: the point added last is the goal
+// and opens with the goal's settings (goal cylinder or goal line, its picture
+// the goal's); every radius of the point dialog is typed alike. The
+// estimated time reads "---" until there is a time to go in flight.
+TEST_F(TaskOverview, AddedLastPointIsTheGoalAndTheEstimateWaitsForAFlight) {
+  const int a = AddPoint("A", 46.0, 8.0), b = AddPoint("B", 46.1, 8.1);
+  saved->Save(PGOptimizeRoute);
+  AircraftCategory = umParaglider;
+  PGOptimizeRoute = true;
+  FinishLine = 0;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    ResetTaskWpt(Task[0]);
+    Task[0].Index = a;
+    ActiveTaskPoint = 0;
+  }
+  SetMessageBoxAnswerer(AnswerClose);
+  answerClose = IdNo;
+  picks = {b};
+  SetWayPointSelectAnswerer([](double, double, int, int) {
+    if (picks.empty()) return -1;
+    const int w = picks.front();
+    picks.pop_front();
+    return w;
+  });
+  OpenScreen(240, 320);
+  Then([this] { EXPECT_EQ(std::string(Property("prpAATEst")->GetText()), "---") << "one point, on the ground"; });
+  Choose(1);
+  Then([this] {
+    EXPECT_STREQ(Form()->GetCaption(), "Finish: B");
+    EXPECT_TRUE(Shown("frmFinish"));
+    EXPECT_FALSE(Shown("frmAATTurnpoint"));
+    EXPECT_STREQ(Field("prpTaskFinishLine")->GetAsDisplayString(), "Goal cylinder");
+    // The goal cylinder: a circle in the picture, no line.
+    ExpectScreen("task_point_goal_621.png");
+    Field("prpTaskFinishLine")->SetAsInteger(1);
+    EXPECT_STREQ(Field("prpTaskFinishLine")->GetAsDisplayString(), "Goal line");
+    for (const char* name : {"prpTaskStartRadius", "prpTaskSectorRadius", "prpAATCircleRadius", "prpAATSectorRadius",
+                             "prpConeRadius", "prpTaskFinishRadius"})
+      EXPECT_TRUE(Property(name)->GetUseKeyboard()) << name;
+  });
+  Click("cmdClose");
+  Then([this] { EXPECT_EQ(std::string(Property("prpAATEst")->GetText()), "---") << "on the ground"; });
+  Click("cmdClose");
+  dlgTaskOverviewShowModal(-1);
+  EXPECT_EQ(FinishLine, 1);
+  EXPECT_EQ(Task[1].Index, b);
+  // In flight: the task statistics' time to go, in whole minutes.
+  {
+    ScopeLock lock(CritSec_FlightData);
+    CALCULATED_INFO.Flying = true;
+  }
+  Then([this] {
+    const std::string shown = Property("prpAATEst")->GetText();
+    RefreshTaskStatistics();
+    EXPECT_GT(CALCULATED_INFO.TaskTimeToGo, 0);
+    EXPECT_EQ(shown, std::to_string(std::lround(CALCULATED_INFO.TaskTimeToGo / 60)) + " min");
+  });
+  Click("cmdClose");
+  dlgTaskOverviewShowModal(-1);
+  picks.clear();
+}
+
 // An equilateral triangle closed on its start: the legs after the start
 // share the length evenly, so the totals row carries the " FAI" mark.
 TEST_F(TaskOverview, TotalsMarkAnFaiTriangle) {

@@ -188,7 +188,8 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedG
     if (point > 0) Tap({138, OverviewRow(addRows[point])});
     Tap({138, OverviewRow(addRows[point])}, 1000);
     if (point == 1) {
-      // The close question, once per task.
+      // The close question, once per task, over the overview of the start
+      // alone, whose estimated time reads "---".
       ExpectScreen("task-close-question", kWholeScreen);
       Tap(kQuestionYes, 1000);
     }
