@@ -15,6 +15,7 @@
 #include "core/Profile.h"
 #include "core/ProfileDefaults.h"
 #include "core/RuntimeLog.h"
+#include "core/Version.h"
 #include "app/Shutdown.h"
 #include "draw/Bitmaps.h"
 #include "draw/Gauges.h"
@@ -173,13 +174,13 @@ void OnSplashPaint(WindowControl* sender, ZVSurface& surface) {
   char line[300];
   if (start) {
     if (FullResetAsked) std::snprintf(line, sizeof line, "*** %s ***", MsgToken(1757));
-    else std::snprintf(line, sizeof line, "Version %s.%s (%s)", "6", "1s0", "Jun  3 2018");
+    else std::snprintf(line, sizeof line, "Version %s (%s)", BuildVersion(), BuildDate());
     const int row = VersionRow();
     RawWrite(surface, line, row, 1, grey, false);
     if (IsKoboOTGKernel()) RawWrite(surface, "- USB host kernel -", row + 1, 1, grey, false);
     return;
   }
-  std::snprintf(line, sizeof line, "%s v%s.%s - %s", "ZEVARO", "6", "1s0", MsgToken(2054));
+  std::snprintf(line, sizeof line, "%s v%s - %s", "ZEVARO", BuildVersion(), MsgToken(2054));
   RawWrite(surface, line, 1, 1, grey, true);
   if (ScreenLandscape && ScreenSize != ss320x240) RawWrite(surface, "_______________________", 2, 2, grey, false);
   const unsigned ram = CheckFreeRam() / (1024 * 1024);

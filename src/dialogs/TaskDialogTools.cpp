@@ -75,6 +75,7 @@ TaskFigures CurrentTaskFigures() {
   f.aatTargetDistance = calc->AATTargetDistance;
   f.speedRemaining = calc->TaskTimeToGo > 0 ? calc->TaskDistanceToGo / calc->TaskTimeToGo : 0;
   f.speedAchieved = calc->TaskSpeed;
+  f.flying = calc->Flying;
   return f;
 }
 

@@ -29,6 +29,7 @@ struct TaskFigures {
   double speedRemaining = 0;    // m/s
   double speedAchieved = 0;     // m/s
   double aatTargetDistance = 0; // m
+  bool flying = false;
 };
 TaskFigures CurrentTaskFigures();
 

@@ -19,6 +19,7 @@
 #include "core/NMEAInfo.h"
 #include "core/TimeOfDay.h"
 #include "core/Units.h"
+#include "core/Version.h"
 #include "lib/math/Geodesy.h"
 #include "logger/Logger.h"
 #include "navdb/waypoints/WaypointQueries.h"
@@ -184,7 +185,8 @@ void UpdateSystem(const Records& r) {
   const bool signedLogging = LoggerGActive();
   SetText("prpLogger", MsgToken(now.loggerActive ? (signedLogging ? 494 : 495) : (signedLogging ? 489 : 490)));
   SetText("prpDeclared", MsgToken(now.declared ? 827 : 890));
-  SetText("prpVersion", "6.1s0");
+  snprintf(text, sizeof text, "%s (%s)", BuildVersion(), BuildDate());
+  SetText("prpVersion", text);
 
   snprintf(text, sizeof text, "%d", now.bank);
   SetText("prpBattBank", text);
@@ -322,12 +324,12 @@ void BatteryLineText(char* text, size_t size, bool haveBatteryInfo, int percent,
 
 double SupplyVoltage(double extBatt1) { return extBatt1 > 0 && extBatt1 < 999 ? extBatt1 : 0; }
 
-void dlgStatusShowModal(int start_page) {
+void dlgStatusShowModal(int start_page, bool turn_pages) {
   if (start_page == -1) {
     multi_page = true;
     if (status_page < 0 || status_page >= PAGE_COUNT) status_page = 0;
   } else {
-    multi_page = false;
+    multi_page = turn_pages;
     status_page = start_page >= 0 && start_page < PAGE_COUNT ? start_page : 0;
   }
   first = true;

@@ -50,6 +50,9 @@ int ItemIndex = -1;
 int DrawListIndex = 0;
 double lengthtotal = 0;
 bool fai_ok = false;
+// The close question was answered for this task; a task of one point or
+// none, a cleared or a loaded one starts afresh.
+bool closeAsked = false;
 
 DataFieldFileReader* Files() {
   return dynamic_cast<DataFieldFileReader*>(taskdlg::Field(wf, "prpFile"));
@@ -80,6 +83,18 @@ void UpdateFilePointer() {
   if (WndProperty* p = taskdlg::Property(wf, "prpFile")) p->RefreshDisplay();
 }
 
+// The estimated task time; "---" for a task of fewer than two points, on the
+// ground and when the estimate reaches its one-day cap: no time to go then.
+void ShowEstimate(const taskdlg::TaskFigures& f, bool legs) {
+  WndProperty* p = taskdlg::Property(wf, "prpAATEst");
+  if (p == nullptr) return;
+  if (legs && f.flying && f.estimateMin > 0 && f.estimateMin < 1440) {
+    taskdlg::SetNumber(wf, "prpAATEst", f.estimateMin);
+  } else {
+    p->SetText("---");
+  }
+}
+
 void OverviewRefreshTask() {
   {
     CScopeLock lock(LockTaskData, UnlockTaskData);
@@ -94,10 +109,11 @@ void OverviewRefreshTask() {
     // The refresh's FAI triangle test: fair shares alone fit open races and
     // longer tasks too.
     fai_ok = TaskFAIData.TaskFAI;
+    if (UpLimit < 2) closeAsked = false;
   }
   // Takes the flight data lock, then the task lock.
   RefreshTaskStatistics();
-  taskdlg::SetNumber(wf, "prpAATEst", taskdlg::CurrentTaskFigures().estimateMin);
+  ShowEstimate(taskdlg::CurrentTaskFigures(), UpLimit >= 2);
   LowLimit = 0;
   if (wTaskList != nullptr) {
     const ListInfo_t& info = wTaskList->GetListInfo();
@@ -208,36 +224,67 @@ void OnTaskListInfo(WindowControl*, ListInfo_t* info) {
   }
 }
 
+// Under LockTaskData: the task ends on its start (closed), so that a new
+// point goes in before that finish.
+bool ClosedOnStart() {
+  return UpLimit >= 2 && ValidTaskPoint(UpLimit - 1) && Task[UpLimit - 1].Index == Task[0].Index;
+}
+
+// Under LockTaskData: slot to takes waypoint w with the defaults; with
+// before set, the points from there on move one slot on first.
+void PutPoint(int to, int w, bool before) {
+  if (before) {
+    for (int k = MAXTASKPOINTS - 1; k > to; --k) Task[k] = Task[k - 1];
+  }
+  ResetTaskWaypoint(to);
+  Task[to].Index = w;
+  Task[to].PGConeBase = WayPointList[w].Altitude;
+  TaskModified = true;
+}
+
+// The add row. The close question comes once per task: a task that ends on
+// its start, or whose pilot already answered, is not asked again; points
+// added to a closed task go in before its finish.
 void AddPoint() {
   if (!CheckDeclaration()) return;
-  const int slot = ItemIndex;
-  bool finish = false;
-  if (slot > 0 && MessageBoxX(MsgToken(817), MsgToken(54), mbYesNo) == IdYes) {
-    // The task closes on its start.
-    CScopeLock lock(LockTaskData, UnlockTaskData);
-    Task[slot].Index = Task[0].Index;
-    TaskModified = true;
-    finish = true;
-  }
-  const int chosen = dlgWayPointSelect(0, 90, -1, 0);
-  bool valid;
+  int slot = ItemIndex;
+  bool closed, ask;
   {
     CScopeLock lock(LockTaskData, UnlockTaskData);
-    if (chosen >= 0 && chosen < static_cast<int>(WayPointList.size())) {
-      ResetTaskWaypoint(slot);
-      Task[slot].Index = chosen;
-      Task[slot].PGConeBase = WayPointList[chosen].Altitude;
-      TaskModified = true;
-    }
-    valid = ValidTaskPoint(slot);
+    closed = ClosedOnStart();
+    ask = slot > 0 && !closed && !closeAsked;
   }
-  if (valid) {
+  bool finish = false;
+  if (ask) {
+    closeAsked = true;
+    if (MessageBoxX(MsgToken(817), MsgToken(54), mbYesNo) == IdYes) {
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      PutPoint(slot, Task[0].Index, false);
+      closed = finish = true;
+    }
+  }
+  // A closed task's new point takes its finish's slot; the finish moves on.
+  if (closed && !finish) --slot;
+  const bool room = !closed || slot + 1 < MAXTASKPOINTS;
+  const int chosen = room ? dlgWayPointSelect(0, 90, -1, 0) : -1;
+  bool added;
+  int finishSlot;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    added = chosen >= 0 && chosen < static_cast<int>(WayPointList.size());
+    if (added) PutPoint(slot, chosen, closed);
+    finishSlot = added && closed ? slot + 1 : slot;
+  }
+  if (added || finish) {
     if (slot == 0) {
       dlgTaskWaypointShowModal(slot, 0, true, false);
     } else if (finish) {
-      dlgTaskWaypointShowModal(slot, 2, true, false);
+      dlgTaskWaypointShowModal(finishSlot, 2, true, false);
     } else if (AATEnabled || DoOptimizeRoute()) {
-      dlgTaskWaypointShowModal(slot, 1, true, false);
+      // The new point ends the task unless it went in before the finish:
+      // its settings are the finish's (a paraglider's goal) until another
+      // point follows.
+      dlgTaskWaypointShowModal(slot, closed ? 1 : 2, true, false);
     }
   }
   OverviewRefreshTask();
@@ -264,6 +311,7 @@ void OnClearClicked(WndButton*) {
   if (MessageBoxX(MsgToken(179), MsgToken(178), mbYesNo) != IdYes) return;
   if (!CheckDeclaration()) return;
   ClearTask();
+  closeAsked = false;
   UpdateFilePointer();
   OverviewRefreshTask();
 }
@@ -319,6 +367,7 @@ void OnLoadClicked(WndButton*) {
     if (MessageBoxX(text, " ", mbYesNo) == IdNo) return;
   }
   if (TaskOverviewLoad(files->GetPathFile())) {
+    closeAsked = false;
     OverviewRefreshTask();
     UpdateFilePointer();
     UpdateCaption();

@@ -197,7 +197,11 @@ void SetValues(bool addEntries) {
           addEntries);
   SetNumber(wf, "prpTaskSectorRadius", ShownDistance(SectorRadius), Units::GetDistanceName());
   ShowIf(wf, "prpTaskSectorRadius", !AATEnabled);
-  SetEnum("prpTaskFinishLine", {MsgToken(210), MsgToken(393), MsgToken(274)}, FinishLine, addEntries);
+  // A paraglider's task ends in a goal: a goal cylinder or a goal line.
+  if (Paraglider())
+    SetEnum("prpTaskFinishLine", {MsgToken(1952), MsgToken(1953), MsgToken(274)}, FinishLine, addEntries);
+  else
+    SetEnum("prpTaskFinishLine", {MsgToken(210), MsgToken(393), MsgToken(274)}, FinishLine, addEntries);
   SetNumber(wf, "prpTaskFinishRadius", ShownDistance(FinishRadius), Units::GetDistanceName());
   ShowIf(wf, "EditStartPoints", EnableMultipleStartPoints && !Paraglider());
   ShowFrames();

@@ -242,6 +242,12 @@ void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
     else
       snprintf(text, sizeof(text), "%s%d/%d", StartGateName, gate + 1, PGNumberOfGates);
     Text(surface, text, Nx, topmargin, 0, Over(), &nameClip);
+  } else if (Overlay_TopLeft && !gatesBeforeStart && OvertargetMode > 1) {
+    // Not the task point: the kind of target ("HOM", "AL1", ...) comes
+    // first, so that no pilot flies on to Home taking it for the task.
+    char kind[N];
+    DrawOvertargetName(kind, sizeof(kind));
+    Text(surface, kind, Nx, topmargin, 0, Over(), &nameClip);
   } else if (Overlay_TopLeft) {
     Text(surface, name, Nx, topmargin, 0, Over(), &nameClip);
   }

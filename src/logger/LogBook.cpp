@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -173,6 +174,9 @@ void Line(Book& file, const char* format, auto... args) {
 
 double TowingAltitude(const Flight& f) { return (f.freeFlightStartQNH - f.freeFlightStartQFE) * ALTITUDEMODIFY; }
 
+// The odometer in the user's unit, rounded alike in every book.
+long OdometerShown(const Flight& f) { return std::lround(f.odometer * DISTANCEMODIFY); }
+
 bool WriteTXT(const Flight& f, bool welandedforsure) {
   Book file;
   if (!OpenLogBook(file, "LOGBOOK.TXT", "TXT")) return false;
@@ -220,7 +224,10 @@ bool WriteTXT(const Flight& f, bool welandedforsure) {
     Line(file, "%s: %.0f %s", MsgToken(1769), f.maxHeightGain * ALTITUDEMODIFY, Units::GetAltitudeName());
   }
   Line(file, "%s: %.0f %s", MsgToken(1767), f.maxAltitude * ALTITUDEMODIFY, Units::GetAltitudeName());
-  Line(file, "%s: %.0f %s", MsgToken(1167), f.odometer * DISTANCEMODIFY, Units::GetDistanceName());
+  // Outside car mode the odometer leaves out circling: its label says so, so
+  // that no pilot reads it against the contest distance.
+  Line(file, "%s: %ld %s", MsgToken(AircraftCategory == umCar ? 1167 : 1951), OdometerShown(f),
+       Units::GetDistanceName());
   file.WriteLn("");
   return CloseLogBook(file);
 }
@@ -245,7 +252,7 @@ bool WriteCSV(const Flight& f, bool welandedforsure) {
         std::string(e.landed ? e.landingUTCS : "???"), CsvField(f.landingPlace.c_str()),
         std::string(e.freeFlight ? e.towingTime : ""), std::to_string(towingAltitude),
         CsvField(Units::GetAltitudeName()), std::string(e.flightTime),
-        std::to_string(static_cast<int>(f.odometer * DISTANCEMODIFY)), std::string(olc),
+        std::to_string(OdometerShown(f)), std::string(olc),
         CsvField(Units::GetDistanceName())}) {
     line += ',';
     line += field;

@@ -31,8 +31,9 @@ void dlgAnalysisShowModal(int inPage);
 void dlgTeamCodeShowModal();
 // TaskPoint -1: the active point.
 void dlgTarget(int TaskPoint);
-// start_page -1: the last page shown, with page stepping.
-void dlgStatusShowModal(int start_page);
+// start_page -1: the last page shown, with page stepping; turn_pages: the
+// page given, with page stepping.
+void dlgStatusShowModal(int start_page, bool turn_pages = false);
 // mode 0 checklist, 1 text log book, 2 list log book, 3 credits.
 void dlgChecklistShowModal(short mode);
 void dlgTaskCalculatorShowModal();

@@ -75,7 +75,7 @@ void InputEvents::eventStatus(const char* misc) {
   if (Is(misc, "system"))
     dlgStatusShowModal(1);
   else if (Is(misc, "task"))
-    dlgStatusShowModal(2);
+    dlgStatusShowModal(2, true);  // on to the start and finish rules and the times
   else if (Is(misc, "Aircraft"))
     dlgStatusShowModal(0);
   else

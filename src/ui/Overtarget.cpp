@@ -63,7 +63,7 @@ void GetOvertargetName(char* buffer, size_t size) {
     CScopeLock lock(LockTaskData, UnlockTaskData);
     const int index = GetOvertargetIndex();
     if (index < 0) snprintf(text, sizeof text, "%s ---", header);
-    else snprintf(text, sizeof text, "%s%s", header, WayPointList[index].Name);
+    else snprintf(text, sizeof text, "%s %s", header, WayPointList[index].Name);
   }
   CopyTruncateString(buffer, size, text);
 }

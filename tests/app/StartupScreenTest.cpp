@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/GlobalsState.h"
+#include "core/Version.h"
 #include "app/StartupSteps.h"
 #include "app/dlgStartup.h"
 #include "draw/Bitmaps.h"
@@ -29,8 +30,12 @@ struct StartupScreen : zvtest::ProgramScreenTest, ::testing::WithParamInterface<
     Bitmaps_Errors = 0;
     InstallUserData();  // the installation checks before the screen pass
     SetMessageBoxAnswerer(zvtest::RecordBox);
+    // The version row shows the build's version and date; fixed ones keep
+    // the pictures from build to build.
+    OverrideBuildVersion("0.1.0", "2026-12-28");
   }
   void TearDown() override {
+    OverrideBuildVersion(nullptr, nullptr);
     RUN_MODE = saved_mode;
     NumDialogInvocations = saved_invocations;
     ProgramScreenTest::TearDown();

@@ -22,6 +22,7 @@
 #include "core/Radio.h"
 #include "core/Settings.h"
 #include "core/Units.h"
+#include "core/Version.h"
 #include "devices/DriverTestSupport.h"
 #include "dialogs/dlgRadioSettings.h"
 #include "dialogs/dlgStatus.h"
@@ -428,6 +429,8 @@ TEST_F(FlightSettings, StatusShowsALoggedPositionAndTheNearestWaypoint) {
 }
 
 TEST_F(FlightSettings, StatusSystemPageAloneWithBatteriesAndSatellites) {
+  // The software version is the build's own; a fixed one keeps the picture.
+  OverrideBuildVersion("0.1.0", "2026-12-28");
   {
     ScopeLock lock(CritSec_FlightData);
     GPS_INFO.ExtBatt1_Voltage = 1085;
@@ -444,6 +447,7 @@ TEST_F(FlightSettings, StatusSystemPageAloneWithBatteriesAndSatellites) {
     EXPECT_EQ(Text("prpNumSat"), ">3  (Dev:A)");
     EXPECT_EQ(Text("prpBatt1Volt"), "85%");
     EXPECT_EQ(Text("prpBatt2Volt"), "12.60 V");
+    EXPECT_EQ(Text("prpVersion"), "0.1.0 (2026-12-28)");
     ExpectScreen("status_system.png");
   });
   Click("cmdClose");
@@ -456,6 +460,7 @@ TEST_F(FlightSettings, StatusSystemPageAloneWithBatteriesAndSatellites) {
   Then([this] { EXPECT_TRUE(Shown("frmStatusExtDevice")); });
   Click("cmdClose");
   dlgStatusShowModal(-1);
+  OverrideBuildVersion(nullptr, nullptr);
 }
 
 // Every control of the flight dialogs' forms lies inside its form, on the

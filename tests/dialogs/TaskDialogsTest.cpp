@@ -830,6 +830,129 @@ TEST_F(TaskOverview, AddRowClosesTheTaskOnItsStart) {
   EXPECT_FALSE(TaskModified);
 }
 
+std::deque<int> picks;
+int answerClose = IdYes;
+int AnswerClose(const char* text, const char* caption, MsgType_t type) {
+  zvtest::RecordBox(text, caption, type);
+  return answerClose;
+}
+
+// A task built from its start by the add row: the close question comes with
+// the first point after the start and never again. A yes makes the start the
+// finish, and every later point goes in before it; a no leaves the points in
+// the order picked.
+TEST_F(TaskOverview, CloseQuestionComesOnceAndAClosedTaskGrowsBeforeItsFinish) {
+  const int a = AddPoint("A", 50.0, 6.0), b = AddPoint("B", 50.5, 6.5), c = AddPoint("C", 50.0, 7.2),
+            d = AddPoint("D", 49.8, 6.8);
+  SetMessageBoxAnswerer(AnswerClose);
+  SetWayPointSelectAnswerer([](double, double, int, int) {
+    if (picks.empty()) return -1;
+    const int w = picks.front();
+    picks.pop_front();
+    return w;
+  });
+  AATEnabled = false;
+  OpenScreen(240, 320);
+  struct Case {
+    int answer;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {{IdYes, {a, b, c, d, a}}, {IdNo, {a, b, c, d}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.answer == IdYes ? "yes" : "no");
+    {
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      for (TASK_POINT& p : Task) p = TASK_POINT{};
+      ResetTaskWpt(Task[0]);
+      Task[0].Index = a;
+      ActiveTaskPoint = 0;
+    }
+    zvtest::ShownBoxes().clear();
+    answerClose = k.answer;
+    picks = {b, c, d};
+    Choose(1);
+    if (k.answer == IdYes) {
+      // The finish's settings: the start closed the task.
+      Then([this] { EXPECT_STREQ(Form()->GetCaption(), "Finish: A"); });
+      Click("cmdClose");
+    }
+    for (int point = 2; point <= 3; ++point) {
+      Then([] { ASSERT_EQ(zvtest::ShownBoxes().size(), 1u) << "asked once"; });
+      Choose(k.answer == IdYes ? point + 1 : point);
+    }
+    Click("cmdClose");
+    dlgTaskOverviewShowModal(-1);
+    ASSERT_EQ(zvtest::ShownBoxes().size(), 1u);
+    EXPECT_EQ(zvtest::ShownBoxes()[0].text, MsgToken(817));
+    for (size_t i = 0; i < k.expected.size(); ++i) EXPECT_EQ(Task[i].Index, k.expected[i]) << i;
+    EXPECT_FALSE(ValidTaskPoint(int(k.expected.size())));
+  }
+  picks.clear();
+}
+
+// A paraglider's task built by the add row: the point added last is the goal
+// and opens with the goal's settings (goal cylinder or goal line, its picture
+// the goal's); every radius of the point dialog is typed alike. The
+// estimated time reads "---" until there is a time to go in flight.
+TEST_F(TaskOverview, AddedLastPointIsTheGoalAndTheEstimateWaitsForAFlight) {
+  const int a = AddPoint("A", 46.0, 8.0), b = AddPoint("B", 46.1, 8.1);
+  saved->Save(PGOptimizeRoute);
+  AircraftCategory = umParaglider;
+  PGOptimizeRoute = true;
+  FinishLine = 0;
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    ResetTaskWpt(Task[0]);
+    Task[0].Index = a;
+    ActiveTaskPoint = 0;
+  }
+  SetMessageBoxAnswerer(AnswerClose);
+  answerClose = IdNo;
+  picks = {b};
+  SetWayPointSelectAnswerer([](double, double, int, int) {
+    if (picks.empty()) return -1;
+    const int w = picks.front();
+    picks.pop_front();
+    return w;
+  });
+  OpenScreen(240, 320);
+  Then([this] { EXPECT_EQ(std::string(Property("prpAATEst")->GetText()), "---") << "one point, on the ground"; });
+  Choose(1);
+  Then([this] {
+    EXPECT_STREQ(Form()->GetCaption(), "Finish: B");
+    EXPECT_TRUE(Shown("frmFinish"));
+    EXPECT_FALSE(Shown("frmAATTurnpoint"));
+    EXPECT_STREQ(Field("prpTaskFinishLine")->GetAsDisplayString(), "Goal cylinder");
+    // The goal cylinder: a circle in the picture, no line.
+    ExpectScreen("task_point_goal_621.png");
+    Field("prpTaskFinishLine")->SetAsInteger(1);
+    EXPECT_STREQ(Field("prpTaskFinishLine")->GetAsDisplayString(), "Goal line");
+    for (const char* name : {"prpTaskStartRadius", "prpTaskSectorRadius", "prpAATCircleRadius", "prpAATSectorRadius",
+                             "prpConeRadius", "prpTaskFinishRadius"})
+      EXPECT_TRUE(Property(name)->GetUseKeyboard()) << name;
+  });
+  Click("cmdClose");
+  Then([this] { EXPECT_EQ(std::string(Property("prpAATEst")->GetText()), "---") << "on the ground"; });
+  Click("cmdClose");
+  dlgTaskOverviewShowModal(-1);
+  EXPECT_EQ(FinishLine, 1);
+  EXPECT_EQ(Task[1].Index, b);
+  // In flight: the task statistics' time to go, in whole minutes.
+  {
+    ScopeLock lock(CritSec_FlightData);
+    CALCULATED_INFO.Flying = true;
+  }
+  Then([this] {
+    const std::string shown = Property("prpAATEst")->GetText();
+    RefreshTaskStatistics();
+    EXPECT_GT(CALCULATED_INFO.TaskTimeToGo, 0);
+    EXPECT_EQ(shown, std::to_string(std::lround(CALCULATED_INFO.TaskTimeToGo / 60)) + " min");
+  });
+  Click("cmdClose");
+  dlgTaskOverviewShowModal(-1);
+  picks.clear();
+}
+
 // An equilateral triangle closed on its start: the legs after the start
 // share the length evenly, so the totals row carries the " FAI" mark.
 TEST_F(TaskOverview, TotalsMarkAnFaiTriangle) {

@@ -676,6 +676,42 @@ TEST_F(PagesRender, Overlay) {
   ActiveGate = -1;
 }
 
+// Home as the overlay's target, the task's point the same field: the name at
+// the top left carries the kind of target, "HOM FIELD", where the task point
+// reads "FIELD" alone; a pilot must see that he no longer flies the task.
+TEST_F(PagesRender, OverlayNamesTheKindOfATargetOtherThanTheTask) {
+  const int home = HomeWaypoint;
+  short* const places[] = {&Overlay_TopLeft,    &Overlay_TopMid,     &Overlay_TopRight,   &Overlay_LeftTop,
+                           &Overlay_LeftMid,    &Overlay_LeftBottom, &Overlay_LeftDown,   &Overlay_RightTop,
+                           &Overlay_RightMid,   &Overlay_RightBottom};
+  short kept[std::size(places)];
+  for (size_t k = 0; k < std::size(places); ++k) kept[k] = *places[k];
+  for (const Size& s : {Size{600, 800}, Size{1072, 1448}}) {
+    Screen(s);
+    FinalApproach(6);
+    Overlay_TopLeft = 1;
+    Overlay_TopMid = Overlay_TopRight = 0;
+    Overlay_LeftTop = Overlay_LeftMid = Overlay_LeftBottom = Overlay_LeftDown = 0;
+    Overlay_RightTop = Overlay_RightMid = Overlay_RightBottom = 0;
+    HomeWaypoint = NUMRESWP;
+    MapSpaceMode = MSM_MAP;
+    std::vector<std::unique_ptr<zvtest::Pixels>> shots;
+    for (short mode : {1, 5}) {
+      OvertargetMode = mode;
+      shots.push_back(std::make_unique<zvtest::Pixels>(unsigned(s.w), unsigned(s.h), 100));
+      MW::DrawZevlook(shots.back()->surface, PixelRect{0, 0, s.w, s.h});
+    }
+    int differ = 0;
+    for (int y = 0; y < s.h / 8; ++y)
+      for (int x = 0; x < s.w / 2; ++x) differ += shots[0]->at(x, y) != shots[1]->at(x, y);
+    EXPECT_GT(differ, 0) << "home reads like the task point";
+    zvtest::ExpectMatchesReference(*shots[1], Name("overlay-home", s));
+  }
+  HomeWaypoint = home;
+  OvertargetMode = 1;
+  for (size_t k = 0; k < std::size(places); ++k) *places[k] = kept[k];
+}
+
 // On the moving map at 600x800: the frame's labels keep off the big values
 // and the scale's status line, noted before they are drawn, but not the open
 // map between them; the

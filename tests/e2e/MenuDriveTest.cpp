@@ -1,7 +1,7 @@
 // A new pilot's first session on a default install, by touch through the
 // shipped glider menu only: units and waypoint file in the configuration,
-// a three-point task built and saved, the analysis, the replay and the
-// status dialogs, then Exit.
+// a task closed on its start built and saved, the analysis, the replay and the
+// status pages with the start rules, then Exit.
 #include <png.h>
 
 #include <chrono>
@@ -43,7 +43,7 @@ int PickerRow(int row) { return 155 + 62 * row; }
 int OverviewRow(int row) { return 68 + 62 * row; }
 constexpr Point kOverviewSave{75, 697};
 constexpr Point kOverviewClose{75, 611};
-constexpr Point kQuestionNo{443, 427};
+constexpr Point kQuestionYes{157, 427};
 constexpr Point kStartPointClose{87, 78};
 constexpr Point kWaypointSelect{100, 97};
 int WaypointRow(int row) { return 303 + 45 * row; }
@@ -54,12 +54,16 @@ constexpr Point kReplayClose{92, 186};
 constexpr unsigned kReplayTitleTop = 100;  // the replay dialog sits over the map
 constexpr Point kMenuInfo{225, 50};       // Menu button 11
 constexpr Point kInfoStatusSystem{225, 750};  // Info button 2
+constexpr Point kInfoStatusTask{375, 750};    // Info button 3
 constexpr Point kStatusClose{300, 533};
+constexpr Point kStatusNext{525, 533};
 
 // What of the screen a check compares: its first rows.
 constexpr unsigned kTitleRows = 36;       // a dialog's title bar
 constexpr unsigned kOverviewRows = 290;   // the task overview's points and legs
 constexpr unsigned kWholeScreen = 800;
+constexpr unsigned kStatusRows = 580;     // the status dialog, without the moving map below
+constexpr unsigned kStatusButtonsTop = 490, kStatusButtonRows = 90;
 
 bool WriteGreyPng(const std::string& path, const std::vector<unsigned char>& pixels, unsigned w, unsigned h) {
   png_image image{};
@@ -169,27 +173,39 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedG
   Tap(kConfigClose, 3000);
 
   // Menu, Task, Edit task: the task overview, then three demo turnpoints. A
-  // tap on a row marks it, a tap on the marked row opens it; a point after the
-  // start first asks whether it closes the task on its start.
+  // tap on a row marks it, a tap on the marked row opens it. The first point
+  // after the start asks whether the task closes on its start: yes makes the
+  // start the finish (its settings open), and the next point goes in before it.
   Tap(kMenuCorner);
   Tap(kMenuTask);
   Tap(kTaskEdit, 1500);
   // The task overview of the default task.
   ExpectScreen("task-overview-title", kTitleRows);
   const int rows[] = {3, 9, 8};  // 004 Aachen Merzbrueck, 010 Alsdorf, 009 Aldenhoven
+  const int addRows[] = {0, 1, 3};  // the add row: after the start, then after the closing finish
   for (int point = 0; point < 3; ++point) {
     SCOPED_TRACE(point);
-    if (point > 0) Tap({138, OverviewRow(point)});
-    Tap({138, OverviewRow(point)}, 1000);
-    if (point > 0) Tap(kQuestionNo, 1000);
+    if (point > 0) Tap({138, OverviewRow(addRows[point])});
+    Tap({138, OverviewRow(addRows[point])}, 1000);
+    if (point == 1) {
+      // The close question, once per task, over the overview of the start
+      // alone, whose estimated time reads "---".
+      ExpectScreen("task-close-question", kWholeScreen);
+      Tap(kQuestionYes, 1000);
+    }
     // The waypoint list, titled Waypoint select.
     ExpectScreen("waypoint-select-title", kTitleRows);
     Tap({200, WaypointRow(rows[point])});
     Tap(kWaypointSelect, 1000);
-    if (point == 0) Tap(kStartPointClose, 1000);
+    if (point == 1) {
+      // The finish's settings, titled Finish: 004 Aachen Merzbrueck.
+      ExpectScreen("task-finish-title", kTitleRows);
+    }
+    if (point < 2) Tap(kStartPointClose, 1000);
   }
-  // The three points in order with their legs' distances and bearings, the last one marked.
-  ExpectScreen("task-overview-three-points", kOverviewRows);
+  // Four rows: Aachen Merzbrueck, Alsdorf, Aldenhoven and Aachen Merzbrueck
+  // again as the finish, with their legs' distances and bearings.
+  ExpectScreen("task-overview-closed", kOverviewRows);
   Tap(kOverviewSave, 1000);
   // The keyboard for the task's name, titled Text keyboard.
   ExpectScreen("keyboard-title", kTitleRows);
@@ -217,6 +233,21 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedG
   // The status dialog at its system page, titled System (Simulator mode).
   ExpectScreen("status-system-title", kTitleRows);
   Tap(kStatusClose, 1000);
+  // Menu, Info, Status task: the task page, then on to the rules and times.
+  Tap(kMenuCorner);
+  Tap(kMenuInfo);
+  Tap(kInfoStatusTask, 1500);
+  // The task page, titled Task, with the page buttons < and > beside Close.
+  ExpectScreen("status-task-title", kTitleRows);
+  ExpectScreen("status-page-buttons", kStatusButtonRows, kStatusButtonsTop);
+  Tap(kStatusNext, 1000);
+  // The rules page before the start: Valid start Not valid, the start point
+  // 004 Aachen Merzbrueck, start time, height and speed empty.
+  ExpectScreen("status-rules", kStatusRows);
+  Tap(kStatusNext, 1000);
+  // The times page, titled Times.
+  ExpectScreen("status-times-title", kTitleRows);
+  Tap(kStatusClose, 1000);
 
   ExitThroughTheMenu();
   EXPECT_EQ(Wait(), 111);
@@ -233,20 +264,20 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedG
   EXPECT_TRUE(ProfileHas(profile, "MapFile=\"DEMO\"")) << profile;
   EXPECT_NE(log.find(". RELOADED 221 WAYPOINTS"), std::string::npos) << log;
 
-  // The task file: the three points in the order they were added.
+  // The task file: the three points in the order they were added, closed on the start.
   const std::string saved = ". SaveTask : saving <" + tmp_.file("data/_Tasks/NEW.zvt") + ">";
   EXPECT_NE(log.find(saved), std::string::npos) << log;
   const std::string task = zvtest::ReadWholeFile(tmp_.file("data/_Tasks/NEW.zvt"));
-  const char* names[] = {"004 Aachen Merzbrueck", "010 Alsdorf", "009 Aldenhoven"};
+  const char* names[] = {"004 Aachen Merzbrueck", "010 Alsdorf", "009 Aldenhoven", "004 Aachen Merzbrueck"};
   size_t at = task.find("<taskpoints>");
   ASSERT_NE(at, std::string::npos) << task;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 4; ++i) {
     const std::string point = "<point idx=\"" + std::to_string(i) + "\" name=\"" + names[i] + "\"/>";
     const size_t found = task.find(point, at);
     EXPECT_NE(found, std::string::npos) << point << "\n" << task;
     if (found != std::string::npos) at = found;
   }
-  EXPECT_EQ(task.find("<point idx=\"3\""), std::string::npos) << task;
+  EXPECT_EQ(task.find("<point idx=\"4\""), std::string::npos) << task;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "LoggerTestSupport.h"
@@ -33,7 +34,7 @@ protected:
     calc->FlightTime = 2 * 3600 + 15 * 60 + 7;
     calc->MaxAltitude = 2345;
     calc->MaxHeightGain = 1200;
-    calc->Odometer = 123456;
+    calc->Odometer = 901600;  // 901.6 km: the books must not read 902 and 901
     strcpy(PilotName_Config, "Jo, \"the\" pilot");
     strcpy(AircraftRego_Config, "D-1234");
     strcpy(AircraftType_Config, "LS8");
@@ -60,6 +61,12 @@ TEST_F(LogBook, LandedFlightInAllThreeBooks) {
   EXPECT_NE(txt.find(std::string(MsgToken(680)) + ":  11:30:00  (UTC 10:30)\n"), std::string::npos) << txt;
   EXPECT_NE(txt.find(std::string(MsgToken(386)) + ":  13:45:07  (UTC 12:45)\n"), std::string::npos) << txt;
   EXPECT_NE(txt.find(std::string(MsgToken(306)) + ": 2:15:07\n"), std::string::npos) << txt;
+  // The odometer leaves out circling, and says so; rounded as in the table.
+  EXPECT_STREQ(MsgToken(1951), "Odometer (circling not counted)");
+  EXPECT_NE(txt.find(std::string(MsgToken(1951)) + ": " + std::to_string(std::lround(901600 * DISTANCEMODIFY)) + " " +
+                     Units::GetDistanceName() + "\n"),
+            std::string::npos)
+      << txt;
 
   const std::string csv = Book("LOGBOOK.CSV");
   const std::string head =
@@ -68,7 +75,7 @@ TEST_F(LogBook, LandedFlightInAllThreeBooks) {
   EXPECT_EQ(csv, head + "2024,05,17,\"Jo, \"\"the\"\" pilot\",D-1234,LS8,11:30:00,10:30:00,Lasham,13:45:07,12:45:07,"
                         "\"Home, field\",,0," +
                      std::string(Units::GetAltitudeName()) + ",2:15:07," +
-                     std::to_string(static_cast<int>(123456 * DISTANCEMODIFY)) + ",---," +
+                     std::to_string(std::lround(901600 * DISTANCEMODIFY)) + ",---," +
                      Units::GetDistanceName() + "\n");
 
   const std::string lst = Book("LOGBOOK.LST");
@@ -136,6 +143,9 @@ TEST_F(LogBook, LinesByAircraftCategory) {
   UpdateLogBook(*basic, *calc, true);
   txt = Book("LOGBOOK.TXT");
   EXPECT_EQ(txt.find(std::string(MsgToken(1769)) + ": "), std::string::npos) << txt;
+  // A car's odometer counts every metre: the plain label.
+  EXPECT_NE(txt.find(std::string(MsgToken(1167)) + ": "), std::string::npos) << txt;
+  EXPECT_EQ(txt.find(MsgToken(1951)), std::string::npos) << txt;
   EXPECT_NE(txt.find(std::string(MsgToken(1767)) + ": "), std::string::npos);
 }
 

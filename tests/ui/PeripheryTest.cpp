@@ -107,7 +107,7 @@ TEST_F(OvertargetTest, HeadersAndNames) {
   EXPECT_FALSE(std::string(GetOvertargetHeader()).empty());
   HomeWaypoint = NUMRESWP + 2;
   GetOvertargetName(name);
-  EXPECT_EQ(std::string(name), std::string(GetOvertargetHeader()) + "WP21");
+  EXPECT_EQ(std::string(name), std::string(GetOvertargetHeader()) + " WP21");
   for (int mode : {9, 10}) {
     OvertargetMode = mode;
     EXPECT_STREQ(GetOvertargetHeader(), "");

@@ -11,7 +11,7 @@ inline constexpr char form_620[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <WndOwnerDrawFrame Name="frmTaskListEntry" X="0" Y="0" Width="206" Height="25" Font="1" OnPaint="OnTaskPaintListItem"/>
     </WndListFrame>
     <WndProperty Name="prpAATEst" Caption="_@M247_" X="2" Y="192" Width="236" Height="20" CaptionWidth="118" ReadOnly="1" Font="1">
-      <DataField DataType="double" DisplayFormat="%.0fmin" EditFormat="%.0f"/>
+      <DataField DataType="double" DisplayFormat="%.0f min" EditFormat="%.0f"/>
     </WndProperty>
     <WndProperty Name="prpFile" Caption="_@M285_" X="2" Y="192" Width="236" Height="20" CaptionWidth="118" Visible="0" Font="1">
       <DataField DataType="filereader" Min="0" Max="200"/>
@@ -37,7 +37,7 @@ inline constexpr char form_655[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       <WndOwnerDrawFrame Name="frmTaskListEntry" X="0" Y="0" Width="180" Height="25" Font="1" OnPaint="OnTaskPaintListItem"/>
     </WndListFrame>
     <WndProperty Name="prpAATEst" Caption="_@M247_" X="2" Y="198" Width="210" Height="20" CaptionWidth="105" ReadOnly="1" Font="1">
-      <DataField DataType="double" DisplayFormat="%.0fmin" EditFormat="%.0f"/>
+      <DataField DataType="double" DisplayFormat="%.0f min" EditFormat="%.0f"/>
     </WndProperty>
     <WndProperty Name="prpFile" Caption="_@M285_" X="2" Y="198" Width="210" Height="20" CaptionWidth="105" Visible="0" Font="1">
       <DataField DataType="filereader" Min="0" Max="200"/>

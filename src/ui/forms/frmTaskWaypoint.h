@@ -50,16 +50,16 @@ inline constexpr char form_621[] = R"(<?xml version="1.0" encoding="UTF-8"?>
         <DataField DataType="enum" OnDataAccess="OnAATEnabled"/>
       </WndProperty>
       <WndFrame Name="frmCircle" X="0" Y="26" Width="166" Height="270">
-        <WndProperty Name="prpAATCircleRadius" Caption="Radius" X="0" Y="0" Width="166" Height="26" CaptionWidth="91" Font="1">
-          <DataField DataType="double" DisplayFormat="%.2f %s" EditFormat="%.2f" Min="0" Max="500" Step="0.05"/>
+        <WndProperty Name="prpAATCircleRadius" Caption="Radius" X="0" Y="0" Width="166" Height="26" CaptionWidth="91" Font="1" Keyboard="1">
+          <DataField DataType="double" DisplayFormat="%.2f %s" EditFormat="%.2f" Min="0" Max="500" Step="0.01"/>
         </WndProperty>
         <WndProperty Name="prpOutCircle" Caption="Cylinder" X="0" Y="26" Width="166" Height="26" CaptionWidth="91" Font="1">
           <DataField DataType="enum"/>
         </WndProperty>
       </WndFrame>
       <WndFrame Name="frmSector" X="0" Y="26" Width="166" Height="270">
-        <WndProperty Name="prpAATSectorRadius" Caption="Radius" X="0" Y="0" Width="166" Height="26" CaptionWidth="91" Font="1">
-          <DataField DataType="double" DisplayFormat="%.2f %s" EditFormat="%.2f" Min="0" Max="500" Step="0.05"/>
+        <WndProperty Name="prpAATSectorRadius" Caption="Radius" X="0" Y="0" Width="166" Height="26" CaptionWidth="91" Font="1" Keyboard="1">
+          <DataField DataType="double" DisplayFormat="%.2f %s" EditFormat="%.2f" Min="0" Max="500" Step="0.01"/>
         </WndProperty>
         <WndProperty Name="prpAATStartRadial" Caption="Start radial" X="0" Y="26" Width="166" Height="26" CaptionWidth="91" Font="1">
           <DataField DataType="double" DisplayFormat="%.0f°" EditFormat="%.0f" Min="0" Max="360" Step="1"/>
@@ -75,8 +75,8 @@ inline constexpr char form_621[] = R"(<?xml version="1.0" encoding="UTF-8"?>
         <WndProperty Name="prpConeBase" Caption="Base" X="0" Y="26" Width="166" Height="26" CaptionWidth="91" Font="1">
           <DataField DataType="double" DisplayFormat="%.0f %s AMSL" EditFormat="%.0f" Min="-10000" Max="10000" Step="1"/>
         </WndProperty>
-        <WndProperty Name="prpConeRadius" Caption="Base radius" X="0" Y="52" Width="166" Height="26" CaptionWidth="91" Font="1">
-          <DataField DataType="double" DisplayFormat="%.2f %s" EditFormat="%.2f" Min="0" Max="500" Step="0.05"/>
+        <WndProperty Name="prpConeRadius" Caption="Base radius" X="0" Y="52" Width="166" Height="26" CaptionWidth="91" Font="1" Keyboard="1">
+          <DataField DataType="double" DisplayFormat="%.2f %s" EditFormat="%.2f" Min="0" Max="500" Step="0.01"/>
         </WndProperty>
       </WndFrame>
     </WndFrame>
@@ -139,16 +139,16 @@ inline constexpr char form_657[] = R"(<?xml version="1.0" encoding="UTF-8"?>
         <DataField DataType="enum" OnDataAccess="OnAATEnabled"/>
       </WndProperty>
       <WndFrame Name="frmCircle" X="0" Y="26" Width="182" Height="190">
-        <WndProperty Name="prpAATCircleRadius" Caption="Radius" X="0" Y="0" Width="182" Height="26" CaptionWidth="100" Font="1">
-          <DataField DataType="double" DisplayFormat="%.2f %s" EditFormat="%.2f" Min="0" Max="500" Step="0.05"/>
+        <WndProperty Name="prpAATCircleRadius" Caption="Radius" X="0" Y="0" Width="182" Height="26" CaptionWidth="100" Font="1" Keyboard="1">
+          <DataField DataType="double" DisplayFormat="%.2f %s" EditFormat="%.2f" Min="0" Max="500" Step="0.01"/>
         </WndProperty>
         <WndProperty Name="prpOutCircle" Caption="Cylinder" X="0" Y="26" Width="182" Height="26" CaptionWidth="100" Font="1">
           <DataField DataType="enum"/>
         </WndProperty>
       </WndFrame>
       <WndFrame Name="frmSector" X="0" Y="26" Width="182" Height="190">
-        <WndProperty Name="prpAATSectorRadius" Caption="Radius" X="0" Y="0" Width="182" Height="26" CaptionWidth="100" Font="1">
-          <DataField DataType="double" DisplayFormat="%.2f %s" EditFormat="%.2f" Min="0" Max="500" Step="0.05"/>
+        <WndProperty Name="prpAATSectorRadius" Caption="Radius" X="0" Y="0" Width="182" Height="26" CaptionWidth="100" Font="1" Keyboard="1">
+          <DataField DataType="double" DisplayFormat="%.2f %s" EditFormat="%.2f" Min="0" Max="500" Step="0.01"/>
         </WndProperty>
         <WndProperty Name="prpAATStartRadial" Caption="Start radial" X="0" Y="26" Width="182" Height="26" CaptionWidth="100" Font="1">
           <DataField DataType="double" DisplayFormat="%.0f°" EditFormat="%.0f" Min="0" Max="360" Step="1"/>
@@ -164,8 +164,8 @@ inline constexpr char form_657[] = R"(<?xml version="1.0" encoding="UTF-8"?>
         <WndProperty Name="prpConeBase" Caption="Base" X="0" Y="26" Width="182" Height="26" CaptionWidth="100" Font="1">
           <DataField DataType="double" DisplayFormat="%.0f %s AMSL" EditFormat="%.0f" Min="-10000" Max="10000" Step="1"/>
         </WndProperty>
-        <WndProperty Name="prpConeRadius" Caption="Base radius" X="0" Y="52" Width="182" Height="26" CaptionWidth="100" Font="1">
-          <DataField DataType="double" DisplayFormat="%.2f %s" EditFormat="%.2f" Min="0" Max="500" Step="0.05"/>
+        <WndProperty Name="prpConeRadius" Caption="Base radius" X="0" Y="52" Width="182" Height="26" CaptionWidth="100" Font="1" Keyboard="1">
+          <DataField DataType="double" DisplayFormat="%.2f %s" EditFormat="%.2f" Min="0" Max="500" Step="0.01"/>
         </WndProperty>
       </WndFrame>
     </WndFrame>
