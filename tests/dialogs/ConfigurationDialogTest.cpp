@@ -891,16 +891,7 @@ TEST_F(ConfigDialog, TheMapPickerListsMapSetFoldersBesideMapFiles) {
 
 namespace {
 
-int RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) output.append(buf, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using zvtest::RunCommand;
 
 // gpsbabel's count of the waypoints of a CUP file; -1 without gpsbabel.
 int GpsbabelWaypoints(const std::string& cup) {

@@ -92,16 +92,7 @@ bool Type(char* text, size_t size) {
 }
 bool TypeText(char* text, size_t size, bool) { return Type(text, size); }
 
-int RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) output.append(buf, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using zvtest::RunCommand;
 
 // Where "npm install --prefix build/npm nmea-simple" put the package.
 std::string NmeaSimpleModules() {

@@ -49,19 +49,11 @@ constexpr const char* kFlight = "igc/igcparser__654G6NG1.IGC";
 constexpr int kFixesPerSecond = 80;
 constexpr const char* kReference = "e2e/flight-turnpoint.png";
 
-int RunCommand(const std::string& command, std::string* out) {
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out->append(buffer, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using zvtest::RunCommand;
 
 bool HaveProgram(const char* name) {
   std::string out;
-  return RunCommand(std::string("command -v ") + name, &out) == 0;
+  return RunCommand(std::string("command -v ") + name, out) == 0;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -232,7 +224,7 @@ protected:
                            "{lenient: false});\n"
                            "console.log(" + print + ");\n");
     std::string out;
-    EXPECT_EQ(RunCommand("NODE_PATH='" + modules + "' node '" + script + "' '" + log + "'", &out), 0) << out;
+    EXPECT_EQ(RunCommand("NODE_PATH='" + modules + "' node '" + script + "' '" + log + "'", out), 0) << out;
     return out;
   }
   // The recorded flight made NMEA by gpsbabel, one RMC and GGA per fix.
@@ -242,7 +234,7 @@ protected:
     EXPECT_EQ(RunCommand("gpsbabel -i igc -f '" + source +
                              "' -x track,name=GNSSALTTRK,fix=3d,course,speed -o nmea,gpvtg=0,gpgsa=0 -F '" + nmea +
                              "'",
-                         &out),
+                         out),
               0)
         << out;
     return Fixes(zvtest::ReadWholeFile(nmea));

@@ -36,17 +36,7 @@ inline void SetGpsClock(int y, int mo, int d, int h, int mi, int s) {
   GPS_INFO.Time = h * 3600 + mi * 60 + s;
 }
 
-// Runs a command, giving its exit status and its output.
-inline int RunCommand(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (p == nullptr) return -1;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof(buf), p)) > 0) output.append(buf, n);
-  const int status = pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using zvtest::RunCommand;
 
 inline bool HaveProgram(const char* name) {
   std::string out;

@@ -30,6 +30,9 @@ std::string FixturePath(const std::string& relative);
 // (tests that need it then skip).
 std::string SharedDataPath(const std::string& relative);
 
+// Runs a shell command; its exit status (-1 when it did not run or end
+// normally), and its standard output and error in output.
+int RunCommand(const std::string& command, std::string& output);
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& content);
 
