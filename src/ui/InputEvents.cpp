@@ -80,6 +80,13 @@ void CopyGCEQueue(int out[InputEvents::MAX_GCE_QUEUE], bool clear) {
   }
 }
 
+// A flight-mode or traffic state that a newer event of the same kind
+// replaces: losing it loses nothing the pilot needs.
+bool IsStateEvent(int gce_event) {
+  return gce_event == GCE_FLIGHTMODE_CLIMB || gce_event == GCE_FLIGHTMODE_CRUISE ||
+         gce_event == GCE_FLARM_TRAFFIC || gce_event == GCE_FLARM_NOTRAFFIC;
+}
+
 bool QueueGCE(int gce_event) {
   ScopeLock lock(CritSec_EventQueue);
   for (int& slot : GCE_Queue) {
@@ -88,7 +95,22 @@ bool QueueGCE(int gce_event) {
       return true;
     }
   }
-  return false;
+  // Full (the main thread is held up): a task event must not be lost to a
+  // stale climb or cruise, so the first queued state gives up its slot; a
+  // new state takes the last one, so that it still runs after the others.
+  int* taken = nullptr;
+  for (int& slot : GCE_Queue) {
+    if (!IsStateEvent(slot)) continue;
+    taken = &slot;
+    if (!IsStateEvent(gce_event)) break;
+  }
+  if (taken == nullptr) {
+    StartupStore("... Glide-computer queue full: event %d dropped", gce_event);
+    return false;
+  }
+  StartupStore("... Glide-computer queue full: event %d replaced by %d", *taken, gce_event);
+  *taken = gce_event;
+  return true;
 }
 
 void QueuePopup(InputEvents::PopupType type, int index) {

@@ -177,6 +177,33 @@ TEST_F(EngineTest, GlideComputerQueueFromAnotherThread) {
   for (int slot : queued) EXPECT_EQ(slot, -1);
 }
 
+// A full queue (the main thread held up) gives a task event the slot of the
+// oldest flight mode, and a new flight mode the slot of the newest, so the
+// mode last run is still the newest; with no such slot the new event is
+// dropped, and said.
+TEST_F(EngineTest, AFullQueueKeepsTheTaskEventsAndTheNewestMode) {
+  for (int i = 0; i < InputEvents::MAX_GCE_QUEUE; ++i)
+    InputEvents::processGlideComputer(i % 2 == 0 ? GCE_TAKEOFF : GCE_FLIGHTMODE_CLIMB);
+  InputEvents::processGlideComputer(GCE_TASK_NEXTWAYPOINT);
+  InputEvents::processGlideComputer(GCE_FLIGHTMODE_CRUISE);
+  int queued[InputEvents::MAX_GCE_QUEUE];
+  InputEvents::getGCEQueue(queued);
+  const int expected[InputEvents::MAX_GCE_QUEUE] = {
+      GCE_TAKEOFF, GCE_TASK_NEXTWAYPOINT, GCE_TAKEOFF, GCE_FLIGHTMODE_CLIMB, GCE_TAKEOFF,
+      GCE_FLIGHTMODE_CLIMB, GCE_TAKEOFF, GCE_FLIGHTMODE_CLIMB, GCE_TAKEOFF, GCE_FLIGHTMODE_CRUISE};
+  for (int i = 0; i < InputEvents::MAX_GCE_QUEUE; ++i) EXPECT_EQ(queued[i], expected[i]) << i;
+  EXPECT_EQ(LogCount("Glide-computer queue full: event 3 replaced by 13"), 1);
+  EXPECT_EQ(LogCount("Glide-computer queue full: event 3 replaced by 4"), 1);
+
+  // Nothing left to give up: the task event is the one dropped.
+  InputEvents::DoQueuedEvents();
+  for (int i = 0; i < InputEvents::MAX_GCE_QUEUE; ++i) InputEvents::processGlideComputer(GCE_TAKEOFF);
+  InputEvents::processGlideComputer(GCE_TASK_FINISH);
+  InputEvents::getGCEQueue(queued);
+  for (int slot : queued) EXPECT_EQ(slot, GCE_TAKEOFF);
+  EXPECT_EQ(LogCount("Glide-computer queue full: event 15 dropped"), 1);
+}
+
 TEST_F(EngineTest, ReadingFreesTheQueue) {
   InputEvents::processGlideComputer(GCE_TAKEOFF);
   Read();
