@@ -32,16 +32,7 @@ namespace {
 
 using zvtest::RunCommand;
 
-// Where the npm package igc-parser was installed ("npm install --prefix build/npm igc-parser").
-std::string IgcParserModules() {
-  std::vector<std::string> candidates;
-  if (const char* env = getenv("ZV_NODE_MODULES")) candidates.push_back(env);
-  candidates.push_back(std::string(ZV_BUILD_DIR) + "/npm/node_modules");
-  candidates.push_back(std::string(ZV_BUILD_DIR) + "/../npm/node_modules");
-  for (const auto& c : candidates)
-    if (zv::filesystem::exist((c + "/igc-parser/package.json").c_str())) return c;
-  return {};
-}
+using zvtest::IgcParserModules;
 
 struct Analysis : zvtest::FlightDialogTest {
   char polarFile[MAX_PATH] = {};

@@ -192,17 +192,7 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-// The independent IGC reader's node modules, where the tests installed it
-// ("" when absent).
-std::string IgcParserModules() {
-  std::string modules;
-  for (std::string candidate : {std::string(std::getenv("ZV_NODE_MODULES") ? std::getenv("ZV_NODE_MODULES") : ""),
-                                std::string(ZV_BUILD_DIR) + "/npm/node_modules",
-                                std::string(ZV_BUILD_DIR) + "/../npm/node_modules"})
-    if (modules.empty() && !candidate.empty() && fs::exists(candidate + "/igc-parser/package.json"))
-      modules = candidate;
-  return HaveProgram("node") ? modules : std::string();
-}
+using zvtest::IgcParserModules;
 
 // The flight logs in the logger folder.
 std::vector<std::string> FlightLogs(const std::string& folder) {

@@ -43,16 +43,7 @@ inline bool HaveProgram(const char* name) {
   return RunCommand(std::string("command -v ") + name, out) == 0;
 }
 
-// Where the npm package igc-parser was installed ("npm install --prefix build/npm igc-parser").
-inline std::string IgcParserModules() {
-  std::vector<std::string> candidates;
-  if (const char* env = getenv("ZV_NODE_MODULES")) candidates.push_back(env);
-  candidates.push_back(std::string(ZV_BUILD_DIR) + "/npm/node_modules");
-  candidates.push_back(std::string(ZV_BUILD_DIR) + "/../npm/node_modules");
-  for (const auto& c : candidates)
-    if (zv::filesystem::exist((c + "/igc-parser/package.json").c_str())) return c;
-  return {};
-}
+using zvtest::IgcParserModules;
 
 // What igc-parser in strict mode says against the file, "" when it reads it
 // (and "absent" when it cannot be run).

@@ -53,6 +53,20 @@ int RunCommand(const std::string& command, std::string& output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::string IgcParserModules() {
+  std::vector<std::string> candidates;
+  if (const char* env = std::getenv("ZV_NODE_MODULES")) candidates.push_back(env);
+  candidates.push_back(std::string(ZV_BUILD_DIR) + "/npm/node_modules");
+  candidates.push_back(std::string(ZV_BUILD_DIR) + "/../npm/node_modules");
+  for (const std::string& c : candidates) {
+    std::error_code ec;
+    if (c.empty() || !fs::exists(c + "/igc-parser/package.json", ec)) continue;
+    std::string out;
+    return RunCommand("command -v node", out) == 0 ? c : std::string();
+  }
+  return {};
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

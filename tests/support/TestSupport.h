@@ -33,6 +33,9 @@ std::string SharedDataPath(const std::string& relative);
 // Runs a shell command; its exit status (-1 when it did not run or end
 // normally), and its standard output and error in output.
 int RunCommand(const std::string& command, std::string& output);
+// The node modules folder where the test command installed the npm package
+// igc-parser (the independent IGC reader); "" when it or node is absent.
+std::string IgcParserModules();
 std::string ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& content);
 
