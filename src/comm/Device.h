@@ -105,8 +105,10 @@ bool devInit();
 // Stops every receive thread, then closes every slot.
 bool devCloseAll();
 void RestartCommPorts();
-// The port of a slot was opened again after it had been lost: its driver
-// opens the device again as at start (some devices must be asked to send).
+// The port of a slot was opened again after it had been lost: the drivers of
+// every slot on it are installed again (their own state starts anew: the
+// unit may have been switched off or swapped) and open the device as at
+// start (some devices must be asked to send).
 // Called on the port's receive thread, no lock held.
 void devPortReopened(ComPort* port);
 

@@ -49,8 +49,14 @@ bool IsShareablePortName(const std::string& name) {
 
 unsigned SpeedOfIndex(unsigned idx) { return idx < 8 ? static_cast<unsigned>(ComSpeeds[idx]) : 9600u; }
 
-// Installs the driver of register entry r into slot d.
+// The register entry each slot's driver came from, for a reinstall when its
+// port comes back (comm lock).
+const DeviceRegister_t* slotEntries[NUMDEV] = {};
+
+// Installs the driver of register entry r into slot d; the driver's own
+// state starts again.
 void InstallDriver(DeviceDescriptor_t& d, const DeviceRegister_t& r) {
+  slotEntries[d.PortNumber] = &r;
   if (r.Installer) r.Installer(&d);
   if (r.Flags & dfNmeaOut) d.bNMEAOut = true;
 }
@@ -91,6 +97,7 @@ bool devInit() {
     DeviceDescriptor_t& d = DeviceList[i];
     const char L = static_cast<char>('A' + i);
     d.InitStruct(i);
+    slotEntries[i] = nullptr;
     if (simulator) continue;
 
     const std::string driver = SlotDriverName(i);
@@ -211,7 +218,16 @@ void devPortReopened(ComPort* port) {
   const size_t i = port->GetPortIndex();
   if (i >= NUMDEV) return;
   DeviceDescriptor_t& d = DeviceList[i];
-  if (d.Com == port && d.iSharedPort < 0 && d.Open) d.Open(&d);
+  if (d.Com != port || d.iSharedPort >= 0) return;
+  // The unit behind the port may have been switched off or swapped: every
+  // slot on the port starts its driver again, so identity and settings are
+  // read anew.
+  for (DeviceDescriptor_t& slot : DeviceList) {
+    const int n = &slot - DeviceList;
+    if (slot.Com == port && slotEntries[n] != nullptr) InstallDriver(slot, *slotEntries[n]);
+  }
+  if (d.Init) d.Init(&d);
+  if (d.Open) d.Open(&d);
 }
 
 void RestartCommPorts() {

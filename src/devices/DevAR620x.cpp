@@ -325,14 +325,21 @@ bool AR620xParseString(PDeviceDescriptor_t, const char* String, int len, NMEA_IN
   return RadioPara.Changed;
 }
 
-void AR620xReset() {
+namespace {
+
+// The unit's own state at its start: a new install or a reopened port may
+// face another unit, whose identity and settings are read again.
+void ResetState() {
   rx = Assembly{};
   RadioLock lock;
   shared = Shared{};
   bSending = false;
 }
 
+}  // namespace
+
 bool AR620xInstall(PDeviceDescriptor_t d) {
+  ResetState();
   RadioInstallCommon(d, "Becker AR620x");
   d->IsRadio = AR620xIsRadio;
   d->PutVolume = AR620xPutVolume;

@@ -30,7 +30,3 @@ double Idx2Freq(uint16_t idx);
 
 // The whole frame of a command and its data bytes, CRC included.
 std::vector<uint8_t> AR620xFrame(uint8_t command, const uint8_t* data, size_t length);
-
-// The frame assembly, the CRC memories and the status word back at program
-// start (tests).
-void AR620xReset();

@@ -397,13 +397,20 @@ bool ATR833ParseString(PDeviceDescriptor_t d, const char* String, int len, NMEA_
   return RadioPara.Changed;
 }
 
-void ATR833Reset() {
+namespace {
+
+// The unit's own state at its start: a new install or a reopened port may
+// face another unit, whose identity and settings are read again.
+void ResetState() {
   rx = Assembly{};
   RadioLock lock;
   oldFreq = 0;
 }
 
+}  // namespace
+
 bool ATR833Install(PDeviceDescriptor_t d) {
+  ResetState();
   RadioInstallCommon(d, "f.u.n.k.e. ATR833");
   d->IsRadio = ATR833IsRadio;
   d->PutVolume = ATR833PutVolume;

@@ -32,7 +32,3 @@ bool Send_NACK(PDeviceDescriptor_t d, uint8_t Command, uint8_t reason);
 // The bytes of a frame as transmitted: the arguments' 0x02 doubled, the
 // checksum (when withChecksum) once.
 std::vector<uint8_t> ATR833Frame(uint8_t Command, const uint8_t* args, size_t length, bool withChecksum);
-
-// The frame assembly and the last active frequency sent back at program
-// start (tests).
-void ATR833Reset();

@@ -19,9 +19,12 @@ std::atomic<bool> bBaroAvailable{false};
 
 constexpr double kKnotsPerMetre = 1.944;
 
-}  // namespace
 
-void B50Reset() { bBaroAvailable = false; }
+// The unit's own state at its start: a new install or a reopened port may
+// face another unit, whose identity and settings are read again.
+void ResetState() { bBaroAvailable = false; }
+
+}  // namespace
 
 bool B50IsBaroSource(PDeviceDescriptor_t) { return bBaroAvailable.load(); }
 
@@ -60,6 +63,7 @@ bool B50ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
 }
 
 bool B50Install(PDeviceDescriptor_t d) {
+  ResetState();
   snprintf(d->Name, sizeof d->Name, "%s", "Borgelt B50");
   devUnsetGenericOperations(d);
   d->ParseNMEA = B50ParseNMEA;

@@ -9,4 +9,3 @@ bool B50Install(PDeviceDescriptor_t d);
 bool B50ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
 // Whether a $PGCS sentence was seen.
 bool B50IsBaroSource(PDeviceDescriptor_t d);
-void B50Reset();

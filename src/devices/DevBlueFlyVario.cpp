@@ -145,11 +145,18 @@ void CHardwareParameters::updateHardwareSettingsValues(const char* text) {
   }
 }
 
-void BlueFlyReset() {
+namespace {
+
+// The unit's own state at its start: a new install or a reopened port may
+// face another unit, whose identity and settings are read again. A unit on
+// another slot keeps its parameters.
+void ResetState(PDeviceDescriptor_t d) {
   RequestParamTimer = 0;
   ScopeLock lock(parametersMutex);
-  gHardwareParameters.clear();
+  gHardwareParameters.erase(d);
 }
+
+}  // namespace
 
 CHardwareParameters BlueFlyParameters(PDeviceDescriptor_t d) {
   ScopeLock lock(parametersMutex);
@@ -242,6 +249,7 @@ bool BlueFlyConfig(PDeviceDescriptor_t d) {
 }
 
 bool BlueFlyInstall(PDeviceDescriptor_t d) {
+  ResetState(d);
   snprintf(d->Name, sizeof d->Name, "%s", "BlueFlyVario");
   devUnsetGenericOperations(d);
   d->ParseNMEA = BlueFlyVarioParseNMEA;

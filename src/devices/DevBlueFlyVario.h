@@ -92,8 +92,6 @@ CHardwareParameters BlueFlyParameters(PDeviceDescriptor_t d);
 // <value>*" to d's port when the variometer's hardware has the setting;
 // true when it was written.
 bool BlueFlyUpdateDevice(PDeviceDescriptor_t d, const std::string& code, int deviceValue);
-// No slot has settings and no request is pending (tests).
-void BlueFlyReset();
 
 // The dialog, defined by the dialogs: 1 when it ran, 2 when it could not.
 namespace dlgBlueFlyConfig {

@@ -168,9 +168,10 @@ bool DeclareDialogue(DeclarePort& port, const Declaration_t* decl) {
   return ExpectString(d, "dn>");
 }
 
-}  // namespace
 
-void CAI302Reset() {
+// The unit's own state at its start: a new install or a reopened port may
+// face another unit, whose identity and settings are read again.
+void ResetState() {
   MacCreadyUpdateTimeout = 0;
   BugsUpdateTimeout = 0;
   BallastUpdateTimeout = 0;
@@ -179,6 +180,8 @@ void CAI302Reset() {
   DeclIndex = 128;
   nDeclErrorCode = 0;
 }
+
+}  // namespace
 
 void CAICoordinate(char* dst, size_t size, double value, bool latitude) {
   const DegreesMinutes dm = SplitDegreesMinutes(value, 10000);
@@ -285,6 +288,7 @@ bool cai302Declare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned, c
 }
 
 bool cai302Install(PDeviceDescriptor_t d) {
+  ResetState();
   snprintf(d->Name, sizeof d->Name, "%s", "CAI 302");
   devUnsetGenericOperations(d);
   d->ParseNMEA = cai302ParseNMEA;

@@ -22,6 +22,3 @@ bool cai302Declare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned er
 // minutes with four decimals, rounded as a whole so that the minutes never
 // read 60.0000.
 void CAICoordinate(char* dst, size_t size, double value, bool latitude);
-
-// The unit's state back to its start values (tests).
-void CAI302Reset();

@@ -229,6 +229,7 @@ bool CDevCProbe::Config(PDeviceDescriptor_t d) {
 }
 
 bool CDevCProbe::Install(PDeviceDescriptor_t d) {
+  Reset();
   snprintf(d->Name, sizeof d->Name, "%s", "C-Probe");
   devUnsetGenericOperations(d);
   d->ParseNMEA = ParseNMEA;

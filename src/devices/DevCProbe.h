@@ -42,15 +42,14 @@ public:
 
   static CProbeData GetData();
   static PDeviceDescriptor_t OpenedDevice() { return m_pDevice.load(); }
-  // Closed, nothing reported (tests).
-  static void Reset();
-
   // The data lock lives as long as the program: the GPSBip driver runs this
   // parser on its own receive thread, so no Close may take the lock away.
   static void LockDeviceData() { m_CritSec_DeviceData.lock(); }
   static void UnlockDeviceData() { m_CritSec_DeviceData.unlock(); }
 
 private:
+  // The unit's own state at its start; every install begins with it.
+  static void Reset();
   static bool ParseData(const char* const* fields, size_t count, NMEA_INFO* pGPS);
   static bool Write(PDeviceDescriptor_t d, const char* text);
 

@@ -92,9 +92,12 @@ bool ShortSentence(PDeviceDescriptor_t d, const char* s, NMEA_INFO* pGPS) {
   return true;
 }
 
-}  // namespace
 
-void DigiflyReset() { initqnh = true; }
+// The unit's own state at its start: a new install or a reopened port may
+// face another unit, whose identity and settings are read again.
+void ResetState() { initqnh = true; }
+
+}  // namespace
 
 bool DigiflyParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
   if (pGPS == nullptr || String == nullptr || !NMEAParser::NMEAChecksum(String)) return false;
@@ -108,6 +111,7 @@ bool DigiflyParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS
 }
 
 bool DigiflyInstall(PDeviceDescriptor_t d) {
+  ResetState();
   StartupStore(". DIGIFLY device installed%s", "\r\n");
   snprintf(d->Name, sizeof d->Name, "%s", "Digifly");
   devUnsetGenericOperations(d);

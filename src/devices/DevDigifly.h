@@ -8,5 +8,3 @@
 bool digiflyRegister();
 bool DigiflyInstall(PDeviceDescriptor_t d);
 bool DigiflyParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
-// The QNH is to be found again.
-void DigiflyReset();

@@ -122,13 +122,16 @@ bool DeclareSteps(PDeviceDescriptor_t d, const Declaration_t& decl) {
   return true;
 }
 
-}  // namespace
 
-void EWLoggerReset() {
+// The unit's own state at its start: a new install or a reopened port may
+// face another unit, whose identity and settings are read again.
+void ResetState() {
   fDeclarationPending = false;
   nDeclErrorCode = 0;
   ewDecelTpIndex = 0;
 }
+
+}  // namespace
 
 void appendCheckSum(char* text, size_t size) {
   const size_t length = std::strlen(text);
@@ -163,6 +166,7 @@ bool EWDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned, char*
 }
 
 bool ewInstall(PDeviceDescriptor_t d) {
+  ResetState();
   snprintf(d->Name, sizeof d->Name, "%s", "EW Logger");
   devUnsetGenericOperations(d);
   d->ParseNMEA = EWParseNMEA;

@@ -17,6 +17,3 @@ bool EWDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBuf
 
 // text with the XOR of every character after the first appended as "%02X\r\n".
 void appendCheckSum(char* text, size_t size);
-
-// The unit's state back to its start values (tests).
-void EWLoggerReset();

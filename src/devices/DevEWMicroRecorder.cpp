@@ -127,11 +127,17 @@ bool EWMicroRecorderDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, un
   return nDeclErrorCode == 0;
 }
 
-void EWMicroRecorderReset() {
+namespace {
+
+// The unit's own state at its start: a new install or a reopened port may
+// face another unit, whose identity and settings are read again.
+void ResetState() {
   nDeclErrorCode = 0;
   user_size = 0;
   user_data[0] = '\0';
 }
+
+}  // namespace
 
 bool EWMicroRecorderParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
   if (pGPS == nullptr || String == nullptr) return false;
@@ -149,6 +155,7 @@ bool EWMicroRecorderParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_IN
 }
 
 bool EWMicroRecorderInstall(PDeviceDescriptor_t d) {
+  ResetState();
   snprintf(d->Name, sizeof d->Name, "%s", "EW MicroRecorder");
   devUnsetGenericOperations(d);
   d->ParseNMEA = EWMicroRecorderParseNMEA;

@@ -10,5 +10,3 @@ bool EWMicroRecorderInstall(PDeviceDescriptor_t d);
 bool EWMicroRecorderParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
 bool EWMicroRecorderDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBufferLen,
                             char* errBuffer);
-// The unit's state back to its start values (tests).
-void EWMicroRecorderReset();

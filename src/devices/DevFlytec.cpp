@@ -32,12 +32,15 @@ int Digits(const char* text, size_t from, size_t count) {
   return NmeaField::ToInt(StrToDouble(part));
 }
 
-}  // namespace
 
-void FlytecReset() {
+// The unit's own state at its start: a new install or a reopened port may
+// face another unit, whose identity and settings are read again.
+void ResetState() {
   offset = -1;
   startDay = -1;
 }
+
+}  // namespace
 
 bool FlytecParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
   if (pGPS == nullptr || String == nullptr || !NMEAParser::NMEAChecksum(String) || !SentenceIs(String, "$FLYSEN"))
@@ -110,6 +113,7 @@ bool FlytecParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS)
 }
 
 bool FlytecInstall(PDeviceDescriptor_t d) {
+  ResetState();
   snprintf(d->Name, sizeof d->Name, "%s", "Flytec/FLYSEN");
   devUnsetGenericOperations(d);
   d->ParseNMEA = FlytecParseNMEA;

@@ -8,5 +8,3 @@
 bool flytecRegister();
 bool FlytecInstall(PDeviceDescriptor_t d);
 bool FlytecParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
-// Back to the start values: layout not yet known, no day counted.
-void FlytecReset();

@@ -374,6 +374,7 @@ void CDevIMI::Reset() {
 }
 
 bool CDevIMI::Install(PDeviceDescriptor_t d) {
+  Reset();
   snprintf(d->Name, sizeof d->Name, "%s", GetName());
   devUnsetGenericOperations(d);
   d->Declare = DeclareTask;

@@ -160,6 +160,8 @@ public:
   static bool Disconnect(PDeviceDescriptor_t d, unsigned errBufSize, char errBuf[]);
   static bool DeclareTask(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBufSize, char errBuf[]);
 
-  // The connection state back to its start values (tests).
+
+private:
+  // The connection state at its start; every install begins with it.
   static void Reset();
 };

@@ -231,9 +231,16 @@ bool KRT2ParseString(PDeviceDescriptor_t d, const char* String, int len, NMEA_IN
   return RadioPara.Changed;
 }
 
-void KRT2Reset() { rx = Assembly{}; }
+namespace {
+
+// The unit's own state at its start: a new install or a reopened port may
+// face another unit, whose identity and settings are read again.
+void ResetState() { rx = Assembly{}; }
+
+}  // namespace
 
 bool KRT2Install(PDeviceDescriptor_t d) {
+  ResetState();
   RadioInstallCommon(d, "Dittel KRT2");
   d->IsRadio = KRT2IsRadio;
   d->PutVolume = KRT2PutVolume;

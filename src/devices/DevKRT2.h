@@ -31,6 +31,3 @@ constexpr size_t KRT2_AUDIO_FRAME = 6;
 void SetKRT2Station(uint8_t (&frame)[KRT2_STATION_FRAME], char command, double Freq, const char* StationName);
 // STX, 'A', volume, squelch, vox, squelch + vox.
 void SetKRT2Audio(uint8_t (&frame)[KRT2_AUDIO_FRAME], int Volume, int Squelch, int Vox);
-
-// The frame assembly and the detection message back at program start (tests).
-void KRT2Reset();

@@ -149,6 +149,7 @@ void DevLX::ResetState() { identity = lx::Identity{}; }
 bool DevLX::Register() { return devRegister("LX", dfGPS | dfSpeed | dfVario | dfBaroAlt, Install); }
 
 void DevLX::InstallReader(PDeviceDescriptor_t d, const char* name) {
+  ResetState();
   lx::InstallName(d, name);
   d->ParseNMEA = DevLX::ParseNMEA;
   d->LinkTimeout = GetTrue;

@@ -66,10 +66,10 @@ public:
   static bool ParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info);
   // The "LX" reading of "$LXWP0"'s fields.
   static bool LXWP0(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* info);
-  // The driver's state back to its start values (tests).
-  static void ResetState();
 
 protected:
+  // The unit's own state at its start; every install begins with it.
+  static void ResetState();
   static bool Install(PDeviceDescriptor_t d);
   // The shared installation of the drivers that read with ParseNMEA.
   static void InstallReader(PDeviceDescriptor_t d, const char* name);

@@ -162,6 +162,7 @@ void DevLX16xx::ResetState() { state.Reset(); }
 bool DevLX16xx::Register() { return devRegister(GetName(), dfGPS | dfSpeed | dfVario | dfBaroAlt, Install); }
 
 bool DevLX16xx::Install(PDeviceDescriptor_t d) {
+  ResetState();
   lx::InstallName(d, GetName());
   d->ParseNMEA = ParseNMEA;
   d->PutMacCready = LX16xxPutMacCready;

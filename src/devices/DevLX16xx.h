@@ -14,7 +14,6 @@ public:
   static const char* GetName() { return "LX16xx"; }
   static bool ParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info);
   static bool LX16xxDirectLink(PDeviceDescriptor_t d, bool bLinkEnable);
-  static void ResetState();
   // "$GPRMB" towards the secondary target from the last fix: its name and
   // position, range (nm), true bearing and closing speed (kn); false with no
   // target, no fix or no port.
@@ -22,6 +21,8 @@ public:
 
 private:
   static bool Install(PDeviceDescriptor_t d);
+  // The unit's own state at its start; every install begins with it.
+  static void ResetState();
 };
 
 bool LX16xxPutMacCready(PDeviceDescriptor_t d, double MacCready);

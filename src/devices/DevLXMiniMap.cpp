@@ -68,6 +68,7 @@ void DevLXMiniMap::ResetState() { state.Reset(); }
 bool DevLXMiniMap::Register() { return devRegister(GetName(), dfGPS | dfSpeed | dfVario | dfBaroAlt, Install); }
 
 bool DevLXMiniMap::Install(PDeviceDescriptor_t d) {
+  ResetState();
   lx::InstallName(d, GetName());
   d->ParseNMEA = ParseNMEA;
   d->Open = Open;

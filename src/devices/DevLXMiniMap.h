@@ -35,8 +35,9 @@ public:
   static double CalculateBalast(double Factor);
   // QNH altitude minus pressure altitude, metres, as last agreed.
   static double AltOffset();
-  static void ResetState();
 
 private:
   static bool Install(PDeviceDescriptor_t d);
+  // The unit's own state at its start; every install begins with it.
+  static void ResetState();
 };

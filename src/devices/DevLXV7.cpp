@@ -300,6 +300,7 @@ int DevLXV7::PDABaudrate() { return v7.iPDABaudrate; }
 bool DevLXV7::Register() { return devRegister(GetName(), kFlags, Install); }
 
 bool DevLXV7::Install(PDeviceDescriptor_t d) {
+  ResetState();
   InstallV7(d, GetName());
   d->ParseNMEA = ParseNMEA;
   d->PutMacCready = LXV7PutMacCready;
@@ -328,6 +329,7 @@ int DevLXV7_EXP::PDABaudrate() { return v7exp.iPDABaudrate; }
 bool DevLXV7_EXP::Register() { return devRegister(GetName(), kFlags, Install); }
 
 bool DevLXV7_EXP::Install(PDeviceDescriptor_t d) {
+  ResetState();
   InstallV7(d, GetName());
   d->ParseNMEA = ParseNMEA;
   d->PutMacCready = LXV7_EXPPutMacCready;
@@ -377,13 +379,14 @@ namespace {
 
 lx::Identity easyIdentity;
 
-}  // namespace
+void ResetEasyState() { easyIdentity = lx::Identity{}; }
 
-void LXV7easyResetState() { easyIdentity = lx::Identity{}; }
+}  // namespace
 
 bool LXV7easyRegister() { return devRegister("LXV7 easy", kFlags, LXV7easyInstall); }
 
 bool LXV7easyInstall(PDeviceDescriptor_t d) {
+  ResetEasyState();
   InstallV7(d, "LXV7 easy");
   d->ParseNMEA = LXV7easyParseNMEA;
   return true;

@@ -22,10 +22,11 @@ public:
   // not yet, -1: out of range).
   static int GPSBaudrate();
   static int PDABaudrate();
-  static void ResetState();
 
 private:
   static bool Install(PDeviceDescriptor_t d);
+  // The unit's own state at its start; every install begins with it.
+  static void ResetState();
 };
 
 class DevLXV7_EXP : public DevBase {
@@ -41,10 +42,11 @@ public:
   // position and altitude, once per change of target or mode; nothing for a
   // negative index.
   static void PutTarget(PDeviceDescriptor_t d, int index, int mode, const char* header);
-  static void ResetState();
 
 private:
   static bool Install(PDeviceDescriptor_t d);
+  // The unit's own state at its start; every install begins with it.
+  static void ResetState();
 };
 
 bool LXV7PutMacCready(PDeviceDescriptor_t d, double MacCready);
@@ -57,4 +59,3 @@ bool LXV7_EXPPutBugs(PDeviceDescriptor_t d, double Bugs);
 bool LXV7easyRegister();
 bool LXV7easyInstall(PDeviceDescriptor_t d);
 bool LXV7easyParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info);
-void LXV7easyResetState();

@@ -126,6 +126,7 @@ bool DevVaulter::PutBallast(PDeviceDescriptor_t d, double Ballast) {
 }
 
 bool DevVaulter::Install(PDeviceDescriptor_t d) {
+  Reset();
   snprintf(d->Name, sizeof d->Name, "%s", GetName());
   devUnsetGenericOperations(d);
   d->ParseNMEA = ParseNMEA;

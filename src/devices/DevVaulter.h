@@ -15,10 +15,9 @@ public:
   static bool ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
   static bool PutMacCready(PDeviceDescriptor_t d, double McReady);
   static bool PutBallast(PDeviceDescriptor_t d, double Ballast);
-  // No airspeed seen, no MacCready echo pending.
-  static void Reset();
-
 private:
+  // No airspeed seen, no MacCready echo pending; every install begins with it.
+  static void Reset();
   static bool PITV3(const char* String, NMEA_INFO* pGPS);
   static bool PITV4(const char* String, NMEA_INFO* pGPS);
   static bool PITV5(const char* String, NMEA_INFO* pGPS);

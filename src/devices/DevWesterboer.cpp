@@ -207,7 +207,11 @@ bool PWES2(PDeviceDescriptor_t d, const char* s, NMEA_INFO* pGPS) {
 // One hexadecimal digit where the value is below 16, as the instrument sends.
 int NMEAddCheckSumStrg(char* text, size_t size) { return NMEAAppendChecksumLine(text, size, false); }
 
-void WesterboerReset() {
+namespace {
+
+// The unit's own state at its start: a new install or a reopened port may
+// face another unit, whose identity and settings are read again.
+void ResetState() {
   iReceiveSuppress = 0;
   iWEST_RxUpdateTime = 0;
   oldMC = 0;
@@ -220,6 +224,8 @@ void WesterboerReset() {
   requestCount = 0;
   identityCount = 0;
 }
+
+}  // namespace
 
 bool devWesterboerPutMacCready(PDeviceDescriptor_t d, double MacCready) {
   WriteSetting(d, "$PWES4,,%d,,,,,,,", NmeaField::ToInt(MacCready * 10 + static_cast<double>(0.49f)));
@@ -267,6 +273,7 @@ bool WesterboerParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* p
 }
 
 bool WesterboerInstall(PDeviceDescriptor_t d) {
+  ResetState();
   StartupStore(". WESTERBOER device installed%s", "\r\n");
   snprintf(d->Name, sizeof d->Name, "%s", "Westerboer");
   devUnsetGenericOperations(d);

@@ -22,6 +22,3 @@ bool RequestInfos(PDeviceDescriptor_t d);
 // after the "$" to text of size characters and answers the value; -1, text
 // unchanged, when it does not begin with "$" or the tail does not fit.
 int NMEAddCheckSumStrg(char* text, size_t size);
-
-// The unit's state back to its start values (tests).
-void WesterboerReset();

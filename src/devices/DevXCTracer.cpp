@@ -39,9 +39,12 @@ double Number(const char* text) {
   return std::fabs(v) <= kLargestMeasure ? v : 0;
 }
 
-}  // namespace
 
-void XCTracerReset() { XTRC::startday = -1; }
+// The unit's own state at its start: a new install or a reopened port may
+// face another unit, whose identity and settings are read again.
+void ResetState() { XTRC::startday = -1; }
+
+}  // namespace
 
 bool XCTracerParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
   if (pGPS == nullptr || String == nullptr) return false;
@@ -93,6 +96,7 @@ bool XCTracerParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGP
 }
 
 bool XCTracerInstall(PDeviceDescriptor_t d) {
+  ResetState();
   snprintf(d->Name, sizeof d->Name, "%s", "XCTracer");
   devUnsetGenericOperations(d);
   d->ParseNMEA = XCTracerParseNMEA;

@@ -7,4 +7,3 @@
 bool xcTracerRegister();
 bool XCTracerInstall(PDeviceDescriptor_t d);
 bool XCTracerParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
-void XCTracerReset();

@@ -162,6 +162,30 @@ TEST_F(Devices, SlotsOpenFromTheSettings) {
   EXPECT_EQ(DeviceList[0].Rx, rx);
 }
 
+// A port that comes back after a loss may lead to another unit: the slot's
+// driver starts again from its install, its old identity forgotten.
+TEST_F(Devices, AReopenedPortInstallsItsDriverAgain) {
+  commtest::PtyPair pty;
+  Configure(0, "Westerboer VW1150", pty.slave);
+  ASSERT_TRUE(devInit());
+  ASSERT_TRUE(pty.Send(commtest::Sentence("PWES2,60,1234,3,105")));
+  bool known = false;
+  for (int i = 0; i < 4000 && !known; ++i) {
+    {
+      ScopeLock lock(CritSec_FlightData);
+      known = std::string(DeviceList[0].Name) == "VW1150";
+    }
+    if (!known) usleep(5000);
+  }
+  ASSERT_TRUE(known);
+  devPortReopened(DeviceList[0].Com);
+  {
+    ScopeLock lock(CritSec_FlightData);
+    EXPECT_STREQ(DeviceList[0].Name, "Westerboer");
+  }
+  devCloseAll();
+}
+
 TEST_F(Devices, NmeaOutSlotForwardsTheGpsLinesOverUdp) {
   // The output's peer: the UDP server answers its built-in address until a
   // datagram arrives, here a socket of the test.

@@ -146,12 +146,10 @@ class DriverFieldRange : public DriverTest {
 protected:
   void SetUp() override {
     DriverTest::SetUp();
-    lxtest::ResetLXDrivers();
     DeviceSetWingLoading(0);
   }
   void TearDown() override {
     DriverTest::TearDown();
-    lxtest::ResetLXDrivers();
     DeviceSetWingLoading(0);
   }
   // Fails naming the driver, the line and every number out of its range.

@@ -98,28 +98,11 @@ inline std::string Line(const std::string& body) {
   return s.substr(0, s.size() - 2) + "\n";
 }
 
-// Every driver's own state at its start values.
-inline void ResetDrivers() {
-  FlytecReset();
-  B50Reset();
-  DigiflyReset();
-  DevVaulter::Reset();
-  WesterboerReset();
-  XCTracerReset();
-  CDevCProbe::Reset();
-  BlueFlyReset();
-  CAI302Reset();
-  EWLoggerReset();
-  EWMicroRecorderReset();
-  CDevIMI::Reset();
-}
-
 class DriverTest : public commtest::CommTest {
 protected:
   void SetUp() override {
     CommTest::SetUp();
     ASSERT_TRUE(RegisterAllDevices());
-    ResetDrivers();
     ResetBaroSourceState();
     ResetNMEATimeState();
     QNH = 1013.25;
@@ -137,7 +120,6 @@ protected:
     }
     pDevPrimaryBaroSource = nullptr;
     pDevSecondaryBaroSource = nullptr;
-    ResetDrivers();
     QNH = 1013.25;
     MACCREADY = 0;
     BUGS = 1;

@@ -37,9 +37,6 @@ inline std::string Hex(const std::string& s) {
 }
 
 inline void ResetRadios() {
-  KRT2Reset();
-  AR620xReset();
-  ATR833Reset();
   InitRadioDefaults();
   ModeIndex = 0;
   for (short& t : ModeType) t = 0;

@@ -247,6 +247,22 @@ TEST_F(Westerboer, TheIdentityIsAskedForOnlyWhileNoSerialIsKnown) {
   EXPECT_GE(Count(written, "$PWES4,1,"), 3);
 }
 
+// The slot switched to another driver and back: the unit may be another
+// one, so its identity and QNH are found again.
+TEST_F(Westerboer, ANewInstallFindsIdentityAndQnhAgain) {
+  const std::string flight = Line("PWES0,22,15,0,12,0,0,1000,1100,900,950,125,215");
+  Feed(Line("PWES2,60,1234,3,105"));
+  Feed(flight);
+  ASSERT_EQ(Count(RunLog(), ". Using WESTERBOER QNH"), 1);
+  Install("Generic");
+  d = Install("Westerboer VW1150");
+  EXPECT_STREQ(d->Name, "Westerboer");
+  port.Take();
+  for (int i = 0; i < 13; ++i) Feed(flight);
+  EXPECT_EQ(Count(port.Take(), "$PWES4,2,,,,,,,,*"), 1) << "the identity is asked for again";
+  EXPECT_EQ(Count(RunLog(), ". Using WESTERBOER QNH"), 2);
+}
+
 // The QNH from the two altitudes, the same whatever QNH was set before.
 TEST_F(Westerboer, FindsTheQnhFromItsTwoAltitudes) {
   // The altimeter setting relation: p^0.190263 = QNH^0.190263 - 8.417286e-5 h.

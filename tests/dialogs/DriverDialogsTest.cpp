@@ -40,7 +40,6 @@ protected:
   void SetUp() override {
     ScriptedDialogTest::SetUp();
     ASSERT_TRUE(RegisterAllDevices());
-    drivertest::ResetDrivers();
     for (int i = 0; i < NUMDEV; ++i) DeviceList[i].InitStruct(i);
     GPS_INFO = NMEA_INFO{};
     CheckSum = true;
@@ -48,7 +47,6 @@ protected:
   void TearDown() override {
     if (slot != nullptr && slot->Close) slot->Close(slot);
     for (int i = 0; i < NUMDEV; ++i) DeviceList[i].InitStruct(i);
-    drivertest::ResetDrivers();
     ScriptedDialogTest::TearDown();
   }
 

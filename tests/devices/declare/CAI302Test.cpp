@@ -258,7 +258,7 @@ TEST_F(CAI302, WindSentenceFillsTheRecord) {
   EXPECT_NEAR(BUGS, 0.9, 1e-9);
 
   // An altitude field of 1000 (0 m) or empty offers no altitude.
-  CAI302Reset();
+  d = InstallOnPeer("CAI 302");  // a fresh install starts the driver's own state again
   GPS_INFO = NMEA_INFO{};
   DriverTakes(Bang("!w,90,55,0,0,1000,1020,3000,220,0,0,20,50,90"));
   DriverTakes(Bang("!w,90,55,0,0,,1020,3000,220,0,0,20,50,90"));

@@ -51,11 +51,6 @@ protected:
   void SetUp() override {
     DeclareTest::SetUp();
     d = InstallOnPeer("IMI ERIXX");
-    IMI::Reset();
-  }
-  void TearDown() override {
-    IMI::Reset();
-    DeclareTest::TearDown();
   }
   PDeviceDescriptor_t d = nullptr;
   TaskDecl task;

@@ -54,9 +54,6 @@ TEST_F(Settings, SentencesWritten) {
     MACCREADY = 0;
     BALLAST = 0;
     BUGS = 1;
-    DevLX16xx::ResetState();
-    DevLXV7::ResetState();
-    DevLXV7_EXP::ResetState();
     PDeviceDescriptor_t d = Install(c.driver);
     // The instrument's polar and volume come back in every settings sentence.
     ASSERT_TRUE(Feed("LXWP2,2.0,1.20,10,1.71,-2.43,1.46,7.6"));
@@ -81,9 +78,6 @@ TEST_F(Settings, InstrumentValuesReadBack) {
   for (const char* driver : {"LX16xx", "LXV7", "LXV7_EXP"}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(driver) + " " + c.body);
-      DevLX16xx::ResetState();
-      DevLXV7::ResetState();
-      DevLXV7_EXP::ResetState();
       MACCREADY = 2.0;
       BALLAST = 0.5;
       BUGS = 0.8;
@@ -119,9 +113,6 @@ TEST_F(Settings, WrittenSettingsIgnoreTheirEcho) {
   } cases[] = {{"LX16xx", 1, 5}, {"LX16xx", 2, 5}, {"LXV7", 1, 10}, {"LXV7", 2, 5}, {"LXV7_EXP", 1, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.driver) + " " + std::to_string(c.put));
-    DevLX16xx::ResetState();
-    DevLXV7::ResetState();
-    DevLXV7_EXP::ResetState();
     BALLAST = 0;
     BUGS = 1;
     PDeviceDescriptor_t d = Install(c.driver);

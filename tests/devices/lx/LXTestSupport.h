@@ -121,16 +121,6 @@ inline std::string Line(const std::string& body) {
   return s + "\n";
 }
 
-// Every LX driver's own state at its start values.
-inline void ResetLXDrivers() {
-  DevLX::ResetState();
-  DevLX16xx::ResetState();
-  DevLXMiniMap::ResetState();
-  DevLXV7::ResetState();
-  DevLXV7_EXP::ResetState();
-  LXV7easyResetState();
-}
-
 // A clean slot table, the drivers' state at its start, the settings the
 // drivers read saved and put back, and the virtual clock.
 class LXTest : public commtest::CommTest {
@@ -139,7 +129,6 @@ protected:
     CommTest::SetUp();
     zv::SetClockSource(&clock);
     ASSERT_TRUE(RegisterAllDevices());
-    ResetLXDrivers();
     ResetBaroSourceState();
     saved = {MACCREADY, BALLAST, BUGS, QNH, QFEAltitudeOffset, WEIGHTS[0], WEIGHTS[1], WEIGHTS[2]};
     savedRunMode = RUN_MODE;
