@@ -8,13 +8,25 @@ with "..", a folder missing from the table and a cycle between folders are
 errors, each named with file and line. Files directly in src/ (main.cpp)
 stand above every layer. There is no list of allowed exceptions.
 
-Usage: check_layers.py [ROOT]   (ROOT holds ARCHITECTURE.md and src/; by
-default the repository this script lies in). Exit status 0 when the order
-holds, 1 otherwise.
+Calls keep no such order by themselves: a function declared below and
+defined above (a hook) is found only in the built objects. With --hooks
+OBJDIR (the library's object folder, one subfolder per source folder) every
+symbol an object of one folder uses and only a folder above it defines must
+be named in the "hooks" column of the Hooks table of ARCHITECTURE.md, in the
+row whose "defined in" column names that folder; an unlisted hook, a hook
+defined outside its row's folders and a listed name that the library
+defines nowhere are errors. The symbols come from nm (--nm NM, default
+"nm"); a function is named without its parameters, a class whose virtual
+members are defined above by its own name.
+
+Usage: check_layers.py [--hooks OBJDIR [--nm NM]] [ROOT]   (ROOT holds
+ARCHITECTURE.md and src/; by default the repository this script lies in).
+Exit status 0 when the order holds, 1 otherwise.
 """
 
 import os
 import re
+import subprocess
 import sys
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp")
@@ -130,9 +142,121 @@ def check(root):
     return errors
 
 
+# A row of the hooks table: | `declared` | `defined` | `hook`, ... | what |
+HOOK_ROW = re.compile(r"^\|([^|]*)\|([^|]*)\|([^|]*)\|")
+TICKED = re.compile(r"`([^`]+)`")
+
+
+def read_hooks(architecture):
+    """{hook name: set of folders its row says define it} from the Hooks table."""
+    hooks = {}
+    in_section = False
+    with open(architecture, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("#"):
+                in_section = line.strip() == "### Hooks"
+                continue
+            m = HOOK_ROW.match(line) if in_section else None
+            if not m:
+                continue
+            folders, folder = set(), None
+            for path in TICKED.findall(m.group(2)):
+                # "dialogs/a.cpp", "b.cpp": a bare file is in the folder before it
+                folder = path.split("/")[0] if "/" in path else (folder or path)
+                folders.add(folder)
+            for name in TICKED.findall(m.group(3)):
+                hooks.setdefault(name, set()).update(folders)
+    return hooks
+
+
+def symbol_key(name):
+    """The name a hook is listed by: a function without its parameters, a
+    class for its vtable and type information."""
+    for prefix in ("vtable for ", "typeinfo for ", "typeinfo name for "):
+        if name.startswith(prefix):
+            return name[len(prefix):]
+    return name.split("(")[0]
+
+
+def object_symbols(objdir, nm):
+    """(folder, object, type, demangled name) of every symbol of the objects."""
+    paths = []
+    for folder, dirs, files in os.walk(objdir):
+        dirs.sort()
+        paths += [os.path.join(folder, name) for name in sorted(files) if name.endswith(".o")]
+    if not paths:
+        return
+    out = subprocess.run([nm, "-A", "-C", "-P"] + paths, capture_output=True, text=True, check=True).stdout
+    for line in out.splitlines():
+        # "object: name type [value [size]]"; a demangled name holds blanks
+        path, _, rest = line.partition(": ")
+        top = os.path.relpath(path, objdir).replace(os.sep, "/").split("/")[0]
+        words = rest.rstrip().split(" ")
+        for back in (3, 2, 1):
+            if (len(words) > back and len(words[-back]) == 1 and words[-back].isalpha()
+                    and all(re.fullmatch("[0-9a-f]+", w) for w in words[len(words) - back + 1:])):
+                yield top, path, words[-back], " ".join(words[:-back])
+                break
+
+
+def check_hooks(root, objdir, nm):
+    """The error lines for the hooks of the objects under objdir."""
+    order = read_order(os.path.join(root, "ARCHITECTURE.md"))
+    rank = {name: i for i, name in enumerate(order)}
+    listed = read_hooks(os.path.join(root, "ARCHITECTURE.md"))
+    defined, used = {}, {}
+    for folder, path, kind, name in object_symbols(objdir, nm):
+        if kind == "U":
+            used.setdefault(name, set()).add((folder, os.path.relpath(path, objdir)))
+        elif kind not in "Nn":
+            defined.setdefault(name, set()).add(folder)
+    errors = []
+    seen = set()
+    for name in sorted(used):
+        definers = defined.get(name, set())
+        if not definers or any(f not in rank for f in definers):
+            continue
+        for folder, where in sorted(used[name]):
+            if folder not in rank or not all(rank[f] > rank[folder] for f in definers):
+                continue
+            key = symbol_key(name)
+            if key not in listed:
+                if (key, folder) not in seen:
+                    errors.append(f"{where}: {folder} uses {key}, defined above in "
+                                  f"{', '.join(sorted(definers))}: a hook missing from the Hooks table")
+            elif not definers <= listed[key]:
+                if (key, folder) not in seen:
+                    errors.append(f"{key}: defined in {', '.join(sorted(definers))}, "
+                                  f"not where its row of the Hooks table says")
+            seen.add((key, folder))
+    keys = {symbol_key(n) for n in defined}
+    for key in sorted(set(listed) - keys):
+        errors.append(f"{key}: named in the Hooks table, defined nowhere in the library")
+    return errors
+
+
 def main(argv):
-    root = argv[1] if len(argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    errors = check(root)
+    args = argv[1:]
+    objdir, nm = None, "nm"
+    while args and args[0].startswith("--"):
+        option = args.pop(0)
+        if option == "--hooks" and args:
+            objdir = args.pop(0)
+        elif option == "--nm" and args:
+            nm = args.pop(0)
+        else:
+            print(f"unknown option {option}")
+            return 2
+    root = args[0] if args else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    errors = check(root) if objdir is None else check_hooks(root, objdir, nm)
+    if objdir is not None:
+        for e in errors:
+            print(e)
+        if errors:
+            print(f"hooks unlisted: {len(errors)} error(s)")
+            return 1
+        print("every hook is listed")
+        return 0
     for e in errors:
         print(e)
     if errors:
