@@ -12,6 +12,7 @@
 #   opt/ZEVARO/licences/         the licence of every library shipped or
 #                                compiled in
 #   opt/ZEVARO/zevaro            the start script
+#   opt/ZEVARO/start-hook.sh     what the device's start-up calls (README)
 # in build/ereader-package and build/zevaro-ereader-armhf.tar.gz. The device's
 # own system is not Debian 12, so the package carries every library the
 # program needs beside it (Debian's -dev packages give shared libraries only).
@@ -120,5 +121,7 @@ cat > "$top/zevaro" <<'SH'
 exec /opt/ZEVARO/bin/zevaro "$@"
 SH
 chmod +x "$top/zevaro"
+cp scripts/ereader-start-hook.sh "$top/start-hook.sh"
+chmod +x "$top/start-hook.sh"
 tar -C "$package" -czf build/zevaro-ereader-armhf.tar.gz opt
 echo "ereader-package: build/zevaro-ereader-armhf.tar.gz ($(du -h build/zevaro-ereader-armhf.tar.gz | cut -f1))"

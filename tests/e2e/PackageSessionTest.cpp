@@ -122,4 +122,13 @@ TEST_F(PackageSession, ExitOnTheStartScreenEndsInThePowerOffProgram) {
   EXPECT_EQ(Commands(), (std::vector<std::string>{Helper(), "/sbin/poweroff", "/sbin/poweroff"}));
 }
 
+// What the device's start-up calls ships beside the program.
+TEST_F(PackageSession, ShipsTheStartHook) {
+  const fs::path hook = fs::path(zvtest::PackageProgram()).parent_path().parent_path() / "start-hook.sh";
+  ASSERT_TRUE(fs::is_regular_file(hook)) << hook;
+  EXPECT_NE(fs::status(hook).permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(zvtest::ReadWholeFile(hook.string()),
+            zvtest::ReadWholeFile(std::string(ZV_TEST_DATA_DIR) + "/../../scripts/ereader-start-hook.sh"));
+}
+
 }  // namespace
