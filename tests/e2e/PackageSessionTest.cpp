@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Runs : public zvtest::ProgramHarness {
+class PowerOffRun : public zvtest::ProgramHarness {
 protected:
   // The device commands of the runs, in order: the lines of commands the
   // e-reader build refused off the e-reader, or any other build logged.
@@ -63,13 +63,13 @@ protected:
   }
 };
 
-TEST_F(Runs, ThePowerOffProgramShowsTheDeviceOffAndLeavesThePowerOn) {
+TEST_F(PowerOffRun, TheBuildsOwnShowsTheDeviceOffAndLeavesThePowerOn) {
   if (!fs::exists(fs::path(zvtest::ProgramPath()).parent_path() / "PowerOff")) GTEST_SKIP() << "PowerOff not built";
   RunPowerOff();
   EXPECT_EQ(Commands(), std::vector<std::string>{"/sbin/poweroff"});
 }
 
-class PackageSession : public Runs {
+class PackageSession : public PowerOffRun {
 protected:
   void SetUp() override {
     if (zvtest::PackageProgram().empty()) GTEST_SKIP() << "no unpacked package (scripts/test.sh)";
