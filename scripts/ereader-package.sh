@@ -4,12 +4,15 @@
 # scripts/armhf-root.sh, laid out as the device wants it:
 #   opt/ZEVARO/bin/zevaro        the program, linked to the loader and the
 #                                libraries of opt/ZEVARO/lib (it starts as itself)
+#   opt/ZEVARO/bin/PowerOff      the power-off program the program becomes when
+#                                the pilot switches off (linked the same way)
 #   opt/ZEVARO/lib/              its shared libraries and the loader, from the root
 #   opt/ZEVARO/share/            the system data ("/opt/ZEVARO/share/"), fonts
 #                                copied with their licence
 #   opt/ZEVARO/licences/         the licence of every library shipped or
 #                                compiled in
 #   opt/ZEVARO/zevaro            the start script
+#   opt/ZEVARO/start-hook.sh     what the device's start-up calls (README)
 # in build/ereader-package and build/zevaro-ereader-armhf.tar.gz. The device's
 # own system is not Debian 12, so the package carries every library the
 # program needs beside it (Debian's -dev packages give shared libraries only).
@@ -21,20 +24,23 @@ build=build/ereader
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/armhf-toolchain.cmake -DZV_ARMHF_ROOT="$root" \
   -DCMAKE_BUILD_TYPE=Release -DZV_EREADER_BUILD=ON -DZV_TESTS=OFF -DZV_BENCH=OFF \
   -DZV_PACKAGE_LIBDIR=/opt/ZEVARO/lib >/dev/null
-cmake --build "$build" -j "$(nproc)" --target zevaro
+cmake --build "$build" -j "$(nproc)" --target zevaro zevaro_poweroff
 
 package=build/ereader-package
 rm -rf "$package"
 top="$package/opt/ZEVARO"
 mkdir -p "$top/bin" "$top/lib"
-cp "$build/zevaro" "$top/bin/zevaro"
-arm-linux-gnueabihf-strip "$top/bin/zevaro"
-# Nothing shipped writes the boot device, exports the data partition or
-# starts network daemons.
-if strings "$top/bin/zevaro" | grep -E 'of=/dev/mmcblk|g_file_storage\.ko|telnetd|ftpd'; then
-  echo "ereader-package: the program holds a device writer that nothing calls" >&2
-  exit 1
-fi
+programs="zevaro PowerOff"
+for program in $programs; do
+  cp "$build/$program" "$top/bin/$program"
+  arm-linux-gnueabihf-strip "$top/bin/$program"
+  # Nothing shipped writes the boot device, exports the data partition or
+  # starts network daemons.
+  if strings "$top/bin/$program" | grep -E 'of=/dev/mmcblk|g_file_storage\.ko|telnetd|ftpd'; then
+    echo "ereader-package: $program holds a device writer that nothing calls" >&2
+    exit 1
+  fi
+done
 cp -r "$build/share" "$top/share"
 rm -f "$top/share/_System/_Bitmaps/.stamp"
 if find "$top/share" -type l | grep -q .; then
@@ -42,15 +48,15 @@ if find "$top/share" -type l | grep -q .; then
   exit 1
 fi
 
-# Every library the program needs, found in the root, and the loader.
-python3 - "$root" "$top/bin/zevaro" "$top/lib" <<'PY'
+# Every library the programs need, found in the root, and the loader.
+python3 - "$root" "$top/lib" "$top/bin/zevaro" "$top/bin/PowerOff" <<'PY'
 import os, shutil, subprocess, sys
-root, program, out = sys.argv[1:]
+root, out, *programs = sys.argv[1:]
 folders = [os.path.join(root, d) for d in ("usr/lib/arm-linux-gnueabihf", "lib/arm-linux-gnueabihf", "usr/lib", "lib")]
 def needed(path):
     text = subprocess.run(["arm-linux-gnueabihf-readelf", "-d", path], capture_output=True, text=True, check=True).stdout
     return [line.split("[")[1].split("]")[0] for line in text.splitlines() if "(NEEDED)" in line]
-todo, seen = [program], set()
+todo, seen = list(programs), set()
 while todo:
     for name in needed(todo.pop()):
         if name in seen:
@@ -99,13 +105,15 @@ for package in sorted(packages):
     with open(os.path.join(out, package + ".txt"), "w", encoding="utf-8") as f:
         f.write(text)
 PY
-# The program names its loader and library folder itself.
-interp="$(arm-linux-gnueabihf-readelf -l "$top/bin/zevaro" | sed -n 's/.*interpreter: \(.*\)]/\1/p')"
-rpath="$(arm-linux-gnueabihf-readelf -d "$top/bin/zevaro" | sed -n 's/.*(RPATH).*\[\(.*\)\]/\1/p')"
-if [ "$interp" != /opt/ZEVARO/lib/ld-linux-armhf.so.3 ] || [ "$rpath" != /opt/ZEVARO/lib ]; then
-  echo "ereader-package: the program's loader is '$interp' and its RPATH '$rpath'" >&2
-  exit 1
-fi
+# Each program names its loader and library folder itself.
+for program in $programs; do
+  interp="$(arm-linux-gnueabihf-readelf -l "$top/bin/$program" | sed -n 's/.*interpreter: \(.*\)]/\1/p')"
+  rpath="$(arm-linux-gnueabihf-readelf -d "$top/bin/$program" | sed -n 's/.*(RPATH).*\[\(.*\)\]/\1/p')"
+  if [ "$interp" != /opt/ZEVARO/lib/ld-linux-armhf.so.3 ] || [ "$rpath" != /opt/ZEVARO/lib ]; then
+    echo "ereader-package: $program's loader is '$interp' and its RPATH '$rpath'" >&2
+    exit 1
+  fi
+done
 cat > "$top/zevaro" <<'SH'
 #!/bin/sh
 # ZEVARO with the loader and libraries it came with (the program names them
@@ -113,5 +121,7 @@ cat > "$top/zevaro" <<'SH'
 exec /opt/ZEVARO/bin/zevaro "$@"
 SH
 chmod +x "$top/zevaro"
+cp scripts/ereader-start-hook.sh "$top/start-hook.sh"
+chmod +x "$top/start-hook.sh"
 tar -C "$package" -czf build/zevaro-ereader-armhf.tar.gz opt
 echo "ereader-package: build/zevaro-ereader-armhf.tar.gz ($(du -h build/zevaro-ereader-armhf.tar.gz | cut -f1))"

@@ -98,7 +98,7 @@ void ProgramHarness::TearDown() {
     if (fd >= 0) close(fd);
 }
 
-void ProgramHarness::Start(const std::vector<std::string>& args) {
+void ProgramHarness::Start(const std::vector<std::string>& args, const std::string& name) {
   pid_ = fork();
   ASSERT_GE(pid_, 0);
   if (pid_ == 0) {
@@ -114,6 +114,7 @@ void ProgramHarness::Start(const std::vector<std::string>& args) {
     setenv("ZEVARO_SIM_TURN", "3", 1);
     std::vector<std::string> words = TargetCommand(ProgramPath());
     if (!package.empty()) words = {words.front(), package};  // the emulator, without the build's root
+    if (!name.empty()) words.back() = (fs::path(words.back()).parent_path() / name).string();
     for (const std::string& a : args) words.push_back(a);
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());

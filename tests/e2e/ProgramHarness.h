@@ -41,8 +41,9 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Starts the program with these arguments; stderr goes nowhere.
-  void Start(const std::vector<std::string>& args);
+  // Starts the program with these arguments; stderr goes nowhere. With a
+  // name, the program of that name beside it instead (the "PowerOff" one).
+  void Start(const std::vector<std::string>& args, const std::string& name = "");
   // Exit status as main returned it (-2 reads as 254); -1000 for a signal,
   // -1001 when it still runs after 60 s.
   int Wait();

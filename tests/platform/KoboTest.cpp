@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -19,7 +21,9 @@
 #include "platform/KoboPower.h"
 #include "platform/os/CommandRunner.h"
 #include "platform/os/SystemRoot.h"
+#include "platform/screen/Bitmap.h"
 #include "platform/screen/FramebufferDevice.h"
+#include "platform/screen/TextRecord.h"
 #include "lib/Clock.h"
 #include "support/TestSupport.h"
 
@@ -447,6 +451,68 @@ TEST_F(KoboPowerOffTest, LongProgramPathsNameNoSibling) {
   EXPECT_EQ(std::string(path), shorter + "/PowerOff");
   EXPECT_TRUE(KoboPowerOff());
   EXPECT_EQ(Commands(), Lines{shorter + "/PowerOff"});
+}
+
+// The power-off program's work on the emulated panel, which holds the
+// glide computer's last picture: one full refresh of the switched-off
+// screen, then the system's power-off and nothing else (never the program
+// beside itself, which is this one). tests/data/platform/switched-off.png
+// (ZV_UPDATE_DRAW_REFERENCES=1 rewrites it) must show, on white, "ZEVARO"
+// large and bold in the middle and below it "The device is switched off".
+TEST_F(KoboPowerOffTest, SwitchingOffShowsItInOneFullRefreshThenPowersOff) {
+  const std::string screen = dir_.file("screen");
+  fs::create_directories(screen);
+  zvtest::WriteWholeFile(screen + "/update-000007.png", "the program's last picture");
+  EnvSetting emulated("ZEVARO_SCREEN", "emulated");
+  EnvSetting folder("ZEVARO_SCREEN_DIR", screen.c_str());
+  EnvSetting size("ZEVARO_SCREEN_SIZE", "600x800");
+  EnvSetting share("ZEVARO_SHARE", ZV_SYSTEM_DATA_DIR "/");
+  const std::string bin = dir_.file("bin");
+  fs::create_directories(bin);
+  zvtest::WriteWholeFile(bin + "/PowerOff", "#!/bin/sh\n");
+  ProgramAt(bin + "/PowerOff");
+
+  zv::StartTextRecording();
+  EXPECT_TRUE(KoboSwitchOff());
+  const zv::FlippedScreen shown = zv::LastFlippedScreen();
+  zv::StopTextRecording();
+  EXPECT_EQ(Commands(), Lines{"/sbin/poweroff"});
+
+  ASSERT_EQ(shown.texts.size(), 2u);
+  EXPECT_EQ(shown.texts[0].text, "ZEVARO");
+  EXPECT_EQ(shown.texts[1].text, "The device is switched off");
+  const PixelRect whole{0, 0, 600, 800};
+  for (const zv::DrawnText& t : shown.texts) EXPECT_TRUE(zv::Inside(t.ink, whole)) << t.text;
+  EXPECT_LT(shown.texts[0].ink.bottom, shown.texts[1].ink.top);
+
+  // The earlier picture stays; the new one follows it in number.
+  EXPECT_EQ(zvtest::ReadWholeFile(screen + "/update-000007.png"), "the program's last picture");
+  const std::string log = zvtest::ReadWholeFile(screen + "/updates.log");
+  EXPECT_EQ(log.find("update 9"), std::string::npos);
+  const size_t update = log.find("update 8 ");
+  ASSERT_NE(update, std::string::npos) << log;
+  char line[160];
+  std::snprintf(line, sizeof line, "region 0,0 600x800 waveform %u mode %u", epd::WAVEFORM_MODE_AUTO,
+                epd::UPDATE_MODE_FULL);
+  EXPECT_NE(log.find(line, update), std::string::npos) << log;
+  EXPECT_NE(log.find("wait marker 1", update), std::string::npos) << log;
+
+  const std::string picture = screen + "/update-000008.png";
+  const std::string reference = std::string(ZV_TEST_DATA_DIR) + "/platform/switched-off.png";
+  const UncompressedImage got = LoadPNGFile(picture.c_str());
+  ASSERT_NE(got.format, UncompressedImage::INVALID) << picture;
+  if (const char* update = std::getenv("ZV_UPDATE_DRAW_REFERENCES"); update && std::string(update) == "1") {
+    ASSERT_TRUE(fs::copy_file(picture, reference, fs::copy_options::overwrite_existing));
+    return;
+  }
+  const UncompressedImage want = LoadPNGFile(reference.c_str());
+  ASSERT_EQ(want.format, got.format) << reference;
+  ASSERT_EQ(want.width, got.width);
+  ASSERT_EQ(want.height, got.height);
+  ASSERT_EQ(want.pitch, got.pitch);
+  for (unsigned y = 0; y < want.height; ++y)
+    ASSERT_EQ(0, std::memcmp(want.data.get() + size_t(y) * want.pitch, got.data.get() + size_t(y) * got.pitch,
+                             want.pitch)) << "row " << y;
 }
 
 }  // namespace

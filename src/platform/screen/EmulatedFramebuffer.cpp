@@ -22,6 +22,19 @@ void Keep(std::vector<std::string>& list, std::string entry, size_t kept) {
   list.push_back(std::move(entry));
 }
 
+// The highest number of the update PNGs in the folder, 0 for none.
+unsigned LastPictureNumber(const std::string& folder) {
+  unsigned last = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    unsigned n = 0;
+    char end = 0;
+    if (std::sscanf(entry.path().filename().c_str(), "update-%u.pn%c", &n, &end) == 2 && end == 'g')
+      last = std::max(last, n);
+  }
+  return last;
+}
+
 }  // namespace
 
 EmulatedFramebuffer::EmulatedFramebuffer(ScreenSettings settings)
@@ -62,8 +75,12 @@ int EmulatedFramebuffer::Open() {
     errno = e;
     return -1;
   }
-  if (log_file_ == nullptr)
+  if (log_file_ == nullptr) {
     log_file_ = std::fopen((settings_.output_dir + "/updates.log").c_str(), "ae");
+    // A later process on the same panel (the power-off program after the
+    // glide computer) numbers on, and leaves the earlier pictures be.
+    updates_ = std::max(updates_, LastPictureNumber(settings_.output_dir));
+  }
   char line[128];
   std::snprintf(line, sizeof line, "open %ux%u model %d", xres_, yres_, settings_.model);
   Record(line);
