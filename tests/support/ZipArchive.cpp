@@ -18,9 +18,11 @@ void Put32(std::string& out, uint32_t v) {
   Put16(out, v >> 16);
 }
 
-std::string Deflate(const std::string& data) {
+}  // namespace
+
+std::string Deflate(const std::string& data, int windowBits) {
   z_stream s{};
-  deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
   std::string out(deflateBound(&s, data.size()) + 32, '\0');
   s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   s.avail_in = static_cast<uInt>(data.size());
@@ -31,6 +33,8 @@ std::string Deflate(const std::string& data) {
   deflateEnd(&s);
   return out;
 }
+
+namespace {
 
 // The fields a local header and its central directory entry share.
 void PutCommon(std::string& out, uint32_t crc, size_t packed, size_t size, size_t nameSize) {
@@ -52,7 +56,7 @@ std::string ZipArchive(const std::vector<std::pair<std::string, std::string>>& m
   std::string out;
   std::string directory;
   for (const auto& [name, content] : members) {
-    const std::string packed = Deflate(content);
+    const std::string packed = Deflate(content, -15);
     const uint32_t crc = static_cast<uint32_t>(
         crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())));
     const uint32_t offset = static_cast<uint32_t>(out.size());

@@ -1,5 +1,6 @@
-// A zip archive made in memory, for tests and benchmarks that read files
-// from inside one (no gtest here: the benchmarks use it too).
+// Compressed data made in memory, for tests and benchmarks that read files
+// from inside a zip archive or a gzip stream (no gtest here: the benchmarks
+// use it too).
 #pragma once
 
 #include <string>
@@ -7,6 +8,9 @@
 #include <vector>
 
 namespace zvtest {
+
+// data deflated: raw with windowBits -15, in gzip form with 31.
+std::string Deflate(const std::string& data, int windowBits);
 
 // The bytes of a zip archive holding the members (name, content), each
 // deflated.
