@@ -35,12 +35,14 @@ const std::string& TextFile() {
       std::fwrite(archive.data(), 1, archive.size(), zip);
       std::fclose(zip);
     }
-    std::atexit([] {
-      std::remove(TextFile().c_str());
-      std::remove((TextFile() + ".zip").c_str());
-    });
     return std::string(tmpl);
   }();
+  // Registered once the path is made, so it runs while the path still is.
+  static const bool removed = std::atexit([] {
+    std::remove(TextFile().c_str());
+    std::remove((TextFile() + ".zip").c_str());
+  }) == 0;
+  (void)removed;
   return path;
 }
 
