@@ -34,7 +34,8 @@ struct ZipHandle {
   int64_t start = 0;
   size_t have = 0;
   size_t at = 0;
-  // The last read found the end (or an error); cleared by a seek.
+  // The last read found the end (or an error); cleared when the read-ahead
+  // is dropped.
   bool ended = false;
 };
 
