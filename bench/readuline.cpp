@@ -1,4 +1,5 @@
-// Reads a 5 MB text file line by line through ReadULine and reports MB/s.
+// Reads a 5 MB text file line by line through ReadULine and reports MB/s;
+// argument 1 reads it from inside a zip archive.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "lib/TextFile.h"
 #include "lib/ZipFile.h"
+#include "support/ZipArchive.h"
 
 namespace {
 
@@ -27,14 +29,25 @@ const std::string& TextFile() {
       (void)!write(fd, content.data(), content.size());
       close(fd);
     }
-    std::atexit([] { std::remove(TextFile().c_str()); });
+    // The same as tmpl/member.txt in the archive tmpl.zip.
+    const std::string archive = zvtest::ZipArchive({{"member.txt", content}});
+    if (FILE* zip = std::fopen((std::string(tmpl) + ".zip").c_str(), "wb")) {
+      std::fwrite(archive.data(), 1, archive.size(), zip);
+      std::fclose(zip);
+    }
     return std::string(tmpl);
   }();
+  // Registered once the path is made, so it runs while the path still is.
+  static const bool removed = std::atexit([] {
+    std::remove(TextFile().c_str());
+    std::remove((TextFile() + ".zip").c_str());
+  }) == 0;
+  (void)removed;
   return path;
 }
 
 void BM_ReadULine(benchmark::State& state) {
-  const std::string& path = TextFile();
+  const std::string path = state.range(0) ? TextFile() + "/member.txt" : TextFile();
   int64_t bytes = 0;
   for (auto _ : state) {
     ZZIP_FILE* fp = openzip(path.c_str(), "rt");
@@ -51,6 +64,6 @@ void BM_ReadULine(benchmark::State& state) {
   }
   state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_ReadULine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadULine)->Arg(0)->Arg(1)->ArgName("zipped")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -25,74 +25,27 @@ struct LineEnd {
   size_t consumed;  // line and line end
 };
 
-// Reads from the current position of fp until a line end is found, max bytes
-// are held or the file ends, so short reads of the archive layer never split
-// a line; leaves fp just after the line. pairLFCR also takes "\n\r" as one
-// line end. False at the end of the file.
-bool ReadLineBytesPlain(ZZIP_FILE* fp, int64_t start, char* buffer, size_t max, bool pairLFCR, LineEnd& end) {
-  constexpr size_t kFirstRead = 256;
-  size_t have = 0;
-  size_t scanned = 0;
-  bool eof = false;
-  bool found = false;
-  while (!found) {
-    // A line end needs the byte after it, when there is one, to see a pair.
-    for (; scanned < have; ++scanned) {
-      const char c = buffer[scanned];
-      if (c != '\n' && c != '\r') continue;
-      if (scanned + 1 == have && !eof && have < max) break;
-      size_t consumed = scanned + 1;
-      if (scanned + 1 < have) {
-        const char next = buffer[scanned + 1];
-        if ((c == '\r' && next == '\n') || (pairLFCR && c == '\n' && next == '\r')) ++consumed;
-      }
-      end = {scanned, consumed};
-      found = true;
-      break;
+// Cuts the next line from the bytes fp has read ahead, looking for a line
+// end in max bytes and leaving fp just after the line. pairLFCR also takes
+// "\n\r" as one line end. The second byte of a pair is looked for past the
+// max bytes too: a pair is one line end wherever the buffer cuts. False at
+// the end of the file.
+bool CutLine(ZZIP_FILE* fp, char* buffer, size_t max, bool pairLFCR, LineEnd& end) {
+  const ZipBytes bytes = ZipPeek(fp, max + 1);
+  if (bytes.size == 0) return false;
+  const size_t window = std::min(bytes.size, max);
+  end = {window, window};
+  for (size_t i = 0; i < window; ++i) {
+    const char c = bytes.data[i];
+    if (c != '\n' && c != '\r') continue;
+    end = {i, i + 1};
+    if (i + 1 < bytes.size) {
+      const char next = bytes.data[i + 1];
+      if ((c == '\r' && next == '\n') || (pairLFCR && c == '\n' && next == '\r')) ++end.consumed;
     }
-    if (found) break;
-    if (eof || have >= max) {
-      if (have == 0) return false;
-      end = {have, have};
-      break;
-    }
-    const size_t want = std::min(max - have, have < kFirstRead ? kFirstRead : have);
-    const int64_t n = ZipRead(fp, buffer + have, want);
-    if (n <= 0) eof = true;
-    else have += static_cast<size_t>(n);
+    break;
   }
-  if (end.consumed != have) ZipSeek(fp, start + static_cast<int64_t>(end.consumed), SEEK_SET);
-  return true;
-}
-
-// The same for an entry inflated from an archive, where seeking back means
-// inflating again from the start: bytes are taken one at a time and only a
-// CR is looked past. The pair LF CR is not looked for here.
-bool ReadLineBytesInflated(ZZIP_FILE* fp, char* buffer, size_t max, LineEnd& end) {
-  size_t have = 0;
-  while (have < max) {
-    char c;
-    if (ZipRead(fp, &c, 1) != 1) break;
-    if (c == '\n') {
-      end = {have, have + 1};
-      return true;
-    }
-    if (c == '\r') {
-      end = {have, have + 1};
-      char next;
-      if (have + 1 < max) {
-        const int64_t after = ZipTell(fp);
-        if (ZipRead(fp, &next, 1) == 1) {
-          if (next == '\n') ++end.consumed;
-          else ZipSeek(fp, after, SEEK_SET);
-        }
-      }
-      return true;
-    }
-    buffer[have++] = c;
-  }
-  if (have == 0) return false;
-  end = {have, have};
+  std::memcpy(buffer, bytes.data, end.length);
   return true;
 }
 
@@ -106,24 +59,20 @@ size_t CompleteLength(const char* buffer, size_t length) {
   return need > 1 && length - lead < need ? lead : length;
 }
 
-// start: the current position of fp, which the caller has read. A line end
-// is looked for in max bytes; a line without one in them keeps at most keep
-// bytes, the rest coming with the next piece.
-bool ReadLineBytes(ZZIP_FILE* fp, int64_t start, char* buffer, size_t max, size_t keep, bool pairLFCR,
-                   LineEnd& end) {
-  const bool ok = ZipIsReal(fp) ? ReadLineBytesPlain(fp, start, buffer, max, pairLFCR, end)
-                                     : ReadLineBytesInflated(fp, buffer, max, end);
-  if (!ok || end.consumed != end.length || end.length < max) return ok;
-  // A line cut by the buffer may end inside a character: its bytes go to the
-  // next piece, as here they would make the line invalid UTF-8 and the file
-  // pass for Latin-1.
-  size_t kept = CompleteLength(buffer, std::min(end.length, keep));
-  if (kept == 0) kept = std::min(end.length, std::max<size_t>(keep, 1));  // always progress
-  if (kept < end.length) {
-    end.length = end.consumed = kept;
-    ZipSeek(fp, start + static_cast<int64_t>(kept), SEEK_SET);
+// A line end is looked for in max bytes; a line without one in them keeps
+// at most keep bytes, the rest coming with the next piece.
+bool ReadLineBytes(ZZIP_FILE* fp, char* buffer, size_t max, size_t keep, bool pairLFCR, LineEnd& end) {
+  if (!CutLine(fp, buffer, max, pairLFCR, end)) return false;
+  if (end.consumed == end.length && end.length == max) {
+    // A line cut by the buffer may end inside a character: its bytes go to
+    // the next piece, as here they would make the line invalid UTF-8 and the
+    // file pass for Latin-1.
+    size_t kept = CompleteLength(buffer, std::min(end.length, keep));
+    if (kept == 0) kept = std::min(end.length, std::max<size_t>(keep, 1));  // always progress
+    end.length = end.consumed = std::min(kept, end.length);
   }
-  return ok;
+  ZipConsume(fp, end.consumed);
+  return true;
 }
 
 std::string Latin1ToUTF8(const char* text, size_t length) {
@@ -157,12 +106,11 @@ bool ReadString(ZZIP_FILE* zFile, int Max, char* String, charset& cs) {
   constexpr int kWork = 501;
   if (String != nullptr && Max > 0) String[0] = '\0';
   if (zFile == nullptr || String == nullptr || Max <= 0 || Max >= kWork) return false;
-  const int64_t start = ZipTell(zFile);
-  if (start < 0) return false;
+  if (ZipTell(zFile) < 0) return false;
   char work[kWork];
   LineEnd end;
   // Max bytes are looked at, Max - 1 kept, so a long line loses nothing.
-  if (!ReadLineBytes(zFile, start, work, static_cast<size_t>(Max), static_cast<size_t>(Max) - 1, false, end))
+  if (!ReadLineBytes(zFile, work, static_cast<size_t>(Max), static_cast<size_t>(Max) - 1, false, end))
     return false;
   work[end.length] = '\0';
   DetectCharsetAndFixString(work, sizeof(work), cs);
@@ -177,11 +125,9 @@ bool ReadLongLine(ZZIP_FILE* zFile, std::string& line, charset& cs) {
   char piece[kPiece];
   bool any = false;
   while (line.size() < kLongLineMax) {
-    const int64_t start = ZipTell(zFile);
-    if (start < 0) break;
     const size_t max = std::min(kPiece, kLongLineMax - line.size());
     LineEnd end;
-    if (!ReadLineBytes(zFile, start, piece, max, max, false, end)) break;
+    if (!ReadLineBytes(zFile, piece, max, max, false, end)) break;
     any = true;
     line.append(piece, end.length);
     // A piece that stopped before filling up ended the line or the file.
@@ -229,14 +175,13 @@ bool ReadULine(ZZIP_FILE* fp, char* unicode, int maxChars) {
   constexpr size_t kMaxBytes = 2999;
   if (unicode != nullptr && maxChars > 0) unicode[0] = '\0';
   if (fp == nullptr || unicode == nullptr || maxChars <= 0) return false;
-  const int64_t start = ZipTell(fp);
-  if (start < 0) {
+  if (ZipTell(fp) < 0) {
     LibLog(". ftell() error = %d\r\n", errno);
     return false;
   }
   char work[kMaxBytes + 1];
   LineEnd end;
-  if (!ReadLineBytes(fp, start, work, kMaxBytes, kMaxBytes, true, end)) return false;
+  if (!ReadLineBytes(fp, work, kMaxBytes, kMaxBytes, true, end)) return false;
   work[end.length] = '\0';
   const char* text = work;
   if (StartsWithBOM(text)) text += 3;

@@ -18,8 +18,9 @@ enum class charset { unknown = 0, utf8 = 1, latin1 = 2 };
 void DetectCharsetAndFixString(char* String, size_t size, charset& cs);
 
 // The next line of a file opened with openzip, without its line end (LF, CR
-// or CR LF), through DetectCharsetAndFixString, cut to Max - 1 bytes; a line
-// longer than Max bytes continues as the next line. False, String empty, at
+// or CR LF, a pair counted once even where Max cuts it), through
+// DetectCharsetAndFixString, cut to Max - 1 bytes; a line longer than Max
+// bytes continues as the next line. False, String empty, at
 // the end, on a null file or when Max is 501 or more.
 bool ReadString(ZZIP_FILE* zFile, int Max, char* String, charset& cs);
 

@@ -6,16 +6,76 @@
 #undef _TIME_BITS
 #undef _LARGEFILE64_SOURCE
 
+// The library's own ZZIP_FILE is named apart: the program's is the handle
+// that wraps it.
+#define ZZIP_FILE ZZIP_LIBRARY_FILE
+#include <zzip/plugin.h>
+#include <zzip/zzip.h>
+#undef ZZIP_FILE
+
 #include "lib/ZipFile.h"
 
 #include <fcntl.h>
-#include <zzip/zzip.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
+
+struct ZipHandle {
+  zzip_file* file = nullptr;
+  bool real = false;
+  // Read ahead: buffer[0] is at offset start of the file, the position is at
+  // start + at, zziplib's at start + have. Without a buffer have = at = 0.
+  std::unique_ptr<char[]> buffer;
+  int64_t start = 0;
+  size_t have = 0;
+  size_t at = 0;
+  // The last read found the end (or an error); cleared when the read-ahead
+  // is dropped.
+  bool ended = false;
+};
 
 namespace {
 
 zzip_strings_t kExtensions[] = {".zip", ".ZIP", "", nullptr};
+
+constexpr size_t kCapacity = kZipBlock + kZipPeekMax;
+
+std::atomic<long> gReads{0};
+std::atomic<long> gSeeks{0};
+
+zzip_ssize_t CountedRead(int fd, void* buffer, zzip_size_t size) {
+  ++gReads;
+  return read(fd, buffer, size);
+}
+
+zzip_off_t CountedSeek(int fd, zzip_off_t offset, int whence) {
+  ++gSeeks;
+  return lseek(fd, offset, whence);
+}
+
+// zziplib's own calls with reads and seeks counted; it keeps the pointer.
+zzip_plugin_io_t CountedIo() {
+  static zzip_plugin_io_handlers io = [] {
+    zzip_plugin_io_handlers h;
+    zzip_init_io(&h, 0);
+    h.fd.read = CountedRead;
+    h.fd.seeks = CountedSeek;
+    return h;
+  }();
+  return &io;
+}
+
+// Forgets the read-ahead, zziplib's position being offset.
+void Drop(ZipHandle* fp, int64_t offset) {
+  fp->start = offset;
+  fp->have = fp->at = 0;
+  fp->ended = false;
+}
 
 }  // namespace
 
@@ -53,24 +113,118 @@ ZZIP_FILE* openzip(const char* szFile, const char* mode) {
       default: break;  // 'b', 't', '+'
     }
   }
-  return zzip_open_ext_io(szFile, o_flags, o_modes, kExtensions, nullptr);
+  zzip_file* file = zzip_open_ext_io(szFile, o_flags, o_modes, kExtensions, CountedIo());
+  if (file == nullptr) return nullptr;
+  ZipHandle* fp = new (std::nothrow) ZipHandle;
+  if (fp == nullptr) {
+    zzip_close(file);
+    return nullptr;
+  }
+  fp->file = file;
+  fp->real = zzip_file_real(file) != 0;
+  return fp;
 }
 
-int ZipClose(ZZIP_FILE* fp) { return zzip_close(fp); }
+int ZipClose(ZZIP_FILE* fp) {
+  if (fp == nullptr) return -1;
+  const int result = zzip_close(fp->file);
+  delete fp;
+  return result;
+}
 
-int64_t ZipRead(ZZIP_FILE* fp, void* buffer, size_t size) {
+namespace {
+
+int64_t ReadDirect(ZipHandle* fp, void* buffer, size_t size) {
   // A read asks for what a zzip_size_t holds at most.
   if (size > static_cast<size_t>(std::numeric_limits<zzip_ssize_t>::max())) {
     size = static_cast<size_t>(std::numeric_limits<zzip_ssize_t>::max());
   }
-  return zzip_read(fp, buffer, static_cast<zzip_size_t>(size));
+  const int64_t n = zzip_read(fp->file, buffer, static_cast<zzip_size_t>(size));
+  if (n > 0) fp->start += n;
+  return n;
+}
+
+}  // namespace
+
+ZipBytes ZipPeek(ZZIP_FILE* fp, size_t want) {
+  if (fp == nullptr) return {nullptr, 0};
+  want = std::min(want, kZipPeekMax);
+  if (fp->have - fp->at < want && !fp->ended) {
+    if (!fp->buffer) {
+      fp->buffer.reset(new (std::nothrow) char[kCapacity]);
+      if (!fp->buffer) return {nullptr, 0};
+    }
+    // What is left goes to the front; it is less than a peek, so a whole
+    // block fits after it.
+    std::memmove(fp->buffer.get(), fp->buffer.get() + fp->at, fp->have - fp->at);
+    fp->start += static_cast<int64_t>(fp->at);
+    fp->have -= fp->at;
+    fp->at = 0;
+    while (fp->have < want) {
+      const zzip_ssize_t n = zzip_read(fp->file, fp->buffer.get() + fp->have, kZipBlock);
+      if (n <= 0) {
+        fp->ended = true;
+        break;
+      }
+      fp->have += static_cast<size_t>(n);
+    }
+  }
+  if (!fp->buffer) return {nullptr, 0};
+  return {fp->buffer.get() + fp->at, fp->have - fp->at};
+}
+
+void ZipConsume(ZZIP_FILE* fp, size_t n) {
+  if (fp != nullptr) fp->at += std::min(n, fp->have - fp->at);
+}
+
+int64_t ZipRead(ZZIP_FILE* fp, void* buffer, size_t size) {
+  if (fp == nullptr) return -1;
+  char* out = static_cast<char*>(buffer);
+  size_t done = 0;
+  while (done < size) {
+    const size_t buffered = fp->have - fp->at;
+    if (buffered > 0) {
+      const size_t n = std::min(buffered, size - done);
+      std::memcpy(out + done, fp->buffer.get() + fp->at, n);
+      fp->at += n;
+      done += n;
+      continue;
+    }
+    // Large reads, and every read of a handle that never read ahead, go
+    // straight to the file.
+    if (!fp->buffer || size - done >= kZipBlock) {
+      Drop(fp, fp->start + static_cast<int64_t>(fp->have));
+      const int64_t n = ReadDirect(fp, out + done, size - done);
+      if (n <= 0) return done > 0 ? static_cast<int64_t>(done) : n;
+      done += static_cast<size_t>(n);
+      break;
+    }
+    const ZipBytes more = ZipPeek(fp, 1);
+    if (more.size == 0) break;
+  }
+  return static_cast<int64_t>(done);
 }
 
 int64_t ZipSeek(ZZIP_FILE* fp, int64_t offset, int whence) {
+  if (fp == nullptr) return -1;
+  const int64_t here = fp->start + static_cast<int64_t>(fp->at);
+  if (whence == SEEK_CUR) {
+    if (offset > std::numeric_limits<int64_t>::max() - here) return -1;
+    offset += here;
+    whence = SEEK_SET;
+  }
+  if (whence == SEEK_SET && offset >= fp->start && offset <= fp->start + static_cast<int64_t>(fp->have)) {
+    fp->at = static_cast<size_t>(offset - fp->start);
+    return offset;
+  }
   if (offset < std::numeric_limits<zzip_off_t>::min() || offset > std::numeric_limits<zzip_off_t>::max()) return -1;
-  return zzip_seek(fp, static_cast<zzip_off_t>(offset), whence);
+  const int64_t result = zzip_seek(fp->file, static_cast<zzip_off_t>(offset), whence);
+  if (result >= 0) Drop(fp, result);
+  return result;
 }
 
-int64_t ZipTell(ZZIP_FILE* fp) { return zzip_tell(fp); }
+int64_t ZipTell(ZZIP_FILE* fp) { return fp != nullptr ? fp->start + static_cast<int64_t>(fp->at) : -1; }
 
-bool ZipIsReal(ZZIP_FILE* fp) { return zzip_file_real(fp) != 0; }
+bool ZipIsReal(ZZIP_FILE* fp) { return fp != nullptr && fp->real; }
+
+ZipIoCounts ZipIoCounted() { return {gReads.load(), gSeeks.load()}; }

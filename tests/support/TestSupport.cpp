@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "support/ZipArchive.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +15,6 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 namespace fs = std::filesystem;
 
@@ -130,19 +131,7 @@ void MarkInformationSeen(const std::string& data) {
                  ReadWholeFile(std::string(ZV_SYSTEM_DATA_DIR) + "/_System/CREDITS.TXT").substr(0, 4));
 }
 
-std::string Gzip(const std::string& data) {
-  z_stream s{};
-  deflateInit2(&s, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&s, data.size()) + 32, '\0');
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  s.avail_in = static_cast<uInt>(data.size());
-  s.next_out = reinterpret_cast<Bytef*>(out.data());
-  s.avail_out = static_cast<uInt>(out.size());
-  deflate(&s, Z_FINISH);
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
-}
+std::string Gzip(const std::string& data) { return Deflate(data, 15 + 16); }
 
 std::vector<std::string> TargetCommand(const std::string& program) {
   std::vector<std::string> words;

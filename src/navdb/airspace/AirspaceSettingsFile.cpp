@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/DataPath.h"
@@ -92,30 +93,29 @@ void CAirspaceManager::LoadSettings() {
     return;
   }
   ScopeLock guard(_csairspaces);
-  struct Entry {
-    CAirspace* airspace;
-    char hash[kHashSize];
-  };
-  std::vector<Entry> table;
-  table.reserve(_airspaces.size());
+  // The airspaces not yet matched, by hash, in the list's order: every
+  // airspace of a hash takes the first line that names it.
+  std::unordered_map<std::string, std::vector<CAirspace*>> unmatched;
+  unmatched.reserve(_airspaces.size());
   for (CAirspace* a : _airspaces) {
-    Entry e{a, ""};
-    a->Hash(e.hash, kHashSize);
-    table.push_back(e);
+    char hash[kHashSize];
+    a->Hash(hash, kHashSize);
+    unmatched[hash].push_back(a);
   }
   int matched = 0;
   char line[260];
   while (fgets(line, sizeof line, fp)) {
     char hash[kHashSize], flags[4];
     if (!ScanLine(line, hash, flags)) continue;
-    for (Entry& e : table) {
-      if (!e.airspace || strcmp(e.hash, hash) != 0) continue;
-      e.airspace->Flyzone(flags[0] == 'F');
-      e.airspace->Enabled(flags[0] != '\0' && flags[1] == 'E');
-      if (flags[0] != '\0' && flags[1] != '\0' && flags[2] == 'S') AirspaceSetSelect(*e.airspace);
-      e.airspace = nullptr;
+    const auto found = unmatched.find(hash);
+    if (found == unmatched.end()) continue;
+    for (CAirspace* a : found->second) {
+      a->Flyzone(flags[0] == 'F');
+      a->Enabled(flags[0] != '\0' && flags[1] == 'E');
+      if (flags[0] != '\0' && flags[1] != '\0' && flags[2] == 'S') AirspaceSetSelect(*a);
       matched++;
     }
+    unmatched.erase(found);
   }
   StartupStore(". Settings for %d of %u airspaces loaded from file <%s>", matched,
                static_cast<unsigned>(_airspaces.size()), path);

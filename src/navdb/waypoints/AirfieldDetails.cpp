@@ -1,8 +1,10 @@
 #include "navdb/waypoints/AirfieldDetails.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "core/DataPath.h"
 #include "core/Globals.h"
@@ -36,32 +38,84 @@ bool HasVisibleAscii(const char* s) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kHome = "=HOME";
+constexpr const char* kPreferred[] = {"=HOME", "=PREF", "=PREFERRED"};
+constexpr const char* kAirfieldSuffixes[] = {" A/F", " AF", " A/D", " AD"};
+
+bool Landable(const WAYPOINT& wp) { return (wp.Flags & (AIRPORT | LANDPOINT)) != 0; }
+
+// The first waypoints of each upper-case name: once for a whole file, so a
+// section costs a few look-ups instead of a pass over every waypoint.
+class AirfieldNames {
+public:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  AirfieldNames() {
+    byName.reserve(WayPointList.size());
+    for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+      First& first = byName.try_emplace(Upper(WayPointList[i].Name)).first->second;
+      if (first.any == kNone) first.any = i;
+      if (first.landable == kNone && Landable(WayPointList[i])) first.landable = i;
+    }
+  }
+
+  // The first waypoint the section N (upper case) belongs to, or kNone: the
+  // least of the first waypoint of each name the section may mean.
+  size_t Find(const std::string& N) const {
+    size_t best = kNone;
+    auto take = [&](const std::string& name, bool landable) {
+      const auto found = byName.find(name);
+      if (found != byName.end()) best = std::min(best, landable ? found->second.landable : found->second.any);
+    };
+    take(N, false);
+    for (const char* suffix : kAirfieldSuffixes) take(N + suffix, false);
+    for (const char* tag : kPreferred) {
+      const size_t n = std::strlen(tag);
+      if (N.size() < n || N.compare(N.size() - n, n, tag) != 0) continue;
+      // The home may be any waypoint; a preferred place is a landable one.
+      take(N.substr(0, N.size() - n), std::strcmp(tag, kHome) != 0);
+    }
+    return best;
+  }
+
+private:
+  struct First {
+    size_t any = kNone;
+    size_t landable = kNone;
+  };
+  std::unordered_map<std::string, First> byName;
+};
+
+// Attaches the section N (upper case) to the first waypoint it belongs to:
+// the home (its name and "=HOME"), a preferred landable ("=HOME", "=PREF",
+// "=PREFERRED"), the name itself or the name with an airfield suffix.
+void AttachAirfieldDetail(const AirfieldNames& names, const std::string& N, const char* Details) {
+  const size_t i = names.Find(N);
+  if (i == AirfieldNames::kNone) return;
+  WAYPOINT& wp = WayPointList[i];
+  const std::string U = Upper(wp.Name);
+  if (N == U + kHome) {
+    HomeWaypoint = static_cast<int>(i);
+    AirfieldsHomeWaypoint = static_cast<int>(i);
+  }
+  if (Landable(wp)) {
+    for (const char* tag : kPreferred) {
+      if (N == U + tag && i < WayPointCalc.size()) WayPointCalc[i].Preferred = true;
+    }
+  }
+  if (Details != nullptr && Details[0] != '\0') {
+    SetWaypointText(wp.Details, Details);
+  }
+}
+
+}  // namespace
+
 void LookupAirfieldDetail(char* Name, char* Details) {
   if (WayPointList.size() <= NUMRESWP) return;
   for (char* p = Name; *p; ++p) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
-  const std::string N = Name;
-  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
-    WAYPOINT& wp = WayPointList[i];
-    const std::string U = Upper(wp.Name);
-    bool belongs = false;
-    if (N == U + "=HOME") {
-      HomeWaypoint = static_cast<int>(i);
-      AirfieldsHomeWaypoint = static_cast<int>(i);
-      belongs = true;
-    }
-    if ((wp.Flags & (AIRPORT | LANDPOINT)) && (N == U + "=HOME" || N == U + "=PREF" || N == U + "=PREFERRED")) {
-      if (i < WayPointCalc.size()) WayPointCalc[i].Preferred = true;
-      belongs = true;
-    }
-    if (U == N || U == N + " A/F" || U == N + " AF" || U == N + " A/D" || U == N + " AD") {
-      belongs = true;
-    }
-    if (!belongs) continue;
-    if (Details != nullptr && Details[0] != '\0') {
-      SetWaypointText(wp.Details, Details);
-    }
-    return;
-  }
+  AttachAirfieldDetail(AirfieldNames(), Name, Details);
 }
 
 void ParseAirfieldDetails(ZZIP_FILE* fp) {
@@ -71,10 +125,11 @@ void ParseAirfieldDetails(ZZIP_FILE* fp) {
   std::string name;
   std::string details;
   bool inSection = false;
+  const bool anyWaypoint = WayPointList.size() > NUMRESWP;
+  const AirfieldNames names;
   auto finish = [&]() {
-    if (!inSection) return;
-    std::string n = name;
-    LookupAirfieldDetail(n.data(), details.data());
+    if (!inSection || !anyWaypoint) return;
+    AttachAirfieldDetail(names, Upper(name.c_str()), details.c_str());
   };
   while (ReadString(fp, 500, line, cs)) {
     if (line[0] == '[') {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "WaypointTestSupport.h"
 #include "core/Globals.h"
@@ -78,6 +82,74 @@ TEST_F(AirfieldDetails, MissingFileAttachesNothing) {
   ReadAirfieldFile();
   EXPECT_EQ(DetailsOf("Aalen"), nullptr);
   EXPECT_EQ(AirfieldsHomeWaypoint, -1);
+}
+
+// Thousands of waypoints and sections, names repeated in other cases and
+// with airfield suffixes, homes and preferred places among them, landable
+// or not: the same details, home and preferred marks as a pass over every
+// waypoint for each section gives.
+TEST_F(AirfieldDetails, ManySectionsAsEachComparedWithEveryWaypoint) {
+  const char* suffixes[] = {"", " A/F", " AF", " A/D", " AD", "=HOME"};
+  std::string cup = "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n";
+  for (int i = 0; i < 3000; ++i) {
+    // Names of 700 fields, each under several spellings; styles 1 (not
+    // landable), 3 (outlanding) and 5 (airport).
+    std::string name = (i % 3 ? "Field " : "FIELD ") + std::to_string(i % 700) + suffixes[(i / 700) % 6];
+    char row[200];
+    std::snprintf(row, sizeof row, "\"%s\",,,4%03d.500N,00900.000E,500m,%d,,,,\r\n", name.c_str(), i % 1000,
+                  1 + 2 * (i % 3));
+    cup += row;
+  }
+  WriteWaypointFile("w.cup", cup);
+  Load("w.cup");
+
+  const char* tags[] = {"", "=HOME", "=PREF", "=PREFERRED", " A/F", " AD", "=home"};
+  std::vector<std::string> sections;
+  std::string content;
+  for (int k = 0; k < 1500; ++k) {
+    std::string name = (k % 2 ? "field " : "Field ") + std::to_string((k * 7) % 800) + tags[k % 7];
+    sections.push_back(name);
+    content += "[" + name + "]\r\n" + (k % 11 ? "notes " + std::to_string(k) + "\r\n" : "") + "\r\n";
+  }
+
+  // Each section in turn against every waypoint.
+  auto upper = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  };
+  std::vector<std::string> details(WayPointList.size());
+  std::vector<bool> preferred(WayPointList.size());
+  int home = HomeWaypoint;
+  for (size_t k = 0; k < sections.size(); ++k) {
+    const std::string N = upper(sections[k]);
+    for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+      const std::string U = upper(WayPointList[i].Name);
+      const bool landable = (WayPointList[i].Flags & (AIRPORT | LANDPOINT)) != 0;
+      const bool isHome = N == U + "=HOME";
+      const bool isPreferred = landable && (isHome || N == U + "=PREF" || N == U + "=PREFERRED");
+      if (!isHome && !isPreferred && U != N && U != N + " A/F" && U != N + " AF" && U != N + " A/D" &&
+          U != N + " AD") {
+        continue;
+      }
+      if (isHome) home = static_cast<int>(i);
+      if (isPreferred) preferred[i] = true;
+      // Empty lines after the first visible one are part of the text.
+      if (k % 11) details[i] = "notes " + std::to_string(k) + "\r\n\r\n";
+      break;
+    }
+  }
+  ReadDetails(content);
+  int attached = 0;
+  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+    SCOPED_TRACE(WayPointList[i].Name);
+    ASSERT_EQ(WayPointList[i].Details ? std::string(WayPointList[i].Details) : "", details[i]);
+    ASSERT_EQ(WayPointCalc[i].Preferred, preferred[i]);
+    attached += details[i].empty() ? 0 : 1;
+  }
+  EXPECT_EQ(HomeWaypoint, home);
+  EXPECT_EQ(AirfieldsHomeWaypoint, home);
+  EXPECT_GT(attached, 300);
+  EXPECT_NE(std::count(preferred.begin(), preferred.end(), true), 0);
 }
 
 }  // namespace
