@@ -3,6 +3,7 @@
 // that must not make any of them fail.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "draw/PageData.h"
 #include "draw/Pens.h"
 #include "draw/Sideview.h"
+#include "draw/ValueFormatter.h"
 #include "draw/ZVTraffic.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/flarm/FlarmIdFile.h"
@@ -496,6 +498,101 @@ TEST_F(PagesRender, CustomPageUnitsStayInTheirColumns) {
         longest = std::max(longest, run);
       }
       EXPECT_GE(longest, 4) << s.w << "x" << s.h << " between columns " << q << " and " << q + 1;
+    }
+  }
+}
+
+// The grid of the info pages as the page draws it: columns from the left
+// margin in sixteenths of the width, the value line of each band.
+struct InfoGrid {
+  int col[17], valueRow[5];
+  explicit InfoGrid(const Size& s) {
+    auto sc = [](int v) { return (v * ScreenScale::screen_scale_int) >> 10; };
+    const int q = (s.w - 2 * sc(3)) / 4;
+    col[0] = sc(3);
+    col[16] = s.w - sc(3);
+    for (int k = 1; k < 4; ++k) col[4 * k] = col[0] + k * q;
+    for (int b = 0; b < 16; b += 4) {
+      col[b + 2] = col[b] + (col[b + 4] - col[b]) / 2;
+      col[b + 1] = col[b] + (col[b + 2] - col[b]) / 2;
+      col[b + 3] = col[b + 2] + (col[b + 4] - col[b + 2]) / 2;
+    }
+    // Band k's value line starts at grid row 3k: three quarters down the
+    // first band, then three quarters of a band further each, each band
+    // after the first pushed 6 further down than the one above.
+    const int b0 = sc(1), h = (s.h - BottomSize - sc(2) - b0) / 4;
+    auto mid = [](int a, int b) { return a + (b - a) / 2; };
+    const int b4 = b0 + h, b8 = b0 + 2 * h, b12 = b0 + 3 * h;
+    valueRow[1] = mid(h / 2, b4);
+    valueRow[2] = mid(b4, b8) + sc(6);
+    valueRow[3] = mid(b8, mid(b8, b12)) + sc(12);
+    valueRow[4] = b12 + sc(18);
+  }
+};
+
+// Pilots read a row of an info page as values side by side: between each
+// value (with its unit) and the value right of it a blank gap, and the
+// values of a row in one font (their digits stand equally tall). The
+// fixture's values are long ones: a fast flight at 1500 m.
+TEST_F(PagesRender, InfoPageRowsKeepTheirValuesApart) {
+  struct InfoPage {
+    const char* name;
+    short page, type;
+    short ids[4][4];  // by band, left to right (-1 a title of its own)
+    short cols[4][4];
+  } const pages[] = {
+      {"1.1", PAGE_INFO_1, 0,
+       {{11, 47, 72, 71}, {12, 3, 5, 4}, {0, 23, 6, 73}, {141, 7, 63, 10}},
+       {{4, 9, 12, 16}, {4, 9, 12, 16}, {4, 9, 12, 16}, {5, 9, 13, 16}}},
+      {"1.2", PAGE_INFO_2, 1,
+       {{11, 3, 12, 72}, {0, 6, 24, 73}, {22, 2, 21, 63}, {141, 254, 254, 254}},
+       {{4, 8, 12, 16}, {4, 8, 12, 16}, {4, 8, 12, 16}, {5, 9, 13, 16}}},
+  };
+  for (const Size& s : {Size{600, 800}, Size{1072, 1448}, Size{800, 600}, Size{240, 320}}) {
+    Screen(s);
+    MW::DrawInfo.Speed = 69.5;  // 250 km/h
+    MW::DrawInfo.TrackBearing = 352;
+    MW::DrawInfo.Vario = -3.5;
+    MW::DerivedDrawInfo.Flying = true;
+    MW::DerivedDrawInfo.LD = 95.3;
+    MW::DerivedDrawInfo.CruiseLD = 128.9;
+    MW::DerivedDrawInfo.Average30s = -3.4;
+    MW::DerivedDrawInfo.NavAltitude = 1500;
+    for (const InfoPage& pg : pages) {
+      auto p = Page(s, pg.page, 1, pg.type);
+      const std::string where = std::string(pg.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h);
+      p->surface.SelectObject(ZVXPanelBigFont);
+      const int big = p->surface.GetTextHeight("0");
+      const int gap = std::max(4, (4 * ScreenScale::screen_scale_int) >> 10);
+      const InfoGrid grid(s);
+      for (int band = 0; band < 4; ++band) {
+        const int y0 = grid.valueRow[band + 1], y1 = y0 + big;
+        int tops[4];
+        for (int c = 0; c < 4; ++c) {
+          const int right = grid.col[pg.cols[band][c]];
+          const int left = c == 0 ? 0 : grid.col[pg.cols[band][c - 1]] + 1;
+          tops[c] = -1;
+          for (int y = y0; y < y1 && tops[c] < 0; ++y)
+            for (int x = left; x <= right && tops[c] < 0; ++x)
+              if (p->at(x, y) < 128) tops[c] = y;
+          if (c == 3) continue;
+          int inked = 0;
+          for (int y = y0; y < y1; ++y)
+            for (int x = right + 1; x <= right + gap; ++x) inked += p->at(x, y) < 128;
+          EXPECT_EQ(inked, 0) << where << " band " << band + 1 << ": no gap right of column " << c + 1;
+        }
+        // Digits start their line equally high in one font.
+        int first = -1;
+        for (int c = 0; c < 4; ++c) {
+          char value[ZVFORMAT_BUFFER_SIZE] = "", unit[ZVFORMAT_BUFFER_SIZE] = "", title[ZVFORMAT_BUFFER_SIZE] = "";
+          MW::ZVFormatValue(pg.ids[band][c], false, value, unit, title);
+          const char* v = value + (value[0] == '+' || value[0] == '-');
+          if (!std::isdigit(static_cast<unsigned char>(v[0])) || tops[c] < 0) continue;
+          if (first < 0) first = tops[c];
+          EXPECT_NEAR(tops[c], first, 1) << where << " band " << band + 1 << " column " << c + 1 << " (" << value
+                                         << ") in another font; digit height " << big;
+        }
+      }
     }
   }
 }
