@@ -858,6 +858,64 @@ TEST_F(PagesRender, OverlayKeepsLabelsOffAndShowsTheWholeModeLetter) {
   MW::DerivedDrawInfo.AutoMacCready = false;
 }
 
+// Without terrain, the status words beside the scale ("[NO TERRAIN]", the
+// auto zoom, the bottom bar's stripe) grow leftwards along the wind's line
+// at the lower left: in portrait they would run over the wind. The pilot
+// must read both: the words wrap onto a line above, clear of the wind.
+TEST_F(PagesRender, TerrainWarningKeepsOffTheWind) {
+  zvtest::LanguageLoaded language("_@M1336 \"[NO TERRAIN]\"\r\n_@M1337 \"AutoZoom\"\r\n_@M1341 \"1 Navigation\"\r\n");
+  for (const Size& s : {Size{600, 800}, Size{1072, 1448}, Size{800, 600}}) {
+    Screen(s);
+    BottomSize = 0;
+    Overlay_LeftDown = 1;
+    MapSpaceMode = MSM_MAP;
+    MW::DerivedDrawInfo.TerrainValid = false;
+    MW::DerivedDrawInfo.WindSpeed = 8.8;
+    MW::DerivedDrawInfo.WindBearing = 261;
+    DrawBottom = true;
+    BottomMode = 1;
+    MW::zoom.AutoZoom(true);
+    const PixelRect rc{0, 0, s.w, s.h};
+    // Past the frames of the fresh warning: the words of no terrain.
+    for (int frame = 0; frame < 130; ++frame) {
+      MW::MapScaleTexts texts;
+      MW::PrepareMapScaleTexts(texts);
+    }
+    MW::ResetLabelDeclutter();
+    MW::ForgetKeptClear();
+    zvtest::Pixels wind(unsigned(s.w), unsigned(s.h), 100), scale(unsigned(s.w), unsigned(s.h), 100);
+    MW::KeepOverlaysClear(wind.surface, rc, true, true);
+    MW::DrawZevlook(wind.surface, rc);
+    MW::DrawMapScale(scale.surface, rc, false);
+    int windInk = 0, met = 0;
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w / 2; ++x) {
+        if (wind.at(x, y) == 100) continue;
+        ++windInk;
+        for (int dx = -2; dx <= 2; ++dx)
+          if (x + dx >= 0 && scale.at(x + dx, y) != 100) {
+            ++met;
+            break;
+          }
+      }
+    const std::string where = std::to_string(s.w) + "x" + std::to_string(s.h);
+    EXPECT_GT(windInk, 0) << where << ": no wind";
+    EXPECT_EQ(met, 0) << where;
+    if (s.w == 600) {
+      // Both on one map: the wind alone on its line at the lower left, the
+      // words of no terrain above the scale's line on the right.
+      zvtest::Pixels both(unsigned(s.w), unsigned(s.h), 100);
+      MW::DrawZevlook(both.surface, rc);
+      MW::DrawMapScale(both.surface, rc, false);
+      zvtest::ExpectMatchesReference(both, "terrain-warning-wind-600x800.png");
+    }
+    MW::zoom.AutoZoom(false);
+    DrawBottom = false;
+  }
+  MW::ForgetKeptClear();
+  MW::ResetLabelDeclutter();
+}
+
 TEST_F(PagesRender, OutOfRangePage) {
   const Size s{240, 320};
   Screen(s);
