@@ -11,7 +11,9 @@
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "core/Units.h"
+#include "draw/Bitmaps.h"
 #include "draw/DataOptions.h"
+#include "draw/FlightMode.h"
 #include "draw/InfoBoxes.h"
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
@@ -251,7 +253,12 @@ void Layout(ZVSurface& surface, const PixelRect& rc) {
   yRow1Title = static_cast<short>(yRow1Value - hv / 2 - ht / 2 + IBLSCALE(2));
   yRow2Value = yRow2Unit = static_cast<short>(rc.bottom - 2 * hv);
   yRow2Title = static_cast<short>(yRow2Value - hv / 2 - ht / 2 + IBLSCALE(2));
-  const int width = rc.right - rc.left - IBLSCALE(26);
+  // The fields end left of the icons drawn over the bar's right end (page,
+  // logger and battery), however big those are on this screen.
+  const FlightModeLayout icons =
+      LayoutFlightModeIcons(rc, BottomSize, hMM0.GetSize(), hLogger.GetSize(), hBattery12.GetSize());
+  const int iconsLeft = std::min(icons.batteryPoint.x, icons.mmPoint.x);
+  const int width = std::min(rc.right - rc.left - IBLSCALE(26), iconsLeft - rc.left - IBLSCALE(2));
   const int slot = std::max(1, IBLSCALE(2) + wv + (HideUnits ? 0 : wu));
   // At least one slot: the slot width divides by it.
   bbsplitter = std::clamp(static_cast<int>(std::lround(static_cast<double>(width) / slot)), 1, 10);
@@ -327,13 +334,21 @@ void MapWindow::DrawBottomBar(ZVSurface& surface, const PixelRect& rc) {
     const int offset = secondRow ? splitoffset2 : splitoffset;
     const int x = rc.left + offset / 2 + slot * offset;
 
+    // A value with its unit wider than the half slot right of its centre
+    // moves left, so that the unit stays in its slot.
+    const bool withUnit = f.valid && !HideUnits && f.unit[0] != '\0';
+    surface.SelectObject(ZVXBottomBarUnitFont);
+    const int unitWidth = withUnit ? surface.GetTextWidth(f.unit) + IBLSCALE(1) : 0;
     surface.SelectObject(ZVXBottomBarValueFont);
-    ZVWriteText(surface, f.value, x, yValue, false, 2, Lum(f.valid ? textColour : 255), false, nullptr);
-    if (f.valid && !HideUnits && f.unit[0] != '\0') {
-      const int w = surface.GetTextWidth(f.value);
+    const int w = surface.GetTextWidth(f.value);
+    const int slotRight = rc.left + (slot + 1) * offset;
+    const int over = x + w / 2 + unitWidth - slotRight;
+    const int vx = over > 0 ? std::max(rc.left + slot * offset + w / 2, x - over) : x;
+    ZVWriteText(surface, f.value, vx, yValue, false, 2, Lum(f.valid ? textColour : 255), false, nullptr);
+    if (withUnit) {
       surface.SelectObject(ZVXBottomBarUnitFont);
       const int h = surface.GetTextHeight(f.unit);
-      ZVWriteText(surface, f.unit, x + w / 2 + IBLSCALE(1), yUnit - h / 2, false, 0, Lum(textColour), false, nullptr);
+      ZVWriteText(surface, f.unit, vx + w / 2 + IBLSCALE(1), yUnit - h / 2, false, 0, Lum(textColour), false, nullptr);
     }
     surface.SelectObject(ZVXBottomBarTitleFont);
     ZVWriteText(surface, f.title, x + (field <= 4 ? IBLSCALE(7) : IBLSCALE(3)), yTitle, false, 2, Lum(textColour), false,

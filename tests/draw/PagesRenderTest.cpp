@@ -22,6 +22,7 @@
 #include "draw/Bitmaps.h"
 #include "draw/DrawTestSupport.h"
 #include "draw/FlarmRadar.h"
+#include "draw/FlightMode.h"
 #include "draw/InfoBoxes.h"
 #include "draw/MapSpaceMode.h"
 #include "draw/PageData.h"
@@ -741,6 +742,46 @@ TEST_F(PagesRender, BottomBarStripes) {
       // Stripe 6 shows the machine's own CPU load: drawn, not compared.
       if (stripe != 6) zvtest::ExpectMatchesReference(p, Name(("bottombar" + std::to_string(stripe)).c_str(), s));
     }
+}
+
+// The icons of the lower right corner (page, logger, battery) are drawn over
+// the bottom bar: the pilot must read every field's value and unit whole
+// left of them, in every stripe and at every e-paper size, with long
+// values (heights in feet, distances over 100 km).
+TEST_F(PagesRender, BottomBarFieldsStayLeftOfTheIcons) {
+  ZVLoadFixedBitmaps();
+  for (const Size& s : {Size{600, 800}, Size{1072, 1448}, Size{800, 600}})
+    for (short stripe = 0; stripe <= 9; ++stripe) {
+      Screen(s);
+      AltitudeUnit_Config = 1;
+      Units::NotifyUnitChanged();
+      MW::DerivedDrawInfo.NavAltitude = 3555;
+      MW::DrawInfo.Altitude = 3555;
+      MW::DrawInfo.BaroAltitude = 3555;
+      MW::DrawInfo.BaroAltitudeAvailable = true;
+      MW::DerivedDrawInfo.AltitudeAGL = 3333;
+      MW::DerivedDrawInfo.TerrainValid = true;
+      MW::DerivedDrawInfo.MaxHeightGain = 2222;
+      MW::DerivedDrawInfo.Odometer = 123456;
+      MW::DerivedDrawInfo.Flying = true;
+      BottomMode = stripe;
+      for (bool& c : ConfBB) c = true;
+      MapSpaceMode = PAGE_INFO_1;
+      const PixelRect rc{0, 0, s.w, s.h};
+      const FlightModeLayout icons =
+          LayoutFlightModeIcons(rc, BottomSize, hMM0.GetSize(), hLogger.GetSize(), hBattery12.GetSize());
+      const int iconsLeft = std::min(icons.batteryPoint.x, icons.mmPoint.x);
+      zvtest::Pixels p(unsigned(s.w), unsigned(s.h), 100);
+      MW::DrawBottomBar(p.surface, rc);
+      const uint8_t ground = p.at(s.w - 1, s.h - 1);
+      int inked = 0;
+      for (int y = s.h - BottomSize + 2; y < s.h; ++y)
+        for (int x = iconsLeft; x < s.w; ++x) inked += p.at(x, y) != ground;
+      EXPECT_EQ(inked, 0) << s.w << "x" << s.h << " stripe " << stripe << ", icons from x " << iconsLeft;
+      AltitudeUnit_Config = 0;
+      Units::NotifyUnitChanged();
+    }
+  ZVUnloadFixedBitmaps();
 }
 
 TEST_F(PagesRender, Overlay) {
