@@ -74,6 +74,10 @@ struct Analysis : zvtest::FlightDialogTest {
     FlightDialogTest::TearDown();
   }
   void Open(int page) { dlgAnalysisShowModal(page); }
+  // The contest page's text in its frame: every line, the last the plus
+  // contest's score, within the frame's height above the buttons, in
+  // portrait and in the narrow landscape column.
+  void ExpectContestTextInItsFrame();
 };
 
 // The fixes of a flight, one a minute, as igc-parser reads them: hours
@@ -256,6 +260,40 @@ TEST_F(Analysis, ContestButtonCyclesBackToClassicAndRestoresTheOptimizerMode) {
   EXPECT_EQ(FAI_OptimizerMode, 0u);
   EXPECT_EQ(NextContestType(CContestMgr::TYPE_OLC_PLUS), CContestMgr::TYPE_OLC_CLASSIC);
 }
+
+// A flight of 20 minutes north at 1000 m, one fix a second, through the
+// contest optimiser until it has solved the classic and the plus contests.
+void ContestFlight() {
+  CContestMgr& mgr = CContestMgr::Instance();
+  int i = 0;
+  for (; i < 1200; ++i) mgr.Add(36000 + i, 50.0 + i * 0.0002, 7.0 + (i % 400) * 0.0001, 1000);
+  for (int k = 0; k < 3000 && (mgr.Result(CContestMgr::TYPE_OLC_CLASSIC)._type != CContestMgr::TYPE_OLC_CLASSIC ||
+                               mgr.Result(CContestMgr::TYPE_OLC_PLUS)._type != CContestMgr::TYPE_OLC_PLUS);
+       ++k, ++i)
+    mgr.Add(36000 + i, 50.0 + 1199 * 0.0002, 7.0, 1000);
+}
+
+void Analysis::ExpectContestTextInItsFrame() {
+  ContestFlight();
+  ASSERT_EQ(CContestMgr::Instance().Result(CContestMgr::TYPE_OLC_PLUS)._type, CContestMgr::TYPE_OLC_PLUS);
+  Then([this] {
+    WindowControl* info = Form()->FindByName("frmInfo");
+    ASSERT_NE(info, nullptr);
+    const std::string text = info->GetCaption();
+    ASSERT_NE(text.find(" pt"), std::string::npos) << text;
+    int lines = 1;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+      if (at + 2 < text.size()) ++lines;
+    const int room = info->GetHeight() / int(info->GetFont()->GetHeight());
+    EXPECT_LE(lines, room) << text;
+    EXPECT_NE(text.rfind(" pt"), text.find(" pt")) << "the plus contest's score: " << text;
+  });
+  Click("cmdClose");
+  Open(7);
+}
+
+TEST_F(Analysis, ContestTextFitsItsFrame) { ExpectContestTextInItsFrame(); }
+TEST_F(AnalysisLandscape, ContestTextFitsItsFrame) { ExpectContestTextInItsFrame(); }
 
 WAYPOINT Point(const char* name, double lat, double lon) {
   WAYPOINT wp{};
