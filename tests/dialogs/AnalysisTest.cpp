@@ -104,7 +104,7 @@ std::vector<std::pair<double, double>> MinuteFixes(const std::string& path, cons
   return fixes;
 }
 
-// A pilot sees the flight's altitude as a black line over a light sky, every
+// A pilot sees the flight's altitude as a black line on white, every
 // axis number and caption black on white, whole and apart.
 TEST_F(Analysis, RealFlightGivesTheBarographOfItsAltitudes) {
   ZV_REQUIRE_SHARED_DATA(path, "igc/igcparser__20180427.igc");
@@ -126,12 +126,43 @@ TEST_F(Analysis, RealFlightGivesTheBarographOfItsAltitudes) {
 
   Then([this, high] {
     ExpectScreen("analysis_barograph.png");
-    // The chart spans from 0 to at least the highest altitude, and at
-    // least to (first hour + 1) x 1.2.
+    // The chart spans from 0 to at least the highest altitude, and the
+    // whole flight.
     EXPECT_EQ(Statistics::y_min, 0);
     EXPECT_GE(Statistics::y_max, high);
-    EXPECT_GE(Statistics::x_max, 1.2);
+    EXPECT_GE(Statistics::x_max, flightstats.Altitude.x_max);
     EXPECT_STREQ(Form()->GetCaption(), "Analysis: Barograph");
+  });
+  Click("cmdClose");
+  Open(0);
+}
+
+// A flight of ten minutes, climbing from 800 to 1300 m over terrain at
+// 400 m: the pilot must see the trace run across the chart as a black line
+// on white (no dithered sky hiding it), the terrain grey below it.
+TEST_F(Analysis, ShortFlightDrawsAReadableBarograph) {
+  {
+    ScopeLock lock(CritSec_FlightStats);
+    for (int minute = 0; minute <= 10; ++minute) {
+      const double hours = 10 + minute / 60.0;
+      flightstats.Altitude.least_squares_update(hours, 800 + 50 * minute, 1);
+      flightstats.Altitude_Terrain.least_squares_update(hours, 400, 1);
+    }
+  }
+  Then([this] {
+    // The trace spans most of the time axis.
+    const double flown = flightstats.Altitude.x_max - flightstats.Altitude.x_min;
+    EXPECT_GT(flown / (Statistics::x_max - Statistics::x_min), 0.6);
+    ExpectScreen("analysis_barograph_short.png");
+    // No shade of sky: the chart is white where nothing is drawn, light
+    // greys only at the edges of texts and lines.
+    unsigned w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(zvtest::ReadGrey(zvtest::NewestUpdate(dir.path()), w, h, px));
+    size_t light = 0, all = 0;
+    for (unsigned y = h / 8; y < h / 2; ++y)
+      for (unsigned x = w / 4; x < w; ++x, ++all) light += px[y * w + x] >= 200 && px[y * w + x] < 255;
+    EXPECT_LT(light, all / 50);
   });
   Click("cmdClose");
   Open(0);
