@@ -37,6 +37,7 @@
 #include "platform/ZVFonts.h"
 #include "platform/font/FontSet.h"
 #include "platform/font/FreeType.h"
+#include "platform/os/SystemInfo.h"
 #include "platform/screen/Font.h"
 #include "platform/screen/TextCache.h"
 #include "ui/ScreenSetup.h"
@@ -955,6 +956,31 @@ TEST_F(PagesRender, TerrainWarningKeepsOffTheWind) {
   }
   MW::ForgetKeptClear();
   MW::ResetLabelDeclutter();
+}
+
+// The welcome page's lines on the e-paper sizes, a four-core processor's
+// line the longest: the pilot must read each whole, none cut at the
+// screen's right edge (a long line goes on below).
+TEST_F(PagesRender, WelcomeLinesStayOnTheScreen) {
+  const unsigned short savedHave = HaveSystemInfo;
+  HaveSystemInfo = 1;
+  SystemInfo.ncpus = 4;
+  SystemInfo.mhz = "1992.000";
+  SystemInfo.bogomips = "3984.00";
+  for (const Size& s : {Size{600, 800}, Size{1072, 1448}, Size{800, 600}}) {
+    Screen(s);
+    zvtest::Pixels p(unsigned(s.w), unsigned(s.h), 0);
+    MW::DrawWelcomeZeva(p.surface, PixelRect{0, 0, s.w, s.h});
+    int edge = 0, ink = 0;
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x) {
+        ink += p.at(x, y) != 0;
+        edge += x >= s.w - 3 && p.at(x, y) != 0;
+      }
+    EXPECT_GT(ink, 0) << s.w << "x" << s.h;
+    EXPECT_EQ(edge, 0) << s.w << "x" << s.h;
+  }
+  HaveSystemInfo = savedHave;
 }
 
 TEST_F(PagesRender, OutOfRangePage) {
