@@ -771,14 +771,23 @@ TEST_F(PagesRender, BottomBarFieldsStayLeftOfTheIcons) {
       const PixelRect rc{0, 0, s.w, s.h};
       const FlightModeLayout icons =
           LayoutFlightModeIcons(rc, BottomSize, hMM0.GetSize(), hLogger.GetSize(), hBattery12.GetSize());
-      const int iconsLeft = std::min(icons.batteryPoint.x, icons.mmPoint.x);
       zvtest::Pixels p(unsigned(s.w), unsigned(s.h), 100);
       MW::DrawBottomBar(p.surface, rc);
       const uint8_t ground = p.at(s.w - 1, s.h - 1);
-      int inked = 0;
-      for (int y = s.h - BottomSize + 2; y < s.h; ++y)
-        for (int x = iconsLeft; x < s.w; ++x) inked += p.at(x, y) != ground;
-      EXPECT_EQ(inked, 0) << s.w << "x" << s.h << " stripe " << stripe << ", icons from x " << iconsLeft;
+      const struct {
+        const char* name;
+        RasterPoint at;
+        PixelSize size;
+      } boxes[] = {{"battery", icons.batteryPoint, icons.batteryNewSize},
+                   {"logger", icons.loggerPoint, icons.loggerNewSize},
+                   {"page", icons.mmPoint, icons.mmNewSize}};
+      for (const auto& b : boxes) {
+        ASSERT_GT(b.size.cx, 0) << b.name;
+        int inked = 0;
+        for (int y = std::max(b.at.y, s.h - BottomSize + 2); y < std::min(b.at.y + b.size.cy, s.h); ++y)
+          for (int x = b.at.x; x < std::min(b.at.x + b.size.cx, s.w); ++x) inked += p.at(x, y) != ground;
+        EXPECT_EQ(inked, 0) << s.w << "x" << s.h << " stripe " << stripe << ": under the " << b.name << " icon";
+      }
       AltitudeUnit_Config = 0;
       Units::NotifyUnitChanged();
     }
