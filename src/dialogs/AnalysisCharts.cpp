@@ -24,7 +24,6 @@
 #include "draw/ChartPrimitives.h"
 #include "draw/FAISector.h"
 #include "draw/Pens.h"
-#include "draw/RenderSky.h"
 #include "lib/math/Geodesy.h"
 #include "lib/math/SineTable.h"
 #include "navdb/waypoints/Waypoint.h"
@@ -139,12 +138,15 @@ void Statistics::RenderBarograph(ZVSurface& surface, const PixelRect& rc) const 
   ScaleXFromData(rc, Altitude);
   ScaleYFromData(rc, Altitude);
   ScaleYFromValue(rc, 0);
-  ScaleXFromValue(rc, (Altitude.x_min + 1) * double(1.2f));
+  // The time axis spans the flight, at least a quarter of an hour: a fixed
+  // hour and more left a short flight's trace as a sliver at the left.
+  const double span = std::max(Altitude.x_max - Altitude.x_min, 0.25);
+  ScaleXFromValue(rc, Altitude.x_min + span);
   ScaleXFromValue(rc, Altitude.x_min);
 
-  // A sky down to grey 158 dithers to a field of dots in which the terrain
-  // of the same grey is lost: it stays light.
-  RenderSky(surface, rc, ZVColor::Grey(255), ZVColor::Grey(244), 25);
+  // White behind the trace: any shade of sky dithers on e-paper to a
+  // field of dots that hides the trace and the terrain.
+  surface.FillRect(&rc, &ZV_WHITE_BRUSH);
   LegStartLines(surface, rc, *this, r->calculated.TakeOffTime);
 
   const ZVColor terrain = ZVColor::Grey(158);
@@ -152,7 +154,9 @@ void Statistics::RenderBarograph(ZVSurface& surface, const PixelRect& rc) const 
   surface.SelectObject(ZVBrush(terrain));
   DrawFilledLineGraph(surface, rc, Altitude_Terrain, terrain);
 
-  DrawXGrid(surface, rc, 0.5, Altitude.x_min, 8, 0.5, true);
+  // Half hours, or tenths of an hour on a flight of under an hour.
+  const double tic = span < 1 ? 0.1 : 0.5;
+  DrawXGrid(surface, rc, tic, Altitude.x_min, 8, tic, true);
   const double step = Units::GetUserAltitudeUnit() == unMeter ? 500 : 1000;
   DrawYGrid(surface, Lowered(rc), step / ALTITUDEMODIFY, 0, 8, step, true);
 

@@ -7,6 +7,7 @@
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
 #include "core/NMEAInfo.h"
+#include "ui/AppHooks.h"
 
 namespace taskdlg {
 
@@ -48,6 +49,16 @@ int GetInteger(WndForm* form, const char* name, int fallback) {
 bool GetBoolean(WndForm* form, const char* name, bool fallback) {
   DataField* f = Field(form, name);
   return f != nullptr ? f->GetAsBoolean() : fallback;
+}
+
+void CoverScreen(WndForm* form) {
+  if (form == nullptr) return;
+  const SingleWindow* main = FormsMainWindow();
+  const PixelSize screen = main != nullptr ? PixelSize{main->GetWidth(), main->GetHeight()} : MainWindowSize();
+  form->SetLeft(0);
+  form->SetTop(0);
+  form->SetWidth(screen.cx);
+  form->SetHeight(screen.cy);
 }
 
 void DestroyForm(WndForm*& form) {

@@ -17,6 +17,10 @@ void SetNumber(WndForm* form, const char* name, double value, const char* units 
 double GetNumber(WndForm* form, const char* name, double fallback);
 int GetInteger(WndForm* form, const char* name, int fallback);
 bool GetBoolean(WndForm* form, const char* name, bool fallback);
+// A popup drawn for the small portrait screen set over the whole main
+// window: on a screen of another shape it would leave cut slivers of the
+// screen behind it in view.
+void CoverScreen(WndForm* form);
 // Destroys and deletes the form.
 void DestroyForm(WndForm*& form);
 

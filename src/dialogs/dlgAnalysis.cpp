@@ -118,7 +118,10 @@ std::string ContestText() {
   else if (contestType == CContestMgr::TYPE_OLC_CLASSIC_PREDICTED || contestType == CContestMgr::TYPE_OLC_FAI_PREDICTED)
     plus = CContestMgr::TYPE_OLC_PLUS_PREDICTED;
   if (plus != CContestMgr::TYPE_INVALID)
-    snprintf(line5, sizeof line5, ScreenLandscape ? "\r\n%s:\r\n%.2f pt" : "\r\n%s: %.2f pt",
+    // The landscape column is narrow: the score takes a line of its own
+    // there, in place of the blank one, so that the text keeps to the
+    // frame's six lines above the buttons.
+    snprintf(line5, sizeof line5, ScreenLandscape ? "%s:\r\n%.2f pt" : "\r\n%s: %.2f pt",
              CContestMgr::TypeToString(plus), mgr.Result(plus)._score);
   return std::string(line1) + line2 + line3 + line4 + line5;
 }

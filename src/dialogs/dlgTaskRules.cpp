@@ -57,6 +57,7 @@ void AddEntries(const char* name, std::initializer_list<const char*> texts, int 
 bool dlgTaskRules() {
   wf = dlgLoadFromXML(CallBackTable, IDR_XML_TASKRULES);
   if (wf == nullptr) return false;
+  taskdlg::CoverScreen(wf);
   ShowThousandths("prpStartMaxSpeed", StartMaxSpeed, SPEEDMODIFY, Units::GetHorizontalSpeedName());
   ShowThousandths("prpStartMaxSpeedMargin", StartMaxSpeedMargin, SPEEDMODIFY, Units::GetHorizontalSpeedName());
   ShowThousandths("prpStartMaxHeight", StartMaxHeight, ALTITUDEMODIFY, Units::GetAltitudeName());

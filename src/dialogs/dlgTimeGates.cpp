@@ -63,6 +63,7 @@ void ReadOptimiser() {
 void dlgTimeGatesShowModal() {
   wf = dlgLoadFromXML(CallBackTable, IDR_XML_TIMEGATES);
   if (wf == nullptr) return;
+  taskdlg::CoverScreen(wf);
   if (DataField* f = Field(wf, "prpPGOptimizeRoute")) {
     f->Set(PGOptimizeRoute);
     taskdlg::Property(wf, "prpPGOptimizeRoute")->RefreshDisplay();

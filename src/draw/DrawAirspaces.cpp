@@ -13,6 +13,7 @@
 #include "draw/ScreenProjection.h"
 #include "lib/UTF8.h"
 #include "navdb/airspace/AirspaceManager.h"
+#include "platform/font/FontSet.h"
 #include "platform/screen/ScreenScale.h"
 
 namespace {
@@ -32,6 +33,29 @@ ZVColor LabelColour(AirspaceWarningDrawStyle_t style) {
     case awsRed: return ZVColor::Grey(54);
     default: return ZVColor::Grey(0);
   }
+}
+
+// The square the aircraft symbol covers whatever its kind and heading (the
+// widest reaches 17 of the reference screen's pixels from its centre).
+PixelRect AircraftSymbolBox(const RasterPoint& aircraft) {
+  const int r = Scaled(18);
+  return PixelRect{aircraft.x - r, aircraft.y - r, aircraft.x + r, aircraft.y + r};
+}
+
+// The centre height of a centred label at (x, y) that keeps it off the
+// aircraft symbol: the same when the label's box misses the symbol, else
+// just below it. The label is measured in the font TextInBox gives it.
+int OffTheAircraft(ZVSurface& surface, const TextInBoxMode_t& mode, const char* text, int x, int y,
+                   const PixelRect& symbol) {
+  surface.SelectObject((mode.Border || mode.WhiteBold) ? MapWaypointBoldFont : MapWaypointFont);
+  PixelSize size{};
+  surface.GetTextSize(text, &size);
+  const int margin = Scaled(3);
+  const PixelRect box{x - size.cx / 2 - margin, y - size.cy / 2 - margin, x + size.cx / 2 + margin,
+                      y + size.cy / 2 + margin};
+  if (box.right <= symbol.left || box.left >= symbol.right || box.bottom <= symbol.top || box.top >= symbol.bottom)
+    return y;
+  return symbol.bottom + margin + size.cy / 2;
 }
 
 }  // namespace
@@ -93,6 +117,8 @@ void MapWindow::DrawAirspaceLabels(ZVSurface& surface, const PixelRect& rc, cons
   const bool report = label_sequencing_divider == 0;
   const int below = Scaled(15);
   const int half = Scaled(5);
+  // The aircraft is drawn over the labels: a label under it would be cut.
+  const PixelRect symbol = AircraftSymbolBox(aircraft);
   for (CAirspace* p : list) {
     CAirspace& a = *p;
     if (a.WarningLevel() <= awNone) continue;
@@ -123,11 +149,13 @@ void MapWindow::DrawAirspaceLabels(ZVSurface& surface, const PixelRect& rc, cons
         const RasterPoint wp = projection.ToRasterPoint(lat, lon);
         if (hAirspaceWarning) hAirspaceWarning.Draw(surface, wp.x - half, wp.y - half, 2 * half, 2 * half);
         const TextInBoxMode_t mode = modeFor(hstyle);
-        printed = TextInBox(surface, rc, text, wp.x, wp.y + below, &mode, true) || printed;
+        const int y = OffTheAircraft(surface, mode, text, wp.x, wp.y + below, symbol);
+        printed = TextInBox(surface, rc, text, wp.x, y, &mode, true) || printed;
       }
       if (vstyle > awsHidden) {
         const TextInBoxMode_t mode = modeFor(vstyle);
-        printed = TextInBox(surface, rc, text, aircraft.x, aircraft.y + below, &mode, true) || printed;
+        const int y = OffTheAircraft(surface, mode, text, aircraft.x, aircraft.y + below, symbol);
+        printed = TextInBox(surface, rc, text, aircraft.x, y, &mode, true) || printed;
       }
     }
     if (report) manager.AirspaceWarningLabelPrinted(a, printed);

@@ -11,7 +11,9 @@
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "core/Units.h"
+#include "draw/Bitmaps.h"
 #include "draw/DataOptions.h"
+#include "draw/FlightMode.h"
 #include "draw/InfoBoxes.h"
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
@@ -31,6 +33,9 @@ short OldBottomMode = 0;
 short yRow1Title, yRow1Value, yRow1Unit, yRow2Title, yRow2Value, yRow2Unit;
 int bbsplitter = 1;
 int splitoffset = 1, splitoffset2 = 1;
+// The icons drawn over the bar's right end (battery, logger, page), as
+// big as they are on this screen.
+PixelRect iconBoxes[3];
 
 struct Field {
   char value[N];
@@ -236,6 +241,15 @@ void StripeField(Field& f, int stripe, int k) {
   }
 }
 
+// Where a field between top and bottom must end: left of the icons beside
+// it, and within its slot.
+int FieldEnd(int top, int bottom, int slotRight) {
+  int end = slotRight;
+  for (const PixelRect& b : iconBoxes)
+    if (b.right > b.left && b.top < bottom && top < b.bottom) end = std::min(end, b.left - IBLSCALE(2));
+  return end;
+}
+
 void Layout(ZVSurface& surface, const PixelRect& rc) {
   wascircling = false;
   OldBottomMode = 0;
@@ -255,7 +269,17 @@ void Layout(ZVSurface& surface, const PixelRect& rc) {
   const int slot = std::max(1, IBLSCALE(2) + wv + (HideUnits ? 0 : wu));
   // At least one slot: the slot width divides by it.
   bbsplitter = std::clamp(static_cast<int>(std::lround(static_cast<double>(width) / slot)), 1, 10);
-  splitoffset = splitoffset2 = std::max(1, width / bbsplitter);
+  // Each row's slots end left of the icons beside that row (the battery and
+  // logger beside the upper one in portrait, the page icon below them).
+  const FlightModeLayout icons =
+      LayoutFlightModeIcons(rc, BottomSize, hMM0.GetSize(), hLogger.GetSize(), hBattery12.GetSize());
+  auto box = [](const RasterPoint& p, const PixelSize& s) { return PixelRect{p.x, p.y, p.x + s.cx, p.y + s.cy}; };
+  iconBoxes[0] = box(icons.batteryPoint, icons.batteryNewSize);
+  iconBoxes[1] = box(icons.loggerPoint, icons.loggerNewSize);
+  iconBoxes[2] = box(icons.mmPoint, icons.mmNewSize);
+  auto rowWidth = [&](int y) { return std::min(width, FieldEnd(y - hv / 2, y + hv / 2, rc.right) - rc.left); };
+  splitoffset = std::max(1, rowWidth(ScreenLandscape ? yRow1Value : yRow2Value) / bbsplitter);
+  splitoffset2 = std::max(1, rowWidth(yRow1Value) / bbsplitter);
   if (BottomMode >= 0 && BottomMode <= 9 && !ConfBB[BottomMode]) {
     for (short m = 1; m <= 9; ++m)
       if (ConfBB[m]) {
@@ -327,13 +351,22 @@ void MapWindow::DrawBottomBar(ZVSurface& surface, const PixelRect& rc) {
     const int offset = secondRow ? splitoffset2 : splitoffset;
     const int x = rc.left + offset / 2 + slot * offset;
 
+    // A value with its unit wider than the half slot right of its centre,
+    // or reaching the icons beside it, moves left (not past its slot), so
+    // that the unit stays readable.
+    const bool withUnit = f.valid && !HideUnits && f.unit[0] != '\0';
+    surface.SelectObject(ZVXBottomBarUnitFont);
+    const int unitWidth = withUnit ? surface.GetTextWidth(f.unit) + IBLSCALE(1) : 0;
     surface.SelectObject(ZVXBottomBarValueFont);
-    ZVWriteText(surface, f.value, x, yValue, false, 2, Lum(f.valid ? textColour : 255), false, nullptr);
-    if (f.valid && !HideUnits && f.unit[0] != '\0') {
-      const int w = surface.GetTextWidth(f.value);
+    const int w = surface.GetTextWidth(f.value), hv = surface.GetTextHeight(f.value);
+    const int end = FieldEnd(yValue - hv / 2, yValue + hv / 2, rc.left + (slot + 1) * offset);
+    const int over = x + w / 2 + unitWidth - end;
+    const int vx = over > 0 ? std::max(rc.left + slot * offset + w / 2, x - over) : x;
+    ZVWriteText(surface, f.value, vx, yValue, false, 2, Lum(f.valid ? textColour : 255), false, nullptr);
+    if (withUnit) {
       surface.SelectObject(ZVXBottomBarUnitFont);
       const int h = surface.GetTextHeight(f.unit);
-      ZVWriteText(surface, f.unit, x + w / 2 + IBLSCALE(1), yUnit - h / 2, false, 0, Lum(textColour), false, nullptr);
+      ZVWriteText(surface, f.unit, vx + w / 2 + IBLSCALE(1), yUnit - h / 2, false, 0, Lum(textColour), false, nullptr);
     }
     surface.SelectObject(ZVXBottomBarTitleFont);
     ZVWriteText(surface, f.title, x + (field <= 4 ? IBLSCALE(7) : IBLSCALE(3)), yTitle, false, 2, Lum(textColour), false,

@@ -1,6 +1,7 @@
 // MapWindow::DrawInfoPage and WriteInfo: the info pages, a grid of labelled
 // values with a header, a subtitle, the clock, and on three pages an
 // instrument or the target view.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -115,17 +116,119 @@ struct Cell {
   short band;
 };
 
+// One cell's texts and places, kept until its row is complete: the row's
+// font is chosen from all its values.
+struct CellText {
+  bool show = false;
+  char value[N] = "", unit[N] = "", title[N] = "";
+  short vc = 0, tc = 0, r1 = 0, r2 = 0, r3 = 0;
+};
+
+constexpr size_t kMostCells = 24;
+CellText pending[kMostCells];
+size_t npending = 0;
+
+void Keep(bool show, const char* value, const char* unit, const char* title, short vc, short tc, short r1, short r2,
+          short r3) {
+  if (npending >= kMostCells) return;
+  CellText& c = pending[npending++];
+  c.show = show;
+  CopyTruncateString(c.value, N, value);
+  CopyTruncateString(c.unit, N, unit != nullptr ? unit : "");
+  CopyTruncateString(c.title, N, title);
+  c.vc = vc;
+  c.tc = tc;
+  c.r1 = r1;
+  c.r2 = r2;
+  c.r3 = r3;
+}
+
 // Cells drawn with showunit from the formatter (unitless: showunit false and
 // the unit emptied).
-void DrawCell(ZVSurface& surface, const Cell& c, bool unit = true, bool forceUnit = false) {
+void DrawCell(ZVSurface&, const Cell& c, bool unit = true, bool forceUnit = false) {
   char value[N] = "", u[N] = "", title[N] = "";
   bool show = false;
   if (c.id >= 0) show = MapWindow::ZVFormatValue(c.id, c.own, value, u, title);
   if (forceUnit) show = true;
   if (!unit) u[0] = '\0';
-  short vc = qcolumn[c.vcol], tc = qcolumn[c.tcol];
-  short r1 = qrow[3 * c.band], r2 = qrow[3 * c.band + 1], r3 = qrow[3 * c.band - 1];
-  MapWindow::WriteInfo(surface, &show, value, u, title, &vc, &tc, &r1, &r2, &r3);
+  Keep(show, value, u, title, qcolumn[c.vcol], qcolumn[c.tcol], qrow[3 * c.band], qrow[3 * c.band + 1],
+       qrow[3 * c.band - 1]);
+}
+
+bool WithUnit(const CellText& c) { return c.show && !HideUnits && c.unit[0] != '\0'; }
+
+int UnitWidth(ZVSurface& surface, const CellText& c) {
+  if (!WithUnit(c)) return 0;
+  surface.SelectObject(ZVXPanelUnitFont);
+  return surface.GetTextWidth(c.unit);
+}
+
+// The blank kept between a value (with its unit) and the value left of it.
+int ValueGap() { return IBLSCALE(6); }
+
+// The first of the big, medium and small fonts in which every value of the
+// row, with its unit, ends at its column and starts a gap right of the
+// column of the value before it (of the left margin for the first): a row
+// keeps one font, so that its values read as equals and none runs into its
+// neighbour. With none, the small font.
+const ZVFont& RowFont(ZVSurface& surface, CellText* const* row, size_t n, int left) {
+  const ZVFont* fonts[] = {&ZVXPanelBigFont, &ZVXPanelMediumFont, &ZVXPanelSmallFont};
+  for (const ZVFont* f : fonts) {
+    bool fits = true;
+    int edge = left;
+    for (size_t i = 0; i < n && fits; ++i) {
+      const int unitWidth = UnitWidth(surface, *row[i]);
+      surface.SelectObject(*f);
+      const int start = row[i]->vc - unitWidth - surface.GetTextWidth(row[i]->value);
+      fits = row[i]->value[0] == '\0' || start >= edge;
+      edge = row[i]->vc + ValueGap();
+    }
+    if (fits) return *f;
+  }
+  return ZVXPanelSmallFont;
+}
+
+// One cell in the row's font: the value and its unit end together at the
+// column, so that the unit runs neither into the next column's value nor
+// off the screen; a smaller font stands on the big font's line.
+void WriteCell(ZVSurface& surface, const CellText& c, const ZVFont& font) {
+  const bool withUnit = WithUnit(c);
+  const int valueEnd = c.vc - UnitWidth(surface, c);
+  surface.SelectObject(ZVXPanelBigFont);
+  const int big = surface.GetTextHeight("0");
+  surface.SelectObject(font);
+  const int y = c.r1 + (big - surface.GetTextHeight("0")) * 3 / 4;
+  Write(surface, c.value, valueEnd, y, 1, 255);
+  if (withUnit) {
+    surface.SelectObject(ZVXPanelUnitFont);
+    Write(surface, c.unit, valueEnd, c.r2 + unitrowoffset, 0, 255);
+  }
+  surface.SelectObject(ZVXPanelSmallFont);
+  Write(surface, c.title, c.tc, c.r3, 1, 255);
+}
+
+// Writes the kept cells row by row (the cells of one value line), each row
+// in its own font, and forgets them.
+void WriteRows(ZVSurface& surface) {
+  if (DoInit[MDI_WRITEINFO]) {
+    UnitOffset();
+    DoInit[MDI_WRITEINFO] = false;
+  }
+  bool done[kMostCells] = {};
+  for (size_t i = 0; i < npending; ++i) {
+    if (done[i]) continue;
+    CellText* row[kMostCells];
+    size_t n = 0;
+    for (size_t j = i; j < npending; ++j)
+      if (!done[j] && pending[j].r1 == pending[i].r1) {
+        row[n++] = &pending[j];
+        done[j] = true;
+      }
+    std::sort(row, row + n, [](const CellText* a, const CellText* b) { return a->vc < b->vc; });
+    const ZVFont& font = RowFont(surface, row, n, qcolumn[0]);
+    for (size_t k = 0; k < n; ++k) WriteCell(surface, *row[k], font);
+  }
+  npending = 0;
 }
 
 constexpr short E = -1;
@@ -209,8 +312,7 @@ void HSICells(ZVSurface& surface, const MapWindow::HSIreturnStruct& hsi) {
     {
       char value[N] = "", u[N] = "", title[N] = "";
       bool show = MapWindow::ZVFormatValue(11, true, value, u, title);
-      short vc = qcolumn[3], tc = qcolumn[3], r1 = qrow[7], r2 = qrow[8], r3 = qrow[6];
-      MapWindow::WriteInfo(surface, &show, value, u, title, &vc, &tc, &r1, &r2, &r3);
+      Keep(show, value, u, title, qcolumn[3], qcolumn[3], qrow[7], qrow[8], qrow[6]);
     }
     DrawCell(surface, {46, true, 4, 4, 4}, false, true);
     const short col = wide ? 15 : 16;
@@ -221,8 +323,7 @@ void HSICells(ZVSurface& surface, const MapWindow::HSIreturnStruct& hsi) {
       DrawCell(surface, {41, true, 16, 16, 1}, false, true);
       char value[N] = "", u[N] = "", title[N] = "";
       bool show = MapWindow::ZVFormatValue(18, true, value, u, title);
-      short vc = qcolumn[col], tc = qcolumn[col], r1 = qrow[7], r2 = qrow[8], r3 = qrow[6];
-      MapWindow::WriteInfo(surface, &show, value, u, title, &vc, &tc, &r1, &r2, &r3);
+      Keep(show, value, u, title, qcolumn[col], qcolumn[col], qrow[7], qrow[8], qrow[6]);
       DrawCell(surface, {45, true, 16, 16, 4}, false, true);
     }
   } else {
@@ -271,39 +372,17 @@ void HSISubtitle(ZVSurface& surface, const MapWindow::HSIreturnStruct& hsi) {
 
 }  // namespace
 
+// One cell alone: a row of its own.
 void MapWindow::WriteInfo(ZVSurface& surface, bool* showunit, char* value, char* unit, char* title,
                           short* columnvalue, short* columntitle, short* row1, short* row2, short* row3) {
-  if (DoInit[MDI_WRITEINFO]) {
-    UnitOffset();
-    DoInit[MDI_WRITEINFO] = false;
-  }
-  // The value and its unit end together at the column, so that the unit
-  // runs neither into the next column's value nor off the screen.
-  const bool withUnit = *showunit && !HideUnits && unit != nullptr && *unit != '\0';
-  surface.SelectObject(ZVXPanelUnitFont);
-  const int unitWidth = withUnit ? surface.GetTextWidth(unit) : 0;
-  const int valueEnd = *columnvalue - unitWidth;
-  // A value that would not leave a gap to the next column on the left takes
-  // the medium font, standing on the same line.
-  surface.SelectObject(ZVXPanelBigFont);
-  const int room = qcolumn[4] - qcolumn[0] - IBLSCALE(8);
-  int y = *row1;
-  if (surface.GetTextWidth(value) + unitWidth > room) {
-    const int big = surface.GetTextHeight("0");
-    surface.SelectObject(ZVXPanelMediumFont);
-    y += (big - surface.GetTextHeight("0")) * 3 / 4;
-  }
-  Write(surface, value, valueEnd, y, 1, 255);
-  if (withUnit) {
-    surface.SelectObject(ZVXPanelUnitFont);
-    Write(surface, unit, valueEnd, *row2 + unitrowoffset, 0, 255);
-  }
-  surface.SelectObject(ZVXPanelSmallFont);
-  Write(surface, title, *columntitle, *row3, 1, 255);
+  npending = 0;
+  Keep(*showunit, value, unit, title, *columnvalue, *columntitle, *row1, *row2, *row3);
+  WriteRows(surface);
 }
 
 void MapWindow::DrawInfoPage(ZVSurface& surface, const PixelRect& rc, bool forceinit) {
   if (forceinit) DoInit[MDI_DRAWINFOPAGE] = true;
+  npending = 0;
   if (DoInit[MDI_DRAWINFOPAGE]) {
     Grid(rc);
     DoInit[MDI_DRAWINFOPAGE] = false;
@@ -436,4 +515,5 @@ void MapWindow::DrawInfoPage(ZVSurface& surface, const PixelRect& rc, bool force
     }
     default: break;
   }
+  WriteRows(surface);
 }

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "calc/task/Task.h"
 #include "core/DoInit.h"
@@ -186,15 +187,63 @@ namespace {
 struct ScaleLine {
   char text[TEXT_SIZE] = "";
   int y = 0;
+  bool status = false;
 };
+
+constexpr int kMostLines = 6;
+
+// The leftmost x the status words may reach: the map's left, or right of an
+// overlay value on their lines (the wind at the lower left).
+int StatusLeft(const PixelRect& rc, int top, int bottom) {
+  int left = rc.left + U(2);
+  for (const PixelRect& r : MapWindow::ScaleLinesKeptOff())
+    if (r.top < bottom && top < r.bottom && r.right < layout.xend) left = std::max(left, r.right + U(4));
+  return left;
+}
+
+// The status words in lines no wider than room, in reading order, filled
+// from the last word up (a stripe's number stays with its name on the
+// bottom line); at least one line, and a word wider than room alone on
+// its line.
+int WrapWords(ZVSurface& surface, const char* text, int room, ScaleLine* lines, int most) {
+  char copy[TEXT_SIZE];
+  CopyTruncateString(copy, TEXT_SIZE, text);
+  const char* words[TEXT_SIZE / 2];
+  int nwords = 0;
+  char* save = nullptr;
+  for (char* w = strtok_r(copy, " ", &save); w != nullptr && nwords < int(std::size(words));
+       w = strtok_r(nullptr, " ", &save))
+    words[nwords++] = w;
+  ScaleLine up[kMostLines];  // bottom line first
+  int n = 0;
+  for (int i = nwords - 1; i >= 0; --i) {
+    char joined[TEXT_SIZE];
+    CopyTruncateString(joined, TEXT_SIZE, words[i]);
+    if (up[n].text[0] != '\0') {
+      Append(joined, " ");
+      Append(joined, up[n].text);
+    }
+    if (up[n].text[0] != '\0' && surface.GetTextWidth(joined) > room && n + 1 < most) {
+      CopyTruncateString(up[++n].text, TEXT_SIZE, words[i]);
+    } else {
+      CopyTruncateString(up[n].text, TEXT_SIZE, joined);
+    }
+  }
+  for (int i = 0; i <= n; ++i) CopyTruncateString(lines[i].text, TEXT_SIZE, up[n - i].text);
+  return n + 1;
+}
 
 // The lines beside the bracket, each ending at the layout's xend. A first
 // line wider than the map left of its end (the pan point's coordinates in a
 // big font, left of the pan menu's column) puts the coordinates on a line
-// of their own above it.
-int LayOutLines(ZVSurface& surface, const PixelRect& rc, const MapWindow::MapScaleTexts& texts, ScaleLine lines[3]) {
+// of their own above it. Status words that would run into an overlay value
+// on their line (a terrain warning into the wind) wrap onto more lines,
+// the lines above moving up.
+int LayOutLines(ZVSurface& surface, const PixelRect& rc, const MapWindow::MapScaleTexts& texts,
+                ScaleLine lines[kMostLines]) {
   const int room = layout.xend - rc.left - U(2);
   const int h1 = surface.GetTextHeight(texts.line1);
+  const int h2 = surface.GetTextHeight(texts.line2);
   int n = 0;
   const char* blank = strrchr(texts.line1, ' ');
   if (surface.GetTextWidth(texts.line1) > room && blank != nullptr && blank != texts.line1) {
@@ -208,9 +257,19 @@ int LayOutLines(ZVSurface& surface, const PixelRect& rc, const MapWindow::MapSca
     CopyTruncateString(lines[n].text, TEXT_SIZE, texts.line1);
   }
   lines[n++].y = layout.ytext;
-  CopyTruncateString(lines[n].text, TEXT_SIZE, texts.line2);
-  lines[n++].y = layout.ytext + surface.GetTextHeight(texts.line2);
-  return n;
+  const int statusRoom = layout.xend - StatusLeft(rc, layout.ytext - h2, layout.ytext + 2 * h2);
+  int k = 1;
+  if (surface.GetTextWidth(texts.line2) <= statusRoom) {
+    CopyTruncateString(lines[n].text, TEXT_SIZE, texts.line2);
+  } else {
+    k = WrapWords(surface, texts.line2, statusRoom, lines + n, kMostLines - n);
+  }
+  for (int i = 0; i < k; ++i) {
+    lines[n + i].status = true;
+    lines[n + i].y = layout.ytext + (i + 2 - k) * h2;
+  }
+  for (int i = 0; i < n; ++i) lines[i].y -= (k - 1) * h2;
+  return n + k;
 }
 
 }  // namespace
@@ -233,12 +292,11 @@ void MapWindow::DrawMapScale(ZVSurface& surface, const PixelRect& rc, const MapS
   // ones (black on a white outline where the scale is white on black, and
   // back): a grey text dithers into its outline on e-paper.
   const ZVColor warning = colour.luminosity >= 128 ? ZVColor::Grey(0) : ZVColor::Grey(255);
-  ScaleLine lines[3];
+  ScaleLine lines[kMostLines];
   const int n = LayOutLines(surface, rc, texts, lines);
   for (int i = 0; i < n; ++i) {
-    const bool status = i == n - 1;
     ZVWriteText(surface, lines[i].text, layout.xend, lines[i].y, true, 1,
-                status && texts.dimLine2 ? warning : colour, true, nullptr);
+                lines[i].status && texts.dimLine2 ? warning : colour, true, nullptr);
   }
   surface.SetTextColor(old);
 }
@@ -252,7 +310,7 @@ void MapWindow::KeepMapScaleClear(ZVSurface& surface, const PixelRect& rc) {
   for (const PixelRect& band : layout.bands) KeepLabelsOff(band);
   const int m = U(2) + 1;
   const int xend = layout.xend;
-  ScaleLine lines[3];
+  ScaleLine lines[kMostLines];
   const int n = LayOutLines(surface, rc, texts, lines);
   for (int i = 0; i < n; ++i) {
     if (lines[i].text[0] == '\0') continue;

@@ -551,10 +551,18 @@ void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
                     : Format(AircraftCategory == 2 || AircraftCategory == 3 ? VID_GROUND_SPEED : VID_WIND);
     surface.SelectObject(ZVXOverlayMediumFont);
     Text(surface, v.v, L, yLeftWind, 0, Over());
+    const int w = surface.GetTextWidth(v.v);
+    int right = L + w;
     if (!HideUnits) {
-      const int w = surface.GetTextWidth(v.v);
       surface.SelectObject(MapScaleFont);
       Text(surface, v.u, L + w, yLeftWind + unitmediumoffset, 0, Over());
+      right += surface.GetTextWidth(v.u);
+    }
+    // The scale's status words (a terrain warning) grow leftwards along
+    // the same line.
+    if (measuring) {
+      const int m = OutlineWidth();
+      MapWindow::KeepScaleLinesOff(PixelRect{L - m, yLeftWind - m, right + m, yLeftWind + SizeMediumFont.cy + m});
     }
   }
 }

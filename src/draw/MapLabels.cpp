@@ -29,6 +29,7 @@ std::vector<unsigned char> slot;
 // The rectangles the labels of this frame keep off.
 constexpr size_t MAX_KEPT_CLEAR = 64;
 std::vector<PixelRect> keptClear;
+std::vector<PixelRect> scaleLinesOff;
 
 // (k * screen scale) / 1024 in integers.
 int ScaleK(int k) { return (k * ScreenScale::screen_scale_int) / 1024; }
@@ -458,7 +459,17 @@ void MapWindow::KeepLabelsOff(const PixelRect& rc) {
   keptClear.push_back(rc);
 }
 
-void MapWindow::ForgetKeptClear() { keptClear.clear(); }
+void MapWindow::ForgetKeptClear() {
+  keptClear.clear();
+  scaleLinesOff.clear();
+}
+
+void MapWindow::KeepScaleLinesOff(const PixelRect& rc) {
+  if (scaleLinesOff.size() >= MAX_KEPT_CLEAR) return;
+  scaleLinesOff.push_back(rc);
+}
+
+const std::vector<PixelRect>& MapWindow::ScaleLinesKeptOff() { return scaleLinesOff; }
 
 void MapWindow::KeepOverlaysClear(ZVSurface& surface, const PixelRect& rc, bool overlay, bool scale) {
   if (overlay) KeepZevlookClear(surface, rc);

@@ -390,6 +390,10 @@ public:
   // the declutter. The frame starts with none (ForgetKeptClear).
   static void KeepLabelsOff(const PixelRect& rc);
   static void ForgetKeptClear();
+  // The overlay's values at the map's lower left (the wind) that the map
+  // scale's status lines keep off as well; forgotten with the kept clear.
+  static void KeepScaleLinesOff(const PixelRect& rc);
+  static const std::vector<PixelRect>& ScaleLinesKeptOff();
   // The rectangles kept clear in this frame (a page lays its boxes off them).
   static const std::vector<PixelRect>& KeptClear();
   // True when the box meets a rectangle kept clear in this frame.

@@ -2,6 +2,7 @@
 // free memory and a warning of a GPS altitude offset.
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "core/GlobalsState.h"
 #include "core/Language.h"
@@ -35,9 +36,29 @@ void MapWindow::DrawWelcomeZeva(ZVSurface& surface, const PixelRect& rc) {
   const int x = rc.left + S(4);
   int y = rc.top + S(2);
   char line[200];
+  // A line wider than the page goes on, on the lines below, after its last
+  // comma that fits, else at its last blank that fits (a long processor
+  // line on a narrow portrait page).
+  const int room = rc.right - S(4) - x;
+  auto fits = [&](const std::string& t, size_t n) { return surface.GetTextWidth(t.substr(0, n).c_str()) <= room; };
   auto write = [&](const char* text) {
-    surface.DrawText(x, y, text);
-    y += size.cy;
+    std::string rest = text;
+    while (!rest.empty()) {
+      size_t cut = rest.size();
+      if (!fits(rest, cut)) {
+        size_t blank = rest.rfind(' ', cut - 1), comma = rest.rfind(", ", cut - 1);
+        while (comma != std::string::npos && comma > 0 && !fits(rest, comma + 1)) comma = rest.rfind(", ", comma - 1);
+        while (blank != std::string::npos && blank > 0 && !fits(rest, blank)) blank = rest.rfind(' ', blank - 1);
+        if (comma != std::string::npos && comma > 0)
+          cut = comma + 1;
+        else if (blank != std::string::npos && blank > 0)
+          cut = blank;
+      }
+      surface.DrawText(x, y, rest.substr(0, cut).c_str());
+      y += size.cy;
+      const size_t next = rest.find_first_not_of(' ', cut);
+      rest = next == std::string::npos ? std::string() : rest.substr(next);
+    }
   };
   snprintf(line, sizeof(line), "%s v%s.%s %s", "ZEVARO", ZEVARO_VERSION_MAJOR, ZEVARO_VERSION_MINOR, __DATE__);
   write(line);

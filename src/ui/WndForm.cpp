@@ -104,6 +104,12 @@ void WndForm::UpdateClientRect(int kind) {
   }
 }
 
+void WndForm::OnResize(PixelSize size) {
+  WindowControl::OnResize(size);
+  mTitleRect.right = mTitleRect.left + size.cx;
+  UpdateClientRect(mBorderKind);
+}
+
 void WndForm::SetCaption(const char* value) {
   SetWndText(value != nullptr ? value : "");
   const int th = (!_szWndText.empty() && mhTitleFont != nullptr) ? int(mhTitleFont->GetHeight()) : 0;

@@ -34,6 +34,8 @@ public:
   ZVColor SetForeColor(const ZVColor& value) override;
   ZVColor SetBackColor(const ZVColor& value) override;
   void SetCaption(const char* value) override;
+  // A form set to a new size keeps its title bar and client area across it.
+  void OnResize(PixelSize size) override;
   WindowControl* GetClientArea() override {
     return mClientWindow != nullptr ? mClientWindow : this;
   }

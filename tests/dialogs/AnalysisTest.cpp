@@ -74,6 +74,10 @@ struct Analysis : zvtest::FlightDialogTest {
     FlightDialogTest::TearDown();
   }
   void Open(int page) { dlgAnalysisShowModal(page); }
+  // The contest page's text in its frame: every line, the last the plus
+  // contest's score, within the frame's height above the buttons, in
+  // portrait and in the narrow landscape column.
+  void ExpectContestTextInItsFrame();
 };
 
 // The fixes of a flight, one a minute, as igc-parser reads them: hours
@@ -100,7 +104,7 @@ std::vector<std::pair<double, double>> MinuteFixes(const std::string& path, cons
   return fixes;
 }
 
-// A pilot sees the flight's altitude as a black line over a light sky, every
+// A pilot sees the flight's altitude as a black line on white, every
 // axis number and caption black on white, whole and apart.
 TEST_F(Analysis, RealFlightGivesTheBarographOfItsAltitudes) {
   ZV_REQUIRE_SHARED_DATA(path, "igc/igcparser__20180427.igc");
@@ -122,12 +126,43 @@ TEST_F(Analysis, RealFlightGivesTheBarographOfItsAltitudes) {
 
   Then([this, high] {
     ExpectScreen("analysis_barograph.png");
-    // The chart spans from 0 to at least the highest altitude, and at
-    // least to (first hour + 1) x 1.2.
+    // The chart spans from 0 to at least the highest altitude, and the
+    // whole flight.
     EXPECT_EQ(Statistics::y_min, 0);
     EXPECT_GE(Statistics::y_max, high);
-    EXPECT_GE(Statistics::x_max, 1.2);
+    EXPECT_GE(Statistics::x_max, flightstats.Altitude.x_max);
     EXPECT_STREQ(Form()->GetCaption(), "Analysis: Barograph");
+  });
+  Click("cmdClose");
+  Open(0);
+}
+
+// A flight of ten minutes, climbing from 800 to 1300 m over terrain at
+// 400 m: the pilot must see the trace run across the chart as a black line
+// on white (no dithered sky hiding it), the terrain grey below it.
+TEST_F(Analysis, ShortFlightDrawsAReadableBarograph) {
+  {
+    ScopeLock lock(CritSec_FlightStats);
+    for (int minute = 0; minute <= 10; ++minute) {
+      const double hours = 10 + minute / 60.0;
+      flightstats.Altitude.least_squares_update(hours, 800 + 50 * minute, 1);
+      flightstats.Altitude_Terrain.least_squares_update(hours, 400, 1);
+    }
+  }
+  Then([this] {
+    // The trace spans most of the time axis.
+    const double flown = flightstats.Altitude.x_max - flightstats.Altitude.x_min;
+    EXPECT_GT(flown / (Statistics::x_max - Statistics::x_min), 0.6);
+    ExpectScreen("analysis_barograph_short.png");
+    // No shade of sky: the chart is white where nothing is drawn, light
+    // greys only at the edges of texts and lines.
+    unsigned w = 0, h = 0;
+    std::vector<uint8_t> px;
+    ASSERT_TRUE(zvtest::ReadGrey(zvtest::NewestUpdate(dir.path()), w, h, px));
+    size_t light = 0, all = 0;
+    for (unsigned y = h / 8; y < h / 2; ++y)
+      for (unsigned x = w / 4; x < w; ++x, ++all) light += px[y * w + x] >= 200 && px[y * w + x] < 255;
+    EXPECT_LT(light, all / 50);
   });
   Click("cmdClose");
   Open(0);
@@ -256,6 +291,40 @@ TEST_F(Analysis, ContestButtonCyclesBackToClassicAndRestoresTheOptimizerMode) {
   EXPECT_EQ(FAI_OptimizerMode, 0u);
   EXPECT_EQ(NextContestType(CContestMgr::TYPE_OLC_PLUS), CContestMgr::TYPE_OLC_CLASSIC);
 }
+
+// A flight of 20 minutes north at 1000 m, one fix a second, through the
+// contest optimiser until it has solved the classic and the plus contests.
+void ContestFlight() {
+  CContestMgr& mgr = CContestMgr::Instance();
+  int i = 0;
+  for (; i < 1200; ++i) mgr.Add(36000 + i, 50.0 + i * 0.0002, 7.0 + (i % 400) * 0.0001, 1000);
+  for (int k = 0; k < 3000 && (mgr.Result(CContestMgr::TYPE_OLC_CLASSIC)._type != CContestMgr::TYPE_OLC_CLASSIC ||
+                               mgr.Result(CContestMgr::TYPE_OLC_PLUS)._type != CContestMgr::TYPE_OLC_PLUS);
+       ++k, ++i)
+    mgr.Add(36000 + i, 50.0 + 1199 * 0.0002, 7.0, 1000);
+}
+
+void Analysis::ExpectContestTextInItsFrame() {
+  ContestFlight();
+  ASSERT_EQ(CContestMgr::Instance().Result(CContestMgr::TYPE_OLC_PLUS)._type, CContestMgr::TYPE_OLC_PLUS);
+  Then([this] {
+    WindowControl* info = Form()->FindByName("frmInfo");
+    ASSERT_NE(info, nullptr);
+    const std::string text = info->GetCaption();
+    ASSERT_NE(text.find(" pt"), std::string::npos) << text;
+    int lines = 1;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+      if (at + 2 < text.size()) ++lines;
+    const int room = info->GetHeight() / int(info->GetFont()->GetHeight());
+    EXPECT_LE(lines, room) << text;
+    EXPECT_NE(text.rfind(" pt"), text.find(" pt")) << "the plus contest's score: " << text;
+  });
+  Click("cmdClose");
+  Open(7);
+}
+
+TEST_F(Analysis, ContestTextFitsItsFrame) { ExpectContestTextInItsFrame(); }
+TEST_F(AnalysisLandscape, ContestTextFitsItsFrame) { ExpectContestTextInItsFrame(); }
 
 WAYPOINT Point(const char* name, double lat, double lon) {
   WAYPOINT wp{};

@@ -376,6 +376,46 @@ TEST_F(TaskDialogs, GatesAndStartRulesShowTheirUnits) {
   }
 }
 
+// The time gates and the task rules are laid out for the small portrait
+// screen: on the e-paper sizes, portrait and landscape, each covers the
+// whole screen, title bar and white client area, so that no cut sliver of
+// the map or the bottom bar shows beside or below it. At 800x600 the pilot
+// must see the gates' fields on white up to the screen's right and bottom.
+class TaskDialogsCover : public TaskDialogs, public ::testing::WithParamInterface<PixelSize> {};
+
+TEST_P(TaskDialogsCover, TimeGatesAndTaskRulesCoverTheScreen) {
+  const PixelSize s = GetParam();
+  OpenScreen(unsigned(s.cx), unsigned(s.cy));
+  auto covers = [this, s](const char* what) {
+    WndForm* f = Form();
+    ASSERT_NE(f, nullptr) << what;
+    EXPECT_EQ(f->GetLeft(), 0) << what;
+    EXPECT_EQ(f->GetTop(), 0) << what;
+    EXPECT_EQ(f->GetWidth(), s.cx) << what;
+    EXPECT_EQ(f->GetHeight(), s.cy) << what;
+    EXPECT_EQ(f->GetTitleRect().right, s.cx) << what;
+    EXPECT_GE(f->GetClientRect().right, s.cx - 2) << what;
+    EXPECT_GE(f->GetClientRect().bottom, s.cy - 2) << what;
+    EXPECT_EQ(f->GetClientArea()->GetWidth(), f->GetClientRect().right - f->GetClientRect().left) << what;
+    EXPECT_EQ(f->GetClientArea()->GetHeight(), f->GetClientRect().bottom - f->GetClientRect().top) << what;
+  };
+  Then([&] {
+    covers("time gates");
+    if (s.cx == 800) ExpectScreen("time_gates_800x600.png");
+  });
+  Click("cmdClose");
+  dlgTimeGatesShowModal();
+  Then([&] { covers("task rules"); });
+  Click("cmdClose");
+  dlgTaskRules();
+}
+
+INSTANTIATE_TEST_SUITE_P(EPaper, TaskDialogsCover,
+                         ::testing::Values(PixelSize{600, 800}, PixelSize{800, 600}, PixelSize{1072, 1448}),
+                         [](const ::testing::TestParamInfo<PixelSize>& i) {
+                           return std::to_string(i.param.cx) + "x" + std::to_string(i.param.cy);
+                         });
+
 TEST_F(TaskDialogs, TargetKeysStepByAnAreaTwentieth) {
   OpenScreen(240, 320);
   MakeAreaTask();

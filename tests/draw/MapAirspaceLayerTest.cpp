@@ -3,6 +3,8 @@
 // airspace at its border point and under the aircraft.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "core/GlobalsState.h"
@@ -15,6 +17,7 @@
 #include "platform/font/FontSet.h"
 #include "platform/font/FreeType.h"
 #include "platform/screen/Font.h"
+#include "platform/screen/ScreenScale.h"
 #include "platform/screen/TextCache.h"
 
 namespace {
@@ -92,23 +95,26 @@ struct AirspaceLayer : zvtest::MapFixture {
   }
   // The warning machine's two steps 1 km west of ZONE, flying east into it.
   void Warn() {
-    RUN_MODE = RUN_FLY;
     double lat, lon;
     FindLatitudeLongitude(46.1, 7.0, 270, 1000, &lat, &lon);
+    Warn(46.1, lon, 2000);
+  }
+  void Warn(double latitude, double lon, double altitude) {
+    RUN_MODE = RUN_FLY;
     basic.NAVWarning = false;
     basic.Time = 1000;
-    basic.Latitude = 46.1;
+    basic.Latitude = latitude;
     basic.Longitude = lon;
     basic.Speed = 30;
     basic.TrackBearing = 90;
-    basic.Altitude = 2000;
+    basic.Altitude = altitude;
     calc.Flying = true;
     calc.TakeOffTime = -10000;
     calc.AltitudeAGL = 1500;
     calc.Heading = 90;
     calc.NextAltitude = 2000;
     calc.NextAltitudeAGL = 1500;
-    FindLatitudeLongitude(46.1, lon, 90, WarningTime * 30, &calc.NextLatitude, &calc.NextLongitude);
+    FindLatitudeLongitude(latitude, lon, 90, WarningTime * 30, &calc.NextLatitude, &calc.NextLongitude);
     Manager().AirspaceWarning(&basic, &calc);
     Manager().AirspaceWarning(&basic, &calc);
     AirspaceWarningMessage msg;
@@ -125,6 +131,8 @@ struct AirspaceLayer : zvtest::MapFixture {
   }
 };
 
+// A pilot must see the warned zone's border with its warning mark and its
+// label (name and distance) below the mark, clear of the aircraft's place.
 TEST_F(AirspaceLayer, SelectedDisabledAndWarned) {
   Warn();
   ASSERT_EQ(Named("ZONE")->WarningLevel(), awYellow);
@@ -178,6 +186,63 @@ TEST_F(AirspaceLayer, OverlappingLabelsTakeTurns) {
   untilReport();
   EXPECT_EQ(refused->LabelPriority(), 0);
   EXPECT_GT(shown->LabelPriority(), 0);
+}
+
+// The aircraft is drawn over the labels: a pilot must read the warned
+// zone's name and distance beside the aircraft, not under it, whether the
+// label stands under the aircraft (below a zone's floor) or at a border
+// point right beside it.
+TEST_F(AirspaceLayer, LabelsKeepOffTheAircraft) {
+  double west;
+  FindLatitudeLongitude(46.1, 7.0, 270, 60, &west, &west);
+  struct Case {
+    const char* what;
+    double lat, lon, alt;
+  } const cases[] = {{"below the floor", 46.1, 7.1, 900}, {"at the border", 46.1, west, 2000}};
+  for (const Case& c : cases) {
+    Manager().CloseAirspaces();
+    const std::string path = userData.file("test.txt");
+    ZZIP_FILE* fp = openzip(path.c_str(), "rt");
+    ASSERT_NE(fp, nullptr);
+    Manager().FillAirspacesFromOpenAir(fp);
+    ZipClose(fp);
+    Manager().SetFarVisible({-180, -90, 180, 90});
+    Warn(c.lat, c.lon, c.alt);
+    ASSERT_GT(Named("ZONE")->WarningLevel(), awNone) << c.what;
+    const ScreenProjection projection = zvtest::SetMapView(c.lat, c.lon, 0, 2, rc);
+    const RasterPoint aircraft = projection.ToRasterPoint(c.lat, c.lon);
+    MW::DrawInfo = basic;
+    MW::DerivedDrawInfo = calc;
+    zvtest::Pixels symbol(120, 160), labels(120, 160);
+    MW::DrawAircraft(symbol.surface, aircraft);
+    MW::ResetLabelDeclutter();
+    MW::DrawAirspaceLabels(labels.surface, rc, projection, aircraft);
+    // The warning mark at the border point marks that point, not a label.
+    double plon = 0, plat = 0;
+    AirspaceWarningDrawStyle_t hs = awsHidden, vs = awsHidden;
+    int vd = 0;
+    ASSERT_TRUE(Named("ZONE")->GetWarningPoint(plon, plat, hs, vd, vs));
+    const RasterPoint mark = projection.ToRasterPoint(plat, plon);
+    const int half = (5 * ScreenScale::screen_scale_int) / 1024 + 1;
+    int inked = 0, under = 0;
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 120; ++x) {
+        if (labels.at(x, y) == 255) continue;
+        if (hs > awsHidden && std::abs(x - mark.x) <= half && std::abs(y - mark.y) <= half) continue;
+        ++inked;
+        // The symbol's pixels and their neighbours.
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int sx = std::clamp(x + dx, 0, 119), sy = std::clamp(y + dy, 0, 159);
+            if (symbol.at(sx, sy) != 255) {
+              ++under;
+              dx = dy = 2;
+            }
+          }
+      }
+    EXPECT_GT(inked, 50) << c.what << ": no label";
+    EXPECT_EQ(under, 0) << c.what;
+  }
 }
 
 TEST_F(AirspaceLayer, OutlinesInEveryFillMode) {

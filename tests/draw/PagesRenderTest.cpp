@@ -3,6 +3,7 @@
 // that must not make any of them fail.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -21,11 +22,13 @@
 #include "draw/Bitmaps.h"
 #include "draw/DrawTestSupport.h"
 #include "draw/FlarmRadar.h"
+#include "draw/FlightMode.h"
 #include "draw/InfoBoxes.h"
 #include "draw/MapSpaceMode.h"
 #include "draw/PageData.h"
 #include "draw/Pens.h"
 #include "draw/Sideview.h"
+#include "draw/ValueFormatter.h"
 #include "draw/ZVTraffic.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/flarm/FlarmIdFile.h"
@@ -34,6 +37,7 @@
 #include "platform/ZVFonts.h"
 #include "platform/font/FontSet.h"
 #include "platform/font/FreeType.h"
+#include "platform/os/SystemInfo.h"
 #include "platform/screen/Font.h"
 #include "platform/screen/TextCache.h"
 #include "ui/ScreenSetup.h"
@@ -500,6 +504,101 @@ TEST_F(PagesRender, CustomPageUnitsStayInTheirColumns) {
   }
 }
 
+// The grid of the info pages as the page draws it: columns from the left
+// margin in sixteenths of the width, the value line of each band.
+struct InfoGrid {
+  int col[17], valueRow[5];
+  explicit InfoGrid(const Size& s) {
+    auto sc = [](int v) { return (v * ScreenScale::screen_scale_int) >> 10; };
+    const int q = (s.w - 2 * sc(3)) / 4;
+    col[0] = sc(3);
+    col[16] = s.w - sc(3);
+    for (int k = 1; k < 4; ++k) col[4 * k] = col[0] + k * q;
+    for (int b = 0; b < 16; b += 4) {
+      col[b + 2] = col[b] + (col[b + 4] - col[b]) / 2;
+      col[b + 1] = col[b] + (col[b + 2] - col[b]) / 2;
+      col[b + 3] = col[b + 2] + (col[b + 4] - col[b + 2]) / 2;
+    }
+    // Band k's value line starts at grid row 3k: three quarters down the
+    // first band, then three quarters of a band further each, each band
+    // after the first pushed 6 further down than the one above.
+    const int b0 = sc(1), h = (s.h - BottomSize - sc(2) - b0) / 4;
+    auto mid = [](int a, int b) { return a + (b - a) / 2; };
+    const int b4 = b0 + h, b8 = b0 + 2 * h, b12 = b0 + 3 * h;
+    valueRow[1] = mid(h / 2, b4);
+    valueRow[2] = mid(b4, b8) + sc(6);
+    valueRow[3] = mid(b8, mid(b8, b12)) + sc(12);
+    valueRow[4] = b12 + sc(18);
+  }
+};
+
+// Pilots read a row of an info page as values side by side: between each
+// value (with its unit) and the value right of it a blank gap, and the
+// values of a row in one font (their digits stand equally tall). The
+// fixture's values are long ones: a fast flight at 1500 m.
+TEST_F(PagesRender, InfoPageRowsKeepTheirValuesApart) {
+  struct InfoPage {
+    const char* name;
+    short page, type;
+    short ids[4][4];  // by band, left to right (-1 a title of its own)
+    short cols[4][4];
+  } const pages[] = {
+      {"1.1", PAGE_INFO_1, 0,
+       {{11, 47, 72, 71}, {12, 3, 5, 4}, {0, 23, 6, 73}, {141, 7, 63, 10}},
+       {{4, 9, 12, 16}, {4, 9, 12, 16}, {4, 9, 12, 16}, {5, 9, 13, 16}}},
+      {"1.2", PAGE_INFO_2, 1,
+       {{11, 3, 12, 72}, {0, 6, 24, 73}, {22, 2, 21, 63}, {141, 254, 254, 254}},
+       {{4, 8, 12, 16}, {4, 8, 12, 16}, {4, 8, 12, 16}, {5, 9, 13, 16}}},
+  };
+  for (const Size& s : {Size{600, 800}, Size{1072, 1448}, Size{800, 600}, Size{240, 320}}) {
+    Screen(s);
+    MW::DrawInfo.Speed = 69.5;  // 250 km/h
+    MW::DrawInfo.TrackBearing = 352;
+    MW::DrawInfo.Vario = -3.5;
+    MW::DerivedDrawInfo.Flying = true;
+    MW::DerivedDrawInfo.LD = 95.3;
+    MW::DerivedDrawInfo.CruiseLD = 128.9;
+    MW::DerivedDrawInfo.Average30s = -3.4;
+    MW::DerivedDrawInfo.NavAltitude = 1500;
+    for (const InfoPage& pg : pages) {
+      auto p = Page(s, pg.page, 1, pg.type);
+      const std::string where = std::string(pg.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h);
+      p->surface.SelectObject(ZVXPanelBigFont);
+      const int big = p->surface.GetTextHeight("0");
+      const int gap = std::max(4, (4 * ScreenScale::screen_scale_int) >> 10);
+      const InfoGrid grid(s);
+      for (int band = 0; band < 4; ++band) {
+        const int y0 = grid.valueRow[band + 1], y1 = y0 + big;
+        int tops[4];
+        for (int c = 0; c < 4; ++c) {
+          const int right = grid.col[pg.cols[band][c]];
+          const int left = c == 0 ? 0 : grid.col[pg.cols[band][c - 1]] + 1;
+          tops[c] = -1;
+          for (int y = y0; y < y1 && tops[c] < 0; ++y)
+            for (int x = left; x <= right && tops[c] < 0; ++x)
+              if (p->at(x, y) < 128) tops[c] = y;
+          if (c == 3) continue;
+          int inked = 0;
+          for (int y = y0; y < y1; ++y)
+            for (int x = right + 1; x <= right + gap; ++x) inked += p->at(x, y) < 128;
+          EXPECT_EQ(inked, 0) << where << " band " << band + 1 << ": no gap right of column " << c + 1;
+        }
+        // Digits start their line equally high in one font.
+        int first = -1;
+        for (int c = 0; c < 4; ++c) {
+          char value[ZVFORMAT_BUFFER_SIZE] = "", unit[ZVFORMAT_BUFFER_SIZE] = "", title[ZVFORMAT_BUFFER_SIZE] = "";
+          MW::ZVFormatValue(pg.ids[band][c], false, value, unit, title);
+          const char* v = value + (value[0] == '+' || value[0] == '-');
+          if (!std::isdigit(static_cast<unsigned char>(v[0])) || tops[c] < 0) continue;
+          if (first < 0) first = tops[c];
+          EXPECT_NEAR(tops[c], first, 1) << where << " band " << band + 1 << " column " << c + 1 << " (" << value
+                                         << ") in another font; digit height " << big;
+        }
+      }
+    }
+  }
+}
+
 // The traffic list with n targets spread around, one or two lines a row.
 void ListTraffic(int n) {
   NMEA_INFO& info = MW::DrawInfo;
@@ -646,6 +745,55 @@ TEST_F(PagesRender, BottomBarStripes) {
     }
 }
 
+// The icons of the lower right corner (page, logger, battery) are drawn over
+// the bottom bar: the pilot must read every field's value and unit whole
+// left of them, in every stripe and at every e-paper size, with long
+// values (heights in feet, distances over 100 km).
+TEST_F(PagesRender, BottomBarFieldsStayLeftOfTheIcons) {
+  ZVLoadFixedBitmaps();
+  for (const Size& s : {Size{600, 800}, Size{1072, 1448}, Size{800, 600}})
+    for (short stripe = 0; stripe <= 9; ++stripe) {
+      Screen(s);
+      AltitudeUnit_Config = 1;
+      Units::NotifyUnitChanged();
+      MW::DerivedDrawInfo.NavAltitude = 3555;
+      MW::DrawInfo.Altitude = 3555;
+      MW::DrawInfo.BaroAltitude = 3555;
+      MW::DrawInfo.BaroAltitudeAvailable = true;
+      MW::DerivedDrawInfo.AltitudeAGL = 3333;
+      MW::DerivedDrawInfo.TerrainValid = true;
+      MW::DerivedDrawInfo.MaxHeightGain = 2222;
+      MW::DerivedDrawInfo.Odometer = 123456;
+      MW::DerivedDrawInfo.Flying = true;
+      BottomMode = stripe;
+      for (bool& c : ConfBB) c = true;
+      MapSpaceMode = PAGE_INFO_1;
+      const PixelRect rc{0, 0, s.w, s.h};
+      const FlightModeLayout icons =
+          LayoutFlightModeIcons(rc, BottomSize, hMM0.GetSize(), hLogger.GetSize(), hBattery12.GetSize());
+      zvtest::Pixels p(unsigned(s.w), unsigned(s.h), 100);
+      MW::DrawBottomBar(p.surface, rc);
+      const uint8_t ground = p.at(s.w - 1, s.h - 1);
+      const struct {
+        const char* name;
+        RasterPoint at;
+        PixelSize size;
+      } boxes[] = {{"battery", icons.batteryPoint, icons.batteryNewSize},
+                   {"logger", icons.loggerPoint, icons.loggerNewSize},
+                   {"page", icons.mmPoint, icons.mmNewSize}};
+      for (const auto& b : boxes) {
+        ASSERT_GT(b.size.cx, 0) << b.name;
+        int inked = 0;
+        for (int y = std::max(b.at.y, s.h - BottomSize + 2); y < std::min(b.at.y + b.size.cy, s.h); ++y)
+          for (int x = b.at.x; x < std::min(b.at.x + b.size.cx, s.w); ++x) inked += p.at(x, y) != ground;
+        EXPECT_EQ(inked, 0) << s.w << "x" << s.h << " stripe " << stripe << ": under the " << b.name << " icon";
+      }
+      AltitudeUnit_Config = 0;
+      Units::NotifyUnitChanged();
+    }
+  ZVUnloadFixedBitmaps();
+}
+
 TEST_F(PagesRender, Overlay) {
   for (const Size& s : kSizes)
     for (bool gates : {false, true}) {
@@ -759,6 +907,89 @@ TEST_F(PagesRender, OverlayKeepsLabelsOffAndShowsTheWholeModeLetter) {
   EXPECT_LT(letterRight, boxRight);
   MW::ResetLabelDeclutter();
   MW::DerivedDrawInfo.AutoMacCready = false;
+}
+
+// Without terrain, the status words beside the scale ("[NO TERRAIN]", the
+// auto zoom, the bottom bar's stripe) grow leftwards along the wind's line
+// at the lower left: in portrait they would run over the wind. The pilot
+// must read both: the words wrap onto a line above, clear of the wind.
+TEST_F(PagesRender, TerrainWarningKeepsOffTheWind) {
+  zvtest::LanguageLoaded language("_@M1336 \"[NO TERRAIN]\"\r\n_@M1337 \"AutoZoom\"\r\n_@M1341 \"1 Navigation\"\r\n");
+  for (const Size& s : {Size{600, 800}, Size{1072, 1448}, Size{800, 600}}) {
+    Screen(s);
+    BottomSize = 0;
+    Overlay_LeftDown = 1;
+    MapSpaceMode = MSM_MAP;
+    MW::DerivedDrawInfo.TerrainValid = false;
+    MW::DerivedDrawInfo.WindSpeed = 8.8;
+    MW::DerivedDrawInfo.WindBearing = 261;
+    DrawBottom = true;
+    BottomMode = 1;
+    MW::zoom.AutoZoom(true);
+    const PixelRect rc{0, 0, s.w, s.h};
+    // Past the frames of the fresh warning: the words of no terrain.
+    for (int frame = 0; frame < 130; ++frame) {
+      MW::MapScaleTexts texts;
+      MW::PrepareMapScaleTexts(texts);
+    }
+    MW::ResetLabelDeclutter();
+    MW::ForgetKeptClear();
+    zvtest::Pixels wind(unsigned(s.w), unsigned(s.h), 100), scale(unsigned(s.w), unsigned(s.h), 100);
+    MW::KeepOverlaysClear(wind.surface, rc, true, true);
+    MW::DrawZevlook(wind.surface, rc);
+    MW::DrawMapScale(scale.surface, rc, false);
+    int windInk = 0, met = 0;
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w / 2; ++x) {
+        if (wind.at(x, y) == 100) continue;
+        ++windInk;
+        for (int dx = -2; dx <= 2; ++dx)
+          if (x + dx >= 0 && scale.at(x + dx, y) != 100) {
+            ++met;
+            break;
+          }
+      }
+    const std::string where = std::to_string(s.w) + "x" + std::to_string(s.h);
+    EXPECT_GT(windInk, 0) << where << ": no wind";
+    EXPECT_EQ(met, 0) << where;
+    if (s.w == 600) {
+      // Both on one map: the wind alone on its line at the lower left, the
+      // words of no terrain above the scale's line on the right.
+      zvtest::Pixels both(unsigned(s.w), unsigned(s.h), 100);
+      MW::DrawZevlook(both.surface, rc);
+      MW::DrawMapScale(both.surface, rc, false);
+      zvtest::ExpectMatchesReference(both, "terrain-warning-wind-600x800.png");
+    }
+    MW::zoom.AutoZoom(false);
+    DrawBottom = false;
+  }
+  MW::ForgetKeptClear();
+  MW::ResetLabelDeclutter();
+}
+
+// The welcome page's lines on the e-paper sizes, a four-core processor's
+// line the longest: the pilot must read each whole, none cut at the
+// screen's right edge (a long line goes on below).
+TEST_F(PagesRender, WelcomeLinesStayOnTheScreen) {
+  const unsigned short savedHave = HaveSystemInfo;
+  HaveSystemInfo = 1;
+  SystemInfo.ncpus = 4;
+  SystemInfo.mhz = "1992.000";
+  SystemInfo.bogomips = "3984.00";
+  for (const Size& s : {Size{600, 800}, Size{1072, 1448}, Size{800, 600}}) {
+    Screen(s);
+    zvtest::Pixels p(unsigned(s.w), unsigned(s.h), 0);
+    MW::DrawWelcomeZeva(p.surface, PixelRect{0, 0, s.w, s.h});
+    int edge = 0, ink = 0;
+    for (int y = 0; y < s.h; ++y)
+      for (int x = 0; x < s.w; ++x) {
+        ink += p.at(x, y) != 0;
+        edge += x >= s.w - 3 && p.at(x, y) != 0;
+      }
+    EXPECT_GT(ink, 0) << s.w << "x" << s.h;
+    EXPECT_EQ(edge, 0) << s.w << "x" << s.h;
+  }
+  HaveSystemInfo = savedHave;
 }
 
 TEST_F(PagesRender, OutOfRangePage) {
