@@ -62,8 +62,10 @@ private:
   int ThumbHeight() const;
   void SelectItemFromScreen(const RasterPoint& point);
   int MaxScroll() const;
+  void FitRowWidth(WndFrame& row);
 
   mutable int ScrollbarWidth = -1;
+  int mRowWidthBesideBar = -1;  // the row's width as laid out, -1 before the first list
   OnListCallback_t mOnListCallback;
   OnListCallback_t mOnListEnterCallback = nullptr;
   ListInfo_t mListInfo;
