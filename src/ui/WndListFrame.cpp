@@ -102,6 +102,18 @@ void WndListFrame::ResetList() {
   }
 }
 
+int WndListFrame::RowWidthBesideBar() const {
+  if (mRowWidthBesideBar >= 0) return mRowWidthBesideBar;
+  const WndFrame* row = Row();
+  return row != nullptr ? row->GetWidth() : 0;
+}
+
+int RowTextWidth(const WindowControl* row) {
+  if (row == nullptr) return 0;
+  const auto* list = dynamic_cast<const WndListFrame*>(row->GetParent());
+  return list != nullptr && list->IsRow(row) ? list->RowWidthBesideBar() : row->GetWidth();
+}
+
 void WndListFrame::FitRowWidth(WndFrame& row) {
   if (mRowWidthBesideBar < 0) mRowWidthBesideBar = row.GetWidth();
   // A row laid out beside the bar takes its place when no bar is drawn: the

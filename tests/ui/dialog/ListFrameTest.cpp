@@ -202,9 +202,14 @@ TEST_F(ListFrame, TheRowSpansTheListWithoutAScrollBar) {
   Make(3, 400, 80);
   const int bar = list->GetScrollBarWidth();
   EXPECT_LT(list->GetWidth() - (row->GetLeft() + row->GetWidth()), bar / 4) << "three items fit";
+  // Text wraps to the width beside the bar: a count that then brings the bar
+  // in cannot leave lines wider than their row.
+  const int wrap = RowTextWidth(row);
+  EXPECT_LE(row->GetLeft() + wrap, list->GetWidth() - bar);
   item_count = 30;
   list->ResetList();
   EXPECT_LE(row->GetLeft() + row->GetWidth(), list->GetWidth() - bar) << "a bar is drawn";
+  EXPECT_EQ(RowTextWidth(row), wrap);
   item_count = 2;
   list->ResetList();
   EXPECT_LT(list->GetWidth() - (row->GetLeft() + row->GetWidth()), bar / 4);
