@@ -16,6 +16,7 @@
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
 #include "draw/UiHooks.h"
+#include "lib/TextWrapArray.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "platform/font/FontSet.h"
 #include "platform/os/SystemInfo.h"
@@ -67,8 +68,16 @@ void MapWindow::DrawWelcomeZeva(ZVSurface& surface, const PixelRect& rc) {
   }
   // What the page waits for, and while the screen is locked where to tap:
   // the lines stand above the bottom bar, the last one lowest.
-  const std::vector<std::string> lines = WelcomeWaitLines();
+  // Each line broken at its words to the page's width; while locked they
+  // keep above the corner that takes the double tap.
+  std::vector<std::string> lines;
+  TextWrapArray wrapped;
+  for (const std::string& line : WelcomeWaitLines()) {
+    wrapped.update(surface, rc.right - rc.left - S(8), line.c_str());
+    for (size_t i = 0; i < wrapped.size(); ++i) lines.emplace_back(wrapped[i]);
+  }
   int bottom = rc.bottom - BottomSize - S(2);
+  if (LockModeStatus) bottom = std::min(bottom, P_Doubleclick_bottomright.y - S(4));
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     const int w = surface.GetTextWidth(it->c_str());
     bottom -= size.cy;
