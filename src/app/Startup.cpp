@@ -376,7 +376,7 @@ bool Startup(const char* szCmdLine) {
     LockMode(2);
     if (LockModeStatus) {
       DoStatusMessage(MsgToken(962));
-      DoStatusMessage(MsgToken(1601));
+      DoStatusMessage(MsgToken(1380));
     }
   }
   return true;

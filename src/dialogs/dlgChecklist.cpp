@@ -13,6 +13,7 @@
 #include "lib/ZipFile.h"
 #include "platform/font/FontSet.h"
 #include "ui/dlgTools.h"
+#include "ui/WndListFrame.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void NextPage(int step) {
 
   if (count > 0 && wDetailsEntry != nullptr) {
     const ZVFont* font = wDetailsEntry->GetFont();
-    const int width = wDetailsEntry->GetWidth() - 2 * DLGSCALE(2);
+    const int width = RowTextWidth(wDetailsEntry) - 2 * DLGSCALE(2);
     aTextLine.update(TextWrapArray::WidthFunction([font](const char* t) { return TextWidth(font, t); }), width,
                      pages[size_t(page)].body.c_str());
   } else {

@@ -26,6 +26,7 @@
 #include "navdb/waypoints/Waypoint.h"
 #include "platform/Tuning.h"
 #include "ui/dlgTools.h"
+#include "ui/WndListFrame.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void Wrap(TextWrapArray& lines, WindowControl* row, const std::string& text) {
   if (row == nullptr || text.empty()) return;
   const ZVFont* font = row->GetFont();
   lines.update(TextWrapArray::WidthFunction([font](const char* t) { return TextWidth(font, t); }),
-               row->GetWidth() - 2 * DLGSCALE(2), text.c_str());
+               RowTextWidth(row) - 2 * DLGSCALE(2), text.c_str());
 }
 
 void ShowIf(WindowControl* w, bool show) {

@@ -284,10 +284,13 @@ void OnPaintListItem(WindowControl* sender, ZVSurface& surface) {
   surface.DrawText(dx, y, distance);
   snprintf(text, sizeof text, "%d%s", int(std::lround(r->Direction)), MsgToken(2179));
   surface.DrawText(w - surface.GetTextWidth(text), y, text);
-  // The name takes what the distance leaves, in a smaller font or on two
-  // lines when one line of the row's font does not hold it.
-  const PixelRect box{h + s, 0, std::max(h + s, dx - surface.GetTextWidth(" ")), h};
-  textfit::Draw(surface, textfit::Lay(sender->GetFont(), name, box.GetWidth(), box.GetHeight(), true), box);
+  // The name takes what the distance leaves, in the row's font like every
+  // row (a font per row makes the list hard to scan), shortened with an
+  // ellipsis when it is longer.
+  const int left = h + 3 * s;
+  const int right = std::max(left, dx - surface.GetTextWidth(" "));
+  const std::string shown = textfit::Shorten(sender->GetFont(), name, right - left);
+  surface.DrawTextClip(left, y, shown.c_str(), right - left);
 }
 
 void OnWaypointListEnter(WindowControl*, ListInfo_t*) {

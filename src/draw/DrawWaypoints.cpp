@@ -293,7 +293,8 @@ void MapWindow::DrawWaypointPicto(ZVSurface& surface, const PixelRect& rc, const
   if (wp == nullptr) return;
   const int cx = rc.left + (rc.right - rc.left) / 2;
   const int cy = rc.top + (rc.bottom - rc.top) / 2;
-  const int size = rc.right - rc.left >= 40 ? Scaled(20) : 20;
+  // The picture stays inside its square: a list row's text begins beside it.
+  const int size = std::min({rc.right - rc.left >= 40 ? Scaled(20) : 20, rc.right - rc.left, rc.bottom - rc.top});
   const ZVIcon& icon = *StyleIcon(wp->Style);
   if (icon) icon.Draw(surface, cx - size / 2, cy - size / 2, size, size);
 }

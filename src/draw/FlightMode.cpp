@@ -186,7 +186,7 @@ void MapWindow::DrawGPSStatus(ZVSurface& surface, const PixelRect& rc) {
   if (const char* text = GPSStatusText()) messages[n++] = {text, &ZVXTargetFont, (rc.bottom - rc.top) / 3};
   if (LockModeStatus) {
     if (AircraftCategory == 1) messages[n++] = {MsgToken(962), &ZVXMediumFont, rc.bottom - (rc.bottom - rc.top) / 3};
-    messages[n++] = {MsgToken(1601), &ZVXMapFont, rc.bottom - (rc.bottom - rc.top) / 5};
+    messages[n++] = {MsgToken(1380), &ZVXMapFont, rc.bottom - (rc.bottom - rc.top) / 5};
   }
   bool free = true;
   for (int i = 0; i < n; ++i) {

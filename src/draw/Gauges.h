@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "lib/PixelTypes.h"
 #include "platform/surface/ZVBitmap.h"
@@ -40,6 +42,9 @@ void TargetBearingText(double g, char* text, size_t size);
 
 // Waypoints loaded: the list's slots less the reserved ones, never below 0.
 unsigned WelcomeWaypointCount(size_t slots);
+// The welcome page's last lines: what it waits for (the GPS fix, and why
+// none comes), and while the screen is locked where to tap to unlock it.
+std::vector<std::string> WelcomeWaitLines();
 
 // The HSI's vertical-path scale (pilot's altitude unit) for a difference in
 // that unit, its label ("+500ft", "-150m": sign '+' or '-'), and the vertical

@@ -1,18 +1,22 @@
 // The welcome page of the start: version, processor, run mode, waypoints,
 // free memory and a warning of a GPS altitude offset.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/GlobalsState.h"
 #include "core/Language.h"
 #include "core/Settings.h"
 #include "core/Units.h"
 #include "core/Version.h"
+#include "draw/FlightMode.h"
 #include "draw/Gauges.h"
 #include "draw/MapSpaceMode.h"
 #include "draw/MapWindow.h"
 #include "draw/UiHooks.h"
+#include "lib/TextWrapArray.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "platform/font/FontSet.h"
 #include "platform/os/SystemInfo.h"
@@ -82,8 +86,47 @@ void MapWindow::DrawWelcomeZeva(ZVSurface& surface, const PixelRect& rc) {
     snprintf(line, sizeof(line), "WARNING: HGPS offset: %+.0f)", GPSAltitudeOffset / 1000 * ALTITUDEMODIFY);
     write(line);
   }
-  const char* wait = MsgToken(874);
-  const int w = surface.GetTextWidth(wait);
-  surface.DrawText(rc.left + (rc.right - rc.left - w) / 2, rc.bottom - BottomSize - S(2) - size.cy, wait);
+  // What the page waits for, and while the screen is locked where to tap:
+  // the lines stand above the bottom bar, the last one lowest.
+  // Each line broken at its words to the page's width; while locked they
+  // keep above the corner that takes the double tap.
+  std::vector<std::string> lines;
+  TextWrapArray wrapped;
+  for (const std::string& line : WelcomeWaitLines()) {
+    wrapped.update(surface, rc.right - rc.left - S(8), line.c_str());
+    for (size_t i = 0; i < wrapped.size(); ++i) lines.emplace_back(wrapped[i]);
+  }
+  int bottom = rc.bottom - BottomSize - S(2);
+  if (LockModeStatus) bottom = std::min(bottom, P_Doubleclick_bottomright.y - S(4));
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    const int w = surface.GetTextWidth(it->c_str());
+    bottom -= size.cy;
+    surface.DrawText(rc.left + std::max(0, (rc.right - rc.left - w) / 2), bottom, it->c_str());
+  }
+  if (LockModeStatus) {
+    // The corner that takes the double tap.
+    const ZVBrush white(ZVColor::Grey(254));
+    const int t = std::max(2, S(2));
+    const RasterPoint& c = P_Doubleclick_bottomright;
+    const PixelRect sides[] = {{c.x, c.y, rc.right, c.y + t}, {c.x, rc.bottom - t, rc.right, rc.bottom},
+                               {c.x, c.y, c.x + t, rc.bottom}, {rc.right - t, c.y, rc.right, rc.bottom}};
+    for (const PixelRect& side : sides) surface.FillRect(&side, &white);
+  }
   surface.SetTextColor(ZVColor::Grey(0));
+}
+
+std::vector<std::string> WelcomeWaitLines() {
+  std::vector<std::string> lines;
+  if (const char* status = GPSStatusText()) {
+    lines.emplace_back(MsgToken(1381));
+    // Say why when it is more than the wait itself.
+    if (std::string(status) != MsgToken(972)) lines.emplace_back(status);
+  } else {
+    lines.emplace_back(MsgToken(1382));
+  }
+  if (LockModeStatus) {
+    lines.emplace_back(MsgToken(962));
+    lines.emplace_back(MsgToken(1380));
+  }
+  return lines;
 }

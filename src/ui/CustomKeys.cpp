@@ -118,9 +118,12 @@ bool CustomKeyHandler(int key) {
       SoundModeIndex();
       break;
     case ckToggleMap:
-      if (ModeIndex != 0) {
-        oldModeIndex = ModeIndex;
-        Group(0);
+      // The way back to the moving map from any page, a side view or the
+      // radar too (not merely the map group's page last shown); from the
+      // map on to the group it was left for.
+      if (MapSpaceMode != MSM_MAP) {
+        if (ModeIndex != 0) oldModeIndex = ModeIndex;
+        Page(0, 1);
       } else {
         Group(oldModeIndex);
       }

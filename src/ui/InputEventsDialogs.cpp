@@ -170,10 +170,15 @@ void InputEvents::eventInfoPage(const char* misc) {
 }
 
 void InputEvents::eventModeType(const char* misc) {
-  if (Is(misc, "NEXT"))
+  if (Is(misc, "NEXT")) {
     NextModeType();
-  else if (Is(misc, "PREVIOUS"))
+  } else if (Is(misc, "PREVIOUS")) {
     PreviousModeType();
+  } else if (Is(misc, "MAP")) {
+    // The moving map itself, from whatever page or group is shown.
+    SetModeType(0, 1);
+    SoundModeIndex();
+  }
   MapWindow::RefreshMap();
 }
 

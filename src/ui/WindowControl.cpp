@@ -166,7 +166,10 @@ void WindowControl::Paint(ZVSurface& surface) {
   if (brush == nullptr) brush = &ZVBrush_FormBackGround;
   PixelRect all{0, 0, GetWidth() + 2, GetHeight() + 2};
   surface.FillRect(&all, brush);
-  if (!mDontPaintSelector && mCanFocus && HasFocus()) {
+  const auto* list = dynamic_cast<const WndListFrame*>(GetParent());
+  const bool row = list != nullptr && list->IsRow(this);
+  // A list's row is marked after it painted (DrawSelectedRow).
+  if (!row && !mDontPaintSelector && mCanFocus && HasFocus()) {
     PixelRect rc{0, 0, GetWidth(), GetHeight()};
     surface.FillRect(&rc, &ZVBrush_Higlighted);
   }
@@ -358,7 +361,25 @@ WndFrame::WndFrame(WindowControl* owner, const char* name, int x, int y, int wid
 }
 
 void WndFrame::Paint(ZVSurface& surface) {
-  if (IsVisible()) PaintFrame(surface);
+  if (!IsVisible() || !PaintFrame(surface)) return;
+  if (IsSelectedListRow()) DrawSelectedRow(surface, GetWidth(), GetHeight());
+}
+
+bool WndFrame::IsSelectedListRow() const {
+  if (mDontPaintSelector || !mCanFocus || !HasFocus()) return false;
+  const auto* list = dynamic_cast<const WndListFrame*>(GetParent());
+  return list != nullptr && list->IsRow(this);
+}
+
+int SelectedRowFrame() { return std::max(2, DLGSCALE(3) / 2); }
+
+void DrawSelectedRow(ZVSurface& surface, int width, int height) {
+  const int t = std::min({SelectedRowFrame(), width / 2, height / 2});
+  if (t <= 0) return;
+  const ZVBrush black(ZVColor::Grey(0));
+  const PixelRect sides[] = {{0, 0, width, t}, {0, height - t, width, height}, {0, t, t, height - t},
+                             {width - t, t, width, height - t}};
+  for (const PixelRect& rc : sides) surface.FillRect(&rc, &black);
 }
 
 bool WndFrame::PaintFrame(ZVSurface& surface) {
@@ -407,6 +428,7 @@ void WndOwnerDrawFrame::Paint(ZVSurface& surface) {
   if (!IsVisible() || !PaintFrame(surface)) return;
   surface.SelectObject(GetFont());
   if (mOnPaintCallback != nullptr) mOnPaintCallback(this, surface);
+  if (IsSelectedListRow()) DrawSelectedRow(surface, GetWidth(), GetHeight());
 }
 
 // --- WndButton --------------------------------------------------------------

@@ -35,6 +35,14 @@ using ClickNotifyCallback_t = void (*)(WndButton* sender);
 using OnPaintCallback_t = void (*)(WindowControl* sender, ZVSurface& surface);
 using OnHelpCallback_t = void (*)(WindowControl* sender);
 
+// Marks a list's selected row: a thick black frame just inside the row, over
+// what the row drew. A grey fill dithers to a checkerboard on e-paper, and
+// black text on it is the hardest line to read; the frame leaves the row's
+// text, pictures and colour swatches as the other rows show them.
+void DrawSelectedRow(ZVSurface& surface, int width, int height);
+// The frame's thickness, kept inside the inset the rows draw their text at.
+int SelectedRowFrame();
+
 // The window top-level forms open over (the program's main window); null
 // leaves forms without a parent, as in tests that need no screen.
 void SetFormsMainWindow(SingleWindow* window);
@@ -162,6 +170,8 @@ public:
   unsigned GetCaptionStyle() const { return mCaptionStyle; }
   int GetLastDrawTextHeight() const { return mLastDrawTextHeight; }
   void SetIsListItem(bool value) { mIsListItem = value; }
+  // The row child of a list, painting the list's selected item with the focus.
+  bool IsSelectedListRow() const;
 
 protected:
   // The frame's paint; false when it is a list row past the last item,

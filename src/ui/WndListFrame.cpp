@@ -50,6 +50,7 @@ int WndListFrame::SetBorderKind(int value) {
   if (WndFrame* row = Row(); row != nullptr && was != now) {
     row->SetLeft(row->GetLeft() - was + now);
     row->SetWidth(std::max(0, row->GetWidth() + was - now));
+    if (mRowWidthBesideBar >= 0) mRowWidthBesideBar = std::max(0, mRowWidthBesideBar + was - now);
   }
   return old;
 }
@@ -96,8 +97,32 @@ void WndListFrame::ResetList() {
     mListInfo.BottomIndex = std::min(mListInfo.ItemInPageCount, mListInfo.ItemCount);
   if (WndFrame* row = Row()) {
     if (row->GetTop() != RowTop()) row->SetTop(RowTop());
+    FitRowWidth(*row);
     row->Redraw();
   }
+}
+
+int WndListFrame::RowWidthBesideBar() const {
+  if (mRowWidthBesideBar >= 0) return mRowWidthBesideBar;
+  const WndFrame* row = Row();
+  return row != nullptr ? row->GetWidth() : 0;
+}
+
+int RowTextWidth(const WindowControl* row) {
+  if (row == nullptr) return 0;
+  const auto* list = dynamic_cast<const WndListFrame*>(row->GetParent());
+  return list != nullptr && list->IsRow(row) ? list->RowWidthBesideBar() : row->GetWidth();
+}
+
+void WndListFrame::FitRowWidth(WndFrame& row) {
+  if (mRowWidthBesideBar < 0) mRowWidthBesideBar = row.GetWidth();
+  // A row laid out beside the bar takes its place when no bar is drawn: the
+  // selected row's mark then spans the list.
+  const int bar = GetScrollBarWidth();
+  const bool room = GetWidth() - (row.GetLeft() + mRowWidthBesideBar) >= bar;
+  const bool drawn = mListInfo.BottomIndex != mListInfo.ItemCount;
+  const int width = room && !drawn ? mRowWidthBesideBar + bar : mRowWidthBesideBar;
+  if (row.GetWidth() != width) row.SetWidth(width);
 }
 
 void WndListFrame::SetItemIndex(int index) {

@@ -49,6 +49,10 @@ public:
   bool RecalculateIndices(bool bigscroll);
   void SetEnterCallback(OnListCallback_t cb) { mOnListEnterCallback = cb; }
 
+  // The row's width beside the scroll bar, however wide it shows now: text
+  // wrapped to it holds whether or not the bar is drawn.
+  int RowWidthBesideBar() const;
+
   const ListInfo_t& GetListInfo() const { return mListInfo; }
   const PixelRect& GetScrollBarRect() const { return rcScrollBar; }
   const PixelRect& GetScrollBarButtonRect() const { return rcScrollBarButton; }
@@ -62,8 +66,10 @@ private:
   int ThumbHeight() const;
   void SelectItemFromScreen(const RasterPoint& point);
   int MaxScroll() const;
+  void FitRowWidth(WndFrame& row);
 
   mutable int ScrollbarWidth = -1;
+  int mRowWidthBesideBar = -1;  // the row's width as laid out, -1 before the first list
   OnListCallback_t mOnListCallback;
   OnListCallback_t mOnListEnterCallback = nullptr;
   ListInfo_t mListInfo;
@@ -75,3 +81,7 @@ private:
   bool mCaptureScrollButton = false;
   bool mCaptureScroll = false;
 };
+
+// The width a list's row wraps its text to (RowWidthBesideBar), or the
+// control's own width when it is no list's row.
+int RowTextWidth(const WindowControl* row);

@@ -42,15 +42,13 @@ void OnPaintComboPopupListItem(WindowControl* sender, ZVSurface& surface) {
   if (entry == nullptr) return;
   const int width = sender->GetWidth();
   const int height = sender->GetHeight();
-  if (!sender->HasFocus() && i == ComboListPopup->ComboPopupItemIndex) {
-    const PixelRect rc{0, 0, width, height};
-    surface.FillRect(&rc, &ZVBrush_Higlighted);
-  }
   surface.SetTextColor(ZVColor::Grey(0));
   surface.SetBackgroundTransparent();
   const char* text = entry->StringValueFormatted.c_str();
   const int y = (height - surface.GetTextHeight(text)) / 2;
   surface.DrawTextClip(DLGSCALE(2), y, text, width - DLGSCALE(2));
+  // Without the focus the row frame does not mark the chosen entry: this does.
+  if (!sender->HasFocus() && i == ComboListPopup->ComboPopupItemIndex) DrawSelectedRow(surface, width, height);
 }
 
 // The entry the list shows as selected, or null when none (or outside it).

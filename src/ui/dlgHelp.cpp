@@ -9,6 +9,7 @@
 #include "lib/UTF8.h"
 #include "platform/surface/ZVWindowSurface.h"
 #include "ui/dlgTools.h"
+#include "ui/WndListFrame.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ void dlgHelpShowModal(const char* caption, const char* helptext) {
     ZVWindowSurface surface(*row);
     surface.SelectObject(row->GetFont());
     row->SetHeight(surface.GetTextHeight("dp") + DLGSCALE(4));
-    aTextLine.update(surface, row->GetWidth(), text);
+    aTextLine.update(surface, RowTextWidth(row), text);
   }
   list->ResetList();
   list->Redraw();

@@ -123,8 +123,9 @@ TEST_F(WaypointSelect, NameDistanceAndDirection) {
     EXPECT_TRUE(std::find(east.begin(), east.end(), "ZZEAST110") == east.end());
     for (const char* name : {"prpFltDistance", "prpFltDirection", "prpFltType"}) Property(name)->RefreshDisplay();
     // Each row starts with its picture: the runway of a landable (the outlanding
-    // fields of the Feldberg list), every name whole beside it (a smaller font
-    // where the row's does not hold it), none cut by the filters.
+    // fields of the Feldberg list), every name beside it clear of the picture
+    // and in the one font of all rows (a long one ends in an ellipsis), none
+    // cut by the filters.
     ExpectScreen("waypoint_select_623.png");
   });
   // Choose the row of ZZEAST100.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -215,6 +217,38 @@ TEST_F(TargetViewTest, WelcomePageATapGoesToTheMap) {
   EXPECT_EQ(ModeType[0], 1);
   ModeIndex = savedIndex;
   ModeType[0] = savedType;
+}
+
+// A paraglider's fly start locks the screen on the welcome page: the page
+// says what it waits for and, as long as the lock holds, where to tap.
+TEST_F(TargetViewTest, WelcomePageNamesTheWaitAndTheUnlockCorner) {
+  zvtest::FontsLoaded fonts({}, {&MapWindowBoldFont});
+  std::ifstream shipped(std::string(ZV_SYSTEM_DATA_DIR) + "/_Language/ENG_MSG.TXT");
+  const std::string messages((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(messages.empty());
+  zvtest::LanguageLoaded language(messages);
+  zvtest::TaskKept kept;
+  WayPointList.clear();
+  const bool savedLock = LockModeStatus, savedConnect = extGPSCONNECT;
+  const NMEA_INFO savedInfo = MW::DrawInfo;
+  extGPSCONNECT = true;
+  MW::DrawInfo.NAVWarning = true;
+  LockModeStatus = true;
+  const std::vector<std::string> locked = WelcomeWaitLines();
+  ASSERT_GE(locked.size(), 3u);
+  EXPECT_NE(locked.front().find("GPS fix"), std::string::npos) << locked.front();
+  EXPECT_NE(locked.back().find("bottom right"), std::string::npos) << locked.back();
+  zvtest::Pixels lockedPage(120, 160, 0);
+  MW::DrawWelcomeZeva(lockedPage.surface, MW::DrawRect);
+  LockModeStatus = false;
+  const std::vector<std::string> open = WelcomeWaitLines();
+  for (const std::string& line : open) EXPECT_EQ(line.find("unlock"), std::string::npos) << line;
+  zvtest::Pixels openPage(120, 160, 0);
+  MW::DrawWelcomeZeva(openPage.surface, MW::DrawRect);
+  EXPECT_GT(openPage.Count(0), lockedPage.Count(0)) << "the hint and the corner's frame are drawn";
+  LockModeStatus = savedLock;
+  extGPSCONNECT = savedConnect;
+  MW::DrawInfo = savedInfo;
 }
 
 // ---- splash

@@ -119,7 +119,7 @@ TEST_F(GPSStatusTest, TokensByConnectionAndDeviceState) {
 }
 
 TEST_F(GPSStatusTest, ScreenLockTextsWhateverTheFix) {
-  zvtest::LanguageLoaded language("_@M970_ \"NOFIX\"\r\n_@M962_ \"PG\"\r\n_@M1601_ \"LOCKED\"\r\n");
+  zvtest::LanguageLoaded language("_@M970_ \"NOFIX\"\r\n_@M962_ \"PG\"\r\n_@M1380_ \"LOCKED\"\r\n");
   zvtest::FontsLoaded fonts({&ZVXTargetFont, &ZVXMediumFont, &ZVXMapFont});
   auto inkRows = [&](bool locked, bool goodFix, int category, int y0, int y1) {
     LockModeStatus = locked;

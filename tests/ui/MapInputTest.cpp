@@ -412,3 +412,43 @@ TEST_F(MapInput, MultimapFlagsOfThePageShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// Back to the moving map in one gesture from every page: the bottom bar's
+// centre held (the factory centre key), a paraglider's screen as a glider's,
+// and the menus' "ModeType MAP" button the same in one tap of the menu.
+TEST_F(MapInput, HoldingTheBottomBarCentreShowsTheMovingMapFromEveryPage) {
+  const short saved_category = AircraftCategory;
+  AircraftCategory = umParaglider;
+  UseUngestures = false;
+  GPS_INFO.FLARM_Available = true;  // the traffic pages take part
+  const RasterPoint centre{300, 799};
+  for (short group = 0; group <= 4; ++group) {
+    for (short type = 0; type <= ModeTableTop[group]; ++type) {
+      const short page = ModeTable[group][type];
+      if (page < 0 || page == MSM_MAP || page == 0) continue;
+      SetModeType(group, type);
+      ASSERT_EQ(MapSpaceMode, page);
+      Press(centre, 900);
+      EXPECT_EQ(MapSpaceMode, MSM_MAP) << "held on page " << group + 1 << "." << type + 1;
+      SetModeType(group, type);
+      InputEvents::eventModeType("MAP");
+      EXPECT_EQ(MapSpaceMode, MSM_MAP) << "menu button on page " << group + 1 << "." << type + 1;
+    }
+  }
+  // From the map the same hold goes on to the pages it was left for.
+  SetModeType(1, 6);
+  Press(centre, 900);
+  ASSERT_EQ(MapSpaceMode, MSM_MAP);
+  Press(centre, 900);
+  EXPECT_EQ(ModeIndex, 1);
+  // A short tap still steps the groups.
+  SetModeType(0, 1);
+  Press(centre, 100);
+  EXPECT_EQ(ModeIndex, 1);
+  AircraftCategory = saved_category;
+  GPS_INFO.FLARM_Available = false;
+}
+
+}  // namespace

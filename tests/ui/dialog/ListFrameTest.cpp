@@ -156,3 +156,63 @@ TEST_F(ListFrame, RowKeysReachTheListBeforeAnyPaint) {
   EXPECT_TRUE(row->OnKeyDown(dlgkey::Up));
   EXPECT_FALSE(row->OnKeyDown(dlgkey::Up)) << "the first item: the form moves the focus";
 }
+
+namespace {
+
+// The selected row as it paints itself: marked by a solid black frame, its
+// inside left as white as the other rows (a grey fill dithers to a
+// checkerboard on e-paper, under black text), at the scales of 600 x 800
+// and 1072 x 1448.
+TEST_F(ListFrame, TheSelectedRowIsFramedNotGreyed) {
+  for (const int scale : {2560, 4573}) {
+    ScreenScale::screen_scale_int = scale;
+    Make(3, 100 * scale / 1024, 20 * scale / 1024);
+    row->SetCanFocus(true);
+    row->SetFocus();
+    ASSERT_TRUE(row->HasFocus());
+    const int w = row->GetWidth(), h = row->GetHeight();
+    std::vector<uint8_t> px(size_t(w * h), 128);
+    Canvas canvas(WritableImageBuffer{px.data(), unsigned(w), unsigned(w), unsigned(h)});
+    ZVPaintSurface surface(canvas);
+    row->Paint(surface);
+    const int t = SelectedRowFrame();
+    EXPECT_GE(t, scale / 1024) << "a frame of at least a scaled pixel";
+    int grey = 0, frame_white = 0, inside_black = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const uint8_t v = px[size_t(y * w + x)];
+        const bool edge = x < t || y < t || x >= w - t || y >= h - t;
+        if (v != 0 && v != 255) ++grey;
+        if (edge && v != 0) ++frame_white;
+        if (!edge && v != 255) ++inside_black;
+      }
+    }
+    EXPECT_EQ(grey, 0) << "scale " << scale;
+    EXPECT_EQ(frame_white, 0) << "scale " << scale;
+    EXPECT_EQ(inside_black, 0) << "scale " << scale;
+    // The frame stays out of the inset the rows draw their text at.
+    EXPECT_LT(t, DLGSCALE(2)) << "scale " << scale;
+  }
+}
+
+// A row laid out beside the scroll bar spans the list when every item fits
+// and no bar is drawn, and gives the bar its room back when one is.
+TEST_F(ListFrame, TheRowSpansTheListWithoutAScrollBar) {
+  ScreenScale::screen_scale_int = 4573;
+  Make(3, 400, 80);
+  const int bar = list->GetScrollBarWidth();
+  EXPECT_LT(list->GetWidth() - (row->GetLeft() + row->GetWidth()), bar / 4) << "three items fit";
+  // Text wraps to the width beside the bar: a count that then brings the bar
+  // in cannot leave lines wider than their row.
+  const int wrap = RowTextWidth(row);
+  EXPECT_LE(row->GetLeft() + wrap, list->GetWidth() - bar);
+  item_count = 30;
+  list->ResetList();
+  EXPECT_LE(row->GetLeft() + row->GetWidth(), list->GetWidth() - bar) << "a bar is drawn";
+  EXPECT_EQ(RowTextWidth(row), wrap);
+  item_count = 2;
+  list->ResetList();
+  EXPECT_LT(list->GetWidth() - (row->GetLeft() + row->GetWidth()), bar / 4);
+}
+
+}  // namespace

@@ -218,6 +218,8 @@ TEST_F(SmallDialogs, ThePickerCancelsExactlyAndMatchesItsReferenceImage) {
     Tap(p.x, p.y);
   });
   EXPECT_EQ(dlgComboPicker(property), 1);
+  // The current value's row is marked by a black frame, its text black on
+  // white like the other rows (no grey checkerboard under it).
   zvtest::ExpectReferenceImage(shot, "ui/Picker_600x800.png");
   EXPECT_DOUBLE_EQ(property->GetDataField()->GetAsFloat(), 12.4);
   form->Destroy();
