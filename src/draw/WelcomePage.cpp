@@ -64,7 +64,8 @@ void MapWindow::DrawWelcomeZeva(ZVSurface& surface, const PixelRect& rc) {
       rest = next == std::string::npos ? std::string() : rest.substr(next);
     }
   };
-  snprintf(line, sizeof(line), "%s v%s.%s %s", "ZEVARO", ZEVARO_VERSION_MAJOR, ZEVARO_VERSION_MINOR, __DATE__);
+  // The build's own version and day, as the start screen shows them.
+  snprintf(line, sizeof(line), "ZEVARO v%s (%s)", BuildVersion(), BuildDate());
   write(line);
   if (HaveSystemInfo) {
     snprintf(line, sizeof(line), "CPUs: #%d running at %d Mhz, %d bogoMips", SystemInfo.ncpus,
