@@ -1,5 +1,6 @@
-// Load times of real airspace files and the time of one warning pass with
-// all of them loaded.
+// Load times of real airspace files, the time of one warning pass with all
+// of them loaded, and of the border distances of every airspace (the warning
+// pass's work for each airspace near the flight).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -113,5 +114,31 @@ void BM_WarningPassAllLoaded(benchmark::State& state) {
   mgr.CloseAirspaces();
 }
 BENCHMARK(BM_WarningPassAllLoaded)->Unit(benchmark::kMicrosecond);
+
+// The signed border distance and bearing of every airspace of France and
+// the nine OpenAIP files from one position, as the warning pass computes
+// them for each airspace round the glider.
+void BM_BorderDistancesAllLoaded(benchmark::State& state) {
+  UseTemporaryDataFolder();
+  CAirspaceManager& mgr = CAirspaceManager::Instance();
+  mgr.CloseAirspaces();
+  if (!std::filesystem::exists(kData + "/openaip") || !LoadOpenAir(kData + "/openair/openairrs__France.txt") ||
+      !LoadAllOpenAIP()) {
+    state.SkipWithError("shared data absent");
+    return;
+  }
+  const CAirspaceList all = mgr.GetAllAirspaces();
+  for (auto _ : state) {
+    double sum = 0;
+    for (CAirspace* a : all) {
+      double bearing = 0;
+      sum += a->Range(2.35, 48.85, bearing);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["airspaces"] = static_cast<double>(all.size());
+  mgr.CloseAirspaces();
+}
+BENCHMARK(BM_BorderDistancesAllLoaded)->Unit(benchmark::kMillisecond);
 
 }  // namespace
