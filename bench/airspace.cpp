@@ -1,6 +1,7 @@
 // Load times of real airspace files, the time of one warning pass with all
-// of them loaded, and of the border distances of every airspace (the warning
-// pass's work for each airspace near the flight).
+// of them loaded, of the border distances of every airspace (the warning
+// pass's work for each airspace near the flight) and of the far-visibility
+// scan of a map 200 km across.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -140,5 +141,22 @@ void BM_BorderDistancesAllLoaded(benchmark::State& state) {
   mgr.CloseAirspaces();
 }
 BENCHMARK(BM_BorderDistancesAllLoaded)->Unit(benchmark::kMillisecond);
+
+void BM_FarVisibleScanAllLoaded(benchmark::State& state) {
+  UseTemporaryDataFolder();
+  CAirspaceManager& mgr = CAirspaceManager::Instance();
+  mgr.CloseAirspaces();
+  if (!std::filesystem::exists(kData + "/openaip") || !LoadOpenAir(kData + "/openair/openairrs__France.txt") ||
+      !LoadAllOpenAIP()) {
+    state.SkipWithError("shared data absent");
+    return;
+  }
+  const rectObj box = AirspaceBoxAround(48.85, 2.35, 100000);
+  mgr.SetFarVisible(box);
+  for (auto _ : state) mgr.SetFarVisible(box);
+  state.counters["near"] = static_cast<double>(mgr.GetNearAirspacesRef().size());
+  mgr.CloseAirspaces();
+}
+BENCHMARK(BM_FarVisibleScanAllLoaded)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
