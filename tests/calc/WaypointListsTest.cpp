@@ -4,6 +4,7 @@
 // and its limit.
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -194,11 +195,9 @@ TEST_F(WaypointLists, AtMostSixRetunesThenWideningEvery600s) {
 // of each crowd and between them.
 TEST_F(WaypointLists, RangeListsHoldWhatAWalkFinds) {
   const double crowds[][2] = {{60, 179.5}, {60, -179.5}, {78, 15}, {46, 8}};
-  unsigned seed = 3;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return double((seed >> 8) & 0xffff) / 65536.0;
-  };
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> unit(0, 1);
+  auto next = [&] { return unit(rng); };
   for (int i = 0; i < 1600; ++i) {
     const double* c = crowds[i % 4];
     const int flags = i % 7 == 0 ? AIRPORT : i % 3 == 0 ? LANDPOINT : TURNPOINT;

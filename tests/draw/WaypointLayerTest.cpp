@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <fstream>
 #include <string>
 
@@ -270,11 +271,9 @@ TEST_F(WaypointLayer, FramesMarkAndDrawAsAWalkOverAllWaypoints) {
   const double crowds[][2] = {{kLat, kLon}, {-10, 179.99}, {-10, -179.99}};
   {
     CScopeLock lock(LockTaskData, UnlockTaskData);
-    unsigned seed = 9;
-    auto next = [&seed] {
-      seed = seed * 1103515245u + 12345u;
-      return double((seed >> 8) & 0xffff) / 65536.0;
-    };
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> unit(0, 1);
+    auto next = [&] { return unit(rng); };
     for (int i = 0; i < 3000; ++i) {
       const double* c = crowds[i % 3];
       WAYPOINT wp;

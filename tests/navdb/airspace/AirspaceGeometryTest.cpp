@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "core/GlobalsState.h"
 #include "lib/math/Geodesy.h"
@@ -251,11 +252,9 @@ double PlainRange(const CAirspace_Area& a, double lon, double lat, double& beari
 // lines of the bounding box, where no segment's crossing is counted: those
 // of the walk over every segment.
 TEST_F(GeometryTest, RangeAnswersAsThePlainWalkOverEverySegment) {
-  unsigned seed = 5;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return double((seed >> 8) & 0xffff) / 65536.0;
-  };
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> unit(0, 1);
+  auto next = [&] { return unit(rng); };
   for (const bool wgs84 : {true, false}) {
     earth_model_wgs84 = wgs84;
     for (int shape = 0; shape < 12; ++shape) {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "AirspaceTestSupport.h"
 #include "core/FileProblems.h"
@@ -454,11 +455,9 @@ std::string OpenAirPoint(double lat, double lon) {
 // over the earth and crowded in one country (where the grid's cells are
 // smaller than the airspaces).
 TEST_F(AirspaceTest, NearListsHoldWhatAWalkFinds) {
-  unsigned seed = 21;
-  auto next = [&seed] {
-    seed = seed * 1103515245u + 12345u;
-    return double((seed >> 8) & 0xffff) / 65536.0;
-  };
+  std::mt19937 rng(21);
+  std::uniform_real_distribution<double> unit(0, 1);
+  auto next = [&] { return unit(rng); };
   for (const bool crowded : {false, true}) {
     mgr().CloseAirspaces();
     // South-west corner and size of the region.
