@@ -48,6 +48,19 @@ bool LoadAllOpenAIP() {
   return true;
 }
 
+// France (OpenAir) and the nine OpenAIP files, alone in the manager; false
+// (the benchmark skipped) without the shared data.
+bool LoadFranceAndOpenAIP(benchmark::State& state) {
+  UseTemporaryDataFolder();
+  CAirspaceManager::Instance().CloseAirspaces();
+  if (!std::filesystem::exists(kData + "/openaip") || !LoadOpenAir(kData + "/openair/openairrs__France.txt") ||
+      !LoadAllOpenAIP()) {
+    state.SkipWithError("shared data absent");
+    return false;
+  }
+  return true;
+}
+
 void BM_LoadFranceOpenAir(benchmark::State& state) {
   UseTemporaryDataFolder();
   const std::string path = kData + "/openair/openairrs__France.txt";
@@ -80,14 +93,8 @@ BENCHMARK(BM_LoadNineOpenAIP)->Unit(benchmark::kMillisecond);
 // Both steps of one pass over France (OpenAir) and the nine OpenAIP files,
 // with the glider over Paris and every airspace in the map's list.
 void BM_WarningPassAllLoaded(benchmark::State& state) {
-  UseTemporaryDataFolder();
   CAirspaceManager& mgr = CAirspaceManager::Instance();
-  mgr.CloseAirspaces();
-  if (!std::filesystem::exists(kData + "/openaip") || !LoadOpenAir(kData + "/openair/openairrs__France.txt") ||
-      !LoadAllOpenAIP()) {
-    state.SkipWithError("shared data absent");
-    return;
-  }
+  if (!LoadFranceAndOpenAIP(state)) return;
   mgr.SetFarVisible({-180, -90, 180, 90});
   NMEA_INFO basic;
   basic.Latitude = 48.85;
@@ -120,14 +127,8 @@ BENCHMARK(BM_WarningPassAllLoaded)->Unit(benchmark::kMicrosecond);
 // the nine OpenAIP files from one position, as the warning pass computes
 // them for each airspace round the glider.
 void BM_BorderDistancesAllLoaded(benchmark::State& state) {
-  UseTemporaryDataFolder();
   CAirspaceManager& mgr = CAirspaceManager::Instance();
-  mgr.CloseAirspaces();
-  if (!std::filesystem::exists(kData + "/openaip") || !LoadOpenAir(kData + "/openair/openairrs__France.txt") ||
-      !LoadAllOpenAIP()) {
-    state.SkipWithError("shared data absent");
-    return;
-  }
+  if (!LoadFranceAndOpenAIP(state)) return;
   const CAirspaceList all = mgr.GetAllAirspaces();
   for (auto _ : state) {
     double sum = 0;
@@ -143,14 +144,8 @@ void BM_BorderDistancesAllLoaded(benchmark::State& state) {
 BENCHMARK(BM_BorderDistancesAllLoaded)->Unit(benchmark::kMillisecond);
 
 void BM_FarVisibleScanAllLoaded(benchmark::State& state) {
-  UseTemporaryDataFolder();
   CAirspaceManager& mgr = CAirspaceManager::Instance();
-  mgr.CloseAirspaces();
-  if (!std::filesystem::exists(kData + "/openaip") || !LoadOpenAir(kData + "/openair/openairrs__France.txt") ||
-      !LoadAllOpenAIP()) {
-    state.SkipWithError("shared data absent");
-    return;
-  }
+  if (!LoadFranceAndOpenAIP(state)) return;
   const rectObj box = AirspaceBoxAround(48.85, 2.35, 100000);
   mgr.SetFarVisible(box);
   for (auto _ : state) mgr.SetFarVisible(box);
