@@ -262,8 +262,9 @@ TEST_F(WaypointLayer, RunwaySymbolsShrinkAsTheMapZoomsOut) {
 
 // Frames over thousands of waypoints, the map moving by small steps, by
 // jumps and across the date line: every waypoint's Visible flag is the
-// box test's, the far-visibility scan's flags likewise, and the layer drawn
-// over the waypoints the frame marked is the layer drawn over the whole list.
+// box test's (a far marker's too), the far-visibility scan's flags likewise,
+// and the layer drawn over the waypoints the frame marked is the layer drawn
+// over the whole list.
 TEST_F(WaypointLayer, FramesMarkAndDrawAsAWalkOverAllWaypoints) {
   Appearance.IndLandable = 1;
   DeclutterMode = 0;
@@ -299,17 +300,25 @@ TEST_F(WaypointLayer, FramesMarkAndDrawAsAWalkOverAllWaypoints) {
     const ScreenProjection projection = zvtest::SetMapView(v[0], v[1], 0, 2, rc);
     MW::DrawInfo.Latitude = v[0];
     MW::DrawInfo.Longitude = v[1];
+    {
+      // A marker just dropped far away is flagged visible until a frame says.
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      WAYPOINT& marker = WayPointList[RESWP_FIRST_MARKER];
+      marker.Latitude = 10;
+      marker.Longitude = 20;
+      marker.Visible = marker.FarVisible = true;
+    }
     RasterPoint aircraft;
     MW::CalculateScreenPositions(RasterPoint{60, 80}, rc, &aircraft);
     CScopeLock lock(LockTaskData, UnlockTaskData);
     MW::ForceVisibilityScan = true;
     MW::ScanVisibility(MW::screenbounds_latlon);
     int shown = 0;
-    for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+    for (size_t i = 0; i < WayPointList.size(); ++i) {
       const WAYPOINT& wp = WayPointList[i];
       ASSERT_EQ(wp.Visible, MW::PointVisible(wp.Longitude, wp.Latitude)) << i << " at " << v[0] << " " << v[1];
       ASSERT_EQ(wp.FarVisible, MW::PointInRect(wp.Longitude, wp.Latitude, MW::screenbounds_latlon)) << i;
-      shown += wp.Visible ? 1 : 0;
+      shown += i >= size_t(NUMRESWP) && wp.Visible ? 1 : 0;
     }
     EXPECT_GT(shown, 3) << v[0] << " " << v[1];
     for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {

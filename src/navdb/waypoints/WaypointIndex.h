@@ -79,10 +79,12 @@ void WaypointBoxFlag::Update(const rectObj& box, Inside inside) {
   candidates_.clear();
   for (uint32_t i = 0; i < n && i < uint32_t(NUMRESWP); ++i) candidates_.push_back(i);
   WaypointsInBox(box, candidates_);
+  // Each candidate's flag set either way: the reserved slots' flags are also
+  // set elsewhere (a new marker is far-visible wherever it lies).
   for (uint32_t i : candidates_) {
     WAYPOINT& wp = WayPointList[i];
-    if (!inside(wp.Longitude, wp.Latitude)) continue;
-    wp.*flag_ = true;
-    marked_.push_back(i);
+    const bool in = inside(wp.Longitude, wp.Latitude);
+    wp.*flag_ = in;
+    if (in) marked_.push_back(i);
   }
 }
