@@ -1,5 +1,7 @@
-// Load times of real airspace files and the time of one warning pass with
-// all of them loaded.
+// Load times of real airspace files, the time of one warning pass with all
+// of them loaded, of the border distances of every airspace (the warning
+// pass's work for each airspace near the flight) and of the far-visibility
+// scan of a map 200 km across.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -46,6 +48,19 @@ bool LoadAllOpenAIP() {
   return true;
 }
 
+// France (OpenAir) and the nine OpenAIP files, alone in the manager; false
+// (the benchmark skipped) without the shared data.
+bool LoadFranceAndOpenAIP(benchmark::State& state) {
+  UseTemporaryDataFolder();
+  CAirspaceManager::Instance().CloseAirspaces();
+  if (!std::filesystem::exists(kData + "/openaip") || !LoadOpenAir(kData + "/openair/openairrs__France.txt") ||
+      !LoadAllOpenAIP()) {
+    state.SkipWithError("shared data absent");
+    return false;
+  }
+  return true;
+}
+
 void BM_LoadFranceOpenAir(benchmark::State& state) {
   UseTemporaryDataFolder();
   const std::string path = kData + "/openair/openairrs__France.txt";
@@ -78,14 +93,8 @@ BENCHMARK(BM_LoadNineOpenAIP)->Unit(benchmark::kMillisecond);
 // Both steps of one pass over France (OpenAir) and the nine OpenAIP files,
 // with the glider over Paris and every airspace in the map's list.
 void BM_WarningPassAllLoaded(benchmark::State& state) {
-  UseTemporaryDataFolder();
   CAirspaceManager& mgr = CAirspaceManager::Instance();
-  mgr.CloseAirspaces();
-  if (!std::filesystem::exists(kData + "/openaip") || !LoadOpenAir(kData + "/openair/openairrs__France.txt") ||
-      !LoadAllOpenAIP()) {
-    state.SkipWithError("shared data absent");
-    return;
-  }
+  if (!LoadFranceAndOpenAIP(state)) return;
   mgr.SetFarVisible({-180, -90, 180, 90});
   NMEA_INFO basic;
   basic.Latitude = 48.85;
@@ -113,5 +122,36 @@ void BM_WarningPassAllLoaded(benchmark::State& state) {
   mgr.CloseAirspaces();
 }
 BENCHMARK(BM_WarningPassAllLoaded)->Unit(benchmark::kMicrosecond);
+
+// The signed border distance and bearing of every airspace of France and
+// the nine OpenAIP files from one position, as the warning pass computes
+// them for each airspace round the glider.
+void BM_BorderDistancesAllLoaded(benchmark::State& state) {
+  CAirspaceManager& mgr = CAirspaceManager::Instance();
+  if (!LoadFranceAndOpenAIP(state)) return;
+  const CAirspaceList all = mgr.GetAllAirspaces();
+  for (auto _ : state) {
+    double sum = 0;
+    for (CAirspace* a : all) {
+      double bearing = 0;
+      sum += a->Range(2.35, 48.85, bearing);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["airspaces"] = static_cast<double>(all.size());
+  mgr.CloseAirspaces();
+}
+BENCHMARK(BM_BorderDistancesAllLoaded)->Unit(benchmark::kMillisecond);
+
+void BM_FarVisibleScanAllLoaded(benchmark::State& state) {
+  CAirspaceManager& mgr = CAirspaceManager::Instance();
+  if (!LoadFranceAndOpenAIP(state)) return;
+  const rectObj box = AirspaceBoxAround(48.85, 2.35, 100000);
+  mgr.SetFarVisible(box);
+  for (auto _ : state) mgr.SetFarVisible(box);
+  state.counters["near"] = static_cast<double>(mgr.GetNearAirspacesRef().size());
+  mgr.CloseAirspaces();
+}
+BENCHMARK(BM_FarVisibleScanAllLoaded)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <string>
 
+#include "MapViewSupport.h"
 #include "calc/task/Task.h"
 #include "core/DoInit.h"
 #include "core/Globals.h"
@@ -33,29 +34,11 @@ namespace {
 const PixelRect kRect{0, 0, 600, 800};
 constexpr double kLat = 47.0, kLon = 8.0;
 
-ScreenProjection View() {
-  MapWindow::PanLatitude = kLat;
-  MapWindow::PanLongitude = kLon;
-  MapWindow::DisplayAngle = 0;
-  const double km = 8;
-  MapWindow::zoom._scale = MapWindow::zoom._realscale = km;
-  MapWindow::zoom._drawScale = MapWindow::GetMapResolutionFactor() / (km * 1000 / 111194);
-  MapWindow::zoom._invDrawScale = 1 / MapWindow::zoom._drawScale;
-  MapWindow::zoom._resScaleOverDistanceModify = MapWindow::zoom._drawScale / 1000;
-  MapWindow::Orig_Screen = RasterPoint{300, 400};
-  const ScreenProjection projection;
-  MapWindow::screenbounds_latlon = MapWindow::CalculateScreenBounds(0, kRect, projection);
-  return projection;
-}
+ScreenProjection View() { return zvbench::SetMapView(kLat, kLon, 8, kRect); }
 
 bool SetUp() {
   static char folder[] = "/tmp/zv-bench-layers2-XXXXXX";
-  if (mkdtemp(folder) != nullptr) setenv("ZEVARO_DATA", (std::string(folder) + "/").c_str(), 1);
-  InitSineTable();
-  ScreenSizeX = 600;
-  ScreenSizeY = 800;
-  ScreenSize = ss600x800;
-  ScreenScale::screen_scale_int = 2560;
+  zvbench::UseScreen600x800(folder);
   BottomSize = 80;
   extGPSCONNECT = true;
   DisplayOrientation = 0;

@@ -20,6 +20,7 @@
 #include "lib/math/Geodesy.h"
 #include "lib/math/SineTable.h"
 #include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointIndex.h"
 
 namespace {
 
@@ -48,7 +49,9 @@ struct ListsState {
   double lastRetryRetuneTime = 0;
   double nearestLastRun = 0;
   double commonLastRun = 0;
-  // The flat distances of one scan, reused; under LockTaskData.
+  // The waypoints that may be in range, ascending, and their flat
+  // distances, reused; under LockTaskData.
+  std::vector<uint32_t> near;
   std::vector<int> distances;
 } state;
 
@@ -86,9 +89,10 @@ bool AppendInRange(int* list, int& count, int& range, int step, int floor, int w
 // One scan over the waypoints; false when a list asked for a smaller range.
 bool ScanRanges() {
   ClearRangeLists();
-  const int size = static_cast<int>(WayPointList.size());
-  for (int k = 0; k < size; ++k) {
-    const int d = state.distances[k];
+  const size_t size = state.near.size();
+  for (size_t j = 0; j < size; ++j) {
+    const int k = static_cast<int>(state.near[j]);
+    const int d = state.distances[j];
     if (d <= state.dstrangeturnpoint && PassesTpFilter(k) &&
         !AppendInRange(RangeTurnpointIndex, RangeTurnpointNumber, state.dstrangeturnpoint, 12, 30, k)) {
       return false;
@@ -202,12 +206,17 @@ bool DoRangeWaypointList(NMEA_INFO* Basic, DERIVED_INFO*) {
 
   int scx, scy;
   LatLon2Flat(Basic->Longitude, Basic->Latitude, &scx, &scy);
-  // Each distance once: a retune scans again with the same ones.
+  // Each distance once: a retune scans again with the same ones, and the
+  // ranges only shrink until the scan is done.
+  state.near.clear();
   const int size = static_cast<int>(WayPointList.size());
-  state.distances.resize(size);
-  for (int k = 0; k < size; ++k) {
+  for (int k = 0; k < NUMRESWP && k < size; ++k) state.near.push_back(static_cast<uint32_t>(k));
+  WaypointsNearFlat(scx, scy, std::max(state.dstrangeturnpoint, state.dstrangelandable), state.near);
+  state.distances.resize(state.near.size());
+  for (size_t j = 0; j < state.near.size(); ++j) {
+    const int k = static_cast<int>(state.near[j]);
     // An empty reserved slot names no place.
-    state.distances[k] = k < NUMRESWP && !ValidResWayPoint(k) ? INT_MAX
+    state.distances[j] = k < NUMRESWP && !ValidResWayPoint(k) ? INT_MAX
                                                                 : CalculateWaypointApproxDistance(scx, scy, k);
   }
   while (!ScanRanges()) {

@@ -53,6 +53,7 @@
 #include "draw/MapWindow.h"
 #include "lib/FileSystem.h"
 #include "lib/UTF8.h"
+#include "navdb/waypoints/WaypointIndex.h"
 #include "navdb/waypoints/WaypointQueries.h"
 #include "navdb/waypoints/WaypointStore.h"
 #include "navdb/waypoints/WaypointWriter.h"
@@ -684,6 +685,8 @@ void OnWaypointEditClicked(WndButton*) {
       edit.Details = entry.Details;
       edit.FileLine = entry.FileLine;
       entry = edit;
+      // It may have moved.
+      WaypointIndexChanged();
       comment = nullptr;
     }
   }

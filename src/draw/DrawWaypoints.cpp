@@ -162,6 +162,13 @@ void MapWindow::DrawWaypointsNew(ZVSurface& surface, const PixelRect& rc, const 
   const bool boxed = MapBox == 2 || MapBox == 3;
   const short labels = GetMultimap_Labels();
   const int n = int(WayPointList.size());
+  // The waypoints this frame marked visible, else the whole list.
+  std::vector<uint32_t> all;
+  if (!VisibleWaypoints.Current()) {
+    all.resize(size_t(n));
+    for (int i = 0; i < n; ++i) all[size_t(i)] = uint32_t(i);
+  }
+  const std::vector<uint32_t>& walk = VisibleWaypoints.Current() ? VisibleWaypoints.Marked() : all;
 
   auto shown = [&](int i) {
     if (!WayPointList[size_t(i)].Visible) return false;
@@ -175,7 +182,8 @@ void MapWindow::DrawWaypointsNew(ZVSurface& surface, const PixelRect& rc, const 
   int bestArrival = 0;
   if (s <= 20) {
     const int iconSize = UseHiresBitmap ? int(std::lround(ScreenScale::screen_scale_double * 10)) : 20;
-    for (int i = 0; i < n; ++i) {
+    for (const uint32_t k : walk) {
+      const int i = int(k);
       if (!shown(i)) continue;
       const WAYPOINT& wp = WayPointList[size_t(i)];
       const WAYPOINT_CALCULATED& calc = WayPointCalc[size_t(i)];
@@ -204,7 +212,8 @@ void MapWindow::DrawWaypointsNew(ZVSurface& surface, const PixelRect& rc, const 
 
   const RasterPoint shift{Scaled(4), 0};
   const PixelRect listRect{rc.left - 2, rc.top - 2, rc.right + 6, rc.bottom + 2};
-  for (int i = 0; i < n; ++i) {
+  for (const uint32_t k : walk) {
+    const int i = int(k);
     if (!shown(i)) continue;
     if (i == RESWP_OPTIMIZED && !DoOptimizeRoute()) continue;
     const WAYPOINT& wp = WayPointList[size_t(i)];

@@ -15,6 +15,7 @@
 #include "lib/shapelib/mapshape.h"
 #include "platform/PeriodClock.h"
 #include "lib/PixelTypes.h"
+#include "navdb/waypoints/WaypointIndex.h"
 #include "platform/surface/ZVSurface.h"
 #include "platform/surface/ZVWindowSurface.h"
 
@@ -295,6 +296,9 @@ public:
   static double GetApproxScreenRange();
   static ScreenProjection CalculateScreenPositions(const RasterPoint& origin, const PixelRect& rc,
                                                    RasterPoint* aircraft);
+  // The waypoints' Visible flags, set by CalculateScreenPositions (draw
+  // thread, under LockTaskData).
+  static WaypointBoxFlag VisibleWaypoints;
   static rectObj CalculateScreenBounds(double scale, const PixelRect& rc, const ScreenProjection& projection);
   // The thermal sources drifted by the wind to the aircraft's height.
   static void CalculateScreenPositionsThermalSources(const ScreenProjection& projection);

@@ -266,7 +266,7 @@ ScreenProjection MapWindow::CalculateScreenPositions(const RasterPoint& origin, 
     // The settings reload replaces the waypoints, the task refresh the
     // outlines, both under this lock.
     CScopeLock lock(LockTaskData, UnlockTaskData);
-    for (WAYPOINT& wp : WayPointList) wp.Visible = PointVisible(wp.Longitude, wp.Latitude);
+    VisibleWaypoints.Update(screenbounds_latlon, [](double lon, double lat) { return PointVisible(lon, lat); });
     if (TrailActive) {
       // The ring heads of this frame: the trail layers stop there while
       // the calculation goes on adding points.

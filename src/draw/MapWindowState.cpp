@@ -12,6 +12,7 @@ std::atomic<bool> MapWindow::MapDirty{true};
 std::atomic<bool> MapWindow::ForceRenderMap{false};
 std::atomic<bool> MapWindow::first_run{false};
 constinit bool MapWindow::ForceVisibilityScan = false;
+WaypointBoxFlag MapWindow::VisibleWaypoints(&WAYPOINT::Visible);
 Poco::Event MapWindow::drawTriggerEvent(Poco::Event::EVENT_AUTORESET);
 ZVBitmapSurface MapWindow::DrawSurface;
 ZVBitmapSurface MapWindow::BackBufferSurface;

@@ -25,7 +25,9 @@ void MapWindow::ScanVisibility(const rectObj& box) {
   const int trail = std::clamp(LongSnailNext.load(std::memory_order_acquire), 0, LONGTRAILSIZE);
   for (int i = 0; i < trail; ++i)
     LongSnailTrail[i].FarVisible = PointInRect(LongSnailTrail[i].Longitude, LongSnailTrail[i].Latitude, box);
-  for (WAYPOINT& w : WayPointList) w.FarVisible = PointInRect(w.Longitude, w.Latitude, box);
+  // The caller holds LockTaskData.
+  static WaypointBoxFlag farVisible(&WAYPOINT::FarVisible);
+  farVisible.Update(box, [&box](double lon, double lat) { return PointInRect(lon, lat, box); });
   SetAirspaceFarVisible(box);
 }
 

@@ -4,6 +4,7 @@
 // and its limit.
 #include <algorithm>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -186,6 +187,50 @@ TEST_F(WaypointLists, AtMostSixRetunesThenWideningEvery600s) {
   basic_->Time += 2;
   ASSERT_TRUE(Range());
   EXPECT_EQ(RangeLandableLimit(), std::min(150, l + 14));
+}
+
+// The lists the rebuild finds through the spatial index are those of a walk
+// over every waypoint: by the date line, far north (where the flat distance
+// stretches the longitudes most) and in the Alps, at the glider's positions
+// of each crowd and between them.
+TEST_F(WaypointLists, RangeListsHoldWhatAWalkFinds) {
+  const double crowds[][2] = {{60, 179.5}, {60, -179.5}, {78, 15}, {46, 8}};
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> unit(0, 1);
+  auto next = [&] { return unit(rng); };
+  for (int i = 0; i < 1600; ++i) {
+    const double* c = crowds[i % 4];
+    const int flags = i % 7 == 0 ? AIRPORT : i % 3 == 0 ? LANDPOINT : TURNPOINT;
+    AddPoint("W", c[0] + 3 * (next() - 0.5), c[1] + 4 * (next() - 0.5), 500, flags);
+  }
+  TpFilter = TfAll;
+  FirstRange();
+  auto walk = [this](int range, bool (*kind)(int)) {
+    int scx, scy;
+    LatLon2Flat(basic_->Longitude, basic_->Latitude, &scx, &scy);
+    std::vector<int> listed;
+    for (int k = 0; k < static_cast<int>(WayPointList.size()); ++k) {
+      if (k < NUMRESWP && !ValidResWayPoint(k)) continue;
+      if (kind(k) && CalculateWaypointApproxDistance(scx, scy, k) <= range) listed.push_back(k);
+    }
+    return listed;
+  };
+  const double places[][2] = {{60, 179.9}, {60, -179.99}, {60, 180}, {78.5, 15.3}, {46.2, 7.9}, {53, 60}};
+  for (const auto& place : places) {
+    Place(place[0], place[1], 1000);
+    ASSERT_TRUE(Range());
+    ASSERT_EQ(RangeTurnpointLimit(), 100);
+    ASSERT_EQ(RangeLandableLimit(), 150);
+    EXPECT_EQ(std::vector<int>(RangeTurnpointIndex, RangeTurnpointIndex + RangeTurnpointNumber), walk(100, Any))
+        << place[0] << " " << place[1];
+    EXPECT_EQ(std::vector<int>(RangeLandableIndex, RangeLandableIndex + RangeLandableNumber), walk(150, Landable))
+        << place[0] << " " << place[1];
+    EXPECT_EQ(std::vector<int>(RangeAirportIndex, RangeAirportIndex + RangeAirportNumber), walk(150, Airport))
+        << place[0] << " " << place[1];
+    if (place[1] == 7.9) {
+      EXPECT_GT(RangeTurnpointNumber, 50);
+    }
+  }
 }
 
 TEST_F(WaypointLists, EmptyReservedSlotsAreNoPlace) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <fstream>
 #include <string>
 
@@ -15,10 +17,12 @@
 #include "draw/Bitmaps.h"
 #include "draw/DrawTestSupport.h"
 #include "draw/ScreenProjection.h"
+#include "draw/TopologyTestSupport.h"
 #include "draw/WaypointLabels.h"
 #include "lib/UTF8.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/waypoints/CupFormat.h"
+#include "navdb/waypoints/WaypointIndex.h"
 #include "navdb/waypoints/WaypointStore.h"
 #include "platform/font/FontSet.h"
 #include "platform/font/FreeType.h"
@@ -254,6 +258,91 @@ TEST_F(WaypointLayer, RunwaySymbolsShrinkAsTheMapZoomsOut) {
   const size_t near = inked(1), far = inked(3);
   EXPECT_GT(near, 0u);
   EXPECT_LT(far * 4, near) << "at 1 km " << near << " pixels, at 3 km " << far;
+}
+
+// Frames over thousands of waypoints, the map moving by small steps, by
+// jumps and across the date line: every waypoint's Visible flag is the
+// box test's (a far marker's too), the far-visibility scan's flags likewise,
+// and the layer drawn over the waypoints the frame marked is the layer drawn
+// over the whole list.
+TEST_F(WaypointLayer, FramesMarkAndDrawAsAWalkOverAllWaypoints) {
+  Appearance.IndLandable = 1;
+  DeclutterMode = 0;
+  DisplayTextType = 0;
+  const double crowds[][2] = {{kLat, kLon}, {-10, 179.99}, {-10, -179.99}};
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> unit(0, 1);
+    auto next = [&] { return unit(rng); };
+    for (int i = 0; i < 3000; ++i) {
+      const double* c = crowds[i % 3];
+      WAYPOINT wp;
+      std::memset(&wp, 0, sizeof(wp));
+      std::snprintf(wp.Name, sizeof(wp.Name), "W%d", i);
+      wp.Latitude = c[0] + 0.2 * (next() - 0.5);
+      wp.Longitude = c[1] + 0.3 * (next() - 0.5);
+      if (wp.Longitude > 180) wp.Longitude -= 360;
+      if (wp.Longitude < -180) wp.Longitude += 360;
+      wp.Flags = i % 4 == 0 ? LANDPOINT : TURNPOINT;
+      wp.Style = i % 4 == 0 ? 3 : 1;
+      wp.Visible = wp.FarVisible = true;
+      AddWaypoint(wp);
+    }
+    InitWayPointCalc();
+  }
+  const PixelRect rc{0, 0, 120, 160};
+  const double views[][2] = {{kLat, kLon},         {kLat + 0.002, kLon + 0.003}, {kLat + 0.03, kLon - 0.04},
+                             {-10, 179.999},       {-10, -179.999},              {-10.01, 180},
+                             {kLat - 0.05, kLon}};
+  for (const auto& v : views) {
+    MW::zoom._realscale = 2;
+    const ScreenProjection projection = zvtest::SetMapView(v[0], v[1], 0, 2, rc);
+    MW::DrawInfo.Latitude = v[0];
+    MW::DrawInfo.Longitude = v[1];
+    {
+      // A marker just dropped far away is flagged visible until a frame says.
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      WAYPOINT& marker = WayPointList[RESWP_FIRST_MARKER];
+      marker.Latitude = 10;
+      marker.Longitude = 20;
+      marker.Visible = marker.FarVisible = true;
+    }
+    RasterPoint aircraft;
+    MW::CalculateScreenPositions(RasterPoint{60, 80}, rc, &aircraft);
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    MW::ForceVisibilityScan = true;
+    MW::ScanVisibility(MW::screenbounds_latlon);
+    int shown = 0;
+    for (size_t i = 0; i < WayPointList.size(); ++i) {
+      const WAYPOINT& wp = WayPointList[i];
+      ASSERT_EQ(wp.Visible, MW::PointVisible(wp.Longitude, wp.Latitude)) << i << " at " << v[0] << " " << v[1];
+      ASSERT_EQ(wp.FarVisible, MW::PointInRect(wp.Longitude, wp.Latitude, MW::screenbounds_latlon)) << i;
+      shown += i >= size_t(NUMRESWP) && wp.Visible ? 1 : 0;
+    }
+    EXPECT_GT(shown, 3) << v[0] << " " << v[1];
+    for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+      WayPointList[i].Reachable = WayPointCalc[i].IsLandable && i % 8 == 0;
+      WayPointList[i].AltArivalAGL = 100.0 + double(i % 50);
+    }
+    zvtest::Pixels marked(120, 160), whole(120, 160);
+    MW::ResetLabelDeclutter();
+    MW::DrawWaypointsNew(marked.surface, rc, projection);
+    const int markedLabels = MapWaypointLabelListCount;
+    // A changed list: the layer walks all of it.
+    WaypointIndexChanged();
+    MW::ResetLabelDeclutter();
+    MW::DrawWaypointsNew(whole.surface, rc, projection);
+    EXPECT_EQ(markedLabels, MapWaypointLabelListCount);
+    EXPECT_TRUE(marked.px == whole.px) << v[0] << " " << v[1];
+    EXPECT_LT(marked.Count(255), int(marked.px.size())) << "nothing drawn at " << v[0] << " " << v[1];
+    // Once more over the changed list, so that the next view's frame
+    // starts from this one's marks.
+    MW::CalculateScreenPositions(RasterPoint{60, 80}, rc, &aircraft);
+    MW::ForceVisibilityScan = true;
+    MW::ScanVisibility(MW::screenbounds_latlon);
+  }
+  MW::ForceVisibilityScan = false;
 }
 
 TEST_F(WaypointLayer, DeclutterKeepsAirportsWithLongOrUnknownRunways) {

@@ -317,16 +317,21 @@ double CAirspace_Area::Range(double longitude, double latitude, double& bearing)
   unsigned best = 0;
   bool first = true;
   CPoint2D bestPoint = _geopoints[0];
+  // Written whole by each segment: made outside the loop, as making a point
+  // from earth-centred coordinates costs a conversion to latitude and
+  // longitude (more than the rest of the segment's work).
+  CPoint2D nearest = _geopoints[0];
+  // North or south of the box no segment crosses the point's latitude.
+  const bool crossings = latitude >= _bounds.miny && latitude <= _bounds.maxy;
   int wn = 0;
   for (size_t i = 0; i + 1 < _geopoints.size(); i++) {
-    CPoint2D nearest(0, 0, 0);
     const unsigned d = static_cast<unsigned>(p.DistanceXYZ(_geopoints[i], _geopoints[i + 1], &nearest));
     if (first || d < best) {
       best = d;
       bestPoint = nearest;
       first = false;
     }
-    wn += WindingStep(_geopoints[i], _geopoints[i + 1], longitude, latitude);
+    if (crossings) wn += WindingStep(_geopoints[i], _geopoints[i + 1], longitude, latitude);
   }
   const CPoint2D border(bestPoint._x, bestPoint._y, bestPoint._z);
   double distance = 0;

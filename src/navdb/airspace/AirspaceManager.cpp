@@ -61,6 +61,49 @@ rectObj AirspaceBoxAround(double latitude, double longitude, double radius) {
 void CAirspaceManager::PushAirspace(CAirspace* airspace) {
   ScopeLock guard(_csairspaces);
   _airspaces.push_back(airspace);
+  ++_airspaces_version;
+}
+
+namespace {
+
+// Airspaces up to twice this across (degrees) are in the grid by their
+// centres; a query box widened by it holds the centre of each that overlaps.
+constexpr double kGridHalfSize = 1.0;
+
+}  // namespace
+
+void CAirspaceManager::AirspacesMayOverlap(const rectObj& box, std::vector<uint32_t>& out) {
+  if (_bounds_version != _airspaces_version) {
+    _bounds_version = _airspaces_version;
+    _bounds_gridded.clear();
+    _bounds_large.clear();
+    for (uint32_t i = 0; i < _airspaces.size(); ++i) {
+      const rectObj& b = _airspaces[i]->Bounds();
+      const double w = b.maxx - b.minx, h = b.maxy - b.miny;
+      // Bounds that are no numbers or run backwards count as large.
+      const bool small = w >= 0 && h >= 0 && w <= 2 * kGridHalfSize && h <= 2 * kGridHalfSize;
+      (small ? _bounds_gridded : _bounds_large).push_back(i);
+    }
+    _bounds_grid.Build(
+        uint32_t(_bounds_gridded.size()),
+        [this](uint32_t id, double& x, double& y) {
+          const rectObj& b = _airspaces[_bounds_gridded[id]]->Bounds();
+          x = (b.minx + b.maxx) / 2;
+          y = (b.miny + b.maxy) / 2;
+        },
+        -1e9, -1e9, 1e9, 1e9);
+  }
+  _candidates.clear();
+  const double margin = kGridHalfSize + 1e-6;
+  // The box as AirspaceBoundsOverlap compares it: as it is, a turn east and
+  // a turn west.
+  for (const double turn : {0.0, 360.0, -360.0})
+    _bounds_grid.Candidates(box.minx + turn - margin, box.miny - margin, box.maxx + turn + margin,
+                            box.maxy + margin, _candidates);
+  for (uint32_t& id : _candidates) id = _bounds_gridded[id];
+  _candidates.insert(_candidates.end(), _bounds_large.begin(), _bounds_large.end());
+  PointGrid::SortUnique(_candidates);
+  out.insert(out.end(), _candidates.begin(), _candidates.end());
 }
 
 bool CAirspaceManager::ValidAirspaces() {
@@ -127,6 +170,7 @@ void CAirspaceManager::SortAirspaces() {
   ScopeLock guard(_csairspaces);
   std::stable_sort(_airspaces.begin(), _airspaces.end(),
                    [](const CAirspace* a, const CAirspace* b) { return a->Top()->Altitude < b->Top()->Altitude; });
+  ++_airspaces_version;
 }
 
 void CAirspaceManager::CloseAirspaces() {
@@ -149,6 +193,7 @@ void CAirspaceManager::CloseAirspaces() {
   _airspaces_page24.clear();
   for (CAirspace* a : _airspaces) delete a;
   _airspaces.clear();
+  ++_airspaces_version;
   StartupStore(". CloseZVAirspace");
 }
 
@@ -157,8 +202,10 @@ void CAirspaceManager::CloseAirspaces() {
 void CAirspaceManager::SetFarVisible(const rectObj& bounds_active) {
   ScopeLock guard(_csairspaces);
   _airspaces_near.clear();
-  for (CAirspace* a : _airspaces)
-    if (AirspaceBoundsOverlap(a->Bounds(), bounds_active)) _airspaces_near.push_back(a);
+  std::vector<uint32_t> near;
+  AirspacesMayOverlap(bounds_active, near);
+  for (uint32_t i : near)
+    if (AirspaceBoundsOverlap(_airspaces[i]->Bounds(), bounds_active)) _airspaces_near.push_back(_airspaces[i]);
 }
 
 void CAirspaceManager::SelectAirspacesForPage24(double latitude, double longitude, double interest_radius) {
@@ -166,8 +213,10 @@ void CAirspaceManager::SelectAirspacesForPage24(double latitude, double longitud
   if (_airspaces.empty()) return;
   const rectObj box = AirspaceBoxAround(latitude, longitude, interest_radius);
   _airspaces_page24.clear();
-  for (CAirspace* a : _airspaces)
-    if (AirspaceBoundsOverlap(a->Bounds(), box)) _airspaces_page24.push_back(a);
+  std::vector<uint32_t> near;
+  AirspacesMayOverlap(box, near);
+  for (uint32_t i : near)
+    if (AirspaceBoundsOverlap(_airspaces[i]->Bounds(), box)) _airspaces_page24.push_back(_airspaces[i]);
 }
 
 void CAirspaceManager::CalculateDistancesForPage24() {

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "core/Locks.h"
+#include "lib/PointGrid.h"
 #include "navdb/airspace/Airspace.h"
 #include "navdb/airspace/AirspaceSideView.h"
 
@@ -124,6 +125,9 @@ private:
 
   // Adds one airspace read from a file (takes the lock for the push).
   void PushAirspace(CAirspace* airspace);
+  // The indices in _airspaces of the airspaces whose bounds may overlap
+  // the box (AirspaceBoundsOverlap's test), ascending; under the lock.
+  void AirspacesMayOverlap(const rectObj& box, std::vector<uint32_t>& out);
   bool ReadAltitudeOpenAIP(const class XMLNode& node, AIRSPACE_ALT* Alt);
   // Changes the airspace, or with AirspaceAckAllSame every one alike.
   void ApplyToAlike(CAirspace& airspace, const std::function<void(CAirspace&)>& change);
@@ -132,6 +136,13 @@ private:
 
   Mutex _csairspaces{"airspace manager", LockRank::AirspaceManager};
   CAirspaceList _airspaces;
+  // A grid of the airspaces' bounds by their centres, the large ones aside;
+  // built on the first far-visibility scan after _airspaces changed.
+  PointGrid _bounds_grid;
+  std::vector<uint32_t> _bounds_gridded;  // the grid's ids as indices in _airspaces
+  std::vector<uint32_t> _bounds_large;
+  unsigned _airspaces_version = 0, _bounds_version = ~0u;
+  std::vector<uint32_t> _candidates;
   CAirspaceList _airspaces_near;
   CAirspaceList _airspaces_page24;
   CAirspace* _selected_airspace = nullptr;

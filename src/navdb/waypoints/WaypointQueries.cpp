@@ -9,6 +9,7 @@
 #include "navdb/UiHooks.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/terrain/RasterTerrain.h"
+#include "navdb/waypoints/WaypointIndex.h"
 #include "navdb/waypoints/WaypointStore.h"
 
 namespace {
@@ -65,7 +66,11 @@ int FindNearestLoaded(double X, double Y, double maxRange, short wpType, bool fa
   }
   double best = maxRange;
   int result = -1;
-  for (int i = NUMRESWP; i < size; ++i) {
+  thread_local std::vector<uint32_t> near;
+  near.clear();
+  WaypointsNear(Y, X, maxRange, near);
+  for (const uint32_t k : near) {
+    const int i = static_cast<int>(k);
     if (farVisibleOnly && !WayPointList[i].FarVisible) {
       continue;
     }

@@ -10,6 +10,7 @@
 #include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
 #include "lib/UTF8.h"
+#include "navdb/waypoints/WaypointIndex.h"
 #include "navdb/terrain/RasterTerrain.h"
 #include "navdb/waypoints/WaypointQueries.h"
 #include "core/MessageBox.h"
@@ -54,6 +55,7 @@ void ReportAppendFailure(const char* what) {
 bool AddWaypoint(WAYPOINT& Waypoint) {
   try {
     WayPointList.push_back(Waypoint);
+    WaypointIndexChanged();
   } catch (const std::exception& e) {
     ReportAppendFailure(e.what());
     return false;
@@ -77,6 +79,7 @@ void CloseWayPoints() {
   }
   WayPointList.clear();
   WayPointCalc.clear();
+  WaypointIndexChanged();
   WaypointOutOfTerrainRangeDontAskAgain = WaypointsOutOfRange;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "core/GlobalsState.h"
 #include "lib/math/Geodesy.h"
@@ -208,4 +209,89 @@ TEST_F(GeometryTest, PolygonAcrossTheAntimeridian) {
   EXPECT_LT(a.Range(-179.9, -17.5, bearing), 0);
   EXPECT_GT(a.Range(-179.0, -17.5, bearing), 0);
   EXPECT_NEAR(bearing, 270, 1);
+}
+
+namespace {
+
+// The border distance as a plain walk over every segment, with the
+// winding number of every segment.
+double PlainRange(const CAirspace_Area& a, double lon, double lat, double& bearing) {
+  const CPoint2DArray& g = a.GeoPoints();
+  bearing = 0;
+  if (g.size() < 2) return 1e9;
+  if (a.Bounds().maxx > 180 && lon < a.Bounds().minx) lon += 360;
+  const CPoint2D p(lat, lon);
+  unsigned best = 0;
+  CPoint2D bestPoint = g[0];
+  int wn = 0;
+  for (size_t i = 0; i + 1 < g.size(); ++i) {
+    CPoint2D nearest(0, 0, 0);
+    const unsigned d = static_cast<unsigned>(p.DistanceXYZ(g[i], g[i + 1], &nearest));
+    if (i == 0 || d < best) {
+      best = d;
+      bestPoint = nearest;
+    }
+    const float left =
+        static_cast<float>((g[i + 1]._lon - g[i]._lon) * (lat - g[i]._lat) - (lon - g[i]._lon) * (g[i + 1]._lat - g[i]._lat));
+    if (g[i]._lat <= lat) {
+      if (g[i + 1]._lat > lat && left > 0) ++wn;
+    } else if (g[i + 1]._lat <= lat && left < 0) {
+      --wn;
+    }
+  }
+  const CPoint2D border(bestPoint._x, bestPoint._y, bestPoint._z);
+  double distance = 0;
+  DistanceBearing(lat, lon, border._lat, border._lon, &distance, &bearing);
+  return wn != 0 ? -distance : distance;
+}
+
+}  // namespace
+
+// The border distance and the inside sign of random polygons (one across the
+// 180th meridian, one open) at random points, on the vertices, and on the
+// lines of the bounding box, where no segment's crossing is counted: those
+// of the walk over every segment.
+TEST_F(GeometryTest, RangeAnswersAsThePlainWalkOverEverySegment) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<double> unit(0, 1);
+  auto next = [&] { return unit(rng); };
+  for (const bool wgs84 : {true, false}) {
+    earth_model_wgs84 = wgs84;
+    for (int shape = 0; shape < 12; ++shape) {
+      const double clat = shape == 1 ? -20 : 46 + shape, clon = shape == 1 ? 179.8 : 7 + shape;
+      CPoint2DArray pts;
+      const int n = 5 + shape * 3;
+      for (int k = 0; k < n; ++k) {
+        const double angle = 2 * M_PI * k / n, r = 0.1 + 0.2 * next();
+        double lon = clon + r * 1.5 * std::sin(angle);
+        if (lon > 180) lon -= 360;
+        pts.emplace_back(clat + r * std::cos(angle), lon);
+      }
+      if (shape == 3) {
+        // Flat south and north sides: points on them count crossings.
+        pts = {{46.0, 7.0}, {46.2, 7.0}, {46.2, 7.2}, {46.1, 7.3}, {46.2, 7.4}, {46.0, 7.4}};
+      }
+      if (shape != 2) pts.push_back(pts.front());  // shape 2 stays open
+      const CAirspace_Area a{CPoint2DArray(pts)};
+      const rectObj b = a.Bounds();
+      std::vector<std::pair<double, double>> probes;  // lat, lon
+      for (int k = 0; k < 80; ++k)
+        probes.push_back({b.miny - 0.1 + (b.maxy - b.miny + 0.2) * next(), b.minx - 0.1 + (b.maxx - b.minx + 0.2) * next()});
+      for (const CPoint2D& p : a.GeoPoints()) probes.push_back({p._lat, p._lon});
+      for (int k = 0; k <= 10; ++k) {
+        const double lon = b.minx + (b.maxx - b.minx) * k / 10;
+        probes.push_back({b.miny, lon});
+        probes.push_back({b.maxy, lon});
+        probes.push_back({std::nextafter(b.miny, -90.0), lon});
+        probes.push_back({std::nextafter(b.maxy, 90.0), lon});
+      }
+      for (auto [lat, lon] : probes) {
+        if (lon > 180) lon -= 360;
+        double bearing = 0, plainBearing = 0;
+        const double d = a.Range(lon, lat, bearing);
+        ASSERT_EQ(d, PlainRange(a, lon, lat, plainBearing)) << shape << " " << lat << " " << lon;
+        ASSERT_EQ(bearing, plainBearing) << shape << " " << lat << " " << lon;
+      }
+    }
+  }
 }

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <cstring>
+#include <random>
 
 #include "AirspaceTestSupport.h"
 #include "core/FileProblems.h"
@@ -429,4 +431,88 @@ TEST_F(AirspaceTest, AFileWithoutAirspacesIsToldByName) {
   mgr().ReadAirspaces();
   EXPECT_EQ(Count(), 1u);
   EXPECT_EQ(TakeFileProblems(), "");
+}
+
+namespace {
+
+// An OpenAir coordinate, "DD:MM:SS N DDD:MM:SS E".
+std::string OpenAirPoint(double lat, double lon) {
+  auto dms = [](double v, int width) {
+    const long s = std::lround(std::fabs(v) * 3600);
+    char buf[32];
+    snprintf(buf, sizeof buf, "%0*ld:%02ld:%02ld", width, s / 3600, s / 60 % 60, s % 60);
+    return std::string(buf);
+  };
+  return dms(lat, 2) + (lat < 0 ? " S " : " N ") + dms(lon, 3) + (lon < 0 ? " W" : " E");
+}
+
+}  // namespace
+
+// The far-visible and the page's lists found through the grid of the
+// airspaces' bounds are those of a walk over every airspace, in its order:
+// small and large airspaces, circles, areas across the 180th meridian, boxes
+// across it either way, boxes ending on airspaces' bounds, the whole earth;
+// over the earth and crowded in one country (where the grid's cells are
+// smaller than the airspaces).
+TEST_F(AirspaceTest, NearListsHoldWhatAWalkFinds) {
+  std::mt19937 rng(21);
+  std::uniform_real_distribution<double> unit(0, 1);
+  auto next = [&] { return unit(rng); };
+  for (const bool crowded : {false, true}) {
+    mgr().CloseAirspaces();
+    // South-west corner and size of the region.
+    const double y0 = crowded ? 44 : -60, x0 = crowded ? 6 : -180, h = crowded ? 10 : 120, w = crowded ? 10 : 360;
+    std::string text;
+    for (int i = 0; i < 600; ++i) {
+      const double lat = y0 + h * next();
+      double lon = !crowded && i % 4 == 0 ? 179 + 2 * next() : x0 + w * next();
+      if (lon > 180) lon -= 360;
+      const double size = i % 10 == 0 ? 2 + 5 * next() : 0.05 + 0.5 * next();
+      text += "AC C\nAN S" + std::to_string(i) + "\nAL 0M\nAH 3000M\n";
+      if (i % 3 == 0) {
+        text += "V X=" + OpenAirPoint(lat, lon) + "\nDC " + std::to_string(size * 30) + "\n";
+        continue;
+      }
+      for (const auto& [dy, dx] : {std::pair{0.0, 0.0}, {size, 0.0}, {size, size}, {0.0, size}}) {
+        double x = lon + dx;
+        if (x > 180) x -= 360;
+        text += "DP " + OpenAirPoint(lat + dy, x) + "\n";
+      }
+    }
+    LoadOpenAir(text);
+    const CAirspaceList all = mgr().GetAllAirspaces();
+    ASSERT_GT(all.size(), 500u);
+    std::vector<rectObj> boxes = {{6.5, 45.5, 7.5, 46.5},  {179.5, -30, 180.5, 30}, {-180.5, -30, -179.5, 30},
+                                  {-180, -90, 180, 90},    {-540, -90, 540, 90},    {170, -10, 190, 10},
+                                  {-190, -10, -170, 10},   {0, 0, 0, 0}};
+    // Boxes that end on an airspace's bounds.
+    for (size_t i = 0; i < all.size(); i += 25) {
+      const rectObj& b = all[i]->Bounds();
+      boxes.push_back({b.maxx, b.maxy, b.maxx + 0.1, b.maxy + 0.1});
+      boxes.push_back({b.minx - 0.1, b.miny - 0.1, b.minx, b.miny});
+    }
+    for (int i = 0; i < 60; ++i) {
+      const double x = x0 - 2 + (w + 4) * next(), y = y0 - 2 + (h + 4) * next();
+      boxes.push_back({x, y, x + 0.3 * next(), y + 0.2 * next()});
+    }
+    for (const rectObj& box : boxes) {
+      std::vector<const CAirspace*> walked;
+      for (const CAirspace* a : all)
+        if (AirspaceBoundsOverlap(a->Bounds(), box)) walked.push_back(a);
+      mgr().SetFarVisible(box);
+      ScopeLock lock(mgr().MutexRef());
+      const CAirspaceList& near = mgr().GetNearAirspacesRef();
+      EXPECT_EQ(std::vector<const CAirspace*>(near.begin(), near.end()), walked) << box.minx << " " << box.miny;
+    }
+    // The page's list round a position, by the meridian too.
+    for (const auto& [lat, lon] : {std::pair{10.0, 179.99}, {-20.0, -179.9}, {49.0, 11.0}, {45.0, 100.0}}) {
+      const rectObj box = AirspaceBoxAround(lat, lon, 200000);
+      std::vector<const CAirspace*> walked;
+      for (const CAirspace* a : all)
+        if (AirspaceBoundsOverlap(a->Bounds(), box)) walked.push_back(a);
+      mgr().SelectAirspacesForPage24(lat, lon, 200000);
+      const CAirspaceList& page = mgr().GetAirspacesForPage24();
+      EXPECT_EQ(std::vector<const CAirspace*>(page.begin(), page.end()), walked) << lat << " " << lon;
+    }
+  }
 }

@@ -1,0 +1,191 @@
+// The costs that grow with the size of the waypoint database: the map
+// frame's waypoint layer (visibility and drawing), the range lists' rebuild
+// of the worst fix, the nearest far-visible waypoint at a thermal's end and
+// the far-visibility scan; and the index's build. The layer is drawn
+// without fonts or bitmaps: what is timed is its walk and its choices.
+// Arguments: the number of waypoints, generated over a country (43-51 N,
+// 1 W-11 E). The first 1,000 fall in the 3.2 x 4.8 degrees round the
+// aircraft (47 N 5 E), the rest anywhere else, so both sizes show the same
+// waypoints and list the same ones: what the larger one costs more is the
+// part of the database a frame or a fix does not return.
+// Results and their growth: waypoint_index_results.md beside this file.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "MapViewSupport.h"
+#include "calc/WaypointLists.h"
+#include "core/DerivedInfo.h"
+#include "core/DoInit.h"
+#include "core/Globals.h"
+#include "core/Locks.h"
+#include "core/NMEAInfo.h"
+#include "draw/MapWindow.h"
+#include "platform/ZVObjects.h"
+#include "draw/ScreenProjection.h"
+#include "lib/math/SineTable.h"
+#include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointIndex.h"
+#include "navdb/waypoints/WaypointQueries.h"
+#include "navdb/waypoints/WaypointStore.h"
+#include "platform/screen/ScreenScale.h"
+#include "platform/screen/ScreenSizeClass.h"
+
+namespace {
+
+const PixelRect kRect{0, 0, 600, 800};
+constexpr double kLat = 47.0, kLon = 5.0;
+// The waypoints near the aircraft: the whole of the range lists' reach.
+constexpr int kNear = 1000;
+constexpr double kNearLat = 1.6, kNearLon = 2.4;
+
+// A fixed sequence, the same in every run.
+struct Lcg {
+  unsigned long long s = 12345;
+  double Next() {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return double(s >> 11) / double(1ULL << 53);
+  }
+};
+
+void LoadGenerated(int n) {
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  CloseWayPoints();
+  AddReservedWaypoints();
+  Lcg rng;
+  for (int i = 0; i < n; ++i) {
+    WAYPOINT wp{};
+    if (i < kNear) {
+      wp.Latitude = kLat + kNearLat * (2 * rng.Next() - 1);
+      wp.Longitude = kLon + kNearLon * (2 * rng.Next() - 1);
+    } else {
+      do {
+        wp.Latitude = 43 + 8 * rng.Next();
+        wp.Longitude = -1 + 12 * rng.Next();
+      } while (std::fabs(wp.Latitude - kLat) < kNearLat && std::fabs(wp.Longitude - kLon) < kNearLon);
+    }
+    std::snprintf(wp.Name, sizeof(wp.Name), "WP%06d", i);
+    wp.Number = int(WayPointList.size());
+    wp.Altitude = 300 + 1000 * rng.Next();
+    const double kind = rng.Next();
+    wp.Flags = kind < 0.05 ? AIRPORT | LANDPOINT : kind < 0.2 ? LANDPOINT : TURNPOINT;
+    wp.Style = kind < 0.05 ? 5 : kind < 0.2 ? 3 : 1;
+    wp.RunwayLen = 800;
+    wp.Visible = wp.FarVisible = true;
+    wp.FileNum = 0;
+    AddWaypoint(wp);
+  }
+  InitWayPointCalc();
+}
+
+ScreenProjection View() { return zvbench::SetMapView(kLat, kLon, 10, kRect); }
+
+void SetUpScreen() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static char folder[] = "/tmp/zv-bench-wpindex-XXXXXX";
+  zvbench::UseScreen600x800(folder);
+  Reset_All_DoInits();
+  ZVObjects_Create();
+  MapWindow::CreateSurfaces(600, 800);
+  MapWindow::MapRect = MapWindow::DrawRect = kRect;
+  MapWindow::DrawInfo.Latitude = kLat;
+  MapWindow::DrawInfo.Longitude = kLon;
+}
+
+int CountVisible() {
+  int shown = 0;
+  for (const WAYPOINT& wp : WayPointList) shown += wp.Visible ? 1 : 0;
+  return shown;
+}
+
+// The waypoint layer of one frame: the visibility the screen positions set,
+// then the symbols and labels.
+void BM_WaypointLayerFrame(benchmark::State& state) {
+  SetUpScreen();
+  LoadGenerated(int(state.range(0)));
+  View();
+  ZVSurface& surface = MapWindow::DrawSurface;
+  RasterPoint aircraft{};
+  MapWindow::CalculateScreenPositions({300, 400}, kRect, &aircraft);
+  for (auto _ : state) {
+    const ScreenProjection projection = MapWindow::CalculateScreenPositions({300, 400}, kRect, &aircraft);
+    MapWindow::DrawWaypointsNew(surface, kRect, projection);
+    benchmark::ClobberMemory();
+  }
+  state.counters["shown"] = CountVisible();
+}
+BENCHMARK(BM_WaypointLayerFrame)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The far-visibility scan of the waypoints (every 15 s, or when the map
+// leaves the last box).
+void BM_FarVisibilityScan(benchmark::State& state) {
+  SetUpScreen();
+  LoadGenerated(int(state.range(0)));
+  View();
+  for (auto _ : state) {
+    MapWindow::ForceVisibilityScan = true;
+    MapWindow::ScanVisibility(MapWindow::screenbounds_latlon);
+    benchmark::ClobberMemory();
+  }
+  MapWindow::ForceVisibilityScan = false;
+}
+BENCHMARK(BM_FarVisibilityScan)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The range lists' rebuild, the worst fix's extra work (every 180 s).
+void BM_RangeListRebuild(benchmark::State& state) {
+  SetUpScreen();
+  LoadGenerated(int(state.range(0)));
+  NMEA_INFO basic{};
+  basic.Latitude = kLat;
+  basic.Longitude = kLon;
+  basic.Time = 1000;
+  DERIVED_INFO calc{};
+  DoInit[MDI_DORANGEWAYPOINTLIST] = true;
+  DoRangeWaypointList(&basic, &calc);
+  for (auto _ : state) {
+    DoRangeWaypointList(&basic, &calc);
+    benchmark::ClobberMemory();
+  }
+  state.counters["turnpoints"] = RangeTurnpointNumber;
+  state.counters["landables"] = RangeLandableNumber;
+}
+BENCHMARK(BM_RangeListRebuild)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The nearest far-visible waypoint at a thermal's end, every waypoint still
+// far-visible as after a load (before the first frame).
+void BM_ThermalEndNearest(benchmark::State& state) {
+  SetUpScreen();
+  LoadGenerated(int(state.range(0)));
+  int found = -1;
+  for (auto _ : state) {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    found = FindNearestFarVisibleWayPoint(kLon + 0.01, kLat - 0.02, 15000, 0);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["found"] = found;
+}
+BENCHMARK(BM_ThermalEndNearest)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The index built anew (after a load or an edit), with its bytes a waypoint.
+void BM_WaypointIndexBuild(benchmark::State& state) {
+  SetUpScreen();
+  LoadGenerated(int(state.range(0)));
+  std::vector<uint32_t> near;
+  for (auto _ : state) {
+    WaypointIndexChanged();
+    near.clear();
+    WaypointsNear(kLat, kLon, 1000, near);
+    benchmark::DoNotOptimize(near.data());
+  }
+  state.counters["bytes_per_waypoint"] = double(WaypointIndexBytes()) / double(state.range(0));
+}
+BENCHMARK(BM_WaypointIndexBuild)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
