@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "calc/AltitudeAlarms.h"
@@ -187,8 +188,20 @@ void AddMapSetFolders(DataFieldFileReader* f, const char* folder) {
   f->Sort(0);
 }
 
-// A picker always shows what is stored, also a file that is gone or of a
-// form the patterns do not list: closing untouched must leave it as it was.
+// Whether the stored file is there to be read, in the user data or (as the
+// shipped polars are) in the system data. A folder is no file: the map sets
+// among folders are listed by their topology file.
+bool StoredFileExists(const char* folder, const char* setting) {
+  char path[MAX_PATH];
+  struct stat st;
+  auto readable = [&] { return stat(path, &st) == 0 && S_ISREG(st.st_mode) && access(path, R_OK) == 0; };
+  return (SafeLocalPath(path, folder, setting) && readable()) || (SafeSystemPath(path, folder, setting) && readable());
+}
+
+// A picker offers only files that are there: a stored file of a form the
+// patterns do not list is offered too, one that is gone (the factory demo
+// names on a card without them) is not, and the picker shows the empty
+// entry. Closing untouched leaves the setting as it was either way.
 void FillFile(const char* name, const char* folder, std::initializer_list<const char*> patterns,
               const char* setting, bool mapSets = false) {
   WndProperty* p = Prop(name);
@@ -198,7 +211,7 @@ void FillFile(const char* name, const char* folder, std::initializer_list<const 
   if (mapSets) AddMapSetFolders(f, folder);
   // Files from subfolders are known by their path inside the folder; a
   // top-level file's path is its name.
-  if (!f->Lookup(setting) && setting[0] != '\0') {
+  if (!f->Lookup(setting) && setting[0] != '\0' && StoredFileExists(folder, setting)) {
     const char* slash = std::strrchr(setting, '/');
     f->addFile(slash != nullptr && slash[1] != '\0' ? slash + 1 : setting, setting);
     f->Lookup(setting);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/Globals.h"
+#include "core/GlobalsState.h"
 #include "core/Units.h"
 #include "draw/DrawRunway.h"
 #include "draw/MapWindow.h"
@@ -107,13 +108,23 @@ void MapWindow::DrawRunway(ZVSurface& surface, const WAYPOINT* wp, const PixelRe
   surface.SelectObject(Appearance.InverseInfoBox ? ZV_BLACK_BRUSH : ZV_WHITE_BRUSH);
   const int f = radius + ScreenScale::screen_scale_int / 1024;
   // The texts keep off what the overlay and the scale bracket wrote (the box
-  // of each with room for its outline or frame).
+  // of each with room for its outline or frame) and off the aircraft symbol
+  // drawn over them, stay whole on the map, and take their place among the
+  // frame's labels, so that the waypoint names placed after them keep off
+  // them.
   const int u = std::max(1, ScreenScale::screen_scale_int / 1024);
   const int m = 2 * u + 2;
+  const RasterPoint aircraft = projection->ToRasterPoint(DrawInfo.Latitude, DrawInfo.Longitude);
+  const int symbol = 18 * ScreenScale::screen_scale_int / 1024;  // the symbols' reach, turned
   const auto clear = [&](const char* text, int left, int top) {
     PixelSize size{};
     surface.GetTextSize(text, &size);
-    return !InKeptClear(PixelRect{left - m, top - m, left + size.cx + m, top + size.cy + m});
+    PixelRect box{left - m, top - m, left + size.cx + m, top + size.cy + m};
+    if (box.left < rc.left || box.top < rc.top || box.right > rc.right || box.bottom > rc.bottom) return false;
+    if (extGPSCONNECT && box.left < aircraft.x + symbol && box.right > aircraft.x - symbol &&
+        box.top < aircraft.y + symbol && box.bottom > aircraft.y - symbol)
+      return false;
+    return !InKeptClear(box) && checkLabelBlock(&box);
   };
   if (wp->Freq[0] != '\0' && clear(wp->Freq, c.x - f - surface.GetTextWidth(wp->Freq) - 8 * u, c.y - f))
     ZVWriteBoxedText(surface, rc, wp->Freq, c.x - f, c.y - f, 1, ZVColor::Grey(255), ZVColor::Grey(0));

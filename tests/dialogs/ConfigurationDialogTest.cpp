@@ -847,7 +847,8 @@ TEST_F(ConfigDialog, FilePickersFindFilesInSubfoldersAndStoreTheirPath) {
   Then([this] {
     EXPECT_STREQ(Property("prpAirspaceFile")->GetText(), "France.txt");
     EXPECT_STREQ(Property("prpWaypointFile")->GetText(), "Home.CUP");
-    EXPECT_STREQ(Property("prpLanguageFile")->GetText(), "MISSING.LNG") << "a missing file shows what is stored";
+    EXPECT_STREQ(Property("prpLanguageFile")->GetText(), "") << "a missing file is not offered";
+    EXPECT_LT(dynamic_cast<DataFieldFileReader*>(FieldOf("prpLanguageFile"))->GetLabelIndex("MISSING.LNG"), 0);
     auto* f = dynamic_cast<DataFieldFileReader*>(FieldOf("prpAdditionalAirspaceFile"));
     ASSERT_NE(f, nullptr);
     f->Set(f->GetLabelIndex("France.txt"));
@@ -858,14 +859,51 @@ TEST_F(ConfigDialog, FilePickersFindFilesInSubfoldersAndStoreTheirPath) {
   EXPECT_STREQ(szAirspaceFile, "alps/france.txt") << "untouched, as stored";
   EXPECT_STREQ(szWaypointFile, "home.cup");
   EXPECT_FALSE(WAYPOINTFILECHANGED);
-  EXPECT_STREQ(szLanguageFile, "MISSING.LNG");
+  EXPECT_STREQ(szLanguageFile, "MISSING.LNG") << "untouched, as stored";
   EXPECT_TRUE(zvtest::ShownBoxes().empty()) << "no restart";
 
-  // The empty entry chosen empties the setting.
+  // The empty entry chosen in place of a file there empties the setting.
+  CopyTruncateString(szLanguageFile, "ENGLISH.LNG");
   Then([this] { FieldOf("prpLanguageFile")->SetAsInteger(0); });
   Run();
   EXPECT_STREQ(szLanguageFile, "");
   ASSERT_EQ(zvtest::ShownBoxes().size(), 1u) << "the restart message";
+}
+
+// The factory settings name demo files; on a card without them the pickers
+// offer only what is there, and a stored file of a form the patterns do not
+// list, when it is there, stays on offer.
+TEST_F(ConfigDialog, FilePickersOfferOnlyFilesThatAreThere) {
+  WriteFile("_Maps/Eifel.DEM");
+  WriteFile("_Waypoints/club.xyz");
+  ZVProfileResetDefault();  // DEMO.DEM, DEMO.cup, DEMO.txt, DEMO.ZVM, WAYNOTES.txt
+  CopyTruncateString(szAdditionalWaypointFile, "club.xyz");
+  const std::string terrain = szTerrainFile, waypoints = szWaypointFile;
+  Open();
+  Then([this] {
+    struct Case {
+      const char* property;
+      const char* shown;  // "" for the empty entry
+      const char* absent;
+    };
+    for (const Case& c : {Case{"prpTerrainFile", "", "DEMO.DEM"}, Case{"prpWaypointFile", "", "DEMO.cup"},
+                          Case{"prpAirspaceFile", "", "DEMO.txt"}, Case{"prpMapFile", "", "DEMO.ZVM"},
+                          Case{"prpAirfieldFile", "", "WAYNOTES.txt"},
+                          Case{"prpAdditionalWaypointFile", "club.xyz", "DEMO.cup"}}) {
+      SCOPED_TRACE(c.property);
+      auto* f = dynamic_cast<DataFieldFileReader*>(FieldOf(c.property));
+      ASSERT_NE(f, nullptr);
+      EXPECT_STREQ(Property(c.property)->GetText(), c.shown);
+      EXPECT_LT(f->GetLabelIndex(c.absent), 0) << "a missing file offered";
+    }
+    EXPECT_GT(dynamic_cast<DataFieldFileReader*>(FieldOf("prpTerrainFile"))->GetLabelIndex("Eifel.DEM"), 0);
+  });
+  Run();
+  EXPECT_EQ(szTerrainFile, terrain) << "untouched, as stored";
+  EXPECT_EQ(szWaypointFile, waypoints);
+  EXPECT_STREQ(szAdditionalWaypointFile, "club.xyz");
+  EXPECT_FALSE(TERRAINFILECHANGED);
+  EXPECT_FALSE(WAYPOINTFILECHANGED);
 }
 
 TEST_F(ConfigDialog, TheMapPickerListsMapSetFoldersBesideMapFiles) {

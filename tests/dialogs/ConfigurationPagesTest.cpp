@@ -570,13 +570,18 @@ TEST_F(ConfigPages, TheFactoryAircraftIsItsPolarFiles) {
   EXPECT_NEAR(info.safetySpeed, SAFTEYSPEED, 0.001);
 }
 
+// A gone polar is not offered (the picker shows the empty entry) and stays
+// stored while untouched; the empty entry chosen in place of a polar that is
+// there stores the default polar.
 TEST_F(ConfigPages, AGonePolarStaysUntilTheEmptyChoiceStoresTheDefaultPolar) {
   SetUpScreen(240, 320);
   std::snprintf(szPolarFile, sizeof szPolarFile, "gone.plr");
-  Then([this] { EXPECT_STREQ(FieldOf("prpPolarFile")->GetAsString(), "gone.plr"); });
+  Then([this] { EXPECT_EQ(FieldOf("prpPolarFile")->GetAsString(), nullptr); });
   Run(2);
   EXPECT_STREQ(szPolarFile, "gone.plr") << "untouched";
   EXPECT_FALSE(POLARFILECHANGED);
+  WriteFile("_Polars/MyWing.plr", "100,0,33,-1.0,39,-1.05,54,-2.0,23\n");
+  std::snprintf(szPolarFile, sizeof szPolarFile, "MyWing.plr");
   Then([this] { FieldOf("prpPolarFile")->SetAsInteger(0); });
   Run(2);
   EXPECT_STREQ(szPolarFile, "Default.plr");

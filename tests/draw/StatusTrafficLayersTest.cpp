@@ -235,6 +235,7 @@ TEST_F(RunwayTest, ZoomLimitsByScreen) {
   projection.Screen2LonLat({60, 80}, wp.Longitude, wp.Latitude);
   auto ink = [&](double scale) {
     zvtest::Pixels p(120, 160, 200);
+    MW::ResetLabelDeclutter();  // a frame of its own: the texts take their label places anew
     MW::DrawRunway(p.surface, &wp, MW::DrawRect, &projection, scale, false);
     return 120 * 160 - p.Count(200);
   };

@@ -4,6 +4,7 @@
 // status pages with the start rules, then Exit.
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -198,13 +199,14 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedG
     Tap({200, WaypointRow(rows[point])});
     Tap(kWaypointSelect, 1000);
     if (point == 1) {
-      // The finish's settings, titled Finish: 004 Aachen Merzbrueck.
+      // The finish's settings, titled Finish: 004 Aachen Merzbrueck [L] (a landable).
       ExpectScreen("task-finish-title", kTitleRows);
     }
     if (point < 2) Tap(kStartPointClose, 1000);
   }
   // Four rows: Aachen Merzbrueck, Alsdorf, Aldenhoven and Aachen Merzbrueck
-  // again as the finish, with their legs' distances and bearings.
+  // again as the finish, with their legs' distances and bearings; the
+  // airfield marked [L] (landable) behind its name.
   ExpectScreen("task-overview-closed", kOverviewRows);
   Tap(kOverviewSave, 1000);
   // The keyboard for the task's name, titled Text keyboard.
@@ -262,7 +264,10 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedG
   // The dialog writes back only the fields the pilot touched: the demo
   // profile's map set survives the close.
   EXPECT_TRUE(ProfileHas(profile, "MapFile=\"DEMO\"")) << profile;
-  EXPECT_NE(log.find(". RELOADED 221 WAYPOINTS"), std::string::npos) << log;
+  // Every line of the chosen file but its header.
+  const std::string chosen = zvtest::ReadWholeFile(tmp_.file("data/_Waypoints/DEMO2.cup"));
+  const long lines = std::count(chosen.begin(), chosen.end(), '\n') - 1;
+  EXPECT_NE(log.find(". RELOADED " + std::to_string(lines) + " WAYPOINTS"), std::string::npos) << log;
 
   // The task file: the three points in the order they were added, closed on the start.
   const std::string saved = ". SaveTask : saving <" + tmp_.file("data/_Tasks/NEW.zvt") + ">";
