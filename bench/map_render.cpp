@@ -18,6 +18,7 @@
 
 #include "MapSceneSupport.h"
 #include "core/DerivedInfo.h"
+#include "draw/AirspaceRenderer.h"
 #include "core/NMEAInfo.h"
 #include "core/Globals.h"
 #include "draw/MapWindow.h"
@@ -196,9 +197,9 @@ void DrawAirspaces(ZVSurface& surface, const PixelRect& rc, const ScreenProjecti
   ScopeLock lock(manager.MutexRef());
   for (CAirspace* a : manager.GetNearAirspacesRef()) {
     if (a->DrawStyle() == adsHidden) continue;
-    surface.SelectObject(ZVPen(Pen::SOLID, 2, a->TypeColor()));
+    surface.SelectObject(ZVPen(Pen::SOLID, 2, AirspaceRenderer::TypeColor(*a)));
     surface.SelectObject(ZV_HOLLOW_BRUSH);
-    a->Draw(surface, false);
+    AirspaceRenderer::Draw(*a, surface, false);
   }
 }
 

@@ -1,3 +1,4 @@
+#include "draw/AirspaceRenderer.h"
 #include "dialogs/AirspaceDetails.h"
 
 #include <cstdio>
@@ -157,7 +158,7 @@ void PaintAirspacePicto(WindowControl* sender, ZVSurface& surface, const CAirspa
   surface.FillRect(&rc, &background);
   CAirspaceManager& manager = CAirspaceManager::Instance();
   ScopeLock lock(manager.MutexRef());
-  if (const CAirspace* a = which()) a->DrawPicto(surface, rc);
+  if (const CAirspace* a = which()) AirspaceRenderer::DrawPicto(*a, surface, rc);
 }
 
 void dlgAirspaceDetails() {

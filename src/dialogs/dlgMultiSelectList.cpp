@@ -1,3 +1,4 @@
+#include "draw/AirspaceRenderer.h"
 #include "dialogs/dlgMultiSelectList.h"
 
 #include <algorithm>
@@ -170,7 +171,7 @@ void OnMultiSelectListPaintListItem(WindowControl* sender, ZVSurface& surface) {
     CAirspaceManager::GetSimpleAirspaceAltText(top, sizeof top, copy.Top());
     std::snprintf(t.line2, sizeof t.line2, "%3.1f%s (%s - %s)", double(hd) * DISTANCEMODIFY, Units::GetDistanceName(),
                   base, top);
-    a->DrawPicto(surface, picto);
+    AirspaceRenderer::DrawPicto(*a, surface, picto);
   } else {
     CScopeLock lock(LockTaskData, UnlockTaskData);
     int index = row.iIdx;

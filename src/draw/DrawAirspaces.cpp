@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "draw/AirspaceRenderer.h"
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "core/Units.h"
@@ -83,7 +84,7 @@ void MapWindow::DrawAirSpaceBorders(ZVSurface& surface, const PixelRect&) {
       surface.SelectObject(ZVPen_Black_N2);
     else
       surface.SelectObject(ClassPen(hBigAirspacePens, a.Type()));
-    a.Draw(surface, false);
+    AirspaceRenderer::Draw(a, surface, false);
   }
   for (const CAirspace* p : list) {
     const CAirspace& a = *p;
@@ -92,7 +93,7 @@ void MapWindow::DrawAirSpaceBorders(ZVSurface& surface, const PixelRect&) {
       surface.SelectObject(ZVPen_Black_N1);
     else
       surface.SelectObject(ClassPen(hAirspacePens, a.Type()));
-    a.Draw(surface, false);
+    AirspaceRenderer::Draw(a, surface, false);
   }
 }
 

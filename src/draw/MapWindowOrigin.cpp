@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "draw/AirspaceRenderer.h"
 #include "calc/SnailTrail.h"
 #include "calc/task/TaskSectorOutlines.h"
 #include "calc/task/Task.h"
@@ -230,7 +231,7 @@ void MapWindow::CalculateScreenPositionsGroundline(const ScreenProjection& proje
 void MapWindow::CalculateScreenPositionsAirspace(const PixelRect& rcDraw, const ScreenProjection& projection) {
   // Every type filled: the profile keeps no brush numbers.
   static const int brushes[AIRSPACECLASSCOUNT] = {};
-  CAirspaceManager::Instance().CalculateScreenPositionsAirspace(screenbounds_latlon, iAirspaceMode, brushes,
+  AirspaceRenderer::ScreenPositions(screenbounds_latlon, iAirspaceMode, brushes,
                                                                 rcDraw, projection);
 }
 

@@ -1,6 +1,7 @@
 // The translucent airspace fill: the filled airspaces drawn on a copy of the
 // map (whole, or as a band along their borders through a mask) and blended
 // back onto it.
+#include "draw/AirspaceRenderer.h"
 #include "core/GlobalsState.h"
 #include "core/Locks.h"
 #include "draw/MapWindow.h"
@@ -40,17 +41,17 @@ void MapWindow::DrawTptAirSpace(ZVSurface& surface, const PixelRect& rc) {
         const CAirspace* a = *it;
         if (a->DrawStyle() != adsFilled) continue;
         prepare();
-        hdcbuffer.SelectObject(a->TypeBrush());
-        a->Draw(hdcbuffer, true);
-        a->Draw(hdcMask, false);
+        hdcbuffer.SelectObject(AirspaceRenderer::TypeBrush(*a));
+        AirspaceRenderer::Draw(*a, hdcbuffer, true);
+        AirspaceRenderer::Draw(*a, hdcMask, false);
       }
     } else {
       TempSurface.SelectObject(ZV_NULL_PEN);
       for (const CAirspace* a : list) {
         if (a->DrawStyle() != adsFilled) continue;
         prepare();
-        TempSurface.SelectObject(a->TypeBrush());
-        a->Draw(TempSurface, true);
+        TempSurface.SelectObject(AirspaceRenderer::TypeBrush(*a));
+        AirspaceRenderer::Draw(*a, TempSurface, true);
       }
     }
   }

@@ -2,6 +2,7 @@
 // projected, styled, clipped and drawn, and their pictograms.
 #include <gtest/gtest.h>
 
+#include "draw/AirspaceRenderer.h"
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
 #include "draw/TopologyTestSupport.h"
@@ -63,7 +64,7 @@ struct AirspaceScreenTest : zvtest::MapFixture {
   ScreenProjection Frame(double lat, double lon, double km) {
     const ScreenProjection projection = zvtest::SetMapView(lat, lon, 0, km, rc);
     Manager().SetFarVisible(MW::screenbounds_latlon);
-    Manager().CalculateScreenPositionsAirspace(MW::screenbounds_latlon, modes, brushes, rc, projection);
+    AirspaceRenderer::ScreenPositions(MW::screenbounds_latlon, modes, brushes, rc, projection);
     return projection;
   }
   // The map's part: each airspace in its colour, filled or as a line.
@@ -71,9 +72,9 @@ struct AirspaceScreenTest : zvtest::MapFixture {
     ScopeLock lock(Manager().MutexRef());
     for (CAirspace* a : Manager().GetNearAirspacesRef()) {
       if (a->DrawStyle() == adsHidden) continue;
-      p.surface.SelectObject(ZVPen(Pen::SOLID, 2, a->TypeColor()));
-      p.surface.SelectObject(a->TypeBrush());
-      a->Draw(p.surface, a->DrawStyle() == adsFilled);
+      p.surface.SelectObject(ZVPen(Pen::SOLID, 2, AirspaceRenderer::TypeColor(*a)));
+      p.surface.SelectObject(AirspaceRenderer::TypeBrush(*a));
+      AirspaceRenderer::Draw(*a, p.surface, a->DrawStyle() == adsFilled);
     }
   }
 };
@@ -102,11 +103,11 @@ TEST_F(AirspaceScreenTest, PictogramsFillTheirRectangle) {
   ZV_REQUIRE_FIXTURES();
   At(1)->Enabled(false);
   zvtest::Pixels p(80, 40);
-  At(0)->DrawPicto(p.surface, PixelRect{0, 0, 40, 40});
-  At(1)->DrawPicto(p.surface, PixelRect{40, 0, 80, 40});
+  AirspaceRenderer::DrawPicto(*At(0), p.surface, PixelRect{0, 0, 40, 40});
+  AirspaceRenderer::DrawPicto(*At(1), p.surface, PixelRect{40, 0, 80, 40});
   zvtest::ExpectMatchesReference(p, "airspace-pictograms.png");
   // The circle is 0.9 of the rectangle wide: 36 pixels about its centre.
-  const uint8_t ink = At(1)->TypeColor().luminosity;
+  const uint8_t ink = AirspaceRenderer::TypeColor(*At(1)).luminosity;
   EXPECT_EQ(p.at(60 - 18, 20), ink);
   EXPECT_EQ(p.at(60, 20), 255);  // disabled: not filled
   EXPECT_EQ(p.at(20, 20), ink);  // enabled: filled
@@ -115,7 +116,7 @@ TEST_F(AirspaceScreenTest, PictogramsFillTheirRectangle) {
   CPoint2DArray line{CPoint2D(46, 8), CPoint2D(46.5, 8), CPoint2D(47, 8)};
   CAirspace_Area flat(std::move(line));
   zvtest::Pixels q(40, 40);
-  flat.DrawPicto(q.surface, PixelRect{0, 0, 40, 40});
+  AirspaceRenderer::DrawPicto(flat, q.surface, PixelRect{0, 0, 40, 40});
   EXPECT_EQ(q.Count(255), 40 * 40);
 }
 
@@ -174,15 +175,15 @@ TEST_F(AirspaceScreenTest, StylesAndHiddenAirspaces) {
   ASSERT_GE(shown.size(), 4u);
   const AirspaceFilterInput filter{0, 0};
   modes[RESTRICT] = 0;
-  low.CalculateScreenPosition(MW::screenbounds_latlon, modes, brushes, rc, projection, filter);
+  AirspaceRenderer::ScreenPosition(low, MW::screenbounds_latlon, modes, brushes, rc, projection, filter);
   EXPECT_EQ(low.DrawStyle(), adsHidden);
   EXPECT_EQ(low.ScreenPointsClipped().size(), shown.size());
   modes[RESTRICT] = 1;
   const rectObj elsewhere{9, 46, 9.1, 46.1};
-  low.CalculateScreenPosition(elsewhere, modes, brushes, rc, projection, filter);
+  AirspaceRenderer::ScreenPosition(low, elsewhere, modes, brushes, rc, projection, filter);
   EXPECT_EQ(low.DrawStyle(), adsHidden);
   EXPECT_EQ(low.ScreenPointsClipped().size(), shown.size());
-  low.CalculateScreenPosition(MW::screenbounds_latlon, modes, brushes, rc, projection, filter);
+  AirspaceRenderer::ScreenPosition(low, MW::screenbounds_latlon, modes, brushes, rc, projection, filter);
   EXPECT_EQ(low.DrawStyle(), adsFilled);
 }
 
@@ -209,7 +210,7 @@ TEST_F(AirspaceScreenTest, APolygonFarBeyondTheEdgesIsClipped300PixelsOut) {
   // The fill covers the whole map.
   zvtest::Pixels p(120, 160);
   DrawAll(p);
-  EXPECT_EQ(p.Count(polygon.TypeColor().luminosity), 120 * 160);
+  EXPECT_EQ(p.Count(AirspaceRenderer::TypeColor(polygon).luminosity), 120 * 160);
   // A view that holds the whole airspace takes its points unclipped.
   Frame(54.33, 10.75, 25);
   EXPECT_TRUE(polygon.ScreenPoints().empty());

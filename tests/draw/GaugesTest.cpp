@@ -11,6 +11,7 @@
 
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
+#include "draw/AirspaceRenderer.h"
 #include "draw/Gauges.h"
 #include "draw/LayersTestSupport.h"
 #include "draw/MapSpaceMode.h"
@@ -364,8 +365,7 @@ struct TptAirspaceTest : zvtest::MapFixture {
     ZipClose(fp);
     const ScreenProjection projection = zvtest::SetMapView(46.0, 6.98, 0, 5, rc);
     CAirspaceManager::Instance().SetFarVisible(MW::screenbounds_latlon);
-    CAirspaceManager::Instance().CalculateScreenPositionsAirspace(MW::screenbounds_latlon, modes, brushes, rc,
-                                                                 projection);
+    AirspaceRenderer::ScreenPositions(MW::screenbounds_latlon, modes, brushes, rc, projection);
   }
   // A map of stripes, so that the blend shows.
   static void Stripes(zvtest::Pixels& p) {

@@ -259,8 +259,8 @@ void CAirspace::DumpBase() const {
 CAirspace_Area::CAirspace_Area(CPoint2DArray&& Area_Points) {
   _geopoints = std::move(Area_Points);
   // Room for the closed border, so that projecting it every frame allocates nothing.
-  _screenpoints.reserve(_geopoints.size() + 1);
-  _screenpoints_clipped.reserve(_geopoints.size() + 1);
+  _screen.projected.reserve(_geopoints.size() + 1);
+  _screen.clipped.reserve(_geopoints.size() + 1);
   CalcBounds();
   // A polygon across the 180th meridian is kept in one continuous longitude
   // range (east of 180 as above 180), and the query longitude is carried into
@@ -361,8 +361,8 @@ CAirspace_Circle::CAirspace_Circle(double Center_Latitude, double Center_Longitu
   _bounds.minx = _bounds.maxx = Center_Longitude;
   _bounds.miny = _bounds.maxy = Center_Latitude;
   _geopoints.reserve(90);
-  _screenpoints.reserve(91);
-  _screenpoints_clipped.reserve(91);
+  _screen.projected.reserve(91);
+  _screen.clipped.reserve(91);
   for (int bearing = 0; bearing < 360; bearing += 4) {
     double lat, lon;
     FindLatitudeLongitude(Center_Latitude, Center_Longitude, bearing, Airspace_Radius, &lat, &lon);

@@ -8,12 +8,9 @@
 
 #include "lib/PixelTypes.h"
 #include "lib/shapelib/mapshape.h"
-#include "platform/surface/ZVColor.h"
 
 struct NMEA_INFO;
 struct DERIVED_INFO;
-class ScreenProjection;
-class ZVSurface;
 
 // Feet per metre, as the airspace code uses it throughout.
 constexpr double AIRSPACE_FT_PER_M = 3.281;
@@ -223,36 +220,27 @@ public:
 
   const CPoint2DArray& GeoPoints() const { return _geopoints; }
 
-  // ---- on the map, defined by the display (draw/AirspaceScreen.cpp). The
-  // point lists are written by the draw thread under the manager lock.
-  // Sets the draw style and the screen points of the border for a frame.
-  virtual void CalculateScreenPosition(const rectObj& screenbounds_latlon, const int iAirspaceMode[],
-                                       const int iAirspaceBrush[], const PixelRect& rcDraw,
-                                       const ScreenProjection& _Proj, const AirspaceFilterInput& filter);
-  // The clipped border, filled (current pen and brush) or as a line.
-  virtual void Draw(ZVSurface& Surface, bool fill) const;
-  // The shape's pictogram into rc, in the type's colour.
-  virtual void DrawPicto(ZVSurface& Surface, const PixelRect& rc) const;
-  const std::vector<RasterPoint>& ScreenPoints() const { return _screenpoints; }
-  const std::vector<RasterPoint>& ScreenPointsClipped() const { return _screenpoints_clipped; }
-  ZVColor TypeColor() const;
-  const ZVBrush& TypeBrush() const;
+  // The border on the screen for the frame being drawn: the display's
+  // renderer (draw/AirspaceRenderer.h) writes it in the draw thread under the
+  // manager lock; the projected border closed, and what is drawn of it.
+  struct ScreenBorder {
+    std::vector<RasterPoint> projected;
+    std::vector<RasterPoint> clipped;
+  };
+  ScreenBorder& Screen() { return _screen; }
+  const std::vector<RasterPoint>& ScreenPoints() const { return _screen.projected; }
+  const std::vector<RasterPoint>& ScreenPointsClipped() const { return _screen.clipped; }
 
   static CAirspace* _sideview_nearest_instance;
 
 protected:
-  // The pictogram's points in rcDraw at zoom (a share of the rectangle).
-  virtual void CalculatePictPosition(const PixelRect& rcDraw, double zoom,
-                                     std::vector<RasterPoint>& screenpoints_picto) const;
-
   // Type, name and limits as the identity hash takes them.
   void AppendHashBase(std::string& bytes) const;
   void DumpBase() const;
   bool BoundsInside(double longitude, double latitude) const;
 
   CPoint2DArray _geopoints;
-  std::vector<RasterPoint> _screenpoints;          // the projected border, closed
-  std::vector<RasterPoint> _screenpoints_clipped;  // what is drawn
+  ScreenBorder _screen;
 };
 
 class CAirspace_Area : public CAirspace {
@@ -263,10 +251,6 @@ public:
   void Dump() const override;
   double Range(double longitude, double latitude, double& bearing) const override;
   void Hash(char* hashout, int maxbufsize) const override;
-
-protected:
-  void CalculatePictPosition(const PixelRect& rcDraw, double zoom,
-                             std::vector<RasterPoint>& screenpoints_picto) const override;
 
 private:
   int wn_PnPoly(double lon, double lat) const;
@@ -284,10 +268,6 @@ public:
 
   const GeoPoint& Center() const { return _center; }
   double Radius() const { return _radius; }
-
-protected:
-  void CalculatePictPosition(const PixelRect& rcDraw, double zoom,
-                             std::vector<RasterPoint>& screenpoints_picto) const override;
 
 private:
   GeoPoint _center;

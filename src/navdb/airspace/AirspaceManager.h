@@ -96,13 +96,6 @@ public:
   static AirspaceFilterInput ReadAltitudeFilterInput();
   static bool CheckAirspaceAltitude(const AIRSPACE_ALT& Base, const AIRSPACE_ALT& Top, const AirspaceFilterInput& in);
 
-  // Screen points and draw styles of the airspaces near the map for a frame
-  // (draw/AirspaceScreen.cpp): the filter's flight values first, then the
-  // manager lock.
-  void CalculateScreenPositionsAirspace(const rectObj& screenbounds_latlon, const int iAirspaceMode[],
-                                        const int iAirspaceBrush[], const PixelRect& rcDraw,
-                                        const ScreenProjection& _Proj);
-
   // Readers of one open file (also used by the tests).
   void FillAirspacesFromOpenAir(ZZIP_FILE* fp);
   bool FillAirspacesFromOpenAIP(ZZIP_FILE* fp);
