@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <linux/input.h>
@@ -112,6 +114,8 @@ void ProgramHarness::Start(const std::vector<std::string>& args) {
     setenv("ZEVARO_TOUCH_DEVICE", touch_.c_str(), 1);
     setenv("ZEVARO_SIM_SPEED", "40", 1);
     setenv("ZEVARO_SIM_TURN", "3", 1);
+    // Each fix the calculation thread takes is logged: the feeds wait on it.
+    setenv("ZEVARO_FIX_LOG", "1", 1);
     std::vector<std::string> words = TargetCommand(ProgramPath());
     if (!package.empty()) words = {words.front(), package};  // the emulator, without the build's root
     for (const std::string& a : args) words.push_back(a);
@@ -127,7 +131,7 @@ void ProgramHarness::Start(const std::vector<std::string>& args) {
 
 int ProgramHarness::Wait() {
   int status = 0;
-  for (int i = 0; i < 600; ++i) {
+  for (int i = 0; i < 1200; ++i) {
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
@@ -140,11 +144,42 @@ int ProgramHarness::Wait() {
 std::string ProgramHarness::Log() { return ReadWholeFile(tmp_.file("data/RUNTIME.log")); }
 
 bool ProgramHarness::WaitForLog(const char* text) {
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 1200; ++i) {
     if (Log().find(text) != std::string::npos) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return false;
+}
+
+bool ProgramHarness::WaitForFixesTaken(unsigned n) {
+  static constexpr char kTaken[] = ". Fix ";
+  const auto guard = std::chrono::seconds(120);
+  auto since = std::chrono::steady_clock::now();
+  while (fixes_taken_ < n) {
+    // Only the lines added since the last look, and only whole ones.
+    std::ifstream in(tmp_.file("data/RUNTIME.log"), std::ios::binary);
+    in.seekg(std::streamoff(log_read_));
+    std::string added((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t end = added.rfind('\n');
+    if (end != std::string::npos) {
+      log_read_ += end + 1;
+      for (size_t at = added.find(kTaken); at != std::string::npos && at < end; at = added.find(kTaken, at + 1)) {
+        unsigned k = 0;
+        if (std::sscanf(added.c_str() + at, ". Fix %u taken", &k) == 1 && k > fixes_taken_) {
+          fixes_taken_ = k;
+          since = std::chrono::steady_clock::now();
+        }
+      }
+    }
+    if (fixes_taken_ >= n) break;
+    if (std::chrono::steady_clock::now() - since > guard) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return true;
+}
+
+bool ProgramHarness::SendFix(const std::string& fix) {
+  return Send(fix) && WaitForFixesTaken(++fixes_sent_);
 }
 
 void ProgramHarness::Record(unsigned short type, unsigned short code, int value) {
@@ -207,8 +242,7 @@ void ProgramHarness::SendFixes(int count) {
                   (i % 20) * 50);
     std::snprintf(gga, sizeof gga, "GPGGA,1200%02d,4530.000,N,006%02d.%03d,E,1,08,1.0,1200.0,M,48.0,M,,", s,
                   10 + i / 20, (i % 20) * 50);
-    ASSERT_TRUE(Send(NmeaLine(rmc) + NmeaLine(gga)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(SendFix(NmeaLine(rmc) + NmeaLine(gga))) << "fix " << i << " not taken";
   }
 }
 
