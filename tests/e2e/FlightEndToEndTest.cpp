@@ -201,9 +201,16 @@ std::vector<std::string> FlightLogs(const std::string& folder) {
 class FlightEndToEnd : public zvtest::ProgramHarness {
 protected:
   // The screen once it no longer changes while the glider holds still: the
-  // fix again (the same time: nothing more to take), a frame after it, until
-  // two frames in turn are the same. "" when it never settles.
+  // messages of the flight (the turnpoint's) over, then the fix again (the
+  // same time: nothing more to take), a frame after it, until two frames in
+  // turn are the same. "" when it never settles.
   std::string SettledFrame(const std::string& fix) {
+    for (int i = 0; i < 480; ++i) {
+      const std::string log = Log();
+      if (Count(log, ". Message over, type ") >= Count(log, ". Message (")) break;
+      if (!Send(fix)) return "";  // the receiver goes on sending meanwhile
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
     std::string last;
     for (int round = 0; round < 40; ++round) {
       const size_t before = Frames();

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -151,6 +152,20 @@ bool ProgramHarness::WaitForLog(const char* text) {
   return false;
 }
 
+bool ProgramHarness::WaitForStartScreen(int mode, size_t nth) {
+  const std::string line = ". Start-up screen of run mode " + std::to_string(mode);
+  for (int i = 0; i < 1200; ++i) {
+    const std::string log = Log();
+    size_t n = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+      n += !std::isdigit(static_cast<unsigned char>(log[std::min(at + line.size(), log.size() - 1)]));
+    // The form drawn and resting: its loop takes taps (not those before it).
+    if (n >= nth) return !SettledScreen().empty();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
 bool ProgramHarness::WaitForFixesTaken(unsigned n) {
   static constexpr char kTaken[] = ". Fix ";
   const auto guard = std::chrono::seconds(120);
@@ -227,10 +242,11 @@ void ProgramHarness::Key(unsigned short code) {
 }
 
 void ProgramHarness::ExitOnTheStartScreen() {
-  const size_t before = Frames();
   Tap(500, 625);  // Exit
-  for (int i = 0; i < 100 && Frames() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The question box drawn and resting over the start screen.
+  const size_t before = Frames();
+  for (int i = 0; i < 1200 && Frames() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  SettledScreen();
   Tap(155, 428);  // Yes, in the question box
 }
 
@@ -249,14 +265,30 @@ void ProgramHarness::SendFixes(int count) {
 void ProgramHarness::TapAndWait(int x, int y, int settleMs) {
   const size_t frames = Frames();
   Tap(x, y);
-  for (int i = 0; i < 100 && Frames() == frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 1200 && Frames() == frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+}
+
+std::string ProgramHarness::SettledScreen() {
+  std::string newest;
+  uintmax_t size = 0;
+  for (int i = 0; i < 240; ++i) {
+    std::string now;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(tmp_.file("screen"), ec))
+      if (e.path().extension() == ".png" && e.path().string() > now) now = e.path().string();
+    const uintmax_t bytes = now.empty() ? 0 : fs::file_size(now, ec);
+    if (!now.empty() && now == newest && bytes == size && bytes > 0) return now;
+    newest = now;
+    size = bytes;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return "";
 }
 
 void ProgramHarness::StartSimulator() {
   Start({});
-  ASSERT_TRUE(WaitForLog("Language load file"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(WaitForStartScreen());
   Tap(450, 775);  // Simulator
   ASSERT_TRUE(WaitForLog("GCE_STARTUP_SIMULATOR"));
   ASSERT_TRUE(WaitForLog("ProgramStarted=NormalOp"));
@@ -264,8 +296,7 @@ void ProgramHarness::StartSimulator() {
 
 void ProgramHarness::StartFlying() {
   Start({});
-  ASSERT_TRUE(WaitForLog("Language load file"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(WaitForStartScreen());
   Tap(150, 775);  // Fly
   ASSERT_TRUE(WaitForLog("GCE_STARTUP_REAL"));
 }

@@ -50,6 +50,9 @@ protected:
   std::string Log();
   // Waits for a text of the run-time log (false after 120 s: a failure).
   bool WaitForLog(const char* text);
+  // Waits until the start-up screen of a run mode is up for the nth time:
+  // its log line, then the screen drawn and resting.
+  bool WaitForStartScreen(int mode = 0, size_t nth = 1);
   // Waits until the calculation thread has taken n fixes since the start
   // (its ". Fix <n> taken" lines; false after 120 s without one more).
   bool WaitForFixesTaken(unsigned n);
@@ -66,6 +69,9 @@ protected:
   void Key(unsigned short code);
   // A tap, then the wait for the screen to change and settle.
   void TapAndWait(int x, int y, int settleMs = 300);
+  // The newest screen once the program drew no other for a while (a dialog
+  // draws and then rests); "" when it never settles within a minute.
+  std::string SettledScreen();
 
   // Start-up screen, then the simulator until the map runs.
   void StartSimulator();
