@@ -201,13 +201,13 @@ std::vector<std::string> FlightLogs(const std::string& folder) {
 class FlightEndToEnd : public zvtest::ProgramHarness {
 protected:
   // The screen once it no longer changes while the glider holds still: the
-  // messages of the flight (the turnpoint's) over, then the fix again (the
-  // same time: nothing more to take), a frame after it, until two frames in
-  // turn are the same. "" when it never settles.
-  std::string SettledFrame(const std::string& fix) {
+  // message the main thread shows for the turnpoint come and gone, then the
+  // fix again (the same time: nothing more to take), a frame after it, until
+  // two frames in turn are the same. "" when it never settles.
+  std::string SettledFrame(const std::string& fix, const std::string& message) {
     for (int i = 0; i < 480; ++i) {
       const std::string log = Log();
-      if (Count(log, ". Message over, type ") >= Count(log, ". Message (")) break;
+      if (Count(log, "): " + message) > 0 && Count(log, ". Message over, type ") >= Count(log, ". Message (")) break;
       if (!Send(fix)) return "";  // the receiver goes on sending meanwhile
       std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
@@ -293,7 +293,7 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
     // Each fix once the one before was taken, however loaded the machine:
     // two in one pass would be one for the calculations.
     ASSERT_TRUE(SendFix(fixes[i])) << "fix " << i << " not taken";
-    if (i == overTurnpoint) frame = SettledFrame(fixes[i]);
+    if (i == overTurnpoint) frame = SettledFrame(fixes[i], "Next waypoint");
   }
   ASSERT_FALSE(frame.empty());
   const std::string reference = zvtest::FixturePath(kReference);
