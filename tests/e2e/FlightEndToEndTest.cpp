@@ -302,7 +302,8 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
     fs::copy_file(frame, reference, fs::copy_options::overwrite_existing);
   }
   // The glider over the turnpoint in its circle, the legs to and from it and
-  // the trail; a fix the program skipped under load moves a trail point.
+  // the trail, the wind 053/8, no message box; a fix the program skipped
+  // would move a trail point.
   const double different = zvtest::DifferentShare(frame, reference);
   const std::string kept = std::string(ZV_BUILD_DIR) + "/e2e-flight-turnpoint.png";
   fs::copy_file(frame, kept, fs::copy_options::overwrite_existing);
