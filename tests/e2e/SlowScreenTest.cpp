@@ -19,6 +19,7 @@
 #include "platform/screen/EmulatedFramebuffer.h"
 #include "platform/screen/ScreenTestSupport.h"
 #include "platform/window/ZVWindow.h"
+#include "InProcessSupport.h"
 
 namespace {
 
@@ -48,21 +49,8 @@ private:
   Gate& gate_;
 };
 
-struct MainWindowStandIn : WndMainBase {
-  bool OnPaint(ZVSurface& surface, const PixelRect&) override {
-    MW::CopyBackBufferTo(surface);
-    return true;
-  }
-};
-
-template <class Pred>
-bool WaitFor(Pred pred) {
-  for (int i = 0; i < 8000; ++i) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return pred();
-}
+using zvtest::MainWindowStandIn;
+using zvtest::WaitFor;
 
 class SlowScreen : public zvtest::MapFixture {
 protected:
@@ -113,17 +101,7 @@ protected:
     DeviceList[0].InitStruct(0);
     stop_ = true;
     if (painter_.joinable()) painter_.join();
-    WaitThreadCalculation();
-    CloseCalculations();
-    MW::CloseDrawingThread();
-    MW::ResumeDrawingThread();
-    MW::SetDrawTimeout(5000);
-    MW::SetMainWindow(nullptr);
-    MW::ReleaseSurfaces();
-    main_.Destroy();
-    GlobalRunning = false;
-    ProgramStarted = psInitInProgress;
-    MW::Initialised = false;
+    zvtest::StopProgramThreads(main_);
     texts_.reset();
     {
       ScopeLock lock(CritSec_FlightData);
