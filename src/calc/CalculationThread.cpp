@@ -1,5 +1,8 @@
 // The calculation thread: one cycle per trigger (or every 5 s without one)
 // over private copies of GPS_INFO and CALCULATED_INFO.
+#include <cstdlib>
+#include <cstring>
+
 #include <Poco/Runnable.h>
 #include <Poco/Thread.h>
 
@@ -15,12 +18,14 @@
 #include "core/Globals.h"
 #include "core/Locks.h"
 #include "calc/LoggerHooks.h"
+#include "core/RuntimeLog.h"
 #include "lib/Clock.h"
 #include "platform/os/CpuLock.h"
 #include "lib/ThreadName.h"
 
 std::atomic<bool> goCalculationThread{false};
 std::atomic<unsigned> CalculationCycles{0};
+std::atomic<unsigned> CalculationFixes{0};
 
 namespace {
 
@@ -28,6 +33,14 @@ namespace {
 std::atomic<bool> stopCalculationThread{false};
 
 bool MustStop() { return stopCalculationThread || CalcDisplayClosing(); }
+
+bool LogFixes() {
+  static const bool on = [] {
+    const char* v = std::getenv("ZEVARO_FIX_LOG");
+    return v != nullptr && std::strcmp(v, "1") == 0;
+  }();
+  return on;
+}
 
 class CalculationThread : public Poco::Runnable {
 public:
@@ -37,6 +50,7 @@ private:
   bool Cycle();
   NMEA_INFO tmpGPS;
   DERIVED_INFO tmpCALCULATED;
+  double lastFixTime = 0;  // the empty record's
   std::vector<ReplayedFix> replayed;
 };
 
@@ -84,6 +98,8 @@ bool CalculationThread::Cycle() {
     PassRequestsBegin();
   }
   PassCopyOut copyOut;
+  const bool newFix = tmpGPS.Time != lastFixTime;
+  lastFixTime = tmpGPS.Time;
   const bool processed = DoCalculationPasses(&tmpGPS, &tmpCALCULATED, replayed) == 1;
   if (!tmpGPS.VarioAvailable) TriggerVarioUpdate();
   if (processed) CalcDisplaySetFlightMode(tmpCALCULATED.Circling, tmpCALCULATED.FinalGlide);
@@ -102,6 +118,10 @@ bool CalculationThread::Cycle() {
 
   CalcLiveTrackerUpdate(tmpGPS, tmpCALCULATED);
   CheckAltitudeAlarms(tmpGPS, tmpCALCULATED);
+  if (newFix) {
+    const unsigned n = ++CalculationFixes;
+    if (LogFixes()) StartupStore(". Fix %u taken", n);
+  }
   return true;
 }
 

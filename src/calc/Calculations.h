@@ -33,3 +33,9 @@ extern std::atomic<bool> goCalculationThread;
 // Cycles the thread has finished (each ends with its write-back); tests and
 // benchmarks wait on it.
 extern std::atomic<unsigned> CalculationCycles;
+// Cycles that took a fix of another time than the cycle before (a fix the
+// port brought, the simulator or a replay), counted when the cycle is over:
+// its point is then in the flight log. With ZEVARO_FIX_LOG=1 each writes
+// ". Fix <n> taken" to the run-time log, so a run fed from outside sends
+// the next fix only once the program has taken the one before.
+extern std::atomic<unsigned> CalculationFixes;

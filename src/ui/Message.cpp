@@ -116,6 +116,8 @@ bool Message::Render() {
       messages.erase(it);
       changed = true;
     } else if (it->texpiry < now && it->tstart < it->texpiry) {
+      // With its start, the log tells how long the pilot had it in view.
+      StartupStore(". Message over, type %d: %s", it->type, it->text.c_str());
       messagesHistory.splice(messagesHistory.begin(), messages, it);
       changed = true;
     } else {

@@ -43,10 +43,6 @@ std::string LoggedDate(const char* separator) {
 // point, it leaves the start circle, turns both turnpoints, finishes and
 // lands where it took off. Fixes every 4 s, 8 s on the ground.
 constexpr const char* kFlight = "igc/igcparser__654G6NG1.IGC";
-// Fixes sent per second of the test: about 300 times faster than flown, so
-// the 9762 fixes take two minutes, and slow enough for the sanitizer build's
-// calculation thread to take each one.
-constexpr int kFixesPerSecond = 80;
 constexpr const char* kReference = "e2e/flight-turnpoint.png";
 
 using zvtest::RunCommand;
@@ -204,6 +200,32 @@ std::vector<std::string> FlightLogs(const std::string& folder) {
 
 class FlightEndToEnd : public zvtest::ProgramHarness {
 protected:
+  // The screen once it no longer changes while the glider holds still: the
+  // message the main thread shows for the turnpoint come and gone, then the
+  // fix again (the same time: nothing more to take), a frame after it, until
+  // two frames in turn are the same. "" when it never settles.
+  std::string SettledFrame(const std::string& fix, const std::string& message) {
+    for (int i = 0; i < 480; ++i) {
+      const std::string log = Log();
+      if (Count(log, "): " + message) > 0 && Count(log, ". Message over, type ") >= Count(log, ". Message (")) break;
+      if (!Send(fix)) return "";  // the receiver goes on sending meanwhile
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    std::string last;
+    for (int round = 0; round < 40; ++round) {
+      const size_t before = Frames();
+      if (!Send(fix)) return "";
+      // Two more: the newest whole one began after the fix was read.
+      for (int i = 0; i < 2400 && Frames() < before + 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      const std::string newest = NewestWholeFrame();
+      if (newest.empty()) continue;
+      if (!last.empty() && zvtest::DifferentShare(last, newest) == 0) return newest;
+      last = tmp_.file("settled.png");
+      fs::copy_file(newest, last, fs::copy_options::overwrite_existing);
+    }
+    return "";
+  }
+
   // What the independent reader prints (a JavaScript expression of its parse
   // result r) for a flight log it parses strictly; its error text otherwise.
   std::string IgcParserSays(const std::string& modules, const std::string& log, const std::string& print) {
@@ -233,10 +255,9 @@ protected:
 
 TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   ZV_REQUIRE_SHARED_DATA(source, kFlight);
-  // The flight arrives 300 times faster than flown; an emulated program's
-  // calculation cannot take a fix every 12 ms, and at a pace it could, the
-  // flight would take most of an hour. The native builds fly it.
-  if (zvtest::UnderEmulation()) GTEST_SKIP() << "paced for a native program";
+  // The flight goes as fast as the program takes its fixes: a minute for a
+  // native one, most of an hour for an emulated one. The native builds fly it.
+  if (zvtest::UnderEmulation()) GTEST_SKIP() << "too long for an emulated program";
   if (!HaveProgram("gpsbabel")) GTEST_SKIP() << "gpsbabel absent";
   const std::string igc = zvtest::ReadWholeFile(source);
   const std::vector<Point> task = DeclaredTask(igc);
@@ -268,23 +289,11 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
     if (Distance(FixPosition(fixes[i]), task[1]) < 2000) overTurnpoint = i;
   ASSERT_LT(overTurnpoint, fixes.size());
   std::string frame;
-  auto begin = std::chrono::steady_clock::now();
   for (size_t i = 0; i < fixes.size(); ++i) {
-    ASSERT_TRUE(Send(fixes[i])) << i;
-    // Behind time (the machine is loaded), fixes still go one by one and
-    // catch up no faster than a loaded calculation takes them: two in one
-    // read of the port would be one for the calculations.
-    std::this_thread::sleep_until(
-        std::max(begin + std::chrono::microseconds((i + 1) * 1000000 / kFixesPerSecond),
-                 std::chrono::steady_clock::now() + std::chrono::milliseconds(10)));
-    if (i != overTurnpoint) continue;
-    const auto pause = std::chrono::steady_clock::now();
-    for (int k = 0; k < 12; ++k) {
-      ASSERT_TRUE(Send(fixes[i]));
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-    frame = NewestWholeFrame();
-    begin += std::chrono::steady_clock::now() - pause;
+    // Each fix once the one before was taken, however loaded the machine:
+    // two in one pass would be one for the calculations.
+    ASSERT_TRUE(SendFix(fixes[i])) << "fix " << i << " not taken";
+    if (i == overTurnpoint) frame = SettledFrame(fixes[i], "Next waypoint");
   }
   ASSERT_FALSE(frame.empty());
   const std::string reference = zvtest::FixturePath(kReference);
@@ -293,7 +302,8 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
     fs::copy_file(frame, reference, fs::copy_options::overwrite_existing);
   }
   // The glider over the turnpoint in its circle, the legs to and from it and
-  // the trail; a fix the program skipped under load moves a trail point.
+  // the trail, the wind 053/8, no message box; a fix the program skipped
+  // would move a trail point.
   const double different = zvtest::DifferentShare(frame, reference);
   const std::string kept = std::string(ZV_BUILD_DIR) + "/e2e-flight-turnpoint.png";
   fs::copy_file(frame, kept, fs::copy_options::overwrite_existing);
@@ -315,8 +325,7 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
     const std::string position = last[3] + "," + last[4] + "," + last[5] + "," + last[6];
     held = zvtest::NmeaLine("GPRMC," + std::string(time) + ",A," + position + ",0.00,0.00," + last[9] + ",,") +
            zvtest::NmeaLine("GPGGA," + std::string(time) + "," + position + ",1,08,1.0," + lastGga[9] + ",M,0.0,M,,");
-    ASSERT_TRUE(Send(held));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000 / 40));
+    ASSERT_TRUE(SendFix(held)) << "standing fix " << t - end << " not taken";
   }
   ASSERT_TRUE(WaitForLog(". LANDED @"));
 
@@ -397,8 +406,8 @@ TEST_F(FlightEndToEnd, TaskFlownLoggedSignedAndClosedThroughTheMenu) {
   for (const std::string& line : Lines(igc))
     if (line[0] == 'B' && RecordTime(line) >= RecordTime(records.front())) ++flown;
   for (const std::string& line : records) logged += RecordTime(line) <= end;
-  EXPECT_GT(logged, flown * 85 / 100) << "fixes the program skipped";
-  EXPECT_LE(logged, flown);
+  // Each fix sent once the one before was taken: none is skipped.
+  EXPECT_EQ(logged, flown) << "fixes the program skipped";
   EXPECT_GE(records.size() - logged, 60u);  // standing after the landing
 
   // The independent reader, where the tests installed it.
@@ -419,17 +428,14 @@ TEST_F(FlightEndToEnd, ASigtermInFlightLeavesASignedFlightLogUnderItsFinalName) 
   ListenForDevice();
   StartFlying();
   ASSERT_GE(AcceptDevice(), 0);
-  // Fixes until the logger runs, and a few hundred more in flight, slowly
-  // enough for a loaded or emulated program to log each one.
-  constexpr int kSlowFixesPerSecond = 20;
+  // Fixes until the logger runs, and a few hundred more in flight, each
+  // once the one before was taken.
   size_t sent = 0, after = 0;
-  const auto begin = std::chrono::steady_clock::now();
+  bool started = false;
   for (; sent < fixes.size() && after < 300; ++sent) {
-    ASSERT_TRUE(Send(fixes[sent])) << sent;
-    std::this_thread::sleep_until(
-        std::max(begin + std::chrono::microseconds((sent + 1) * 1000000 / kSlowFixesPerSecond),
-                 std::chrono::steady_clock::now() + std::chrono::milliseconds(5)));
-    if (after > 0 || Log().find(". Logger Started") != std::string::npos) ++after;
+    ASSERT_TRUE(SendFix(fixes[sent])) << "fix " << sent << " not taken";
+    if (started) ++after;
+    else started = Log().find(". Logger Started") != std::string::npos;
   }
   ASSERT_EQ(after, 300u) << "the logger never started";
   ASSERT_EQ(kill(pid_, SIGTERM), 0);
@@ -445,7 +451,7 @@ TEST_F(FlightEndToEnd, ASigtermInFlightLeavesASignedFlightLogUnderItsFinalName) 
   EXPECT_TRUE(VerifyIGCSignature(logs[0].c_str())) << logs[0];
   size_t records = 0;
   for (const std::string& line : Lines(zvtest::ReadWholeFile(logs[0]))) records += !line.empty() && line[0] == 'B';
-  EXPECT_GE(records, 250u);
+  EXPECT_GE(records, 300u);  // every fix sent once it ran
   // The profiles were saved as the close saves them.
   EXPECT_TRUE(fs::exists(tmp_.file("data/_Configuration/DEFAULT_PROFILE.prf")));
 

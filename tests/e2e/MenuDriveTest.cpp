@@ -79,30 +79,11 @@ class MenuDrive : public zvtest::ProgramHarness {
 protected:
   void Tap(Point p, int settleMs = 700) { TapAndWait(p.x, p.y, settleMs); }
 
-  // The newest screen once no new one came for a while (a dialog draws once
-  // and then rests), "" when none settles within 10 s.
-  std::string SettledFrame() {
-    std::string newest;
-    uintmax_t size = 0;
-    for (int i = 0; i < 40; ++i) {
-      std::string now;
-      std::error_code ec;
-      for (const auto& e : fs::directory_iterator(tmp_.file("screen"), ec))
-        if (e.path().extension() == ".png" && e.path().string() > now) now = e.path().string();
-      const uintmax_t bytes = now.empty() ? 0 : fs::file_size(now, ec);
-      if (!now.empty() && now == newest && bytes == size && bytes > 0) return now;
-      newest = now;
-      size = bytes;
-      std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-    return "";
-  }
-
   // Rows of the screen now, from the top row given, against a reference under
   // tests/data/e2e/menus (ZV_UPDATE_E2E_REFERENCES=1 rewrites them); what was
   // compared is kept in the build folder.
   void ExpectScreen(const std::string& name, unsigned rows, unsigned top = 0) {
-    const std::string frame = SettledFrame();
+    const std::string frame = SettledScreen();
     ASSERT_FALSE(frame.empty());
     std::vector<unsigned char> pixels;
     unsigned w = 0, h = 0;

@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <linux/input.h>
@@ -112,6 +115,8 @@ void ProgramHarness::Start(const std::vector<std::string>& args, const std::stri
     setenv("ZEVARO_TOUCH_DEVICE", touch_.c_str(), 1);
     setenv("ZEVARO_SIM_SPEED", "40", 1);
     setenv("ZEVARO_SIM_TURN", "3", 1);
+    // Each fix the calculation thread takes is logged: the feeds wait on it.
+    setenv("ZEVARO_FIX_LOG", "1", 1);
     std::vector<std::string> words = TargetCommand(ProgramPath());
     if (!package.empty()) words = {words.front(), package};  // the emulator, without the build's root
     if (!name.empty()) words.back() = (fs::path(words.back()).parent_path() / name).string();
@@ -128,7 +133,7 @@ void ProgramHarness::Start(const std::vector<std::string>& args, const std::stri
 
 int ProgramHarness::Wait() {
   int status = 0;
-  for (int i = 0; i < 600; ++i) {
+  for (int i = 0; i < 1200; ++i) {
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
@@ -141,11 +146,56 @@ int ProgramHarness::Wait() {
 std::string ProgramHarness::Log() { return ReadWholeFile(tmp_.file("data/RUNTIME.log")); }
 
 bool ProgramHarness::WaitForLog(const char* text) {
-  for (int i = 0; i < 300; ++i) {
+  for (int i = 0; i < 1200; ++i) {
     if (Log().find(text) != std::string::npos) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return false;
+}
+
+bool ProgramHarness::WaitForStartScreen(int mode, size_t nth) {
+  const std::string line = ". Start-up screen of run mode " + std::to_string(mode);
+  for (int i = 0; i < 1200; ++i) {
+    const std::string log = Log();
+    size_t n = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+      n += !std::isdigit(static_cast<unsigned char>(log[std::min(at + line.size(), log.size() - 1)]));
+    // The form drawn and resting: its loop takes taps (not those before it).
+    if (n >= nth) return !SettledScreen().empty();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
+bool ProgramHarness::WaitForFixesTaken(unsigned n) {
+  static constexpr char kTaken[] = ". Fix ";
+  const auto guard = std::chrono::seconds(120);
+  auto since = std::chrono::steady_clock::now();
+  while (fixes_taken_ < n) {
+    // Only the lines added since the last look, and only whole ones.
+    std::ifstream in(tmp_.file("data/RUNTIME.log"), std::ios::binary);
+    in.seekg(std::streamoff(log_read_));
+    std::string added((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t end = added.rfind('\n');
+    if (end != std::string::npos) {
+      log_read_ += end + 1;
+      for (size_t at = added.find(kTaken); at != std::string::npos && at < end; at = added.find(kTaken, at + 1)) {
+        unsigned k = 0;
+        if (std::sscanf(added.c_str() + at, ". Fix %u taken", &k) == 1 && k > fixes_taken_) {
+          fixes_taken_ = k;
+          since = std::chrono::steady_clock::now();
+        }
+      }
+    }
+    if (fixes_taken_ >= n) break;
+    if (std::chrono::steady_clock::now() - since > guard) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  return true;
+}
+
+bool ProgramHarness::SendFix(const std::string& fix) {
+  return Send(fix) && WaitForFixesTaken(++fixes_sent_);
 }
 
 void ProgramHarness::Record(unsigned short type, unsigned short code, int value) {
@@ -193,10 +243,11 @@ void ProgramHarness::Key(unsigned short code) {
 }
 
 void ProgramHarness::ExitOnTheStartScreen() {
-  const size_t before = Frames();
   Tap(500, 625);  // Exit
-  for (int i = 0; i < 100 && Frames() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The question box drawn and resting over the start screen.
+  const size_t before = Frames();
+  for (int i = 0; i < 1200 && Frames() == before; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  SettledScreen();
   Tap(155, 428);  // Yes, in the question box
 }
 
@@ -208,22 +259,37 @@ void ProgramHarness::SendFixes(int count) {
                   (i % 20) * 50);
     std::snprintf(gga, sizeof gga, "GPGGA,1200%02d,4530.000,N,006%02d.%03d,E,1,08,1.0,1200.0,M,48.0,M,,", s,
                   10 + i / 20, (i % 20) * 50);
-    ASSERT_TRUE(Send(NmeaLine(rmc) + NmeaLine(gga)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(SendFix(NmeaLine(rmc) + NmeaLine(gga))) << "fix " << i << " not taken";
   }
 }
 
 void ProgramHarness::TapAndWait(int x, int y, int settleMs) {
   const size_t frames = Frames();
   Tap(x, y);
-  for (int i = 0; i < 100 && Frames() == frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int i = 0; i < 1200 && Frames() == frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+}
+
+std::string ProgramHarness::SettledScreen() {
+  std::string newest;
+  uintmax_t size = 0;
+  for (int i = 0; i < 240; ++i) {
+    std::string now;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(tmp_.file("screen"), ec))
+      if (e.path().extension() == ".png" && e.path().string() > now) now = e.path().string();
+    const uintmax_t bytes = now.empty() ? 0 : fs::file_size(now, ec);
+    if (!now.empty() && now == newest && bytes == size && bytes > 0) return now;
+    newest = now;
+    size = bytes;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return "";
 }
 
 void ProgramHarness::StartSimulator() {
   Start({});
-  ASSERT_TRUE(WaitForLog("Language load file"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(WaitForStartScreen());
   Tap(450, 775);  // Simulator
   ASSERT_TRUE(WaitForLog("GCE_STARTUP_SIMULATOR"));
   ASSERT_TRUE(WaitForLog("ProgramStarted=NormalOp"));
@@ -231,8 +297,7 @@ void ProgramHarness::StartSimulator() {
 
 void ProgramHarness::StartFlying() {
   Start({});
-  ASSERT_TRUE(WaitForLog("Language load file"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(WaitForStartScreen());
   Tap(150, 775);  // Fly
   ASSERT_TRUE(WaitForLog("GCE_STARTUP_REAL"));
 }

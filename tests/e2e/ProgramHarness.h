@@ -49,8 +49,17 @@ protected:
   int Wait();
 
   std::string Log();
-  // Waits up to 30 s for a text of the run-time log.
+  // Waits for a text of the run-time log (false after 120 s: a failure).
   bool WaitForLog(const char* text);
+  // Waits until the start-up screen of a run mode is up for the nth time:
+  // its log line, then the screen drawn and resting.
+  bool WaitForStartScreen(int mode = 0, size_t nth = 1);
+  // Waits until the calculation thread has taken n fixes since the start
+  // (its ". Fix <n> taken" lines; false after 120 s without one more).
+  bool WaitForFixesTaken(unsigned n);
+  // Sends a fix of a time not sent before and waits until the program has
+  // taken it: its point is then in the flight log. False on a failure.
+  bool SendFix(const std::string& fix);
 
   void Record(unsigned short type, unsigned short code, int value);
   // A tap at screen pixel (x, y) of the 600x800 portrait screen.
@@ -61,6 +70,9 @@ protected:
   void Key(unsigned short code);
   // A tap, then the wait for the screen to change and settle.
   void TapAndWait(int x, int y, int settleMs = 300);
+  // The newest screen once the program drew no other for a while (a dialog
+  // draws and then rests); "" when it never settles within a minute.
+  std::string SettledScreen();
 
   // Start-up screen, then the simulator until the map runs.
   void StartSimulator();
@@ -81,8 +93,9 @@ protected:
   void ExitThroughTheMenu();
   // Exit on the start-up screen, Yes: the program ends asking for power-off.
   void ExitOnTheStartScreen();
-  // count fixes to the device's client (ListenForDevice, AcceptDevice), 100 ms
-  // apart: RMC and GGA at 60 kt eastwards from 45.5 N 6.1 E, 1,200 m.
+  // count fixes to the device's client (ListenForDevice, AcceptDevice), a
+  // second apart in their time, each once the one before was taken: RMC and
+  // GGA at 60 kt eastwards from 45.5 N 6.1 E, 1,200 m.
   void SendFixes(int count);
 
   TempDir tmp_;
@@ -94,6 +107,9 @@ protected:
   int server_ = -1;
   int client_ = -1;
   pid_t pid_ = -1;
+  // The run-time log read so far (whole lines) and the fixes seen taken.
+  size_t log_read_ = 0;
+  unsigned fixes_taken_ = 0, fixes_sent_ = 0;
 };
 
 }  // namespace zvtest

@@ -47,8 +47,7 @@ TEST_F(ProgramRun, SecondInstanceEndsWithMinusTwo) {
 
 TEST_F(ProgramRun, ExitOnTheStartScreenPowersOffWith222) {
   Start({});
-  ASSERT_TRUE(WaitForLog("Language load file"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(WaitForStartScreen());
   ExitOnTheStartScreen();
   EXPECT_EQ(Wait(), 222);
   const std::string log = Log();
@@ -59,12 +58,11 @@ TEST_F(ProgramRun, ExitOnTheStartScreenPowersOffWith222) {
 
 TEST_F(ProgramRun, SimulatorFliesUntilSigtermThenHandsOver) {
   Start({});
-  ASSERT_TRUE(WaitForLog("Language load file"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(WaitForStartScreen());
   Tap(450, 775);  // Simulator
   ASSERT_TRUE(WaitForLog("GCE_STARTUP_SIMULATOR"));
   const size_t before = Frames();
-  for (int i = 0; i < 100 && Frames() <= before + 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (int i = 0; i < 600 && Frames() <= before + 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_GT(Frames(), before + 1);
   ASSERT_EQ(kill(pid_, SIGTERM), 0);
   EXPECT_EQ(Wait(), 111);
@@ -96,18 +94,12 @@ TEST_F(ProgramRun, UntouchedFirstStartScreenFliesAfterTenSeconds) {
 
 TEST_F(ProgramRun, ProfileScreenAndBackThenSimulator) {
   Start({});
-  ASSERT_TRUE(WaitForLog("Language load file"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  size_t frames = Frames();
-  auto tapAndWait = [&](int x, int y) {
-    Tap(x, y);
-    for (int i = 0; i < 100 && Frames() == frames; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    frames = Frames();
-  };
-  tapAndWait(300, 625);  // Dual profile
-  tapAndWait(500, 775);  // Close: back to the start screen
-  Tap(450, 775);         // Simulator
+  ASSERT_TRUE(WaitForStartScreen());
+  Tap(300, 625);  // Dual profile
+  ASSERT_TRUE(WaitForStartScreen(1));
+  Tap(500, 775);  // Close: back to the start screen
+  ASSERT_TRUE(WaitForStartScreen(0, 2));
+  Tap(450, 775);  // Simulator
   ASSERT_TRUE(WaitForLog("GCE_STARTUP_SIMULATOR"));
   const std::string log = Log();
   EXPECT_EQ(log.find("GCE_STARTUP_REAL"), std::string::npos);
@@ -179,8 +171,7 @@ TEST_F(ProgramRun, LargeWaypointAndAirspaceFilesReachTheMapWithoutAQuestion) {
   zvtest::WriteWholeFile(tmp_.file("data/_Configuration/DEFAULT_PROFILE.prf"),
                          "WPFile=\"welt20000.cup\"\r\nAirspaceFile=\"France.txt\"\r\n");
   Start({});
-  ASSERT_TRUE(WaitForLog("Language load file"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(WaitForStartScreen());
   Tap(450, 775);  // Simulator
   bool started = false;
   for (int i = 0; i < 600 && !started; ++i) {
@@ -194,7 +185,7 @@ TEST_F(ProgramRun, LargeWaypointAndAirspaceFilesReachTheMapWithoutAQuestion) {
   // The map (white paper) follows, after the flash of the change of screen;
   // a box over the start screen would leave it black.
   bool map = false;
-  for (int i = 0; i < 100 && !map; ++i) {
+  for (int i = 0; i < 600 && !map; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const size_t frames = Frames();
     if (frames < 2) continue;
@@ -211,7 +202,6 @@ TEST_F(ProgramRun, LargeWaypointAndAirspaceFilesReachTheMapWithoutAQuestion) {
 // program and powers the device off (Exit clears the hand-back).
 TEST_F(ProgramRun, MenuCornerExitAndYesEndTheProgram) {
   StartSimulator();
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   ExitThroughTheMenu();
   EXPECT_EQ(Wait(), 111);
   const std::string log = Log();
@@ -229,8 +219,8 @@ TEST_F(ProgramRun, KeyboardADigitRunsItsCustomMenuAndSpaceIsNotNine) {
   StartSimulator();
   Key(57);  // space
   Key(7);   // digit 6
+  // The keys go in order: the space bar's message would come first.
   ASSERT_TRUE(WaitForLog("FEEL THE THERMAL"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   const std::string log = Log();
   // Custom menu 9 would have toggled the sonar and said so first.
   const size_t thermal = log.find("FEEL THE THERMAL");

@@ -31,27 +31,15 @@
 #include "platform/os/SystemRoot.h"
 #include "platform/screen/ScreenTestSupport.h"
 #include "platform/window/ZVWindow.h"
+#include "InProcessSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using MW = MapWindow;
 
-struct MainWindowStandIn : WndMainBase {
-  bool OnPaint(ZVSurface& surface, const PixelRect&) override {
-    MW::CopyBackBufferTo(surface);
-    return true;
-  }
-};
-
-template <class Pred>
-bool WaitFor(Pred pred) {
-  for (int i = 0; i < 4000; ++i) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return pred();
-}
+using zvtest::MainWindowStandIn;
+using zvtest::WaitFor;
 
 class ScriptedFlight : public zvtest::MapFixture {
 protected:
@@ -125,17 +113,7 @@ protected:
     CreateCalculationThread();
   }
   void TearDown() override {
-    WaitThreadCalculation();
-    CloseCalculations();
-    MW::CloseDrawingThread();
-    MW::ResumeDrawingThread();
-    MW::SetDrawTimeout(5000);
-    MW::SetMainWindow(nullptr);
-    MW::ReleaseSurfaces();
-    main_.Destroy();
-    GlobalRunning = false;
-    ProgramStarted = psInitInProgress;
-    MW::Initialised = false;
+    zvtest::StopProgramThreads(main_);
     sounds_.reset();
     DeviceList[0].Com = nullptr;
     DeviceList[0].InitStruct(0);

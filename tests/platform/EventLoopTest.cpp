@@ -240,6 +240,31 @@ TEST_F(EventLoopTest, QueuedEventsAreTakenInBulkAndRepaintedOnceWhenDrained) {
   EXPECT_EQ(top.events[1].type, Event::KEY_UP);
 }
 
+// The draw thread posts a frame's event while the screen still takes the
+// one before, every time: the main timer still fires, once a round.
+TEST_F(EventLoopTest, TimersFireWhileEveryRepaintBringsAnotherEvent) {
+  Watchdog watchdog(queue);
+  struct SlowScreen : RecordingWindow {
+    zv::ManualClock* clock = nullptr;
+    void Refresh() override {
+      ++refreshes;
+      clock->AdvanceMS(150);  // an e-paper update's time
+      event_queue->Push(Event(Event::NOP));
+    }
+  } screen;
+  screen.clock = &clock;
+  EventLoop busy{queue, screen};
+  queue.Push(Event(Event::NOP));
+  int ticks = 0;
+  FunctionTimer tick([&] { ++ticks; });
+  tick.Schedule(500);
+  Event e;
+  for (int i = 0; i < 100 && ticks < 3 && busy.Get(e); ++i) busy.Dispatch(e);
+  tick.Cancel();
+  EXPECT_EQ(ticks, 3);
+  EXPECT_LE(screen.refreshes, 12);  // 1.5 s of updates: the ticks came on time
+}
+
 TEST_F(EventLoopTest, DispatchRoutesUserCallbackAndInputEvents) {
   RecordingWindow target;
   Event user(Event::USER, 7, static_cast<EventWindow*>(&target));

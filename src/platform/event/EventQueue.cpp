@@ -82,18 +82,21 @@ bool EventQueue::Generate(Event& event) {
   return input_queue.Generate(event);
 }
 
-void EventQueue::PollOnce() {
+void EventQueue::PollOnce(bool block) {
   ScopeLock io_lock(io_loop.mutex);
   now_us = MonotonicClockUS();
-  int64_t timeout_us;
-  {
-    ScopeLock lock(mutex);
-    timeout_us = timers.GetTimeoutUS(now_us);
-  }
-  int timeout_ms = -1;
-  if (timeout_us >= 0) {
-    const int64_t ms = (timeout_us + 999) / 1000;
-    timeout_ms = ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+  int timeout_ms = 0;
+  if (block) {
+    int64_t timeout_us;
+    {
+      ScopeLock lock(mutex);
+      timeout_us = timers.GetTimeoutUS(now_us);
+    }
+    timeout_ms = -1;
+    if (timeout_us >= 0) {
+      const int64_t ms = (timeout_us + 999) / 1000;
+      timeout_ms = ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+    }
   }
   io_loop.Wait(timeout_ms);
   now_us = MonotonicClockUS();
@@ -102,14 +105,18 @@ void EventQueue::PollOnce() {
 
 bool EventQueue::Wait(Event& event) {
   if (quit.load()) return false;
+  // Due timers and input go before the queued events, looked at afresh:
+  // another thread may post faster than this one takes them (the draw
+  // thread's frame after every fix while the screen takes longer for each),
+  // and the main timer and the pilot's touches must not wait for ever.
+  PollOnce(false);
   ScopeLock lock(mutex);
-  if (PopLocked(event)) return true;
   if (Generate(event)) return true;
   for (;;) {
     if (PopLocked(event)) return true;
     {
       ScopeUnlock unlock(mutex);
-      PollOnce();
+      PollOnce(true);
     }
     if (quit.load()) return false;
     if (Generate(event)) return true;

@@ -63,7 +63,8 @@ private:
   void OnSignal(int signo) override;
   bool PopLocked(Event& event);
   bool Generate(Event& event);
-  void PollOnce();
+  // Waits for input, a wake-up or the next timer; without block only looks.
+  void PollOnce(bool block);
   void WakeUp() { event_pipe.Signal(); }
 
   std::thread::id thread;
