@@ -10,10 +10,8 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -109,8 +107,8 @@ TEST_F(PackageSession, FliesOnNmeaOverTcpAndHandsTheDeviceBack) {
 
 TEST_F(PackageSession, ExitOnTheStartScreenEndsInThePowerOffProgram) {
   Start({});
-  ASSERT_TRUE(WaitForLog("Language load file"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // A tap before the start screen rests is lost.
+  ASSERT_TRUE(WaitForStartScreen());
   ExitOnTheStartScreen();
   EXPECT_EQ(Wait(), 222);
   EXPECT_NE(Log().find("Quick shutdown requested"), std::string::npos);
