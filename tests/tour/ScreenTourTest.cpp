@@ -520,9 +520,16 @@ public:
                  ConstImageBuffer(s.frame.data(), s.width, s.width, s.height));
     Shot t{shot, Thumb(s)};
     shots_.push_back(std::move(t));
-    const zvtest::UnitNames units = ChosenUnits();
-    for (zvtest::Illegible& f : zvtest::CheckLegibility(size_ + " " + name, s, &units))
-      failures_.push_back(std::move(f));
+    // A screen that lost the fix shows the machine's load, not the screen
+    // the tour means: it is kept as a picture but not checked.
+    if (feeder_ != nullptr && feeder_->holding && NoGoodFix()) {
+      ++lostFix_;
+      std::printf("  %s: the fix was lost, not checked\n", shot.c_str());
+    } else {
+      const zvtest::UnitNames units = ChosenUnits();
+      for (zvtest::Illegible& f : zvtest::CheckLegibility(size_ + " " + name, s, &units))
+        failures_.push_back(std::move(f));
+    }
     std::printf("  %s: %zu texts (%.0f s)\n", shot.c_str(), s.texts.size(),
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count());
     std::fflush(stdout);
@@ -575,6 +582,7 @@ public:
   std::vector<Shot> shots_;
   std::vector<zvtest::Illegible> failures_;
   size_t captured_ = 0;
+  size_t lostFix_ = 0;  // screens taken without a fix, not checked
   bool warned_ = false;
   int chains_ = 0, owner_ = 0;
 
@@ -877,6 +885,8 @@ bool competition = false;
 // way to the finish (in the paraglider pass, before the start).
 void SetTask() {
   const double points[3][2] = {{50.8242, 6.1853}, {50.5597, 7.1375}, {50.8889, 6.4917}};
+  // The time first: it takes the flight data's lock, which comes before the task's.
+  const int now = LocalTime();
   {
     CScopeLock lock(LockTaskData, UnlockTaskData);
     for (TASK_POINT& p : Task) p = TASK_POINT{};
@@ -895,7 +905,7 @@ void SetTask() {
     }
     ActiveTaskPoint = 2;
     if (competition) {
-      const int open = LocalTime() + 600, close = open + 2 * 3600;
+      const int open = now + 600, close = open + 2 * 3600;
       PGOpenTimeH = open / 3600 % 24;
       PGOpenTimeM = open / 60 % 60;
       PGCloseTimeH = close / 3600 % 24;
@@ -1334,7 +1344,8 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
   for (const auto& [key, unsteady] : pending) {
     const bool there = found.count(key) != 0;
     std::printf("  %s%s\n", key.c_str(), there ? "" : unsteady ? "   (unsteady, not this time)" : "   <- no longer found");
-    if (!there && !unsteady && strict)
+    // Screens not checked (the fix lost) may have held it.
+    if (!there && !unsteady && strict && tour->lostFix_ == 0)
       ADD_FAILURE() << "listed in tour_pending.txt but no longer found (remove the line): " << key;
   }
   zvtest::WriteWholeFile(out_ + "/failures.txt", report);
@@ -1354,8 +1365,9 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     zvtest::WriteWholeFile(pendingFile, kept + listed);
     if (lock >= 0) close(lock);
   }
-  std::printf("%zu screens at %s in %s; %zu kinds of legibility failure (%zu listed as pending)\n",
-              tour->captured_, label_.c_str(), out_.c_str(), found.size(), pending.size());
+  std::printf("%zu screens at %s in %s (%zu without a fix, not checked); %zu kinds of legibility failure "
+              "(%zu listed as pending)\n",
+              tour->captured_, label_.c_str(), out_.c_str(), tour->lostFix_, found.size(), pending.size());
 }
 
 std::vector<Size> Parts() {

@@ -122,7 +122,9 @@ bool Erase(T& t, const PixelRect& area) {
 
 // Frames of the drawing machinery itself, which say nothing of who drew.
 bool Machinery(const std::string& name) {
-  for (const char* prefix : {"Canvas::", "SubCanvas", "ZVSurface::", "zv::", "TextCache", "DrawTextMode",
+  // The standard library's frames too (an optional's end, unfolded in a
+  // debug build).
+  for (const char* prefix : {"std::", "Canvas::", "SubCanvas", "ZVSurface::", "zv::", "TextCache", "DrawTextMode",
                              "(anonymous namespace)::DrawTextMode", "(anonymous namespace)::DrawOutline"})
     if (name.compare(0, std::strlen(prefix), prefix) == 0) return true;
   // The copy templates, named with their return type.
