@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "core/DoInit.h"
 #include "core/Globals.h"
@@ -13,7 +14,9 @@
 #include "draw/Pens.h"
 #include "lib/math/ScreenMath.h"
 #include "lib/math/SineTable.h"
+#include "platform/screen/Canvas.h"
 #include "platform/screen/ScreenScale.h"
+#include "platform/screen/TextRecord.h"
 
 namespace {
 
@@ -79,6 +82,12 @@ int SymbolKind() {
 }  // namespace
 
 void MapWindow::DrawAircraft(ZVSurface& surface, const RasterPoint& orig) {
+  // The symbol is a picture no text may cover (for the legibility checks).
+  std::optional<zv::PictureScope> picture;
+  if (const Canvas* canvas = surface.GetCanvas(); canvas != nullptr && zv::TextRecording()) {
+    const int r = int(canvas->buffer.width + canvas->buffer.height) / 16;
+    picture.emplace(*canvas, PixelRect{orig.x - r, orig.y - r, orig.x + r, orig.y + r});
+  }
   const int kind = SymbolKind();
   const double angle = DerivedDrawInfo.Heading - DrawInfo.TrackBearing + DisplayAircraftAngle;
   const ZVPen whitePen(Pen::SOLID, 1, ZVColor::Grey(255));

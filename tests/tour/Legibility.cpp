@@ -1,6 +1,7 @@
 #include "Legibility.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -13,13 +14,21 @@ namespace {
 using zv::Inside;
 using zv::Intersect;
 
+// Above this share of the pixels side by side around a text differing, it
+// stands on a dither of middle grey, into which its strokes melt: a 50 %
+// checkerboard gives all of them, a selected row some two thirds (the
+// glyphs' edges take their part), plain paper with those edges a fifth or
+// so, the visual glide's light boxes two fifths.
+constexpr double kDither = 0.55;
+
 std::string Rect(const PixelRect& r) {
   char s[64];
   std::snprintf(s, sizeof s, "(%d,%d)-(%d,%d)", r.left, r.top, r.right, r.bottom);
   return s;
 }
 
-bool Ink(const zv::DrawnText& t, int x, int y) {
+template <class T>
+bool Ink(const T& t, int x, int y) {
   if (x < t.ink.left || y < t.ink.top || x >= t.ink.right || y >= t.ink.bottom) return false;
   return t.mask[size_t(y - t.ink.top) * size_t(t.ink.GetWidth()) + size_t(x - t.ink.left)] != 0;
 }
@@ -61,45 +70,147 @@ std::string Describe(const zv::DrawnText& t) {
   return s;
 }
 
-double InkContrast(const zv::FlippedScreen& screen, const zv::DrawnText& t) {
-  const PixelRect v = Visible(t, screen.width, screen.height);
-  if (v.GetWidth() <= 0 || v.GetHeight() <= 0) return -1;
-  // What lies around: the pixels within 2 of the ink that are no ink, found
-  // by growing the ink 2 pixels each way (rows, then columns).
-  const PixelRect around = Intersect({v.left - 2, v.top - 2, v.right + 2, v.bottom + 2},
-                                     {0, 0, int(screen.width), int(screen.height)});
-  const int w = around.GetWidth(), h = around.GetHeight();
-  std::vector<uint8_t> ink(size_t(w) * size_t(h)), wide(ink.size()), near(ink.size());
+namespace {
+
+// A text's ink and what lies right around it (the pixels within 2 of the
+// ink that are no ink), over the visible ink grown by 2 each way.
+struct Ring {
+  PixelRect area{};
+  std::vector<uint8_t> ink, near;  // per pixel of area
+  bool Ink(int x, int y) const { return ink[size_t(y - area.top) * area.GetWidth() + size_t(x - area.left)] != 0; }
+  bool Near(int x, int y) const {
+    const size_t i = size_t(y - area.top) * area.GetWidth() + size_t(x - area.left);
+    return ink[i] == 0 && near[i] != 0;
+  }
+};
+
+Ring RingOf(const zv::FlippedScreen& screen, const zv::DrawnText& t, const PixelRect& v) {
+  Ring r;
+  // Grown by 2 pixels each way (rows, then columns).
+  r.area = Intersect({v.left - 2, v.top - 2, v.right + 2, v.bottom + 2},
+                     {0, 0, int(screen.width), int(screen.height)});
+  const int w = r.area.GetWidth(), h = r.area.GetHeight();
+  r.ink.resize(size_t(w) * size_t(h));
+  r.near.resize(r.ink.size());
+  std::vector<uint8_t> wide(r.ink.size());
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) ink[size_t(y) * w + x] = Ink(t, around.left + x, around.top + y);
+    for (int x = 0; x < w; ++x) r.ink[size_t(y) * w + x] = Ink(t, r.area.left + x, r.area.top + y);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       bool any = false;
-      for (int d = -2; d <= 2 && !any; ++d) any = x + d >= 0 && x + d < w && ink[size_t(y) * w + x + d];
+      for (int d = -2; d <= 2 && !any; ++d) any = x + d >= 0 && x + d < w && r.ink[size_t(y) * w + x + d];
       wide[size_t(y) * w + x] = any;
     }
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       bool any = false;
       for (int d = -2; d <= 2 && !any; ++d) any = y + d >= 0 && y + d < h && wide[size_t(y + d) * w + x];
-      near[size_t(y) * w + x] = any;
+      r.near[size_t(y) * w + x] = any;
     }
+  return r;
+}
+
+bool Dark(const zv::FlippedScreen& screen, int x, int y) {
+  return screen.frame[size_t(y) * screen.width + size_t(x)] < 128;
+}
+
+}  // namespace
+
+double InkContrast(const zv::FlippedScreen& screen, const zv::DrawnText& t) {
+  const PixelRect v = Visible(t, screen.width, screen.height);
+  if (v.GetWidth() <= 0 || v.GetHeight() <= 0) return -1;
+  const Ring r = RingOf(screen, t, v);
   size_t dark = 0, light = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const size_t i = size_t(y) * w + x;
-      if (ink[i] || !near[i]) continue;
-      (screen.frame[size_t(around.top + y) * screen.width + size_t(around.left + x)] < 128 ? dark : light) += 1;
-    }
+  for (int y = r.area.top; y < r.area.bottom; ++y)
+    for (int x = r.area.left; x < r.area.right; ++x)
+      if (r.Near(x, y)) (Dark(screen, x, y) ? dark : light) += 1;
   const bool surroundDark = dark > light;
   size_t count = 0, differ = 0;
   for (int y = v.top; y < v.bottom; ++y)
     for (int x = v.left; x < v.right; ++x) {
-      if (!ink[size_t(y - around.top) * w + (x - around.left)]) continue;
+      if (!r.Ink(x, y)) continue;
       ++count;
-      differ += (screen.frame[size_t(y) * screen.width + size_t(x)] < 128) != surroundDark;
+      differ += Dark(screen, x, y) != surroundDark;
     }
   return count == 0 ? -1 : double(differ) / double(count);
+}
+
+double SurroundDither(const zv::FlippedScreen& screen, const zv::DrawnText& t) {
+  const PixelRect v = Visible(t, screen.width, screen.height);
+  // A piece of a text under a window has the window's edge for its
+  // surround; an outlined text brings its own.
+  if (v.GetWidth() <= 0 || v.GetHeight() <= 0 || t.erased || t.outline >= 0) return -1;
+  const Ring r = RingOf(screen, t, v);
+  size_t pairs = 0, differ = 0;
+  for (int y = r.area.top; y < r.area.bottom; ++y)
+    for (int x = r.area.left; x < r.area.right; ++x) {
+      if (!r.Near(x, y)) continue;
+      for (const auto& [nx, ny] : {std::pair{x + 1, y}, std::pair{x, y + 1}}) {
+        if (nx >= r.area.right || ny >= r.area.bottom || !r.Near(nx, ny)) continue;
+        ++pairs;
+        differ += Dark(screen, x, y) != Dark(screen, nx, ny);
+      }
+    }
+  return pairs == 0 ? -1 : double(differ) / double(pairs);
+}
+
+std::string PictureUnder(const zv::FlippedScreen& screen, const zv::DrawnText& t) {
+  const PixelRect v = Visible(t, screen.width, screen.height);
+  if (v.GetWidth() <= 0 || v.GetHeight() <= 0) return {};
+  for (const zv::DrawnPicture& p : screen.pictures) {
+    const PixelRect shown = Intersect(p.ink, p.clip);
+    const PixelRect both = Intersect({v.left - 1, v.top - 1, v.right + 1, v.bottom + 1}, shown);
+    if (both.GetWidth() <= 0 || both.GetHeight() <= 0) continue;
+    for (int y = both.top; y < both.bottom; ++y)
+      for (int x = both.left; x < both.right; ++x) {
+        if (!Ink(p, x, y)) continue;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (Ink(t, x + dx, y + dy) && x + dx >= v.left && x + dx < v.right && y + dy >= v.top &&
+                y + dy < v.bottom)
+              return p.caller.empty() ? "a picture" : p.caller;
+      }
+  }
+  return {};
+}
+
+bool RunTogether(const zv::DrawnText& a, const zv::DrawnText& b) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (std::none_of(a.text.begin(), a.text.end(), digit) || b.text.empty()) return false;
+  const char first = b.text.front();
+  if (!digit(first) && first != '-' && first != '+' && first != '.') return false;
+  const PixelRect ia = Intersect(a.ink, a.clip), ib = Intersect(b.ink, b.clip);
+  const int gap = ib.left - ia.right;
+  if (gap < 0 || ia.GetWidth() <= 0 || ib.GetWidth() <= 0) return false;
+  // On one line: their inks share at least half of the lower one's height.
+  const int shared = std::min(ia.bottom, ib.bottom) - std::max(ia.top, ib.top);
+  if (2 * shared < std::min(ia.GetHeight(), ib.GetHeight())) return false;
+  // A blank between two values leaves about half their height (its width
+  // and the glyphs' sides); a third of it reads as none.
+  return 3 * gap < std::max(ia.GetHeight(), ib.GetHeight());
+}
+
+std::string WrongUnit(const std::string& text, const UnitNames& units) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!digit(text[i]) || (i + 1 < text.size() && (digit(text[i + 1]) || text[i + 1] == '.' || text[i + 1] == ',')))
+      continue;
+    // The end of a number; a letter right before it makes it part of a name ("A320").
+    size_t start = i;
+    while (start > 0 && (digit(text[start - 1]) || text[start - 1] == '.' || text[start - 1] == ',')) --start;
+    if (start > 0 && letter(text[start - 1])) continue;
+    size_t at = i + 1;
+    if (at < text.size() && text[at] == ' ') ++at;
+    std::string longest;
+    for (const std::string& u : units.all)
+      if (u.size() > longest.size() && text.compare(at, u.size(), u) == 0 &&
+          (at + u.size() == text.size() || !letter(text[at + u.size()])))
+        longest = u;
+    if (!longest.empty() && std::find(units.chosen.begin(), units.chosen.end(), longest) == units.chosen.end())
+      return longest;
+  }
+  return {};
 }
 
 std::string CutBy(const zv::DrawnText& t, unsigned width, unsigned height) {
@@ -109,19 +220,32 @@ std::string CutBy(const zv::DrawnText& t, unsigned width, unsigned height) {
   return {};
 }
 
-std::vector<Illegible> CheckLegibility(const std::string& name, const zv::FlippedScreen& screen) {
+std::vector<Illegible> CheckLegibility(const std::string& name, const zv::FlippedScreen& screen,
+                                       const UnitNames* units) {
   std::vector<Illegible> out;
   const auto& texts = screen.texts;
+  auto percent = [](double share) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%.0f%%", share * 100);
+    return std::string(s);
+  };
   for (const zv::DrawnText& t : texts) {
     const std::string cut = CutBy(t, screen.width, screen.height);
     if (!cut.empty()) out.push_back({name, "cut", t.text, "", "cut by " + cut + ": " + Describe(t)});
     const double contrast = InkContrast(screen, t);
     if (contrast >= 0 && contrast < 0.6) {
-      char share[32];
-      std::snprintf(share, sizeof share, "%.0f%%", contrast * 100);
       out.push_back({name, "contrast", t.text, "",
-                     std::string("only ") + share + " of its pixels stand out: " + Describe(t)});
+                     "only " + percent(contrast) + " of its pixels stand out: " + Describe(t)});
+    } else if (const double dither = SurroundDither(screen, t); dither > kDither) {
+      out.push_back({name, "strokes", t.text, "",
+                     "its strokes stand on a dither (" + percent(dither) + " of the pixels side by side around "
+                     "them differ): " + Describe(t)});
     }
+    if (const std::string picture = PictureUnder(screen, t); !picture.empty())
+      out.push_back({name, "picture", t.text, picture, "over a picture by " + picture + ": " + Describe(t)});
+    if (units != nullptr)
+      if (const std::string unit = WrongUnit(t.text, *units); !unit.empty())
+        out.push_back({name, "unit", t.text, unit, "a number in " + unit + ", not a unit chosen: " + Describe(t)});
   }
   // The pairs in the order of their tops, each text against those that
   // start above its bottom; a pair of texts already found overlapping on
@@ -143,6 +267,10 @@ std::vector<Illegible> CheckLegibility(const std::string& name, const zv::Flippe
     const PixelRect& vi = visible[i];
     for (size_t oj = oi + 1; oj < order.size() && visible[order[oj]].top <= vi.bottom - 2; ++oj) {
       const size_t j = order[oj];
+      for (const auto& [l, r] : {std::pair{i, j}, std::pair{j, i}})
+        if (RunTogether(texts[l], texts[r]) && found.insert(std::minmax(keys[l], keys[r])).second)
+          out.push_back({name, "together", texts[l].text, texts[r].text,
+                         Describe(texts[l]) + "\n      right before " + Describe(texts[r])});
       const PixelRect both = Intersect(vi, visible[j]);
       if (both.GetWidth() < 2 || both.GetHeight() < 2) continue;
       const std::pair<size_t, size_t> pair = std::minmax(keys[i], keys[j]);

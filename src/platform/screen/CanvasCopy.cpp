@@ -2,6 +2,7 @@
 // off-screen canvases.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/screen/Canvas.h"
@@ -38,7 +39,12 @@ void CopyRows(Canvas& c, int dx, int dy, int w, int h, const ConstImageBuffer& s
   if (src.data == nullptr || !ClipSource(src, dx, dy, w, h, sx, sy) ||
       !ClipCopy(c, dx, dy, w, h, sx, sy))
     return;
-  if (zv::TextRecording()) zv::text_record::Copy(c, dx, dy, w, h, src, sx, sy, replace);
+  // An icon or bitmap: the pixels it changes are a picture no text may cover.
+  std::optional<zv::PictureScope> picture;
+  if (zv::TextRecording()) {
+    zv::text_record::Copy(c, dx, dy, w, h, src, sx, sy, replace);
+    if (zv::text_record::SmallPicture(c, w, h, src)) picture.emplace(c, PixelRect{dx, dy, dx + w, dy + h});
+  }
   for (int y = 0; y < h; ++y) {
     uint8_t* d = c.buffer.At(unsigned(dx), unsigned(dy + y));
     const uint8_t* s = src.At(unsigned(sx), unsigned(sy + y));
@@ -164,6 +170,13 @@ void StretchImpl(Canvas& c, int dx, int dy, int dw, int dh, const ConstImageBuff
   }
 }
 
+// A small stretched bitmap is a picture of its own (see CopyRows).
+void StretchedPicture(std::optional<zv::PictureScope>& picture, const Canvas& c, int dx, int dy, int dw, int dh,
+                      const ConstImageBuffer& src) {
+  if (zv::TextRecording() && zv::text_record::SmallPicture(c, dw, dh, src))
+    picture.emplace(c, PixelRect{dx, dy, dx + dw, dy + dh});
+}
+
 }  // namespace
 
 void Canvas::Stretch(int dx, int dy, int dw, int dh, ConstImageBuffer src, int sx, int sy, int sw,
@@ -172,6 +185,8 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, ConstImageBuffer src, int s
     Copy(dx, dy, dw, dh, src, sx, sy);
     return;
   }
+  std::optional<zv::PictureScope> picture;
+  StretchedPicture(picture, *this, dx, dy, dw, dh, src);
   StretchImpl(*this, dx, dy, dw, dh, src, sx, sy, sw, sh, [](uint8_t, uint8_t s) { return s; }, true);
   // A picture stretched over texts replaces them (its own texts are not followed).
   if (zv::TextRecording()) zv::text_record::Fill(*this, dx, dy, dx + dw, dy + dh);
@@ -179,12 +194,16 @@ void Canvas::Stretch(int dx, int dy, int dw, int dh, ConstImageBuffer src, int s
 
 void Canvas::StretchOr(int dx, int dy, int dw, int dh, ConstImageBuffer src, int sx, int sy, int sw,
                        int sh) {
+  std::optional<zv::PictureScope> picture;
+  StretchedPicture(picture, *this, dx, dy, dw, dh, src);
   StretchImpl(*this, dx, dy, dw, dh, src, sx, sy, sw, sh,
               [](uint8_t d, uint8_t s) { return uint8_t(d | s); });
 }
 
 void Canvas::StretchAnd(int dx, int dy, int dw, int dh, ConstImageBuffer src, int sx, int sy, int sw,
                         int sh) {
+  std::optional<zv::PictureScope> picture;
+  StretchedPicture(picture, *this, dx, dy, dw, dh, src);
   StretchImpl(*this, dx, dy, dw, dh, src, sx, sy, sw, sh,
               [](uint8_t d, uint8_t s) { return uint8_t(d & s); });
 }

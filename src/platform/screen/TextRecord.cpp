@@ -21,6 +21,7 @@ namespace {
 struct Root {
   unsigned pitch = 0, width = 0, height = 0;
   std::vector<DrawnText> texts;
+  std::vector<DrawnPicture> pictures;
   // Whether the newest text may still take the outline draws of the same
   // text: nothing else happened on this canvas since it was drawn.
   bool open_text = false;
@@ -78,18 +79,26 @@ PixelRect Moved(PixelRect r, int dx, int dy) {
   return r;
 }
 
-// Whether what shows of the text lies in the area (drawn over, it is gone).
-bool Covered(const DrawnText& t, const PixelRect& area) { return Inside(Intersect(t.ink, t.clip), area); }
+// Whether what shows of the text (or picture) lies in the area (drawn over,
+// it is gone).
+template <class T>
+bool Covered(const T& t, const PixelRect& area) { return Inside(Intersect(t.ink, t.clip), area); }
 
-// Takes away the text's ink that the area paints over; false when none is
-// left. A text half under a window keeps only the half that shows.
-bool Erase(DrawnText& t, const PixelRect& area) {
+// Takes away the text's (or picture's) ink that the area paints over; false
+// when none is left. A text half under a window keeps only the half that
+// shows.
+template <class T>
+bool Erase(T& t, const PixelRect& area) {
   if (Covered(t, area)) return false;
   const PixelRect hit = Intersect(t.ink, area);
   if (hit.GetWidth() <= 0 || hit.GetHeight() <= 0) return true;
   const int w = t.ink.GetWidth();
   for (int y = hit.top; y < hit.bottom; ++y)
-    for (int x = hit.left; x < hit.right; ++x) t.mask[size_t(y - t.ink.top) * size_t(w) + size_t(x - t.ink.left)] = 0;
+    for (int x = hit.left; x < hit.right; ++x) {
+      uint8_t& m = t.mask[size_t(y - t.ink.top) * size_t(w) + size_t(x - t.ink.left)];
+      t.erased = t.erased || m != 0;
+      m = 0;
+    }
   int l = t.ink.right, r = t.ink.left - 1, top = t.ink.bottom, bottom = t.ink.top - 1;
   for (int y = t.ink.top; y < t.ink.bottom; ++y)
     for (int x = t.ink.left; x < t.ink.right; ++x) {
@@ -113,10 +122,14 @@ bool Erase(DrawnText& t, const PixelRect& area) {
 
 // Frames of the drawing machinery itself, which say nothing of who drew.
 bool Machinery(const std::string& name) {
-  for (const char* prefix : {"Canvas::", "SubCanvas", "ZVSurface::", "zv::", "TextCache", "DrawTextMode",
+  // The standard library's frames too (an optional's end, unfolded in a
+  // debug build).
+  for (const char* prefix : {"std::", "Canvas::", "SubCanvas", "ZVSurface::", "zv::", "TextCache", "DrawTextMode",
                              "(anonymous namespace)::DrawTextMode", "(anonymous namespace)::DrawOutline"})
     if (name.compare(0, std::strlen(prefix), prefix) == 0) return true;
-  return false;
+  // The copy templates, named with their return type.
+  return name.find("::CopyRows<") != std::string::npos || name.find("::StretchImpl<") != std::string::npos ||
+         name.find("StretchedPicture") != std::string::npos;
 }
 
 // The function name of a return address, without its arguments. Mutex held.
@@ -164,6 +177,7 @@ void StartTextRecording() {
   std::lock_guard<std::mutex> lock(mutex);
   for (auto& [data, root] : Roots()) {
     root.texts.clear();
+    root.pictures.clear();
     root.open_text = false;
   }
   recording = true;
@@ -191,6 +205,58 @@ TextPainterScope::TextPainterScope(const std::string& window, const PixelRect& r
 
 TextPainterScope::~TextPainterScope() {
   if (active_) painters.pop_back();
+}
+
+PictureScope::PictureScope(const Canvas& canvas, const PixelRect& area) {
+  if (!TextRecording() || canvas.buffer.data == nullptr) return;
+  area_ = Intersect(area, {0, 0, int(canvas.buffer.width), int(canvas.buffer.height)});
+  if (area_.GetWidth() <= 0 || area_.GetHeight() <= 0) return;
+  canvas_ = &canvas;
+  const size_t w = size_t(area_.GetWidth());
+  before_.resize(w * size_t(area_.GetHeight()));
+  for (int y = area_.top; y < area_.bottom; ++y)
+    std::memcpy(before_.data() + size_t(y - area_.top) * w, canvas.buffer.At(unsigned(area_.left), unsigned(y)), w);
+}
+
+PictureScope::~PictureScope() {
+  if (canvas_ == nullptr || !TextRecording()) return;
+  const Canvas& canvas = *canvas_;
+  const int w = area_.GetWidth();
+  int l = area_.right, r = area_.left - 1, top = area_.bottom, bottom = area_.top - 1;
+  auto changed = [&](int x, int y) {
+    return canvas.buffer.At(unsigned(x), unsigned(y))[0] != before_[size_t(y - area_.top) * size_t(w) + size_t(x - area_.left)];
+  };
+  for (int y = area_.top; y < area_.bottom; ++y)
+    for (int x = area_.left; x < area_.right; ++x) {
+      if (!changed(x, y)) continue;
+      l = std::min(l, x);
+      r = std::max(r, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  if (r < l) return;  // it changed nothing
+  DrawnPicture p;
+  p.mask.resize(size_t(r + 1 - l) * size_t(bottom + 1 - top));
+  for (int y = top; y <= bottom; ++y)
+    for (int x = l; x <= r; ++x) p.mask[size_t(y - top) * size_t(r + 1 - l) + size_t(x - l)] = changed(x, y);
+  void* frames[32];
+  const int depth = backtrace(frames, 32);
+  std::lock_guard<std::mutex> lock(mutex);
+  int ox = 0, oy = 0;
+  Root* root = Find(canvas.buffer.data, &ox, &oy);
+  if (root == nullptr) return;
+  root->open_text = false;
+  p.ink = {ox + l, oy + top, ox + r + 1, oy + bottom + 1};
+  p.clip = {ox, oy, ox + int(canvas.buffer.width), oy + int(canvas.buffer.height)};
+  p.caller = Caller(frames, depth);
+  auto& pictures = root->pictures;
+  // The same picture drawn again on the same place is the same picture.
+  pictures.erase(std::remove_if(pictures.begin(), pictures.end(),
+                                [&](const DrawnPicture& o) { return o.ink == p.ink && o.mask == p.mask; }),
+                 pictures.end());
+  if (pictures.size() >= kMostTexts)
+    pictures.erase(pictures.begin(), pictures.begin() + ptrdiff_t(pictures.size() / 4));
+  pictures.push_back(std::move(p));
 }
 
 namespace text_record {
@@ -295,6 +361,10 @@ void Fill(const Canvas& canvas, int left, int top, int right, int bottom) {
   auto& texts = root->texts;
   texts.erase(std::remove_if(texts.begin(), texts.end(), [&](DrawnText& t) { return !Erase(t, area); }),
               texts.end());
+  auto& pictures = root->pictures;
+  pictures.erase(
+      std::remove_if(pictures.begin(), pictures.end(), [&](DrawnPicture& p) { return !Erase(p, area); }),
+      pictures.end());
 }
 
 void Copy(const Canvas& canvas, int dx, int dy, int w, int h, const ConstImageBuffer& src, int sx, int sy,
@@ -310,9 +380,18 @@ void Copy(const Canvas& canvas, int dx, int dy, int w, int h, const ConstImageBu
   int sox = 0, soy = 0;
   Root* source = Find(src.data, &sox, &soy);
   std::vector<DrawnText> carried;
+  std::vector<DrawnPicture> carriedPictures;
   if (source != nullptr) {
     const PixelRect from{sox + sx, soy + sy, sox + sx + w, soy + sy + h};
     const int mx = to.left - from.left, my = to.top - from.top;
+    for (const DrawnPicture& p : source->pictures) {
+      if (!Meets(p.ink, from)) continue;
+      DrawnPicture c = p;
+      c.ink = Moved(c.ink, mx, my);
+      c.clip = Intersect(Moved(c.clip, mx, my), to);
+      if (Intersect(c.ink, c.clip).GetWidth() <= 0 || Intersect(c.ink, c.clip).GetHeight() <= 0) continue;
+      carriedPictures.push_back(std::move(c));
+    }
     for (const DrawnText& t : source->texts) {
       if (!Meets(t.ink, from)) continue;
       DrawnText c = t;
@@ -336,6 +415,26 @@ void Copy(const Canvas& canvas, int dx, int dy, int w, int h, const ConstImageBu
     if (!known) texts.push_back(std::move(c));
   }
   if (texts.size() > kMostTexts) texts.erase(texts.begin(), texts.begin() + ptrdiff_t(texts.size() - kMostTexts));
+  auto& pictures = dest->pictures;
+  if (replace)
+    pictures.erase(
+        std::remove_if(pictures.begin(), pictures.end(), [&](DrawnPicture& p) { return !Erase(p, to); }),
+        pictures.end());
+  for (DrawnPicture& c : carriedPictures) {
+    const bool known = std::any_of(pictures.begin(), pictures.end(),
+                                   [&](const DrawnPicture& o) { return o.ink == c.ink && o.mask == c.mask; });
+    if (!known) pictures.push_back(std::move(c));
+  }
+  if (pictures.size() > kMostTexts)
+    pictures.erase(pictures.begin(), pictures.begin() + ptrdiff_t(pictures.size() - kMostTexts));
+}
+
+bool SmallPicture(const Canvas& canvas, int w, int h, const ConstImageBuffer& src) {
+  std::lock_guard<std::mutex> lock(mutex);
+  int x = 0, y = 0;
+  if (Find(src.data, &x, &y) != nullptr) return false;  // a canvas: its texts and pictures are carried
+  const Root* dest = Find(canvas.buffer.data, &x, &y);
+  return dest != nullptr && unsigned(w) * 4 <= dest->width && unsigned(h) * 4 <= dest->height;
 }
 
 void Flip(const WritableImageBuffer& shadow, const uint8_t* frame, unsigned frame_pitch) {
@@ -349,6 +448,7 @@ void Flip(const WritableImageBuffer& shadow, const uint8_t* frame, unsigned fram
   for (unsigned y = 0; y < shadow.height; ++y)
     std::memcpy(f.frame.data() + size_t(y) * shadow.width, frame + size_t(y) * frame_pitch, shadow.width);
   f.texts = root != nullptr ? root->texts : std::vector<DrawnText>{};
+  f.pictures = root != nullptr ? root->pictures : std::vector<DrawnPicture>{};
   ++f.number;
 }
 

@@ -34,6 +34,17 @@ struct DrawnText {
   int outline = -1;         // grey of its outline, -1 when none
   int background = -1;      // grey of its opaque background, -1 when drawn over what was there
   std::vector<uint8_t> mask;  // ink rectangle, row by row: 1 where the glyphs cover at least half
+  bool erased = false;        // a fill or copy took part of its ink: what is left is a piece
+};
+
+// A small picture (an icon, a bitmap, the aircraft symbol) drawn on a
+// canvas: the pixels it changed, which no text may cover.
+struct DrawnPicture {
+  std::string caller;  // the drawing functions, innermost first
+  PixelRect ink{};     // the bounds of the pixels it changed
+  PixelRect clip{};    // the canvas it was drawn on
+  std::vector<uint8_t> mask;  // ink rectangle, row by row: 1 where it changed the pixel
+  bool erased = false;        // a fill or copy took part of it
 };
 
 // The common part of two rectangles (empty, at a's or b's corner, when they
@@ -63,6 +74,7 @@ struct FlippedScreen {
   unsigned width = 0, height = 0;
   std::vector<uint8_t> frame;
   std::vector<DrawnText> texts;
+  std::vector<DrawnPicture> pictures;
   uint64_t number = 0;  // flips recorded so far
 };
 FlippedScreen LastFlippedScreen();
@@ -83,6 +95,21 @@ private:
   bool active_;
 };
 
+// The pixels a drawing inside the scope changes within area of the canvas
+// are recorded as one picture (while recording; nothing otherwise).
+class PictureScope {
+public:
+  PictureScope(const Canvas& canvas, const PixelRect& area);
+  ~PictureScope();
+  PictureScope(const PictureScope&) = delete;
+  PictureScope& operator=(const PictureScope&) = delete;
+
+private:
+  const Canvas* canvas_ = nullptr;
+  PixelRect area_{};
+  std::vector<uint8_t> before_;
+};
+
 // The canvas side, called only while recording.
 namespace text_record {
 void Register(const uint8_t* data, unsigned pitch, unsigned width, unsigned height);
@@ -92,6 +119,9 @@ void Fill(const Canvas& canvas, int left, int top, int right, int bottom);
 // replace: the copy overwrites the destination (a plain copy), so its texts go.
 void Copy(const Canvas& canvas, int dx, int dy, int w, int h, const ConstImageBuffer& src, int sx, int sy,
           bool replace);
+// Whether a copy of w x h pixels from src is a picture of its own: src is
+// no canvas (a bitmap) and the copy is small against the screen.
+bool SmallPicture(const Canvas& canvas, int w, int h, const ConstImageBuffer& src);
 void Flip(const WritableImageBuffer& shadow, const uint8_t* frame, unsigned frame_pitch);
 }  // namespace text_record
 

@@ -1,0 +1,152 @@
+// The tour's legibility checks on small screens made by hand: each check
+// finds the fault it is for, and leaves a sound screen alone.
+#include "Legibility.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A white screen of w x h, or a 50 % checkerboard.
+zv::FlippedScreen Screen(unsigned w, unsigned h, bool checkerboard = false) {
+  zv::FlippedScreen s;
+  s.width = w;
+  s.height = h;
+  s.frame.assign(size_t(w) * h, 255);
+  if (checkerboard)
+    for (unsigned y = 0; y < h; ++y)
+      for (unsigned x = 0; x < w; ++x) s.frame[size_t(y) * w + x] = (x + y) % 2 == 0 ? 0 : 255;
+  return s;
+}
+
+// A text of `glyphs` block glyphs at (x, y): each glyph is 2-pixel strokes
+// round a box of 6 x h, glyphs 2 pixels apart, inked black on the frame.
+zv::DrawnText Text(zv::FlippedScreen& s, const std::string& text, int x, int y, int glyphs, int h = 12) {
+  zv::DrawnText t;
+  t.text = text;
+  const int w = glyphs * 8 - 2;
+  t.ink = {x, y, x + w, y + h};
+  t.box = t.ink;
+  t.clip = {0, 0, int(s.width), int(s.height)};
+  t.mask.assign(size_t(w) * size_t(h), 0);
+  for (int g = 0; g < glyphs; ++g)
+    for (int yy = 0; yy < h; ++yy)
+      for (int xx = 0; xx < 6; ++xx) {
+        const bool stroke = xx < 2 || xx >= 4 || yy < 2 || yy >= h - 2;
+        if (!stroke) continue;
+        t.mask[size_t(yy) * size_t(w) + size_t(g * 8 + xx)] = 1;
+        s.frame[size_t(y + yy) * s.width + size_t(x + g * 8 + xx)] = 0;
+      }
+  return t;
+}
+
+// A picture: a black square of n at (x, y).
+zv::DrawnPicture Picture(zv::FlippedScreen& s, int x, int y, int n) {
+  zv::DrawnPicture p;
+  p.caller = "MapWindow::DrawAircraft";
+  p.ink = {x, y, x + n, y + n};
+  p.clip = {0, 0, int(s.width), int(s.height)};
+  p.mask.assign(size_t(n) * size_t(n), 1);
+  for (int yy = y; yy < y + n; ++yy)
+    for (int xx = x; xx < x + n; ++xx) s.frame[size_t(yy) * s.width + size_t(xx)] = 0;
+  return p;
+}
+
+std::vector<std::string> Kinds(const zv::FlippedScreen& s, const zvtest::UnitNames* units = nullptr) {
+  std::vector<std::string> kinds;
+  for (const zvtest::Illegible& f : zvtest::CheckLegibility("fixture", s, units)) kinds.push_back(f.kind);
+  return kinds;
+}
+
+TEST(Legibility, TextOnACheckerboardIsJudgedAtItsStrokes) {
+  // A selected row: black text on a 50 % dither. Around the text as a whole
+  // black and white are even, so the ink "stands out"; along its strokes
+  // half the touching pixels are as black as the strokes.
+  zv::FlippedScreen row = Screen(60, 30, true);
+  row.texts.push_back(Text(row, "Aachen", 10, 8, 4));
+  EXPECT_GE(zvtest::InkContrast(row, row.texts[0]), 0.6);
+  EXPECT_GT(zvtest::SurroundDither(row, row.texts[0]), 0.9);
+  EXPECT_EQ(Kinds(row), std::vector<std::string>{"strokes"});
+
+  zv::FlippedScreen plain = Screen(60, 30);
+  plain.texts.push_back(Text(plain, "Aachen", 10, 8, 4));
+  EXPECT_LT(zvtest::SurroundDither(plain, plain.texts[0]), 0.05);
+  EXPECT_TRUE(Kinds(plain).empty());
+  // Its own outline is an outlined text's surround.
+  row.texts[0].outline = 255;
+  EXPECT_TRUE(Kinds(row).empty());
+}
+
+TEST(Legibility, TextOverAPictureIsFound) {
+  // A label across the aircraft symbol, and one clear of it by 3 pixels.
+  zv::FlippedScreen over = Screen(80, 40);
+  over.pictures.push_back(Picture(over, 20, 10, 12));
+  over.texts.push_back(Text(over, "CTR", 26, 14, 3));
+  const std::vector<zvtest::Illegible> found = zvtest::CheckLegibility("fixture", over);
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].kind, "picture");
+  EXPECT_EQ(found[0].b, "MapWindow::DrawAircraft");
+
+  zv::FlippedScreen beside = Screen(80, 40);
+  beside.pictures.push_back(Picture(beside, 20, 10, 12));
+  beside.texts.push_back(Text(beside, "CTR", 35, 14, 3));
+  EXPECT_TRUE(Kinds(beside).empty());
+}
+
+TEST(Legibility, ValuesWithoutABlankBetweenThemReadAsOne) {
+  struct Case {
+    const char *left, *right;
+    int gap;  // between their inks, pixels
+    bool together;
+  } cases[] = {
+      {"32°", "28.1", 1, true},    // a bearing and a distance read "32°28.1"
+      {"261°", "-31.8", 2, true},  // a sign is the start of a value
+      {"32°", "28.1", 6, false},   // a blank's room (half the height) apart
+      {"384", "m", 1, false},      // a value and its unit belong together
+      {"Wind", "28", 1, false},    // a word before a value
+  };
+  for (const Case& c : cases) {
+    zv::FlippedScreen s = Screen(120, 30);
+    s.texts.push_back(Text(s, c.left, 10, 8, 3));
+    s.texts.push_back(Text(s, c.right, 10 + 22 + c.gap, 8, 3));
+    EXPECT_EQ(zvtest::RunTogether(s.texts[0], s.texts[1]), c.together) << c.left << " " << c.right;
+    EXPECT_FALSE(zvtest::RunTogether(s.texts[1], s.texts[0])) << "the right one is never before the left";
+    EXPECT_EQ(Kinds(s) == std::vector<std::string>{"together"}, c.together) << c.left << " " << c.right;
+  }
+  // One line above the other, however close, is no run.
+  zv::FlippedScreen lines = Screen(120, 40);
+  lines.texts.push_back(Text(lines, "32°", 10, 4, 3));
+  lines.texts.push_back(Text(lines, "28.1", 33, 20, 3));
+  EXPECT_TRUE(Kinds(lines).empty());
+}
+
+TEST(Legibility, NumbersCarryTheChosenUnits) {
+  // Feet, knots and nautical miles, as a pilot may set them.
+  const zvtest::UnitNames units{{"ft", "m", "kt", "nm", "ft"},
+                                {"km", "nm", "mi", "kh", "km/h", "kt", "mh", "mph", "ms", "m/s", "fm", "fpm", "m",
+                                 "ft"}};
+  struct Case {
+    const char* text;
+    const char* wrong;
+  } cases[] = {
+      {"Arrival +1260 ft", ""},
+      {"120 km/h", "km/h"},   // a speed left in the factory's unit
+      {"3.5m/s", "m/s"},      // no blank between
+      {"42.0 km", "km"},
+      {"38 kt", ""},
+      {"12 min", ""},          // not metres: a word goes on
+      {"A320 mph", ""},        // a name's digits are no value
+      {"L/D 19.3", ""},
+      {"Dist 12.5 nm, 98 kh", "kh"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(zvtest::WrongUnit(c.text, units), c.wrong) << c.text;
+
+  zv::FlippedScreen s = Screen(80, 30);
+  s.texts.push_back(Text(s, "120 km/h", 10, 8, 4));
+  EXPECT_EQ(Kinds(s, &units), std::vector<std::string>{"unit"});
+  EXPECT_TRUE(Kinds(s).empty()) << "without unit settings nothing is checked";
+}
+
+}  // namespace
