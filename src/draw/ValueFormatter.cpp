@@ -229,8 +229,9 @@ int AlternateOf(int k) { return k == 0 ? Alternate1 : k == 1 ? Alternate2 : Best
 bool FormatId(Out& o, int id) {
   o.ValueText("---");
   for (Family (*family)(Out&, int) :
-       {FormatAltitudeValue, FormatGlideValue, FormatFlightValue, FormatNavigationValue, FormatTaskValue,
-        FormatTimeValue, FormatContestValue, FormatTrafficValue, FormatDeviceValue}) {
+       {FormatAltitudeValue, FormatArrivalValue, FormatGlideValue, FormatClimbValue, FormatFlightValue,
+        FormatNavigationValue, FormatAlternateValue, FormatTaskValue, FormatTimeValue, FormatContestValue,
+        FormatTrafficValue, FormatDeviceValue}) {
     if (const Family valid = family(o, id)) return *valid;
   }
   // Not a value.

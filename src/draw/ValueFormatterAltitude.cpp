@@ -9,6 +9,7 @@
 
 namespace valueformat {
 
+// Altitudes and heights of the aircraft and the terrain.
 Family FormatAltitudeValue(Out& o, int id) {
   const DERIVED_INFO& d = DI();
   const NMEA_INFO& g = GI();
@@ -21,6 +22,66 @@ Family FormatAltitudeValue(Out& o, int id) {
       o.Altitude(d.AltitudeAGL);
       if (!d.TerrainValid) return o.Unavailable();
       return true;
+    case VID_TERRAIN_ELEVATION:
+      o.OwnTitle(1042);
+      if (!d.TerrainValid) return false;
+      return o.Altitude(d.TerrainAlt);
+    case VID_ALTITUDE_BARO:
+      o.TableTitle();
+      o.Altitude(g.BaroAltitude);
+      if (!g.BaroAltitudeAvailable) return o.Unavailable();
+      return true;
+    case VID_ALTITUDE_QFE:
+      o.TableTitle();
+      o.ValueInt("%d", ClampInt(d.NavAltitude * ALTITUDEMODIFY - QFEAltitudeOffset));
+      o.Unit(Units::GetAltitudeName());
+      return true;
+    case VID_FLIGHT_LEVEL: {
+      o.TokenTitle(1148);
+      const double alt = g.BaroAltitudeAvailable ? QNHAltitudeToQNEAltitude(g.BaroAltitude) : g.Altitude;
+      value = alt * 3.281 / 100;
+      if (value >= 1) o.ValueInt("%d", ClampInt(value));
+      else o.ValueText("--");
+      return true;
+    }
+    case VID_ALTITUDE_ALT_UNIT:
+    case VID_HEIGHT_AGL_ALT_UNIT: {
+      o.OwnTitle(id == VID_ALTITUDE_ALT_UNIT ? 1170 : 1172);
+      const double m = id == VID_ALTITUDE_ALT_UNIT ? d.NavAltitude : d.AltitudeAGL;
+      o.ValueInt("%d", ClampInt(ALTITUDEMODIFY != 1.0 ? m : m * 3.281));
+      if (id == VID_HEIGHT_AGL_ALT_UNIT && !d.TerrainValid) {
+        o.Unit(Units::GetAltitudeName());
+        return o.Unavailable();
+      }
+      o.Unit(Units::GetInvAltitudeName());
+      return true;
+    }
+    case VID_ALTITUDE_GPS:
+      o.OwnTitle(1174);
+      if (g.NAVWarning || g.SatellitesUsed == 0) return false;
+      return o.Altitude(g.Altitude);
+    case VID_ENERGY_HEIGHT:
+      o.Title("hTE");
+      o.Value("%3.0f", d.EnergyHeight * ALTITUDEMODIFY);
+      o.Unit(Units::GetAltitudeName());
+      return true;
+    case VID_ALTITUDE_MAX: o.TableTitle(); return o.Altitude(d.MaxAltitude);
+    case VID_HEIGHT_GAIN_MAX: o.TableTitle(); return o.Altitude(d.MaxHeightGain);
+    case VID_ALTITUDE_QNE:
+      o.TokenTitle(2324);
+      if (!g.BaroAltitudeAvailable) o.ValueText("--");
+      else o.ValueInt("%d", ClampInt(QNHAltitudeToQNEAltitude(g.BaroAltitude)));
+      return true;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Arrival altitudes and the altitudes required, at the next point, the
+// finish, home and the alternates.
+Family FormatArrivalValue(Out& o, int id) {
+  const DERIVED_INFO& d = DI();
+  switch (id) {
     case VID_NEXT_ALTITUDE_DIFF:
     case VID_TASKPOINT_ALTITUDE_DIFF: {
       if (id == VID_TASKPOINT_ALTITUDE_DIFF && !o.own) o.Title(RowTitle(VID_NEXT_ALTITUDE_DIFF));
@@ -58,28 +119,6 @@ Family FormatAltitudeValue(Out& o, int id) {
       o.Unit(Units::GetAltitudeName());
       return true;
     }
-    case VID_TERRAIN_ELEVATION:
-      o.OwnTitle(1042);
-      if (!d.TerrainValid) return false;
-      return o.Altitude(d.TerrainAlt);
-    case VID_ALTITUDE_BARO:
-      o.TableTitle();
-      o.Altitude(g.BaroAltitude);
-      if (!g.BaroAltitudeAvailable) return o.Unavailable();
-      return true;
-    case VID_ALTITUDE_QFE:
-      o.TableTitle();
-      o.ValueInt("%d", ClampInt(d.NavAltitude * ALTITUDEMODIFY - QFEAltitudeOffset));
-      o.Unit(Units::GetAltitudeName());
-      return true;
-    case VID_FLIGHT_LEVEL: {
-      o.TokenTitle(1148);
-      const double alt = g.BaroAltitudeAvailable ? QNHAltitudeToQNEAltitude(g.BaroAltitude) : g.Altitude;
-      value = alt * 3.281 / 100;
-      if (value >= 1) o.ValueInt("%d", ClampInt(value));
-      else o.ValueText("--");
-      return true;
-    }
     case VID_ALTERNATE1_ARRIVAL:
     case VID_ALTERNATE2_ARRIVAL:
     case VID_BEST_ALTERNATE_ARRIVAL: {
@@ -89,38 +128,10 @@ Family FormatAltitudeValue(Out& o, int id) {
       AlternateTitle(o, wp);
       return o.ArrivalAltitude(WayPointCalc[wp].AltArriv[AltArrivMode], true);
     }
-    case VID_ALTITUDE_ALT_UNIT:
-    case VID_HEIGHT_AGL_ALT_UNIT: {
-      o.OwnTitle(id == VID_ALTITUDE_ALT_UNIT ? 1170 : 1172);
-      const double m = id == VID_ALTITUDE_ALT_UNIT ? d.NavAltitude : d.AltitudeAGL;
-      o.ValueInt("%d", ClampInt(ALTITUDEMODIFY != 1.0 ? m : m * 3.281));
-      if (id == VID_HEIGHT_AGL_ALT_UNIT && !d.TerrainValid) {
-        o.Unit(Units::GetAltitudeName());
-        return o.Unavailable();
-      }
-      o.Unit(Units::GetInvAltitudeName());
-      return true;
-    }
-    case VID_ALTITUDE_GPS:
-      o.OwnTitle(1174);
-      if (g.NAVWarning || g.SatellitesUsed == 0) return false;
-      return o.Altitude(g.Altitude);
-    case VID_ENERGY_HEIGHT:
-      o.Title("hTE");
-      o.Value("%3.0f", d.EnergyHeight * ALTITUDEMODIFY);
-      o.Unit(Units::GetAltitudeName());
-      return true;
     case VID_HOME_ARRIVAL:
       o.OwnTitle(1645);
       if (!WPCValid(HomeWaypoint)) return false;
       return o.ArrivalAltitude(WayPointCalc[HomeWaypoint].AltArriv[AltArrivMode]);
-    case VID_ALTITUDE_MAX: o.TableTitle(); return o.Altitude(d.MaxAltitude);
-    case VID_HEIGHT_GAIN_MAX: o.TableTitle(); return o.Altitude(d.MaxHeightGain);
-    case VID_ALTITUDE_QNE:
-      o.TokenTitle(2324);
-      if (!g.BaroAltitudeAvailable) o.ValueText("--");
-      else o.ValueInt("%d", ClampInt(QNHAltitudeToQNEAltitude(g.BaroAltitude)));
-      return true;
     case VID_FINAL_ALTITUDE_DIFF_MC0:
       o.TokenTitle(1191);
       if (!ValidTaskPoint(ActiveTaskPoint) || !d.ValidStart || TaskIndex() < 0) return false;

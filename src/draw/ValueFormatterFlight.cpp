@@ -34,20 +34,12 @@ bool WindText(Out& o) {
 
 }  // namespace
 
+// Speeds, track and heading, wind, attitude and the air.
 Family FormatFlightValue(Out& o, int id) {
   const DERIVED_INFO& d = DI();
   const NMEA_INFO& g = GI();
   switch (id) {
-    case VID_AVERAGE_30S: o.OwnTitle(1006); return o.Climb(d.Average30s);
     case VID_GROUND_SPEED: o.OwnTitle(1014); o.Speed(g.Speed, 9999); return true;
-    case VID_LAST_THERMAL_AVERAGE: o.OwnTitle(1016); return o.Climb(d.LastThermalAverage);
-    case VID_LAST_THERMAL_GAIN:
-      o.OwnTitle(1018);
-      return o.HeightGain(d.LastThermalGain);
-    case VID_THERMAL_AVERAGE: o.OwnTitle(1044); return o.Climb(d.AverageThermal);
-    case VID_THERMAL_GAIN:
-      o.OwnTitle(1046);
-      return o.HeightGain(d.ThermalGain);
     case VID_TRACK: {
       o.OwnTitle(1048);
       value = std::fmod(std::fmod(g.TrackBearing, 360) + 360, 360);
@@ -56,12 +48,6 @@ Family FormatFlightValue(Out& o, int id) {
       o.ValueText(text);
       return true;
     }
-    case VID_VARIO:
-      o.OwnTitle(1050);
-      value = (g.VarioAvailable ? g.Vario : d.Vario) * LIFTMODIFY;
-      o.Value(varformat, value);
-      o.Unit(Units::GetVerticalSpeedName());
-      return true;
     case VID_WIND_SPEED:
       o.TableTitle();
       value = d.WindSpeed * SPEEDMODIFY;
@@ -85,24 +71,9 @@ Family FormatFlightValue(Out& o, int id) {
       const double v = ias * SPEEDMODIFY;
       return v >= 0 && v <= 999;
     }
-    case VID_PERCENT_CLIMB:
-      o.TableTitle();
-      o.ValueInt("%d", ClampInt(d.PercentCircling));
-      o.Unit("%");
-      return true;
     case VID_G_LOAD:
       o.EstimatedTitle(1076, g.AccelerationAvailable);
       o.Value("%+.1f", g.AccelerationAvailable ? g.AccelZ : d.Gload);
-      return true;
-    case VID_NETTO_VARIO:
-      o.TableTitle();
-      value = d.NettoVario * LIFTMODIFY;
-      o.Unit(Units::GetVerticalSpeedName());
-      if (value < -100 || value > 100) {
-        o.Value(varformat, 0.0);
-        return false;
-      }
-      o.Value(varformat, value);
       return true;
     case VID_OUTSIDE_TEMPERATURE:
       o.TableTitle();
@@ -125,13 +96,6 @@ Family FormatFlightValue(Out& o, int id) {
       o.Unit(Units::GetHorizontalSpeedName());
       return true;
     }
-    case VID_CLIMB_AVERAGE_TOTAL:
-      o.OwnTitle(1128);
-      o.Unit(Units::GetVerticalSpeedName());
-      if (d.timeCircling <= 0) return false;
-      value = d.TotalHeightClimb / d.timeCircling * LIFTMODIFY;
-      o.Value(value < 20 ? "%+.1lf" : "%+.0lf", value);
-      return true;
     case VID_ODOMETER:
       o.OwnTitle(1168);
       if (d.Odometer <= 0) return false;
@@ -156,6 +120,53 @@ Family FormatFlightValue(Out& o, int id) {
       o.Title(g.MagneticHeadingAvailable ? "HDG" : "eHDG");
       return o.Bearing(g.MagneticHeadingAvailable ? g.MagneticHeading : d.Heading);
     case VID_WIND: return WindText(o);
+    default:
+      return std::nullopt;
+  }
+}
+
+// Climb, thermals and vario.
+Family FormatClimbValue(Out& o, int id) {
+  const DERIVED_INFO& d = DI();
+  const NMEA_INFO& g = GI();
+  switch (id) {
+    case VID_AVERAGE_30S: o.OwnTitle(1006); return o.Climb(d.Average30s);
+    case VID_LAST_THERMAL_AVERAGE: o.OwnTitle(1016); return o.Climb(d.LastThermalAverage);
+    case VID_LAST_THERMAL_GAIN:
+      o.OwnTitle(1018);
+      return o.HeightGain(d.LastThermalGain);
+    case VID_THERMAL_AVERAGE: o.OwnTitle(1044); return o.Climb(d.AverageThermal);
+    case VID_THERMAL_GAIN:
+      o.OwnTitle(1046);
+      return o.HeightGain(d.ThermalGain);
+    case VID_VARIO:
+      o.OwnTitle(1050);
+      value = (g.VarioAvailable ? g.Vario : d.Vario) * LIFTMODIFY;
+      o.Value(varformat, value);
+      o.Unit(Units::GetVerticalSpeedName());
+      return true;
+    case VID_PERCENT_CLIMB:
+      o.TableTitle();
+      o.ValueInt("%d", ClampInt(d.PercentCircling));
+      o.Unit("%");
+      return true;
+    case VID_NETTO_VARIO:
+      o.TableTitle();
+      value = d.NettoVario * LIFTMODIFY;
+      o.Unit(Units::GetVerticalSpeedName());
+      if (value < -100 || value > 100) {
+        o.Value(varformat, 0.0);
+        return false;
+      }
+      o.Value(varformat, value);
+      return true;
+    case VID_CLIMB_AVERAGE_TOTAL:
+      o.OwnTitle(1128);
+      o.Unit(Units::GetVerticalSpeedName());
+      if (d.timeCircling <= 0) return false;
+      value = d.TotalHeightClimb / d.timeCircling * LIFTMODIFY;
+      o.Value(value < 20 ? "%+.1lf" : "%+.0lf", value);
+      return true;
     default:
       return std::nullopt;
   }

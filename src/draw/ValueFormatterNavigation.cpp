@@ -12,6 +12,7 @@
 
 namespace valueformat {
 
+// The next point, team mate, home and the nearest airspace.
 Family FormatNavigationValue(Out& o, int id) {
   const DERIVED_INFO& d = DI();
   switch (id) {
@@ -71,6 +72,14 @@ Family FormatNavigationValue(Out& o, int id) {
       o.Value("%.0f", NearestAirspaceVDist * ALTITUDEMODIFY);
       o.Unit(Units::GetAltitudeName());
       return true;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Bearing, distance and radial of the alternates.
+Family FormatAlternateValue(Out& o, int id) {
+  switch (id) {
     case VID_ALTERNATE1_BEARING:
     case VID_ALTERNATE2_BEARING:
     case VID_BEST_ALTERNATE_BEARING: {

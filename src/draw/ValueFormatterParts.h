@@ -96,9 +96,12 @@ int AlternateOf(int k);
 // is not its own.
 using Family = std::optional<bool>;
 Family FormatAltitudeValue(Out& o, int id);
+Family FormatArrivalValue(Out& o, int id);
 Family FormatGlideValue(Out& o, int id);
+Family FormatClimbValue(Out& o, int id);
 Family FormatFlightValue(Out& o, int id);
 Family FormatNavigationValue(Out& o, int id);
+Family FormatAlternateValue(Out& o, int id);
 Family FormatTaskValue(Out& o, int id);
 Family FormatTimeValue(Out& o, int id);
 Family FormatContestValue(Out& o, int id);
