@@ -226,7 +226,8 @@ int ZVWaterThreshold;
 
 namespace {
 
-void SetStateStartValues() {
+// The program, its run mode and the menus.
+void StartProgramState() {
   ProgramStarted = psInitInProgress;
   GlobalRunning = false;
   RUN_MODE = RUN_WELCOME;
@@ -243,7 +244,10 @@ void SetStateStartValues() {
   EnableSoundModes = true;
   CopyTruncateString(strAssetNumber, "DUM");
   MenuActive = false;
+}
 
+// Units, the glide settings and the flight state.
+void StartUnitsAndFlight() {
   SPEEDMODIFY = 1.944;
   LIFTMODIFY = 1.944;
   TASKSPEEDMODIFY = 3.6;
@@ -271,7 +275,10 @@ void SetStateStartValues() {
   ThLatitude = 1.0;
   ThLongitude = 1.0;
   NettoSpeed = 1000;
+}
 
+// A neutral polar until one is loaded.
+void StartPolar() {
   for (double& p : POLAR) p = 0;
   WEIGHTS[0] = 250;
   WEIGHTS[1] = 70;
@@ -282,7 +289,10 @@ void SetStateStartValues() {
   POLARLD[0] = 33;
   POLARLD[1] = 30;
   POLARLD[2] = 20;
+}
 
+// The task and its rules.
+void StartTask() {
   ActiveTaskPoint = -1;
   PanTaskEdit = -1;
   RealActiveWaypoint = -1;
@@ -294,7 +304,10 @@ void SetStateStartValues() {
   PGOpenTime = 0;
   PGCloseTime = 86399;
   FAI28_45Threshold = 500000;
+}
 
+// Home, alternates and the nearest, common and recent lists.
+void StartWaypointLists() {
   HomeWaypoint = -1;
   AirfieldsHomeWaypoint = -1;
   Alternate1 = -1;
@@ -336,7 +349,10 @@ void SetStateStartValues() {
   LastDoTraffic = 0;
   LastDoThermalH = 0;
   OvertargetMode = 0;
+}
 
+// Traffic, team, the nearest airspace and the logger.
+void StartTrafficAirspaceLogger() {
   ZVNumTraffic = 0;
   ZVNumAirspaces = 0;
   ZVNumThermals = 0;
@@ -358,7 +374,10 @@ void SetStateStartValues() {
 
   LoggerActive = false;
   IGCWriteLock = false;
+}
 
+// The screen geometry, set again once the screen is known.
+void StartScreen() {
   ScreenSize = 0;
   ScreenSizeX = 0;
   ScreenSizeY = 0;
@@ -374,7 +393,10 @@ void SetStateStartValues() {
   DrawBottom = false;
   NumDataOptions = 0;
   GlideBarOffset = 0;
+}
 
+// Map display modes and the flight mode triggers.
+void StartDisplayModes() {
   DisplayOrientation = 0;
   AltitudeMode = 0;
   Shading = 1;
@@ -405,7 +427,10 @@ void SetStateStartValues() {
   EnableExternalTriggerCruise = false;
   ForceFinalGlide = false;
   BallastTimerActive = false;
+}
 
+// Battery, change flags and the simulator.
+void StartDevicesAndSimulator() {
   // The flight computer fills one arrival-altitude slot only (at the
   // MacCready in use): nothing chooses another.
   AltArrivMode = 0;
@@ -422,7 +447,10 @@ void SetStateStartValues() {
   SimNettoVario = 0;
   Experimental1 = 0;
   Experimental2 = 0;
+}
 
+// Topology zooms, file names, device slots and the pilot.
+void StartFilesAndPilot() {
   ZVTopo = 0;
   ZVWaterThreshold = 0;
   ZVMaxLabels = 0;
@@ -449,6 +477,20 @@ void SetStateStartValues() {
 
   // The reset to factory values leaves these alone.
   for (int i = 9; i < 14; ++i) InfoType[i] = 0;
+}
+
+// The neutral start values of the program's state, part by part.
+void SetStateStartValues() {
+  StartProgramState();
+  StartUnitsAndFlight();
+  StartPolar();
+  StartTask();
+  StartWaypointLists();
+  StartTrafficAirspaceLogger();
+  StartScreen();
+  StartDisplayModes();
+  StartDevicesAndSimulator();
+  StartFilesAndPilot();
 }
 
 // Settings get their factory values as the neutral ones; the reset replaces

@@ -496,8 +496,29 @@ void MapWindow::ZVDrawMultimap_Radar(ZVSurface& surface, const PixelRect& rc) {
   ZVDrawFlarmRadar(surface, area);
 }
 
-void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
-  const bool landscape = rc.right - rc.left > rc.bottom - rc.top;
+namespace {
+
+// The radar's frame, shared by its parts: the two views, the top view's
+// diagram, the own position, the range tick and the labels chosen.
+struct Radar {
+  PixelRect rc{}, topView{}, sideView{};
+  bool showSide = false;
+  DiagrammStruct top;
+  int ownX = 0, ownY = 0;
+  double ownTrack = 0, ownAngle = 0;
+  // The range tick in the pilot's unit, and that unit per metre.
+  double m = 0, dm = 1;
+  ZVColor ink;
+  const ZVPen* ringPen = nullptr;
+  const ZVPen* halfPen = nullptr;
+  const ZVPen* lockPen = nullptr;
+  int textH = 0;
+  TextInBoxMode_t labelMode;
+  bool labelled[FLARM_MAX_TRAFFIC] = {};
+};
+
+// The sizes of the screen class on the first draw, and the orientation after.
+void StartRadar(bool landscape) {
   if (DoInit[MDI_FLARMRADAR]) {
     fScaleFact = 5;
     bAutoRange = true;
@@ -524,37 +545,12 @@ void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
     RADAR_TURN = iFlarmDirection == 0 ? 90 : 0;
     ASYMETRIC_FACTOR = iFlarmDirection == 0 ? 0.7 : 0.5;
   }
+}
 
-  const int split0 = rc.top + static_cast<int>((rc.bottom - rc.top) * SPLITSCREEN_FACTOR);
-  PixelRect topView{rc.left, rc.top, rc.right, split0};
-  PixelRect sideView{rc.left, split0, rc.right, rc.bottom};
-  HandleEvent(topView, sideView);
-  Current_Multimap_SizeY = static_cast<int>(SPLITSCREEN_FACTOR * 100 + 0.5);
-  const int splitY = rc.top + static_cast<int>((rc.bottom - rc.top) * SPLITSCREEN_FACTOR);
-  topView = {rc.left, rc.top, rc.right, splitY};
-  sideView = {rc.left, splitY, rc.right, rc.bottom};
-  const bool showSide = SPLITSCREEN_FACTOR <= 0.95;
-
-  // 1. Font, colours, scale.
-  surface.SelectObject(ZVXPanelUnitFont);
-  const ZVColor ink = Inverse() ? Lum(254) : Lum(0);
-  const ZVPen ringPen(Pen::SOLID, static_cast<unsigned>(std::max(1, ScreenThinSize)), Inverse() ? Lum(254) : Lum(0));
-  const ZVPen halfPen(Pen::SOLID, static_cast<unsigned>(std::max(1, IBLSCALE(1))), Inverse() ? Lum(172) : Lum(189));
-  const ZVBrush& background = Inverse() ? ZV_BLACK_BRUSH : ZV_WHITE_BRUSH;
-  const ZVPen lockPen(Pen::SOLID, 2, Inverse() ? Lum(184) : Lum(18));
-  if (!std::isfinite(fScaleFact)) fScaleFact = 5;
-  fScaleFact = std::clamp(fScaleFact, 0.1, 25.0);
-  if (!std::isfinite(fHeigtScaleFact) || fHeigtScaleFact <= 0) fHeigtScaleFact = 1;
-
-  // 2. The traffic, refreshed now.
-  LastDoTraffic = 0;
-  DoTraffic(&DrawInfo, &DerivedDrawInfo);
-  DerivedDrawInfo.NavAltitude =
-      DrawInfo.BaroAltitudeAvailable && EnableNavBaroAltitude ? DrawInfo.BaroAltitude : DrawInfo.Altitude;
-
-  // 6. Targets (before the range, which follows them).
-  const double ownTrack = std::isfinite(DrawInfo.TrackBearing) ? DrawInfo.TrackBearing : 0;
-  const double r = iFlarmDirection == 2 ? 0 : ownTrack;
+// The targets' positions turned to the radar's up, lowest first; r is the
+// bearing that points up.
+void ReadTargets(double r) {
+  const NMEA_INFO& info = MapWindow::DrawInfo;
   const FlarmIdFile* ids = GetFlarmIdFile();
   nEntrys = 0;
   for (int k = 0; k < FLARM_MAX_TRAFFIC; ++k) {
@@ -562,7 +558,7 @@ void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
     PositionTopView[k] = PositionSideView[k] = PixelRect{0, 0, 0, 0};
     if (t.Status == 0) continue;
     double d = 0, b = 0;
-    DistanceBearing(DrawInfo.Latitude, DrawInfo.Longitude, t.Latitude, t.Longitude, &d, &b);
+    DistanceBearing(info.Latitude, info.Longitude, t.Latitude, t.Longitude, &d, &b);
     sFlarmPositions& p = asFLARMPos[k];
     const double theta = Wrap360(b - r + RADAR_TURN);
     p.fFlarmBearing = Wrap360(t.TrackBearing - r + RADAR_TURN);
@@ -584,22 +580,23 @@ void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
     ++nEntrys;
   }
   ExchangeSort(nEntrys, [](const sFlarmPositions& a, const sFlarmPositions& b) { return a.fAlt < b.fAlt; });
+}
 
-  // The range that shows the traffic near the aircraft, until the pilot zooms.
-  if (bAutoRange) {
-    RadarPoint at[FLARM_MAX_TRAFFIC];
-    for (int e = 0; e < nEntrys; ++e) at[e] = {asFLARMPos[aiSortArray[e]].fx, asFLARMPos[aiSortArray[e]].fy};
-    const int width = std::max(1, rc.right - rc.left);
-    fScaleFact = RadarOpeningScale(at, nEntrys, ASYMETRIC_FACTOR,
-                                   static_cast<double>(topView.bottom - topView.top) / width);
-  }
+// The range that shows the traffic near the aircraft, until the pilot zooms.
+void FollowTraffic(const Radar& radar) {
+  if (!bAutoRange) return;
+  RadarPoint at[FLARM_MAX_TRAFFIC];
+  for (int e = 0; e < nEntrys; ++e) at[e] = {asFLARMPos[aiSortArray[e]].fx, asFLARMPos[aiSortArray[e]].fy};
+  const int width = std::max(1, radar.rc.right - radar.rc.left);
+  fScaleFact = RadarOpeningScale(at, nEntrys, ASYMETRIC_FACTOR,
+                                 static_cast<double>(radar.topView.bottom - radar.topView.top) / width);
+}
 
-  // 3. Range tick.
-  const double W = fScaleFact * 10000;
-  const double m = RadarRangeTick(W);
-  const double dm = DISTANCEMODIFY > 0 ? DISTANCEMODIFY : 1;
-
-  DiagrammStruct top;
+// The top view's diagram: the range ahead and behind by the asymmetry, the
+// same metres per pixel across; and the aircraft's place in it.
+void LayOutTopView(Radar& radar) {
+  const PixelRect& topView = radar.topView;
+  DiagrammStruct& top = radar.top;
   top.rc = topView;
   top.fXMin = -fScaleFact * (1 - ASYMETRIC_FACTOR) * 10000;
   top.fXMax = fScaleFact * ASYMETRIC_FACTOR * 10000;
@@ -607,232 +604,308 @@ void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
   const double halfY = mpp * (topView.bottom - topView.top) / 2;
   top.fYMin = -halfY;
   top.fYMax = halfY;
-  const int ownX = XOf(0, top);
-  const int ownY = topView.bottom - topView.top > 0 ? HeightToY(0, &top) : topView.top;
+  radar.ownX = XOf(0, top);
+  radar.ownY = topView.bottom - topView.top > 0 ? MapWindow::HeightToY(0, &top) : topView.top;
+}
 
-  // 4. The distance grid belongs to the side view alone: in the top view the
-  // labelled rings tell the distance, and lines across them would only hide
-  // the traffic.
-  const PixelRect gridRect = sideView;
-
-  // 5. Range rings.
-  const double ringMetres = m / dm;
-  const double ringPixels = ringMetres / mpp;
-  if (topView.bottom > topView.top && ringPixels > 0) {
-    surface.SelectObject(ZV_HOLLOW_BRUSH);
-    const int rings = static_cast<int>(std::min(200.0, std::ceil(top.fXMax / (1000 * m))));
-    surface.SelectObject(ringPen);
-    for (int k = 0; k < rings; ++k) surface.DrawCircle(ownX, ownY, static_cast<int>(k * ringPixels), topView, false);
-    if (top.fXMax < 3 * 1000 * m) {
-      surface.SelectObject(halfPen);
-      for (int k = 0; k < rings; ++k)
-        surface.DrawCircle(ownX, ownY, static_cast<int>((k + 0.5) * ringPixels), topView, false);
-    }
-    // Each whole ring carries its distance where it leaves the aircraft up
-    // and to the right, clear of the page's icons, or at the first other
-    // diagonal where the label fits in the view.
-    char text[48];
-    for (int k = 1; k < rings; ++k) {
-      RadarRingLabel(text, sizeof text, k * m, m);
-      const int along = static_cast<int>(k * ringPixels * M_SQRT1_2);
-      PixelSize size{};
-      surface.GetTextSize(text, &size);
-      const int gap = IBLSCALE(2);
-      const RasterPoint corners[4] = {{ownX + along + gap, ownY - along - size.cy},
-                                      {ownX + along + gap, ownY + along},
-                                      {ownX - along - gap - size.cx, ownY + along},
-                                      {ownX - along - gap - size.cx, ownY - along - size.cy}};
-      for (const RasterPoint& c : corners) {
-        if (c.x < topView.left || c.x + size.cx > topView.right || c.y < topView.top ||
-            c.y + size.cy > topView.bottom)
-          continue;
-        GridLabel(surface, text, c.x - 1, c.y + size.cy, 2, false, false, ink, true);
-        break;
-      }
-    }
+// Range rings round the aircraft, half rings when few, each whole ring with
+// its distance.
+void DrawRangeRings(ZVSurface& surface, const Radar& radar) {
+  const PixelRect& topView = radar.topView;
+  const double m = radar.m;
+  const double ringMetres = m / radar.dm;
+  const double ringPixels = ringMetres / MetresPerPixel(radar.top);
+  if (!(topView.bottom > topView.top && ringPixels > 0)) return;
+  const int ownX = radar.ownX, ownY = radar.ownY;
+  surface.SelectObject(ZV_HOLLOW_BRUSH);
+  const int rings = static_cast<int>(std::min(200.0, std::ceil(radar.top.fXMax / (1000 * m))));
+  surface.SelectObject(*radar.ringPen);
+  for (int k = 0; k < rings; ++k) surface.DrawCircle(ownX, ownY, static_cast<int>(k * ringPixels), topView, false);
+  if (radar.top.fXMax < 3 * 1000 * m) {
+    surface.SelectObject(*radar.halfPen);
+    for (int k = 0; k < rings; ++k)
+      surface.DrawCircle(ownX, ownY, static_cast<int>((k + 0.5) * ringPixels), topView, false);
   }
-
-
-  // 7. Trace.
-  if (bTrace != 0 && topView.bottom > topView.top) DrawFlarmObjectTrace(surface, &top);
-
-  // 8. Top view targets.
-  TextInBoxMode_t labelMode;
-  labelMode.Border = true;
-  labelMode.NoSetFont = true;
-  const int textH = surface.GetTextHeight("0");
-  const double ownAngle = RADAR_TURN + (iFlarmDirection == 2 ? ownTrack : 0);
-  // Which targets' labels are drawn: the nearest first, each where no nearer
-  // one's label stands, so that close traffic does not heap its labels.
-  bool labelled[FLARM_MAX_TRAFFIC] = {};
-  auto chooseLabels = [&](const PixelRect& view, auto&& labelBox) {
-    int byDistance[FLARM_MAX_TRAFFIC];
-    for (int e = 0; e < nEntrys; ++e) byDistance[e] = aiSortArray[e];
-    std::sort(byDistance, byDistance + nEntrys, [](int a, int b) {
-      return std::hypot(asFLARMPos[a].fx, asFLARMPos[a].fy) < std::hypot(asFLARMPos[b].fx, asFLARMPos[b].fy);
-    });
-    PixelRect taken[FLARM_MAX_TRAFFIC];
-    int count = 0;
-    for (int e = 0; e < nEntrys; ++e) {
-      const int k = byDistance[e];
-      labelled[k] = false;
-      PixelRect box{};
-      if (!labelBox(k, &box)) continue;
-      if (box.right <= view.left || box.left >= view.right || box.bottom <= view.top || box.top >= view.bottom)
-        continue;
-      bool free = true;
-      for (int i = 0; i < count && free; ++i)
-        free = box.right <= taken[i].left || taken[i].right <= box.left || box.bottom <= taken[i].top ||
-               taken[i].bottom <= box.top;
-      if (!free) continue;
-      taken[count++] = box;
-      labelled[k] = true;
-    }
-  };
-  const auto textBox = [&](const char* text, int x, int y, PixelRect* box) {
+  // Each whole ring carries its distance where it leaves the aircraft up
+  // and to the right, clear of the page's icons, or at the first other
+  // diagonal where the label fits in the view.
+  char text[48];
+  for (int k = 1; k < rings; ++k) {
+    RadarRingLabel(text, sizeof text, k * m, m);
+    const int along = static_cast<int>(k * ringPixels * M_SQRT1_2);
     PixelSize size{};
     surface.GetTextSize(text, &size);
-    const int m = std::max(3, IBLSCALE(3));
-    *box = PixelRect{x - m, y - m, x + size.cx + m, y + size.cy + m};
-  };
-  const auto climbText = [&](int k, char* text, size_t n) {
-    snprintf(text, n, "%3.1f", std::clamp(ZVTraffic[k].Average30s * LIFTMODIFY, -99.9, 99.9));
-  };
-  if (topView.bottom > topView.top) {
-    chooseLabels(topView, [&](int k, PixelRect* box) {
-      const sFlarmPositions& p = asFLARMPos[k];
-      const FLARM_TRAFFIC& t = ZVTraffic[k];
-      if (t.Status == PAGE_STATUS_GHOST || t.Status == PAGE_STATUS_ZOMBIE) return false;
-      if (!(p.fx > top.fXMin && p.fx < top.fXMax && p.fy > top.fYMin && p.fy < top.fYMax)) return false;
+    const int gap = IBLSCALE(2);
+    const RasterPoint corners[4] = {{ownX + along + gap, ownY - along - size.cy},
+                                    {ownX + along + gap, ownY + along},
+                                    {ownX - along - gap - size.cx, ownY + along},
+                                    {ownX - along - gap - size.cx, ownY - along - size.cy}};
+    for (const RasterPoint& c : corners) {
+      if (c.x < topView.left || c.x + size.cx > topView.right || c.y < topView.top ||
+          c.y + size.cy > topView.bottom)
+        continue;
+      GridLabel(surface, text, c.x - 1, c.y + size.cy, 2, false, false, radar.ink, true);
+      break;
+    }
+  }
+}
+
+// Which targets' labels are drawn: the nearest first, each where no nearer
+// one's label stands, so that close traffic does not heap its labels.
+template <class LabelBox>
+void ChooseLabels(Radar& radar, const PixelRect& view, LabelBox&& labelBox) {
+  int byDistance[FLARM_MAX_TRAFFIC];
+  for (int e = 0; e < nEntrys; ++e) byDistance[e] = aiSortArray[e];
+  std::sort(byDistance, byDistance + nEntrys, [](int a, int b) {
+    return std::hypot(asFLARMPos[a].fx, asFLARMPos[a].fy) < std::hypot(asFLARMPos[b].fx, asFLARMPos[b].fy);
+  });
+  PixelRect taken[FLARM_MAX_TRAFFIC];
+  int count = 0;
+  for (int e = 0; e < nEntrys; ++e) {
+    const int k = byDistance[e];
+    radar.labelled[k] = false;
+    PixelRect box{};
+    if (!labelBox(k, &box)) continue;
+    if (box.right <= view.left || box.left >= view.right || box.bottom <= view.top || box.top >= view.bottom)
+      continue;
+    bool free = true;
+    for (int i = 0; i < count && free; ++i)
+      free = box.right <= taken[i].left || taken[i].right <= box.left || box.bottom <= taken[i].top ||
+             taken[i].bottom <= box.top;
+    if (!free) continue;
+    taken[count++] = box;
+    radar.labelled[k] = true;
+  }
+}
+
+// The box a label's text covers, with its margin.
+void LabelBox(ZVSurface& surface, const char* text, int x, int y, PixelRect* box) {
+  PixelSize size{};
+  surface.GetTextSize(text, &size);
+  const int m = std::max(3, IBLSCALE(3));
+  *box = PixelRect{x - m, y - m, x + size.cx + m, y + size.cy + m};
+}
+
+void ClimbText(int k, char* text, size_t n) {
+  snprintf(text, n, "%3.1f", std::clamp(ZVTraffic[k].Average30s * LIFTMODIFY, -99.9, 99.9));
+}
+
+// The side view's label: type and sign; without a type in the id file the
+// sign stands alone.
+void SideLabel(int k, char* text, size_t n) {
+  if (asFLARMPos[k].szGliderType[0] == '\0') snprintf(text, n, "%s", ZVTraffic[k].Cn);
+  else snprintf(text, n, "%s: %s", asFLARMPos[k].szGliderType, ZVTraffic[k].Cn);
+}
+
+// A line from the aircraft to a locked target, then a ghost's square or a
+// zombie's dot, true for a live target (whose symbol the view draws).
+bool DrawTargetMark(ZVSurface& surface, const Radar& radar, const PixelRect& view, RasterPoint own, int x, int y,
+                    const sFlarmPositions& p, const FLARM_TRAFFIC& t) {
+  if (t.Locked) {
+    surface.SelectObject(*radar.lockPen);
+    const RasterPoint line[2] = {own, {x, y}};
+    surface.Polyline(line, 2, view);
+  }
+  surface.SelectObject(ZVPen_Grey_N0);
+  surface.SelectObject(*VarioBrush(p.iColorIdx));
+  if (t.Status == PAGE_STATUS_GHOST) {
+    Square(surface, x, y, iRectangleSize, view);
+  } else if (t.Status == PAGE_STATUS_ZOMBIE) {
+    surface.DrawCircle(x, y, iCircleSize, view, true);
+  } else {
+    return true;
+  }
+  return false;
+}
+
+bool InTopView(const sFlarmPositions& p, const DiagrammStruct& top) {
+  return p.fx > top.fXMin && p.fx < top.fXMax && p.fy > top.fYMin && p.fy < top.fYMax;
+}
+
+// The top view's targets, lowest first, the aircraft among them at its
+// height, the live ones with their climb.
+void DrawTopTargets(ZVSurface& surface, Radar& radar) {
+  const PixelRect& topView = radar.topView;
+  DiagrammStruct& top = radar.top;
+  ChooseLabels(radar, topView, [&](int k, PixelRect* box) {
+    const sFlarmPositions& p = asFLARMPos[k];
+    const FLARM_TRAFFIC& t = ZVTraffic[k];
+    if (t.Status == PAGE_STATUS_GHOST || t.Status == PAGE_STATUS_ZOMBIE) return false;
+    if (!InTopView(p, top)) return false;
+    char climb[32];
+    ClimbText(k, climb, sizeof climb);
+    LabelBox(surface, climb, XOf(p.fx, top) + tscaler, MapWindow::HeightToY(p.fy, &top) + radar.textH / 4, box);
+    return true;
+  });
+  bool ownDrawn = false;
+  for (int e = 0; e < nEntrys; ++e) {
+    const int k = aiSortArray[e];
+    const sFlarmPositions& p = asFLARMPos[k];
+    const int x = XOf(p.fx, top), y = MapWindow::HeightToY(p.fy, &top);
+    HitBox(PositionTopView[k], x, y);
+    if (!InTopView(p, top)) continue;
+    if (!ownDrawn && p.fAlt > 0) {
+      OwnSymbol(surface, radar.ownX, radar.ownY, radar.ownAngle, topView);
+      ownDrawn = true;
+    }
+    if (!DrawTargetMark(surface, radar, topView, {radar.ownX, radar.ownY}, x, y, p, ZVTraffic[k])) continue;
+    RasterPoint arrow[5];
+    std::copy(std::begin(kArrow), std::end(kArrow), arrow);
+    PolygonRotateShift(arrow, 5, x, y, p.fFlarmBearing, ScreenScale::screen_scale_int);
+    surface.Polygon(arrow, 5, topView);
+    if (radar.labelled[k]) {
       char climb[32];
-      climbText(k, climb, sizeof climb);
-      textBox(climb, XOf(p.fx, top) + tscaler, HeightToY(p.fy, &top) + textH / 4, box);
-      return true;
-    });
-    bool ownDrawn = false;
-    for (int e = 0; e < nEntrys; ++e) {
-      const int k = aiSortArray[e];
-      const sFlarmPositions& p = asFLARMPos[k];
-      const FLARM_TRAFFIC& t = ZVTraffic[k];
-      const int x = XOf(p.fx, top), y = HeightToY(p.fy, &top);
-      HitBox(PositionTopView[k], x, y);
-      if (!(p.fx > top.fXMin && p.fx < top.fXMax && p.fy > top.fYMin && p.fy < top.fYMax)) continue;
-      if (!ownDrawn && p.fAlt > 0) {
-        OwnSymbol(surface, ownX, ownY, ownAngle, topView);
-        ownDrawn = true;
-      }
-      if (t.Locked) {
-        surface.SelectObject(lockPen);
-        const RasterPoint line[2] = {{ownX, ownY}, {x, y}};
-        surface.Polyline(line, 2, topView);
-      }
-      surface.SelectObject(ZVPen_Grey_N0);
-      surface.SelectObject(*VarioBrush(p.iColorIdx));
-      if (t.Status == PAGE_STATUS_GHOST) {
-        Square(surface, x, y, iRectangleSize, topView);
-      } else if (t.Status == PAGE_STATUS_ZOMBIE) {
-        surface.DrawCircle(x, y, iCircleSize, topView, true);
-      } else {
-        RasterPoint arrow[5];
-        std::copy(std::begin(kArrow), std::end(kArrow), arrow);
-        PolygonRotateShift(arrow, 5, x, y, p.fFlarmBearing, ScreenScale::screen_scale_int);
-        surface.Polygon(arrow, 5, topView);
-        if (labelled[k]) {
-          char climb[32];
-          climbText(k, climb, sizeof climb);
-          TextInBox(surface, topView, climb, x + tscaler, y + textH / 4, &labelMode, false);
-        }
-      }
+      ClimbText(k, climb, sizeof climb);
+      MapWindow::TextInBox(surface, topView, climb, x + tscaler, y + radar.textH / 4, &radar.labelMode, false);
     }
-    if (!ownDrawn) OwnSymbol(surface, ownX, ownY, ownAngle, topView);
   }
+  if (!ownDrawn) OwnSymbol(surface, radar.ownX, radar.ownY, radar.ownAngle, topView);
+}
 
-  // 9.-11. Side view.
-  if (showSide && sideView.bottom > sideView.top) {
-    surface.FillRect(&sideView, &background);
-    DrawXGrid(surface, gridRect, m / dm, m, 0, 1, ink, &top, Units::GetDistanceName());
-    surface.SelectObject(ZV_HOLLOW_BRUSH);
+// The side view's diagram: the range of the top view across, the relative
+// height up and down; sea level bounds it from below while it lies below.
+DiagrammStruct SideDiagram(const Radar& radar) {
+  if (300 * fHeigtScaleFact > 4000) fHeigtScaleFact /= 1.3;
+  if (300 * fHeigtScaleFact < 100) fHeigtScaleFact *= 1.3;
+  DiagrammStruct side;
+  side.rc = radar.sideView;
+  side.fXMin = radar.top.fXMin;
+  side.fXMax = radar.top.fXMax;
+  side.fYMax = 300 * fHeigtScaleFact;
+  double lower = std::max(-MapWindow::DerivedDrawInfo.NavAltitude, -side.fYMax);
+  if (!(lower < 0)) lower = -side.fYMax;
+  side.fYMin = lower;
+  return side;
+}
 
-    if (300 * fHeigtScaleFact > 4000) fHeigtScaleFact /= 1.3;
-    if (300 * fHeigtScaleFact < 100) fHeigtScaleFact *= 1.3;
-    DiagrammStruct side;
-    side.rc = sideView;
-    side.fXMin = top.fXMin;
-    side.fXMax = top.fXMax;
-    side.fYMax = 300 * fHeigtScaleFact;
-    // Sea level bounds the view from below while it lies below the aircraft.
-    double lower = std::max(-DerivedDrawInfo.NavAltitude, -side.fYMax);
-    if (!(lower < 0)) lower = -side.fYMax;
-    side.fYMin = lower;
-    const bool feet = AltitudeUnit_Config == 1;
-    const double tick = RadarHeightTick(side.fYMax - side.fYMin, feet);
-    const double am = ALTITUDEMODIFY > 0 ? ALTITUDEMODIFY : 1;
-    DrawYGrid(surface, sideView, tick / am, tick, 0, 5, ink, &side, Units::GetAltitudeName());
+bool InSideView(const sFlarmPositions& p, const DiagrammStruct& side) {
+  return p.fx > side.fXMin && p.fx < side.fXMax && p.fAlt > side.fYMin && p.fAlt < side.fYMax;
+}
 
-    ExchangeSort(nEntrys, [](const sFlarmPositions& a, const sFlarmPositions& b) { return a.fy > b.fy; });
-    const auto sideLabel = [&](int k, char* text, size_t n) {
-      // Without a type in the id file the sign stands alone.
-      if (asFLARMPos[k].szGliderType[0] == '\0') snprintf(text, n, "%s", ZVTraffic[k].Cn);
-      else snprintf(text, n, "%s: %s", asFLARMPos[k].szGliderType, ZVTraffic[k].Cn);
-    };
-    chooseLabels(sideView, [&](int k, PixelRect* box) {
-      const sFlarmPositions& p = asFLARMPos[k];
-      if (ZVTraffic[k].Cn[0] == '?') return false;
-      if (!(p.fx > side.fXMin && p.fx < side.fXMax && p.fAlt > side.fYMin && p.fAlt < side.fYMax)) return false;
+void DrawOwnSideview(ZVSurface& surface, const Radar& radar, DiagrammStruct& side, double scale) {
+  surface.SelectObject(Inverse() ? ZV_WHITE_BRUSH : ZV_BLACK_BRUSH);
+  RenderFlarmPlaneSideview(surface, radar.sideView, 0, 0, radar.ownAngle, &side, scale);
+}
+
+// The side view's targets, farthest behind first, the aircraft among them,
+// each with its type and sign.
+void DrawSideTargets(ZVSurface& surface, Radar& radar, DiagrammStruct& side) {
+  const PixelRect& sideView = radar.sideView;
+  ExchangeSort(nEntrys, [](const sFlarmPositions& a, const sFlarmPositions& b) { return a.fy > b.fy; });
+  ChooseLabels(radar, sideView, [&](int k, PixelRect* box) {
+    const sFlarmPositions& p = asFLARMPos[k];
+    if (ZVTraffic[k].Cn[0] == '?') return false;
+    if (!InSideView(p, side)) return false;
+    char label[64];
+    SideLabel(k, label, sizeof label);
+    LabelBox(surface, label, XOf(p.fx, side) + tscaler, MapWindow::HeightToY(p.fAlt, &side) + radar.textH / 4, box);
+    return true;
+  });
+  const int ownSideY = MapWindow::HeightToY(0, &side);
+  bool ownDrawn = false;
+  const double scale = ScreenScale::screen_scale_int / 1024.0;
+  for (int e = 0; e < nEntrys; ++e) {
+    const int k = aiSortArray[e];
+    const sFlarmPositions& p = asFLARMPos[k];
+    const FLARM_TRAFFIC& t = ZVTraffic[k];
+    const int x = XOf(p.fx, side), y = MapWindow::HeightToY(p.fAlt, &side);
+    HitBox(PositionSideView[k], x, y);
+    if (!InSideView(p, side)) continue;
+    if (!ownDrawn && p.fy < 0) {
+      DrawOwnSideview(surface, radar, side, scale);
+      ownDrawn = true;
+    }
+    if (DrawTargetMark(surface, radar, sideView, {radar.ownX, ownSideY}, x, y, p, t))
+      RenderFlarmPlaneSideview(surface, sideView, p.fx, p.fAlt, p.fFlarmBearing, &side, scale);
+    if (t.Cn[0] != '?' && radar.labelled[k]) {
       char label[64];
-      sideLabel(k, label, sizeof label);
-      textBox(label, XOf(p.fx, side) + tscaler, HeightToY(p.fAlt, &side) + textH / 4, box);
-      return true;
-    });
-    const int ownSideY = HeightToY(0, &side);
-    bool ownDrawn = false;
-    const double scale = ScreenScale::screen_scale_int / 1024.0;
-    for (int e = 0; e < nEntrys; ++e) {
-      const int k = aiSortArray[e];
-      const sFlarmPositions& p = asFLARMPos[k];
-      const FLARM_TRAFFIC& t = ZVTraffic[k];
-      const int x = XOf(p.fx, side), y = HeightToY(p.fAlt, &side);
-      HitBox(PositionSideView[k], x, y);
-      if (!(p.fx > side.fXMin && p.fx < side.fXMax && p.fAlt > side.fYMin && p.fAlt < side.fYMax)) continue;
-      if (!ownDrawn && p.fy < 0) {
-        surface.SelectObject(Inverse() ? ZV_WHITE_BRUSH : ZV_BLACK_BRUSH);
-        RenderFlarmPlaneSideview(surface, sideView, 0, 0, ownAngle, &side, scale);
-        ownDrawn = true;
-      }
-      if (t.Locked) {
-        surface.SelectObject(lockPen);
-        const RasterPoint line[2] = {{ownX, ownSideY}, {x, y}};
-        surface.Polyline(line, 2, sideView);
-      }
-      surface.SelectObject(ZVPen_Grey_N0);
-      surface.SelectObject(*VarioBrush(p.iColorIdx));
-      if (t.Status == PAGE_STATUS_GHOST) {
-        Square(surface, x, y, iRectangleSize, sideView);
-      } else if (t.Status == PAGE_STATUS_ZOMBIE) {
-        surface.DrawCircle(x, y, iCircleSize, sideView, true);
-      } else {
-        RenderFlarmPlaneSideview(surface, sideView, p.fx, p.fAlt, p.fFlarmBearing, &side, scale);
-      }
-      if (t.Cn[0] != '?' && labelled[k]) {
-        char label[64];
-        sideLabel(k, label, sizeof label);
-        TextInBox(surface, sideView, label, x + tscaler, y + textH / 4, &labelMode, false);
-      }
+      SideLabel(k, label, sizeof label);
+      MapWindow::TextInBox(surface, sideView, label, x + tscaler, y + radar.textH / 4, &radar.labelMode, false);
     }
-    if (!ownDrawn) {
-      surface.SelectObject(Inverse() ? ZV_WHITE_BRUSH : ZV_BLACK_BRUSH);
-      RenderFlarmPlaneSideview(surface, sideView, 0, 0, ownAngle, &side, scale);
-    }
-    surface.SelectObject(ringPen);
-    surface.SelectObject(ZV_HOLLOW_BRUSH);
-    surface.Rectangle(sideView.left, sideView.top, sideView.right - 1, sideView.bottom - 1);
   }
+  if (!ownDrawn) DrawOwnSideview(surface, radar, side, scale);
+}
 
-  // 12. Icons.
+// The side view: its own distance grid (in the top view the labelled rings
+// tell the distance, and lines across them would only hide the traffic),
+// the height grid, the targets and a frame.
+void DrawSideView(ZVSurface& surface, Radar& radar, const ZVBrush& background) {
+  const PixelRect& sideView = radar.sideView;
+  surface.FillRect(&sideView, &background);
+  MapWindow::DrawXGrid(surface, sideView, radar.m / radar.dm, radar.m, 0, 1, radar.ink, &radar.top,
+                       Units::GetDistanceName());
+  surface.SelectObject(ZV_HOLLOW_BRUSH);
+  DiagrammStruct side = SideDiagram(radar);
+  const bool feet = AltitudeUnit_Config == 1;
+  const double tick = RadarHeightTick(side.fYMax - side.fYMin, feet);
+  const double am = ALTITUDEMODIFY > 0 ? ALTITUDEMODIFY : 1;
+  MapWindow::DrawYGrid(surface, sideView, tick / am, tick, 0, 5, radar.ink, &side, Units::GetAltitudeName());
+  DrawSideTargets(surface, radar, side);
+  surface.SelectObject(*radar.ringPen);
+  surface.SelectObject(ZV_HOLLOW_BRUSH);
+  surface.Rectangle(sideView.left, sideView.top, sideView.right - 1, sideView.bottom - 1);
+}
+
+// The trace and direction icons, and the frame of the side view while the
+// pilot scales its height.
+void DrawRadarIcons(ZVSurface& surface, const Radar& radar) {
+  const PixelRect& rc = radar.rc;
   const int icon = IBLSCALE(22);
   const ZVIcon& traceIcon = bTrace == 0 ? hNoTrace : bTrace == 1 ? hFullTrace : hClimbTrace;
   traceIcon.Draw(surface, rc.left + IBLSCALE(5), rc.top + IBLSCALE(1), icon, icon);
   const ZVIcon& dirIcon = iFlarmDirection == 0 ? hHeadUp : iFlarmDirection == 1 ? hNorthUp : hHeadRight;
   dirIcon.Draw(surface, rc.right - IBLSCALE(27), rc.top + IBLSCALE(1), icon, icon);
-  if (bHeightScale && showSide) DrawSelectionFrame(surface, sideView);
+  if (bHeightScale && radar.showSide) DrawSelectionFrame(surface, radar.sideView);
+}
+
+}  // namespace
+
+void MapWindow::ZVDrawFlarmRadar(ZVSurface& surface, const PixelRect& rc) {
+  StartRadar(rc.right - rc.left > rc.bottom - rc.top);
+  Radar radar;
+  radar.rc = rc;
+  const int split0 = rc.top + static_cast<int>((rc.bottom - rc.top) * SPLITSCREEN_FACTOR);
+  HandleEvent({rc.left, rc.top, rc.right, split0}, {rc.left, split0, rc.right, rc.bottom});
+  Current_Multimap_SizeY = static_cast<int>(SPLITSCREEN_FACTOR * 100 + 0.5);
+  // The pilot's touch may have moved the split.
+  const int splitY = rc.top + static_cast<int>((rc.bottom - rc.top) * SPLITSCREEN_FACTOR);
+  radar.topView = {rc.left, rc.top, rc.right, splitY};
+  radar.sideView = {rc.left, splitY, rc.right, rc.bottom};
+  radar.showSide = SPLITSCREEN_FACTOR <= 0.95;
+
+  surface.SelectObject(ZVXPanelUnitFont);
+  radar.ink = Inverse() ? Lum(254) : Lum(0);
+  const ZVPen ringPen(Pen::SOLID, static_cast<unsigned>(std::max(1, ScreenThinSize)), Inverse() ? Lum(254) : Lum(0));
+  const ZVPen halfPen(Pen::SOLID, static_cast<unsigned>(std::max(1, IBLSCALE(1))), Inverse() ? Lum(172) : Lum(189));
+  const ZVBrush& background = Inverse() ? ZV_BLACK_BRUSH : ZV_WHITE_BRUSH;
+  const ZVPen lockPen(Pen::SOLID, 2, Inverse() ? Lum(184) : Lum(18));
+  radar.ringPen = &ringPen;
+  radar.halfPen = &halfPen;
+  radar.lockPen = &lockPen;
+  if (!std::isfinite(fScaleFact)) fScaleFact = 5;
+  fScaleFact = std::clamp(fScaleFact, 0.1, 25.0);
+  if (!std::isfinite(fHeigtScaleFact) || fHeigtScaleFact <= 0) fHeigtScaleFact = 1;
+
+  // The traffic, refreshed now; the targets before the range, which follows them.
+  LastDoTraffic = 0;
+  DoTraffic(&DrawInfo, &DerivedDrawInfo);
+  DerivedDrawInfo.NavAltitude =
+      DrawInfo.BaroAltitudeAvailable && EnableNavBaroAltitude ? DrawInfo.BaroAltitude : DrawInfo.Altitude;
+  radar.ownTrack = std::isfinite(DrawInfo.TrackBearing) ? DrawInfo.TrackBearing : 0;
+  ReadTargets(iFlarmDirection == 2 ? 0 : radar.ownTrack);
+  FollowTraffic(radar);
+
+  radar.m = RadarRangeTick(fScaleFact * 10000);
+  radar.dm = DISTANCEMODIFY > 0 ? DISTANCEMODIFY : 1;
+  LayOutTopView(radar);
+  DrawRangeRings(surface, radar);
+  if (bTrace != 0 && radar.topView.bottom > radar.topView.top) DrawFlarmObjectTrace(surface, &radar.top);
+
+  radar.labelMode.Border = true;
+  radar.labelMode.NoSetFont = true;
+  radar.textH = surface.GetTextHeight("0");
+  radar.ownAngle = RADAR_TURN + (iFlarmDirection == 2 ? radar.ownTrack : 0);
+  if (radar.topView.bottom > radar.topView.top) DrawTopTargets(surface, radar);
+  if (radar.showSide && radar.sideView.bottom > radar.sideView.top) DrawSideView(surface, radar, background);
+  DrawRadarIcons(surface, radar);
 }

@@ -7,6 +7,4 @@
 constexpr size_t ZVFORMAT_BUFFER_SIZE = 160;
 
 // The row title of Data_Options for identifier id, "" outside the table.
-// Apart from the formatter, since the table's header and core/Units.h both
-// define UnitGroup_t.
 const char* ZVDataOptionTitle(int id);
