@@ -1,5 +1,6 @@
 // The calculation thread: one cycle per trigger (or every 5 s without one)
 // over private copies of GPS_INFO and CALCULATED_INFO.
+#include <Poco/Event.h>
 #include <Poco/Runnable.h>
 #include <Poco/Thread.h>
 
@@ -23,6 +24,9 @@ std::atomic<bool> goCalculationThread{false};
 std::atomic<unsigned> CalculationCycles{0};
 
 namespace {
+
+// Set by the thread once it runs: its starter waits for that, not a period.
+Poco::Event calculationThreadRunning(false);
 
 // The thread's own stop request, beside the draw thread's close flag.
 std::atomic<bool> stopCalculationThread{false};
@@ -108,6 +112,7 @@ bool CalculationThread::Cycle() {
 void CalculationThread::run() {
   SetCurrentThreadName("calculation");
   goCalculationThread = true;
+  calculationThreadRunning.set();
   while (!CalcDisplayIsRunning()) {
     if (MustStop()) return;
     zv::SleepMS(100);
@@ -140,9 +145,10 @@ StopAtExit::~StopAtExit() { WaitThreadCalculation(); }
 void CreateCalculationThread() {
   stopCalculationThread = false;
   goCalculationThread = false;
+  calculationThreadRunning.reset();
   _CalculationThread.start(_CalculationThreadRun);
   _CalculationThread.setPriority(Poco::Thread::PRIO_NORMAL);
-  while (!goCalculationThread) zv::SleepMS(50);
+  calculationThreadRunning.wait();
 }
 
 void WaitThreadCalculation() {
