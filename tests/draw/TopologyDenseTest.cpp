@@ -55,6 +55,7 @@ struct DenseTopologyTest : zvtest::MapFixture {
     rectObj area;
     SetTopologyBounds(rc, projection, force, &area);
     MW::ResetLabelDeclutter();
+    MW::ForgetKeptClear();
     p.surface.FillRect(&rc, &ZV_WHITE_BRUSH);
     MW::DrawTopology(p.surface, rc, projection, false);
   }
