@@ -6,6 +6,10 @@
 // second of flight between frames so the terrain is computed again; then the
 // copy to the screen, the dither and the update of the emulated e-paper
 // (no PNG written). BM_MapFrameLayers times the same frame layer by layer.
+// The third argument is the map set: 0 the demo's (country outlines), 1 a
+// generated one at a real map set's density (20,000 roads, 3,000 lakes,
+// 1,500 towns over 3 x 4.5 degrees round the region), 10 the same ten times
+// as dense.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "../tests/calc/Welt2000.h"
+#include "../tests/draw/DenseMapSet.h"
 #include "MapSceneSupport.h"
 #include "../tests/navdb/terrain/TerrainTestSupport.h"
 #include "calc/OnDemandValues.h"
@@ -119,8 +124,30 @@ bool MakeDataFolder(std::string& folder) {
   std::ofstream profile(folder + "/_Configuration/DEFAULT_PROFILE.prf", std::ios::app | std::ios::binary);
   profile << "\r\nAdditionalWPFile=\"WELT.cup\"\r\n";
   if (!profile) return false;
+  profile.close();
+  for (int factor : {1, 10}) {
+    zvtest::DenseMapCounts counts;
+    counts.roads *= factor;
+    counts.lakes *= factor;
+    counts.towns *= factor;
+    if (!zvtest::WriteDenseMapSet(folder + "/_Maps/DENSE" + std::to_string(factor), counts)) return false;
+  }
   made = folder;
   return true;
+}
+
+// The profile names the map set of the run: DEMO for 0, else DENSE<map>.
+bool ChooseMapSet(const std::string& folder, int map) {
+  const std::string path = folder + "/_Configuration/DEFAULT_PROFILE.prf";
+  static std::string base;
+  if (base.empty()) {
+    std::ifstream in(path, std::ios::binary);
+    base.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (base.empty()) return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << base << "MapFile=\"" << (map == 0 ? std::string("DEMO") : "DENSE" + std::to_string(map)) << "\"\r\n";
+  return bool(out);
 }
 
 // The screen the main thread paints the back buffer on and flips.
@@ -137,9 +164,9 @@ struct Screen {
 // Everything loaded as the program loads it, the screen of the given size
 // made, the aircraft over the flight's second turn point on the leg to the
 // third. False when the demo region or the shared data is absent.
-bool SetUp(unsigned width, unsigned height, Screen& screen, size_t& waypoints) {
+bool SetUp(unsigned width, unsigned height, int map, Screen& screen, size_t& waypoints) {
   std::string folder;
-  if (!MakeDataFolder(folder)) return false;
+  if (!MakeDataFolder(folder) || !ChooseMapSet(folder, map)) return false;
   const auto task = zvbench::ReadIgcTask(kFlight);
   if (task.size() < 3) return false;
   setenv("ZEVARO_DATA", (folder + "/").c_str(), 1);
@@ -190,12 +217,13 @@ void PaintScreen(TopCanvas& top) {
 // the grey frame to look at. Gives the two positions the frames alternate
 // between, a few pixels apart along the track: a smaller move (a second of
 // flight at this scale) would reuse the terrain image.
-void Settle(unsigned width, unsigned height, TopCanvas& top, double lat[2], double lon[2]) {
+void Settle(unsigned width, unsigned height, int map, TopCanvas& top, double lat[2], double lon[2]) {
   MapWindow::ForceVisibilityScan = true;
   for (bool first : {true, false}) zvbench::DrawThreadFrame(first);
   PaintScreen(top);
   if (const char* png = getenv("ZV_BENCH_PNG")) {
-    const std::string name = std::string(png) + "/map_frame_" + std::to_string(width) + "x" + std::to_string(height);
+    const std::string name = std::string(png) + "/map_frame_" + std::to_string(width) + "x" + std::to_string(height) +
+                             "_map" + std::to_string(map);
     WriteGreyPNG(name + ".png", ConstImageBuffer(top.buffer));
     WriteGreyPNG(name + "_dithered.png",
                  ConstImageBuffer(static_cast<const uint8_t*>(top.map), top.map_pitch, width, height));
@@ -221,22 +249,32 @@ void Counters(benchmark::State& state, size_t waypoints) {
   state.counters["near_airspaces"] = double(CAirspaceManager::Instance().GetNearAirspacesRef().size());
   state.counters["scale_km"] = MapWindow::zoom.RealScale();
   state.counters["terrain_step"] = TerrainQuantization();
+  int shapes = 0;
+  for (const Topology* layer : TopoStore) shapes += layer != nullptr ? layer->CachedCount() : 0;
+  state.counters["topology_cached"] = shapes;
 }
 
-// The scene at the benchmark's size (its arguments: width and height),
+// The scene at the benchmark's size and map set (its arguments: width,
+// height, map set),
 // settled; false, the run skipped, when the data is absent.
 bool Start(benchmark::State& state, Screen& screen, size_t& waypoints, double lat[2], double lon[2]) {
   const unsigned width = unsigned(state.range(0)), height = unsigned(state.range(1));
-  if (!SetUp(width, height, screen, waypoints)) {
+  if (!SetUp(width, height, int(state.range(2)), screen, waypoints)) {
     TearDown();
     state.SkipWithError("demo region or shared data absent");
     return false;
   }
-  Settle(width, height, screen.canvas, lat, lon);
+  Settle(width, height, int(state.range(2)), screen.canvas, lat, lon);
   return true;
 }
 
-// Arguments: the screen's width and height.
+// The two screens, each with the three map sets.
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"w", "h", "map"});
+  for (int map : {0, 1, 10}) b->Args({600, 800, map})->Args({1072, 1448, map});
+}
+
+// Arguments: the screen's width and height, the map set.
 void BM_MapFrame(benchmark::State& state) {
   Screen screen;
   size_t waypoints = 0;
@@ -253,7 +291,7 @@ void BM_MapFrame(benchmark::State& state) {
   Counters(state, waypoints);
   TearDown();
 }
-BENCHMARK(BM_MapFrame)->ArgNames({"w", "h"})->Args({600, 800})->Args({1072, 1448})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFrame)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 // The same frames with each layer timed on its own, in the order and with
 // the calls of the render pass (RenderMapWindowBg); the counters are
@@ -359,6 +397,6 @@ void BM_MapFrameLayers(benchmark::State& state) {
   Counters(state, waypoints);
   TearDown();
 }
-BENCHMARK(BM_MapFrameLayers)->ArgNames({"w", "h"})->Args({600, 800})->Args({1072, 1448})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapFrameLayers)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -123,9 +123,27 @@ void WndMain::OnKillFocus() {
   WndMainBase::OnKillFocus();
 }
 
+namespace {
+
+// The end of start-up, once the first full map is drawn; the state makes
+// it run once.
+void FinishStartup() {
+  if (ProgramStarted != psFirstDrawDone) return;
+  AfterStartup();
+  ProgramStarted = psNormalOp;
+  LogWithTimeText(". ProgramStarted=NormalOp %s%s");
+  StartupLogFreeRamAndStorage();
+}
+
+}  // namespace
+
 bool WndMain::OnPaint(ZVSurface& surface, const PixelRect&) {
   if (ProgramStarted <= psInitDone) return true;
   MapWindow::CopyBackBufferTo(surface);
+  // The first full map is on the screen: start-up ends now, after this
+  // paint, rather than at the timer's next beat up to half a second later.
+  if (ProgramStarted == psFirstDrawDone && event_queue != nullptr)
+    event_queue->Push(Event([](void*) { FinishStartup(); }, nullptr));
   return true;
 }
 
@@ -152,12 +170,7 @@ void MainWindowTick(bool behind) {
   if (ProgramStarted == psInitInProgress) return;
   if (RUN_MODE == RUN_SIM) SIMProcessTimer();
   else ProcessTimer();
-  if (ProgramStarted == psFirstDrawDone) {
-    AfterStartup();
-    ProgramStarted = psNormalOp;
-    LogWithTimeText(". ProgramStarted=NormalOp %s%s");
-    StartupLogFreeRamAndStorage();
-  }
+  FinishStartup();
 }
 
 void AfterStartup() {

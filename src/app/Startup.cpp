@@ -361,6 +361,8 @@ bool Startup(const char* szCmdLine) {
 
   ProgramStarted = psInitDone;
   GlobalRunning = true;
+  // The draw thread waits for this state: it starts the first frame now.
+  MapWindow::RequestFastRefresh();
   SonarSoundPlayer = ZVSound;
   InitAirspaceSonar();
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <Poco/Event.h>
 #include <Poco/Runnable.h>
 #include <Poco/Thread.h>
 
@@ -28,6 +29,9 @@ std::atomic<unsigned> CalculationCycles{0};
 std::atomic<unsigned> CalculationFixes{0};
 
 namespace {
+
+// Set by the thread once it runs: its starter waits for that, not a period.
+Poco::Event calculationThreadRunning(false);
 
 // The thread's own stop request, beside the draw thread's close flag.
 std::atomic<bool> stopCalculationThread{false};
@@ -128,6 +132,7 @@ bool CalculationThread::Cycle() {
 void CalculationThread::run() {
   SetCurrentThreadName("calculation");
   goCalculationThread = true;
+  calculationThreadRunning.set();
   while (!CalcDisplayIsRunning()) {
     if (MustStop()) return;
     zv::SleepMS(100);
@@ -160,9 +165,10 @@ StopAtExit::~StopAtExit() { WaitThreadCalculation(); }
 void CreateCalculationThread() {
   stopCalculationThread = false;
   goCalculationThread = false;
+  calculationThreadRunning.reset();
   _CalculationThread.start(_CalculationThreadRun);
   _CalculationThread.setPriority(Poco::Thread::PRIO_NORMAL);
-  while (!goCalculationThread) zv::SleepMS(50);
+  calculationThreadRunning.wait();
 }
 
 void WaitThreadCalculation() {

@@ -217,13 +217,17 @@ void MapWindow::CloseDrawingThread() {
 }
 
 void MapWindow::DrawThread() {
-  // Waiting for start-up watches the close flag too: an early close never hangs.
-  while ((ProgramStarted == psInitInProgress || !Initialised) && !CLOSETHREAD) Poco::Thread::sleep(50);
+  // A trigger consumed while suspended (or while start-up goes on) is kept
+  // for the first frame after.
+  bool pending = false;
+  // Waiting for start-up watches the close flag too: an early close never
+  // hangs. The end of start-up triggers the thread; the period only
+  // catches a state set without it.
+  while ((ProgramStarted == psInitInProgress || !Initialised) && !CLOSETHREAD)
+    if (drawTriggerEvent.tryWait(50)) pending = true;
 
   THREADEXIT = false;
   bool lastdrawwasbitblitted = false;
-  // A trigger consumed while suspended is kept for the first frame after.
-  bool pending = false;
   static unsigned lasthere = 0;
 
   while (!CLOSETHREAD) {

@@ -13,6 +13,8 @@
 #include "draw/TopologyDraw.h"
 #include "navdb/topology/Topology.h"
 #include "platform/font/FontSet.h"
+#include "platform/screen/Canvas.h"
+#include "platform/screen/Font.h"
 #include "platform/screen/ScreenScale.h"
 
 namespace {
@@ -60,8 +62,16 @@ bool XShapeLabel::renderSpecial(ShapeSpecialRenderer& renderer, ZVSurface& Surfa
   if (!HasLabel()) return false;
   const short labels = GetMultimap_Labels();
   if (labels != 0 && labels != 2) return false;
-  PixelSize size{0, 0};
-  Surface.GetTextSize(label, &size);
+  const Canvas* canvas = Surface.GetCanvas();
+  const Font* font = canvas != nullptr ? canvas->font : nullptr;
+  const unsigned height = font != nullptr ? font->GetHeight() : 0;
+  if (font == nullptr || labelFont != font || labelFontHeight != height) {
+    labelSize = PixelSize{0, 0};
+    Surface.GetTextSize(label, &labelSize);
+    labelFont = font;
+    labelFontHeight = height;
+  }
+  const PixelSize size = labelSize;
   x += Iblscale(2);
   y += Iblscale(2);
   PixelRect box{x - Iblscale(3), y - Iblscale(3), x + size.cx, y + size.cy};
@@ -101,9 +111,10 @@ void Topology::Paint(ShapeSpecialRenderer& renderer, ZVSurface& Surface, const P
 
   // Only the draw thread draws; the buffer keeps its room from frame to frame.
   static std::vector<RasterPoint> points;
-  for (int i = 0; i < shpfile.numshapes; i++) {
-    const XShape* cshape = shpCache[i];
-    if (cshape == nullptr || cshape->hide || !checkVisible(cshape->shape, screenRect)) continue;
+  for (const Drawn& drawn : DrawList()) {
+    if (!msRectOverlap(&drawn.bounds, &screenRect)) continue;
+    const XShape* cshape = shpCache[drawn.index];
+    if (cshape->hide) continue;
     const shapeObj& shape = cshape->shape;
     switch (shape.type) {
       case MS_SHAPE_POINT:

@@ -195,6 +195,19 @@ void Topology::removeShape(int i) {
   if (shpCache == nullptr || shpCache[i] == nullptr) return;
   delete shpCache[i];
   shpCache[i] = nullptr;
+  drawListValid = false;
+}
+
+const std::vector<Topology::Drawn>& Topology::DrawList() {
+  if (drawListValid) return drawList;
+  drawList.clear();
+  for (int i = 0; i < NumShapes(); i++) {
+    const XShape* s = shpCache[i];
+    if (s != nullptr && !s->hide) drawList.push_back({s->shape.bounds, i});
+  }
+  drawList.shrink_to_fit();
+  drawListValid = true;
+  return drawList;
 }
 
 int Topology::CachedCount() const {
@@ -245,6 +258,8 @@ void Topology::flushCache() {
   }
   shapes_visible_count = 0;
   cache_filled = false;
+  drawListValid = false;
+  drawList = {};
 }
 
 bool Topology::checkVisible(const shapeObj& shape, const rectObj& screenRect) {
@@ -315,6 +330,7 @@ void Topology::updateCache(const rectObj& thebounds, bool purgeonly) {
   }
 
   in_scale_last = true;
+  drawListValid = false;
   shapes_visible_count = 0;
   for (int i = 0; i < n; i++)
     if (shpCache[i] != nullptr && msRectOverlap(&shpCache[i]->shape.bounds, &thebounds)) shapes_visible_count++;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "core/DataPath.h"
 #include "lib/shapelib/mapshape.h"
@@ -63,6 +64,12 @@ public:
   void setlabel(const char* text, bool bUTF8);
 
   char* label = nullptr;  // owned (malloc), UTF-8
+  // The label's size in the font it was last measured in (display): a map
+  // set shows more labels than the text cache holds, and measuring again
+  // each frame loads every glyph.
+  mutable PixelSize labelSize{0, 0};
+  mutable const void* labelFont = nullptr;
+  mutable unsigned labelFontHeight = 0;
 };
 
 class Topology {
@@ -122,8 +129,21 @@ public:
   // next full update loads the whole area instead of only trimming it.
   bool cache_filled = false;
 
+  // The cached shapes drawn, in record order, with their bounds side by
+  // side: a frame tests the bounds of thousands of shapes and dereferences
+  // only those in view. Made again after the cache changed.
+  struct Drawn {
+    rectObj bounds;
+    int index;
+  };
+  const std::vector<Drawn>& DrawList();
+
 protected:
   void initCache();
+
+private:
+  std::vector<Drawn> drawList;
+  bool drawListValid = false;
 };
 
 // A layer whose shapes carry the text of one .dbf field.

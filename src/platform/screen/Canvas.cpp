@@ -160,17 +160,19 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // Unit steps along the major and the minor axis.
   const int mx = y_major ? 0 : 1, my = y_major ? (dy < 0 ? -1 : 1) : 0;
   const int nx = y_major ? 1 : 0, ny = y_major ? 0 : (dy < 0 ? -1 : 1);
-  const double angle = std::atan2(double(v), double(u));
+  // The sine and cosine of the line's angle from its legs: a map frame
+  // draws tens of thousands of short segments.
+  const double length = std::hypot(double(dx), double(dy));
   const int half = w / 2;
-  const int off_major = int(std::lround(half * std::sin(angle)));
-  const int off_minor = int(std::lround(half * std::cos(angle)));
+  const int off_major = int(std::lround(half * (double(v) / length)));
+  const int off_minor = int(std::lround(half * (double(u) / length)));
   int px = ax + off_major * mx - off_minor * nx;
   int py = ay + off_major * my - off_minor * ny;
   // The measure counts twice the length times the distance across the line
   // of each parallel drawn, the square fills included, so a diagonal line
   // is no wider than a straight one. A parallel is drawn while its middle
   // lies inside the width.
-  const double thickness = 2.0 * w * std::hypot(double(dx), double(dy));
+  const double thickness = 2.0 * w * length;
   double dd = 0;
   const auto parallel = [&](int x, int y) {
     if (!solid) return zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, plot);
