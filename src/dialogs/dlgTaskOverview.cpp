@@ -148,6 +148,10 @@ void OnTaskPaintListItem(WindowControl* sender, ZVSurface& surface) {
   surface.SetBackgroundTransparent();
 
   const int row = DrawListIndex;
+  // The totals' flight figures before the task lock: flight data ranks
+  // below it.
+  const bool totals = row == UpLimit - LowLimit + 1;
+  const taskdlg::TaskFigures figures = totals ? taskdlg::CurrentTaskFigures() : taskdlg::TaskFigures{};
   char text[160];
   CScopeLock lock(LockTaskData, UnlockTaskData);
   if (row < UpLimit - LowLimit) {
@@ -186,9 +190,9 @@ void OnTaskPaintListItem(WindowControl* sender, ZVSurface& surface) {
   } else if (row == UpLimit - LowLimit && UpLimit < MAXTASKPOINTS) {
     std::snprintf(text, sizeof text, "  (%s)", MsgToken(832));
     surface.DrawText(H + 2 * s, y, text);
-  } else if (row == UpLimit - LowLimit + 1 && ValidTaskPoint(0)) {
+  } else if (totals && ValidTaskPoint(0)) {
     if (AATEnabled && AircraftCategory != umParaglider) {
-      const taskdlg::TaskFigures f = taskdlg::CurrentTaskFigures();
+      const taskdlg::TaskFigures& f = figures;
       double distance = f.distanceToGo;
       if (f.estimateMin > 0 && ActiveTaskPoint > 0) distance = f.distance;
       if (distance == 0) distance = f.aatTargetDistance;

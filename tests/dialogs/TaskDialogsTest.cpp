@@ -1059,6 +1059,20 @@ TEST_F(TaskOverview, TotalsMarkNoOtherTask) {
 // box on the screen. While it is open a receive thread takes the flight
 // data and then the task lock, and the main thread (as its timer does)
 // the flight data lock: nothing blocks, and the order check holds.
+// The totals row of an area task reads the flight figures: never under the
+// task lock (the lock-order check of the test build aborts on it).
+TEST_F(TaskOverview, AreaTotalsReadTheFlightFiguresOutsideTheTaskLock) {
+  MakeAreaTask();
+  OpenScreen(600, 800);
+  Then([this] {
+    main->Invalidate();
+    main->Refresh();
+  });
+  Click("cmdClose");
+  dlgTaskOverviewShowModal(-1);
+  EXPECT_TRUE(AATEnabled);
+}
+
 TEST_F(TaskOverview, NoDataLockIsHeldWhileTheDeclarationQuestionIsOpen) {
   MakeAreaTask();
   DeclaredToDevice = true;
