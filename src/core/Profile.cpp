@@ -109,6 +109,36 @@ bool ConvertValue(const ProfileKey& key, const char* value) {
   return true;
 }
 
+void StoreFactory(const ProfileKey& key) {
+  const ProfileFactory& f = key.factory;
+  switch (key.type) {
+    case ProfileType::Bool:
+      *static_cast<bool*>(key.setting) = f.number != 0;
+      break;
+    case ProfileType::Int:
+      *static_cast<int*>(key.setting) = static_cast<int>(f.number);
+      break;
+    case ProfileType::Short:
+      *static_cast<short*>(key.setting) = static_cast<short>(f.number);
+      break;
+    case ProfileType::UShort:
+      *static_cast<unsigned short*>(key.setting) = static_cast<unsigned short>(f.number);
+      break;
+    case ProfileType::UChar:
+      *static_cast<unsigned char*>(key.setting) = static_cast<unsigned char>(f.number);
+      break;
+    case ProfileType::UInt:
+      *static_cast<unsigned*>(key.setting) = static_cast<unsigned>(f.number);
+      break;
+    case ProfileType::Real:
+      *static_cast<double*>(key.setting) = f.number;
+      break;
+    case ProfileType::Text:
+      CopyTruncateString(static_cast<char*>(key.setting), key.size, f.text != nullptr ? f.text : "");
+      break;
+  }
+}
+
 bool ApplyKey(const ProfileKey& key, const char* value) {
   unsigned char previous[MAX_PATH];
   const size_t size = key.size <= sizeof previous ? key.size : sizeof previous;
@@ -513,4 +543,12 @@ void ZVWriteToProfile(std::string& out, const char* key, const char* value) {
   }
   if (replaced) StartupStore("... Profile: quote or line end in %s written as a blank", key);
   AppendLine(out, "%s=\"%s\"", key, text);
+}
+
+void ApplyProfileFactoryValues() {
+  size_t count = 0;
+  const ProfileKey* keys = ProfileKeyTable(&count);
+  for (size_t i = 0; i < count; ++i) {
+    if (keys[i].factory.set) StoreFactory(keys[i]);
+  }
 }

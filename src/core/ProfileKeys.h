@@ -30,6 +30,16 @@ enum ProfileWriteWhen : unsigned char {
   pwNever,
 };
 
+// The value a key takes at a factory reset, in the setting's own unit (not
+// scaled). A key without one is set by hand in ZVSetFactorySettings.
+struct ProfileFactory {
+  bool set = false;
+  double number = 0;
+  const char* text = nullptr;
+};
+constexpr ProfileFactory Factory(double number) { return {true, number, nullptr}; }
+constexpr ProfileFactory FactoryText(const char* text) { return {true, 0, text}; }
+
 struct ProfileKey {
   const char* name;
   ProfileType type;
@@ -43,12 +53,16 @@ struct ProfileKey {
   bool (*onRead)(const ProfileKey& key);
   // The value to write when it is not the setting itself (same type).
   const void* (*writeFrom)(const ProfileKey& key);
+  ProfileFactory factory = {};
 };
 
 // Every key, in write order within each file.
 const ProfileKey* ProfileKeyTable(size_t* count);
 // The key of that exact (case-sensitive) name, or null.
 const ProfileKey* FindProfileKey(const char* name);
+
+// Gives every key that has a factory value that value.
+void ApplyProfileFactoryValues();
 
 // A line of the run-time log about a refused profile value; during a load at
 // most a few per file, so a broken file cannot flood the log.
