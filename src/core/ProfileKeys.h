@@ -41,8 +41,9 @@ constexpr ProfileFactory Factory(double number) { return {true, number, nullptr}
 constexpr ProfileFactory FactoryText(const char* text) { return {true, 0, text}; }
 
 // How the system configuration dialog shows a plain key: filled from the
-// setting and read back into it with no side effect. Keys with side effects,
-// conversions of their own or file pickers are filled and read by hand.
+// setting and read back into it, a run-time copy and a restart or task
+// refresh at most following. Keys with other side effects, conversions of
+// their own or file pickers are filled and read by hand.
 enum class ProfileWidget : unsigned char {
   None,
   Bool,    // a yes/no field
@@ -54,6 +55,9 @@ enum class ProfileWidget : unsigned char {
 // The unit a number is shown in: the user's unit of that kind.
 enum class ProfileUnit : unsigned char { None, Altitude, Distance, Lift };
 
+// What else a change of the field asks for once the dialog closes.
+enum class ProfileChange : unsigned char { None, Restart, Task };
+
 struct ProfileField {
   ProfileWidget widget = ProfileWidget::None;
   const char* name = nullptr;     // the dialog's control
@@ -62,6 +66,19 @@ struct ProfileField {
   const char* choices = nullptr;  // Choice: texts or "_@M..._" tokens split by '|'
   ProfileUnit unit = ProfileUnit::None;
   double perUnit = 1;  // Number, Real: stored units in one unit of the group's base (10: tenths of a metre)
+  void* twin = nullptr;  // the run-time copy (same type) that takes a changed value at once
+  ProfileChange change = ProfileChange::None;
+
+  constexpr ProfileField Twin(void* copy) const {
+    ProfileField f = *this;
+    f.twin = copy;
+    return f;
+  }
+  constexpr ProfileField Raises(ProfileChange what) const {
+    ProfileField f = *this;
+    f.change = what;
+    return f;
+  }
 };
 constexpr ProfileField FieldBool(const char* name, const char* caption, const char* help) {
   return {ProfileWidget::Bool, name, caption, help, nullptr, ProfileUnit::None, 1};

@@ -392,14 +392,26 @@ void ReadKeyFields() {
     DataField* f = Changed(field.name);
     if (f == nullptr) continue;
     const double stored = f->GetAsFloat() / UnitFactor(field.unit) * field.perUnit;
+    bool changed = false;
     switch (field.widget) {
-      case ProfileWidget::Bool: SetProfileKeyNumber(key, f->GetAsBoolean()); break;
-      case ProfileWidget::Choice: SetProfileKeyNumber(key, f->GetAsInteger()); break;
-      case ProfileWidget::Number: SetProfileKeyNumber(key, static_cast<double>(std::lround(stored))); break;
+      case ProfileWidget::Bool: changed = SetProfileKeyNumber(key, f->GetAsBoolean()); break;
+      case ProfileWidget::Choice: changed = SetProfileKeyNumber(key, f->GetAsInteger()); break;
+      case ProfileWidget::Number: changed = SetProfileKeyNumber(key, static_cast<double>(std::lround(stored))); break;
       case ProfileWidget::Real:
-        if (Differs(stored, ProfileKeyNumber(key))) SetProfileKeyNumber(key, stored);
+        changed = Differs(stored, ProfileKeyNumber(key)) && SetProfileKeyNumber(key, stored);
         break;
       case ProfileWidget::None: break;
+    }
+    if (!changed) continue;
+    if (field.twin != nullptr) {
+      ProfileKey twin = key;
+      twin.setting = field.twin;
+      SetProfileKeyNumber(twin, ProfileKeyNumber(key));
+    }
+    switch (field.change) {
+      case ProfileChange::Restart: requirerestart = true; break;
+      case ProfileChange::Task: taskchanged = true; break;
+      case ProfileChange::None: break;
     }
   }
 }
@@ -1448,7 +1460,6 @@ void FillSystemPages() {
   ShowWindowControl(wf, "cmdZVMapOpen", false);
 
   // Page 1: airspace.
-  FillChoice("prpAirspaceDisplay", {"_@M79_", "_@M184_", "Auto", "_@M77_"}, AltitudeMode_Config);
   if (ZVSurface::AlphaBlendSupported())
     FillChoice("prpAirspaceFillType", {"_@M941_", "_@M943_", "_@M946_"}, MapWindow::AirspaceFillType);
   else
@@ -1458,45 +1469,29 @@ void FillSystemPages() {
   UpdateAirspaceVisibility();
 
   // Page 2: display.
-  FillChoice("prpTrail", {"_@M499_", "_@M410_", "_@M612_", "_@M312_"}, TrailActive_Config);
   FillChoice("prpOrientation", {"_@M737_", "_@M483_", "_@M482_", "_@M682_", "_@M484_", "_@M481_"},
              DisplayOrientation_Config);
   FillBool("prpAutoZoom", AutoZoom_Config);
-  FillBool("prpTrailDrift", EnableTrailDrift_Config);
   FillChoice21("prpSnailScale", SnailScale);
   FillBool("prpCirclingZoom", MapWindow::zoom.CircleZoom());
 
   // Page 3: terrain.
-  FillChoice("prpTerrainRamp",
-             {"_@M413_", "_@M439_", "Imhof 7", "Imhof 4", "Imhof 12", "Imhof Atlas", "ICAO", "_@M377_", "_@M378_",
-              "_@M412_", "_@M338_", "YouSee", "_@M340_", "GA Relative", "LiteAlps", "Low Hills"},
-             TerrainRamp_Config);
   FillBool("prpAutoContrast", AutoContrast);
   FillNumber("prpTerrainContrast", ShownContrast(TerrainContrast));
   FillNumber("prpTerrainBrightness", ShownContrast(TerrainBrightness));
   for (const char* name : {"prpTerrainContrast", "prpTerrainBrightness"})
     if (WndProperty* p = Prop(name)) p->SetReadOnly(AutoContrast);
-  FillBool("prpShading", Shading_Config != 0);
-  FillChoice("prpBgMapcolor",
-             {"_@M816_", "_@M392_", "_@M374_", "_@M373_", "_@M332_", "_@M147_", "_@M256_", "_@M217_", "_@M567_",
-              "_@M144_"},
-             BgMapColor_Config);
 
   // Page 4: final glide.
-  FillChoice("prpAutoWind", {"_@M418_", "_@M175_", "ZigZag", "_@M149_", "_@M1793_"}, AutoWindMode_Config);
   FillNumber("prpWindCalcSpeed", std::lround(SPEEDMODIFY * WindCalcSpeed), Units::GetHorizontalSpeedName());
   FillBool("prpAutoMcStatus", AutoMacCready_Config);
-  FillChoice("prpAutoMcMode", {"_@M290_", "_@M1684_", "_@M1685_", "_@M262_"}, AutoMcMode_Config);
   FillChoice("prpAverEffTime",
              {"_@M1775_", "_@M1776_", "_@M1777_", "_@M17_", "_@M30_", "_@M1778_", "_@M35_", "_@M39_", "_@M23_",
               "_@M29_"},
              AverEffTime);
-  FillBool("prpOrbiter", Orbiter_Config != 0);
-  FillBool("prpEnableNavBaroAltitude", EnableNavBaroAltitude_Config);
 
   // Page 5: safety.
   FillNumber("prpBugs", BUGS_Config * 100);
-  FillBool("prpUseTotalEnergy", UseTotalEnergy_Config);
 
   // Page 6: units and time.
   // The positions are those Units::NotifyUnitChanged reads (statute,
@@ -1520,9 +1515,6 @@ void FillSystemPages() {
 
   // Page 8: appearance.
   FillNumber("prpGliderScreenPosition", MapWindow::GliderScreenPosition);
-  FillChoice("prpAppIndLandable", {"_@M1797_", "_@M2327_"}, Appearance.IndLandable);
-  FillChoice("prpAppInverseInfoBox", {"_@M958_", "_@M959_"}, InverseInfoBox_Config ? 1 : 0);
-  FillChoice("prpOutlinedTp", {"_@M78_", "_@M778_", "_@M81_"}, OutlinedTp_Config);
   FillChoice("prpOverColor",
              {"_@M816_", "_@M144_", "_@M218_", "_@M825_", "_@M331_", "_@M505_", "_@M209_", "_@M417_", "_@M332_",
               "_@M215_", "_@M216_", "_@M92_", "_@M391_", "_@M522_"},
@@ -1563,12 +1555,8 @@ void FillSystemPages() {
   }
 
   // Page 11: task defaults.
-  FillChoice("prpAutoAdvance", {"_@M418_", "_@M897_", "_@M97_", "_@M96_"}, AutoAdvance_Config);
-  FillChoice("prpTaskStartLine", {"_@M210_", "_@M393_", "_@M274_"}, StartLine);
   FillNumber("prpTaskStartRadius", ShownRadius(StartRadius), Units::GetDistanceName());
-  FillChoice("prpTaskFAISector", {"_@M210_", "_@M274_", "DAe 0.5/10", "_@M393_"}, SectorType);
   FillNumber("prpTaskSectorRadius", ShownRadius(SectorRadius), Units::GetDistanceName());
-  FillChoice("prpTaskFinishLine", {"_@M210_", "_@M393_", "_@M274_"}, FinishLine);
   FillNumber("prpTaskFinishRadius", ShownRadius(FinishRadius), Units::GetDistanceName());
 
   // Page 12: alarms.
@@ -1576,7 +1564,6 @@ void FillSystemPages() {
   FillNumber("prpAlarmMaxAltitude2", ShownMillis(AlarmMaxAltitude2), Units::GetAltitudeName());
   FillNumber("prpAlarmMaxAltitude3", ShownMillis(AlarmMaxAltitude3), Units::GetAltitudeName());
   if (DataField* f = Field("prpAlarmGearWarning")) OnGearWarningModeChange(f, DataField::daPut);
-  FillBool("prpSonarWarning", SonarWarning_Config);
 
   // Pages 13 to 16: info boxes.
   FillInfoBoxes();
@@ -1589,7 +1576,6 @@ void FillSystemPages() {
   ShowWindowControl(wf, "prpAutoBacklight", false);
   ShowWindowControl(wf, "prpAutoSoundVolume", false);
   ShowWindowControl(wf, "prpAndroidScreenOrientation", false);
-  FillChoice("prpFontRenderer", {"_@M955_", "_@M956_", "_@M480_", "_@M479_"}, FontRenderer);
   ShowWindowControl(wf, "prpFontRenderer", false);
   FillBool("prpEngineeringMenu", EngineeringMenu);
 
@@ -1635,7 +1621,6 @@ void ReadSystemPages(bool& unitschanged) {
   if (ReadFile("prpLanguageFile", szLanguageFile)) requirerestart = true;
 
   // Page 1.
-  if (ReadChoice("prpAirspaceDisplay", AltitudeMode_Config)) AltitudeMode = AltitudeMode_Config;
   ReadChoice("prpAirspaceFillType", MapWindow::AirspaceFillType);
   if (DataField* f = Changed("prpAirspaceOpacity")) {
     const int v = f->GetAsInteger() * 10;
@@ -1643,7 +1628,6 @@ void ReadSystemPages(bool& unitschanged) {
   }
 
   // Page 2.
-  if (ReadChoice("prpTrail", TrailActive_Config)) TrailActive = TrailActive_Config;
   if (ReadChoice("prpOrientation", DisplayOrientation_Config)) {
     DisplayOrientation = DisplayOrientation_Config;
     MapWindow::SetAutoOrientation(true);
@@ -1652,7 +1636,6 @@ void ReadSystemPages(bool& unitschanged) {
     MapWindow::zoom.AutoZoom(AutoZoom_Config);
     MapWindow::zoom.SwitchMode();
   }
-  if (ReadBool("prpTrailDrift", EnableTrailDrift_Config)) MapWindow::EnableTrailDrift = EnableTrailDrift_Config;
   if (ReadChoice("prpSnailScale", SnailScale)) snailchanged = true;
   if (DataField* f = Changed("prpCirclingZoom"); f != nullptr && f->GetAsBoolean() != MapWindow::zoom.CircleZoom()) {
     MapWindow::zoom.CircleZoom(f->GetAsBoolean());
@@ -1660,7 +1643,6 @@ void ReadSystemPages(bool& unitschanged) {
   }
 
   // Page 3.
-  if (ReadChoice("prpTerrainRamp", TerrainRamp_Config)) TerrainRamp = TerrainRamp_Config;
   // The comparison truncates where the display rounds.
   if (Touched("prpTerrainContrast")) {
     const long v = std::lround(Value("prpTerrainContrast"));
@@ -1670,14 +1652,8 @@ void ReadSystemPages(bool& unitschanged) {
     const long v = std::lround(Value("prpTerrainBrightness"));
     if (v != TerrainBrightness * 100 / 255) TerrainBrightness = static_cast<short>(std::lround(v * 255 / 100.0));
   }
-  if (DataField* f = Changed("prpShading"); f != nullptr && short(f->GetAsBoolean()) != Shading_Config) {
-    Shading_Config = f->GetAsBoolean();
-    Shading = Shading_Config;
-  }
-  if (ReadChoice("prpBgMapcolor", BgMapColor_Config)) BgMapColor = BgMapColor_Config;
 
   // Page 4.
-  if (ReadChoice("prpAutoWind", AutoWindMode_Config)) AutoWindMode = AutoWindMode_Config;
   // A real division: a whole-number one would cut 27.778 m/s to 27.
   if (Touched("prpWindCalcSpeed"))
     WindCalcSpeed = std::lround(Value("prpWindCalcSpeed") / SPEEDMODIFY * 1000) / 1000.0;
@@ -1687,14 +1663,7 @@ void ReadSystemPages(bool& unitschanged) {
     const bool value = AutoMacCready_Config;
     PostDerivedRequest([value](DERIVED_INFO& d) { d.AutoMacCready = value; });
   }
-  if (ReadChoice("prpAutoMcMode", AutoMcMode_Config)) AutoMcMode = AutoMcMode_Config;
   if (ReadChoice("prpAverEffTime", AverEffTime)) ZVSW_ResetLDRotary = true;
-  if (DataField* f = Changed("prpOrbiter"); f != nullptr && short(f->GetAsBoolean()) != Orbiter_Config) {
-    Orbiter_Config = f->GetAsBoolean();
-    Orbiter = Orbiter_Config;
-  }
-  if (ReadBool("prpEnableNavBaroAltitude", EnableNavBaroAltitude_Config))
-    EnableNavBaroAltitude = EnableNavBaroAltitude_Config;
 
   // Page 5.
   if (Touched("prpBugs")) {
@@ -1705,7 +1674,6 @@ void ReadSystemPages(bool& unitschanged) {
       requirerestart = true;
     }
   }
-  if (ReadBool("prpUseTotalEnergy", UseTotalEnergy_Config)) UseTotalEnergy = UseTotalEnergy_Config;
 
   // Page 6: the new factors apply once everything is read back.
   unitschanged |= ReadChoice("prpUnitsSpeed", SpeedUnit_Config);
@@ -1734,12 +1702,6 @@ void ReadSystemPages(bool& unitschanged) {
       MapWindow::GliderScreenPositionY = v;
     }
   }
-  if (ReadChoice("prpAppIndLandable", Appearance.IndLandable)) requirerestart = true;
-  if (ReadChoiceBool("prpAppInverseInfoBox", InverseInfoBox_Config)) {
-    Appearance.InverseInfoBox = InverseInfoBox_Config;
-    requirerestart = true;
-  }
-  if (ReadChoice("prpOutlinedTp", OutlinedTp_Config)) OutlinedTp = OutlinedTp_Config;
   if (ReadChoice("prpOverColor", OverColor)) SetOverColorRef();
   if (ReadChoice("prpTpFilter", TpFilter)) LastDoRangeWaypointListTime = 0;
   if (ReadBool("prpHideUnits", HideUnits)) {
@@ -1767,10 +1729,6 @@ void ReadSystemPages(bool& unitschanged) {
   if (ReadChoice("prpZVVarioBar", ZVVarioBar)) Reset_Single_DoInits(MDI_DRAWVARIO);
 
   // Page 11.
-  if (ReadChoice("prpAutoAdvance", AutoAdvance_Config)) AutoAdvance = AutoAdvance_Config;
-  if (ReadChoice("prpTaskStartLine", StartLine)) taskchanged = true;
-  if (ReadChoice("prpTaskFAISector", SectorType)) taskchanged = true;
-  if (ReadChoice("prpTaskFinishLine", FinishLine)) taskchanged = true;
   for (auto [name, setting] : {std::pair<const char*, double*>{"prpTaskStartRadius", &StartRadius},
                                {"prpTaskSectorRadius", &SectorRadius},
                                {"prpTaskFinishRadius", &FinishRadius}}) {
@@ -1794,14 +1752,12 @@ void ReadSystemPages(bool& unitschanged) {
     ZValarms[i].triggerscount = 0;
     ZValarms[i].triggervalue = static_cast<int>(*alarms[i] / 1000);
   }
-  if (ReadBool("prpSonarWarning", SonarWarning_Config)) SonarWarning = SonarWarning_Config;
 
   // Page 17.
   if (DataField* f = Changed("prpDisableAutoLogger"); f != nullptr && f->GetAsBoolean() == DisableAutoLogger)
     DisableAutoLogger = !f->GetAsBoolean();
 
   // Page 19.
-  if (ReadChoice("prpFontRenderer", FontRenderer)) requirerestart = true;
 
   // Page 20.
   if (ReadChoice("prpPGClimbZoom", PGClimbZoom)) {

@@ -894,6 +894,37 @@ TEST_F(ConfigDialog, ClosingUntouchedRaisesNothingAndTwoRestartCausesAskOnce) {
   EXPECT_EQ(SnailScale, 12);
 }
 
+// A plain field whose setting has a run-time copy moves the copy along at
+// closing (the map shows the new trail at once), and one that only takes
+// effect after a restart asks for it.
+TEST_F(ConfigDialog, ChangedPlainFieldsMoveTheirRunTimeCopiesAndAskForARestart) {
+  struct Case {
+    const char* field;
+    int position;
+    std::function<int()> setting, copy;
+  };
+  const Case cases[] = {
+      {"prpTrail", 2, [] { return TrailActive_Config; }, [] { return TrailActive; }},
+      {"prpShading", 0, [] { return int(Shading_Config); }, [] { return int(Shading); }},
+      {"prpAutoAdvance", 3, [] { return AutoAdvance_Config; }, [] { return AutoAdvance; }},
+      {"prpSonarWarning", 0, [] { return int(SonarWarning_Config); }, [] { return int(SonarWarning); }},
+      {"prpAppInverseInfoBox", 0, [] { return int(InverseInfoBox_Config); },
+       [] { return int(Appearance.InverseInfoBox); }},
+  };
+  Open();
+  for (const Case& c : cases) ASSERT_NE(c.setting(), c.position) << c.field << ": the case must change it";
+  Then([&] {
+    for (const Case& c : cases) FieldOf(c.field)->SetAsInteger(c.position);
+  });
+  Run();
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.setting(), c.position) << c.field;
+    EXPECT_EQ(c.copy(), c.position) << c.field;
+  }
+  ASSERT_EQ(zvtest::ShownBoxes().size(), 1u);
+  EXPECT_EQ(zvtest::ShownBoxes()[0].text, MsgToken(561));
+}
+
 TEST_F(ConfigDialog, InfoBoxPagesCopyPasteAndStoreOnlyTheirModesByte) {
   InfoType[0] = (1 << 24) | (2 << 16) | (3 << 8) | 4;  // aux 1, final glide 2, cruise 3, circling 4
   Open();
