@@ -1,12 +1,36 @@
 #!/usr/bin/env python3
 """Writes src/ui/forms/frmConfiguration.h, the system configuration's two
 forms (668 portrait, 669 landscape), from the page tables below: one frame
-per page, one row per control, the navigation buttons beside the frames."""
+per page, one row per control, the navigation buttons beside the frames. A
+plain setting's row (K) takes caption and help from its profile key."""
 import os
+import re
 
 # kind: file, enum, bool, num (fmt, min, max, step), text (read-only), btn
 def P(name, caption, help_, kind, *args, kb=False, cb=None, **orient):
     return dict(name=name, caption=caption, help=help_, kind=kind, args=args, kb=kb, cb=cb, orient=orient)
+
+# A plain setting's field: caption and help come from its profile key row,
+# whose widget must be the field's kind.
+KIND_OF_WIDGET = {"FieldBool": "bool", "FieldChoice": "enum", "FieldNumber": "num", "FieldReal": "num"}
+
+
+def key_fields():
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "src", "app", "ProfileKeys.cpp")) as f:
+        rows = f.read()
+    return {name: (widget, caption, help_) for widget, name, caption, help_ in
+            re.findall(r'(Field\w+)\("(prp\w+)", "([^"]+)", "([^"]+)"', rows)}
+
+
+KEY_FIELDS = key_fields()
+
+
+def K(name, kind, *args, **kw):
+    widget, caption, help_ = KEY_FIELDS[name]
+    assert KIND_OF_WIDGET[widget] == kind, (name, widget, kind)
+    return P(name, caption, help_, kind, *args, **kw)
+
 
 def B(name, caption, cb):
     return dict(name=name, caption=caption, help=None, kind="btn", args=(), kb=False, cb=cb, orient={})
@@ -32,9 +56,9 @@ PAGES = [
         B("cmdZVMapOpen", "_@M2328_", "OnZVMapOpenClicked"),
     ]),
     ("frmAirspace", [
-        P("prpAirspaceDisplay", "_@M67_", "_@H1250_", "enum", cb="OnAirspaceDisplay"),
-        P("prpClipAltitude", "_@M183_", "_@H109_", "num", *ALT, kb=True),
-        P("prpAltWarningMargin", "_@M1630_", "_@H1251_", "num", *ALT, kb=True),
+        K("prpAirspaceDisplay", "enum", cb="OnAirspaceDisplay"),
+        K("prpClipAltitude", "num", *ALT, kb=True),
+        K("prpAltWarningMargin", "num", *ALT, kb=True),
         P("prpAirspaceFillType", "_@M940_", "_@H1200_", "enum", cb="OnAirspaceFillType"),
         P("prpAirspaceOpacity", "_@M944_", "_@H1201_", "enum"),
         P("prpAspPermDisable", "_@M967_", "_@H1265_", "enum", cb="OnAspPermModified"),
@@ -43,49 +67,49 @@ PAGES = [
         B("cmdAirspaceMode", "_@M286_", "OnAirspaceModeClicked"),
     ]),
     ("frmDisplay", [
-        P("prpWaypointLabels", "_@M379_", "_@H123_", "enum"),
-        P("prpTrail", "_@M740_", "_@H124_", "enum"),
+        K("prpWaypointLabels", "enum"),
+        K("prpTrail", "enum"),
         P("prpOrientation", "_@M506_", "_@H125_", "enum"),
-        P("prpAutoOrientScale", "_@M485_", "_@H126_", "num", "%.1f", 1, 100, 0.5),
+        K("prpAutoOrientScale", "num", "%.1f", 1, 100, 0.5),
         P("prpAutoZoom", "_@M115_", "_@H127_", "bool"),
-        P("prpTrailDrift", "_@M739_", "_@H128_", "bool"),
+        K("prpTrailDrift", "bool"),
         P("prpSnailScale", "_@M741_", "_@H129_", "enum"),
         P("prpCirclingZoom", "_@M174_", "_@H130_", "bool"),
-        P("prpDeclutterMode", "_@M225_", "_@H131_", "enum"),
-        P("prpNewMapDeclutter", "_@M224_", "_@H132_", "enum"),
+        K("prpDeclutterMode", "enum"),
+        K("prpNewMapDeclutter", "enum"),
     ]),
     ("frmTerrain", [
-        P("prpTerrainRamp", "_@M703_", "_@H119_", "enum"),
+        K("prpTerrainRamp", "enum"),
         P("prpAutoContrast", "_@M981_", "_@H1296_", "bool", cb="OnAutoContrastChange"),
         P("prpTerrainContrast", "_@M704_", "_@H117_", "num", "%.0f", 0, 100, 5),
         P("prpTerrainBrightness", "_@M702_", "_@H118_", "num", "%.0f", 0, 100, 5),
-        P("prpShading", "_@M610_", "_@H120_", "bool"),
-        P("prpBgMapcolor", "_@M257_", "_@H121_", "enum"),
-        P("prpZVMaxLabels", "_@M430_", "_@H122_", "num", "%.0f", 0, 100, 1),
+        K("prpShading", "bool"),
+        K("prpBgMapcolor", "enum"),
+        K("prpZVMaxLabels", "num", "%.0f", 0, 100, 1),
         B("cmdSetTopology", "_@M197_", "OnSetTopologyClicked"),
     ]),
     ("frmFinalGlide", [
-        P("prpAutoWind", "_@M114_", "_@H139_", "enum"),
+        K("prpAutoWind", "enum"),
         P("prpWindCalcSpeed", "_@M744_", "_@H140_", "num", "%.0f %s", 5, 200, 1, kb=True),
-        P("prpWindCalcTime", "_@M745_", "_@H141_", "num", "%.0f s", 5, 20, 1),
+        K("prpWindCalcTime", "num", "%.0f s", 5, 20, 1),
         P("prpAutoMcStatus", "_@M109_", "_@H1255_", "bool"),
-        P("prpAutoMcMode", "_@M2402_", "_@H142_", "enum"),
+        K("prpAutoMcMode", "enum"),
         P("prpAverEffTime", "_@M371_", "_@H143_", "enum"),
-        P("prpThermalLocator", "_@M715_", "_@H144_", "enum"),
-        P("prpOrbiter", "_@M713_", "_@H145_", "bool"),
-        P("prpAutoForceFinalGlide", "_@M108_", "_@H146_", "bool", L=dict(caption="_@M107_")),
-        P("prpEnableNavBaroAltitude", "_@M770_", "_@H147_", "bool"),
+        K("prpThermalLocator", "enum"),
+        K("prpOrbiter", "bool"),
+        K("prpAutoForceFinalGlide", "bool", L=dict(caption="_@M107_")),
+        K("prpEnableNavBaroAltitude", "bool"),
     ]),
     ("frmSafety", [
-        P("prpSafetyAltitudeArrival", "_@M576_", "_@H133_", "num", "%.0f %s", 0, 10000, 1, kb=True),
-        P("prpSafetyAltitudeMode", "_@M575_", "_@H134_", "enum"),
-        P("prpSafetyAltitudeTerrain", "_@M707_", "_@H135_", "num", "%.0f %s", 0, 10000, 1, kb=True),
-        P("prpSafetyMacCready", "_@M574_", "_@H136_", "num", "%.1f %s", 0, 10, 0.1, kb=True,
+        K("prpSafetyAltitudeArrival", "num", "%.0f %s", 0, 10000, 1, kb=True),
+        K("prpSafetyAltitudeMode", "enum"),
+        K("prpSafetyAltitudeTerrain", "num", "%.0f %s", 0, 10000, 1, kb=True),
+        K("prpSafetyMacCready", "num", "%.1f %s", 0, 10, 0.1, kb=True,
           L=dict(args=("%.1f %s", 0, 100, 0.1))),
         P("prpBugs", "_@M253_", "_@H1257_", "num", "%.0f%%", 50, 100, 1, kb=True),
-        P("prpUseTotalEnergy", "_@M1669_", "_@H1256_", "bool"),
-        P("prpBestWarning", "_@M141_", "_@H137_", "bool"),
-        P("prpLockSettingsInFlight", "_@M577_", "_@H138_", "bool"),
+        K("prpUseTotalEnergy", "bool"),
+        K("prpBestWarning", "bool"),
+        K("prpLockSettingsInFlight", "bool"),
     ]),
     ("frmUnits", [
         P("prpUnitsSpeed", "_@M61_", "_@H170_", "enum"),
@@ -94,7 +118,7 @@ PAGES = [
         P("prpUnitsAltitude", "_@M88_", "_@H173_", "enum"),
         P("prpUnitsTaskSpeed", "_@M691_", "_@H174_", "enum"),
         P("prpUnitsLatLon", "_@M917_", "_@H175_", "enum"),
-        P("prpPressureHg", "_@M531_", "_@H176_", "enum"),
+        K("prpPressureHg", "enum"),
         P("prpUTCOffset", "_@M758_", "_@H1177_", "num", "%.2f", -13, 13, 0.25, cb="OnUTCData",
           L=dict(help="_@H177_", args=("%.1f", -13, 13, 0.5))),
         P("prpLocalTime", "_@M402_", None, "text", L=dict(caption="_@M401_")),
@@ -110,11 +134,11 @@ PAGES = [
     ]),
     ("frmAppearance", [
         P("prpGliderScreenPosition", "_@M327_", "_@H183_", "num", "%.0f %%", 10, 70, 1),
-        P("prpAppIndLandable", "_@M381_", "_@H184_", "enum"),
-        P("prpMapBox", "_@M383_", "_@H185_", "enum"),
-        P("prpArrivalValue", "_@M384_", "_@H186_", "enum"),
-        P("prpAppInverseInfoBox", "_@M362_", "_@H187_", "enum", L=dict(caption="_@M361_")),
-        P("prpOutlinedTp", "_@M808_", "_@H188_", "enum"),
+        K("prpAppIndLandable", "enum"),
+        K("prpMapBox", "enum"),
+        K("prpArrivalValue", "enum"),
+        K("prpAppInverseInfoBox", "enum", L=dict(caption="_@M361_")),
+        K("prpOutlinedTp", "enum"),
         P("prpOverColor", "_@M508_", "_@H189_", "enum"),
         P("prpTpFilter", "_@M750_", "_@H190_", "enum"),
         P("prpHideUnits", "_@M337_", "_@H191_", "bool"),
@@ -124,23 +148,23 @@ PAGES = [
         P("prpUseTwoLines", "_@M1885_", "_@H1292_", "bool"),
     ]),
     ("frmVarioAppearance", [
-        P("prpOverlayClock", "_@M615_", "_@H237_", "enum"),
-        P("prpFinalGlideTerrain", "_@M326_", "_@H194_", "enum"),
-        P("prpGlideBarMode", "_@M324_", "_@H1254_", "enum"),
+        K("prpOverlayClock", "enum"),
+        K("prpFinalGlideTerrain", "enum"),
+        K("prpGlideBarMode", "enum"),
         P("prpZVVarioBar", "_@M785_", "_@H196_", "enum"),
-        P("prpZVVarioVal", "_@M1424_", "_@H1204_", "enum"),
-        P("prpThermalBar", "_@M712_", "_@H197_", "enum"),
-        P("prpTrackBar", "_@M736_", "_@H198_", "bool"),
-        P("prpEnableFLARMMap", "_@M983_", "_@H199_", "enum"),
+        K("prpZVVarioVal", "enum"),
+        K("prpThermalBar", "enum"),
+        K("prpTrackBar", "bool"),
+        K("prpEnableFLARMMap", "enum"),
         B("cmdSetOverlays", "_@M195_", "OnSetOverlaysClicked"),
     ]),
     ("frmTask", [
-        P("prpAutoAdvance", "_@M111_", "_@H200_", "enum"),
-        P("prpTaskStartLine", "_@M655_", "_@H201_", "enum"),
+        K("prpAutoAdvance", "enum"),
+        K("prpTaskStartLine", "enum"),
         P("prpTaskStartRadius", "_@M649_", "_@H202_", "num", *RADIUS, kb=True),
-        P("prpTaskFAISector", "_@M588_", "_@H203_", "enum"),
+        K("prpTaskFAISector", "enum"),
         P("prpTaskSectorRadius", "_@M586_", "_@H204_", "num", *RADIUS, kb=True),
-        P("prpTaskFinishLine", "_@M297_", "_@H205_", "enum"),
+        K("prpTaskFinishLine", "enum"),
         P("prpTaskFinishRadius", "_@M295_", "_@H206_", "num", *RADIUS, kb=True),
         B("cmdTaskRules", "_@M690_", "OnTaskRulesClicked"),
     ]),
@@ -148,10 +172,10 @@ PAGES = [
         P("prpAlarmMaxAltitude1", "_@M1647_", "_@H1253_", "num", "%.0f %s", 0, 30000, 1, kb=True),
         P("prpAlarmMaxAltitude2", "_@M1648_", "_@H1253_", "num", "%.0f %s", 0, 30000, 1, kb=True),
         P("prpAlarmMaxAltitude3", "_@M1649_", "_@H1253_", "num", "%.0f %s", 0, 30000, 1, kb=True),
-        P("prpAlarmTakeoffSafety", "_@M1794_", "_@H1261_", "num", "%.0f %s", 0, 500, 1, kb=True),
-        P("prpAlarmGearWarning", "_@M1829_", "_@H1269_", "enum", cb="OnGearWarningModeChange"),
-        P("prpAlarmGearAltitude", "_@M1830_", "_@H1270_", "num", "%.0f %s", 0, 5000, 1),
-        P("prpSonarWarning", "_@M1870_", "_@H1290_", "bool"),
+        K("prpAlarmTakeoffSafety", "num", "%.0f %s", 0, 500, 1, kb=True),
+        K("prpAlarmGearWarning", "enum", cb="OnGearWarningModeChange"),
+        K("prpAlarmGearAltitude", "num", "%.0f %s", 0, 5000, 1),
+        K("prpSonarWarning", "bool"),
     ]),
 ]
 for frame, mode in (("frmInfoBoxCruise", "Cruise"), ("frmInfoBoxCircling", "Circling"),
@@ -161,7 +185,7 @@ for frame, mode in (("frmInfoBoxCruise", "Cruise"), ("frmInfoBoxCircling", "Circ
                           for i in range(8)]))
 PAGES += [
     ("frmLogger", [
-        P("prpLoggerShortName", "_@M611_", "_@H207_", "bool"),
+        K("prpLoggerShortName", "bool"),
         P("prpDisableAutoLogger", "_@M113_", "_@H208_", "bool"),
     ]),
     ("frmWaypointEdit", [
@@ -171,27 +195,27 @@ PAGES += [
         B("cmdWaypointDelete", "_@M230_", "OnWaypointDeleteClicked"),
     ]),
     ("frmSpecials1", [
-        P("prpSaveRuntime", "_@M2305_", "_@H239_", "bool"),
+        K("prpSaveRuntime", "bool"),
         P("prpSetSystemTimeFromGPS", "_@M766_", "_@H210_", "bool"),
-        P("prpAutoBacklight", "_@M106_", "_@H211_", "bool"),
-        P("prpAutoSoundVolume", "_@M110_", "_@H212_", "bool"),
+        K("prpAutoBacklight", "bool"),
+        K("prpAutoSoundVolume", "bool"),
         P("prpAndroidScreenOrientation", "_@M2330_", "_@H1297_", "enum"),
-        P("prpFontRenderer", "_@M954_", "_@H1203_", "enum"),
+        K("prpFontRenderer", "enum"),
         P("prpEngineeringMenu", "_@M260_", "_@H213_", "bool"),
     ]),
     ("frmSpecials2", [
         P("prpPGClimbZoom", "_@M170_", "_@H214_", "enum"),
         P("prpPGCruiseZoom", "_@M202_", "_@H215_", "enum"),
-        P("prpPGAutoZoomThreshold", "_@M1697_", "_@H1213_", "num", "%.1f %s", 1, 20, 0.5),
-        P("prpUseUngestures", "_@M1792_", "_@H1260_", "bool"),
+        K("prpPGAutoZoomThreshold", "num", "%.1f %s", 1, 20, 0.5),
+        K("prpUseUngestures", "bool"),
         P("prpPGOptimizeRoute", "_@M1686_", "_@H1299_", "bool"),
     ]),
     ("frmEngineering1", [
-        P("prpDebounceTimeout", "_@M220_", "_@H221_", "num", "%.0f ms", 0, 1000, 25),
+        K("prpDebounceTimeout", "num", "%.0f ms", 0, 1000, 25),
         P("prpInputFile", "_@M268_", "_@H222_", "file"),
-        P("prpCheckSum", "_@M449_", "_@H161_", "enum"),
-        P("prpIphoneGestures", "_@M346_", "_@H180_", "enum"),
-        P("prpGPSAltitudeOffset", "_@M318_", "_@H159_", "num", "%.0f %s", -1000, 1000, 1, L=dict(kb=True)),
+        K("prpCheckSum", "enum"),
+        K("prpIphoneGestures", "enum"),
+        K("prpGPSAltitudeOffset", "num", "%.0f %s", -1000, 1000, 1, L=dict(kb=True)),
     ]),
 ]
 

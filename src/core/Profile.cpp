@@ -1,11 +1,13 @@
 #include "core/Profile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <set>
 
 #include <sys/stat.h>
@@ -107,6 +109,23 @@ bool ConvertValue(const ProfileKey& key, const char* value) {
       break;
   }
   return true;
+}
+
+template <class T>
+bool StoreNumber(void* setting, double value) {
+  const double lo = static_cast<double>(std::numeric_limits<T>::lowest());
+  const double hi = static_cast<double>(std::numeric_limits<T>::max());
+  const T v = static_cast<T>(std::clamp(value, lo, hi));
+  if (*static_cast<T*>(setting) == v) return false;
+  *static_cast<T*>(setting) = v;
+  return true;
+}
+
+void StoreFactory(const ProfileKey& key) {
+  if (key.type == ProfileType::Text)
+    CopyTruncateString(static_cast<char*>(key.setting), key.size, key.factory.text != nullptr ? key.factory.text : "");
+  else
+    SetProfileKeyNumber(key, key.factory.number);
 }
 
 bool ApplyKey(const ProfileKey& key, const char* value) {
@@ -513,4 +532,50 @@ void ZVWriteToProfile(std::string& out, const char* key, const char* value) {
   }
   if (replaced) StartupStore("... Profile: quote or line end in %s written as a blank", key);
   AppendLine(out, "%s=\"%s\"", key, text);
+}
+
+void ApplyProfileFactoryValues() {
+  size_t count = 0;
+  const ProfileKey* keys = ProfileKeyTable(&count);
+  for (size_t i = 0; i < count; ++i) {
+    if (keys[i].factory.set) StoreFactory(keys[i]);
+  }
+}
+
+double ProfileKeyNumber(const ProfileKey& key) {
+  switch (key.type) {
+    case ProfileType::Bool: return *static_cast<const bool*>(key.setting) ? 1 : 0;
+    case ProfileType::Int: return *static_cast<const int*>(key.setting);
+    case ProfileType::Short: return *static_cast<const short*>(key.setting);
+    case ProfileType::UShort: return *static_cast<const unsigned short*>(key.setting);
+    case ProfileType::UChar: return *static_cast<const unsigned char*>(key.setting);
+    case ProfileType::UInt: return *static_cast<const unsigned*>(key.setting);
+    case ProfileType::Real: return *static_cast<const double*>(key.setting);
+    case ProfileType::Text: return 0;
+  }
+  return 0;
+}
+
+bool SetProfileKeyNumber(const ProfileKey& key, double value) {
+  switch (key.type) {
+    case ProfileType::Bool: {
+      bool& b = *static_cast<bool*>(key.setting);
+      if (b == (value != 0)) return false;
+      b = value != 0;
+      return true;
+    }
+    case ProfileType::Int: return StoreNumber<int>(key.setting, value);
+    case ProfileType::Short: return StoreNumber<short>(key.setting, value);
+    case ProfileType::UShort: return StoreNumber<unsigned short>(key.setting, value);
+    case ProfileType::UChar: return StoreNumber<unsigned char>(key.setting, value);
+    case ProfileType::UInt: return StoreNumber<unsigned>(key.setting, value);
+    case ProfileType::Real: {
+      double& d = *static_cast<double*>(key.setting);
+      if (d == value) return false;
+      d = value;
+      return true;
+    }
+    case ProfileType::Text: return false;
+  }
+  return false;
 }

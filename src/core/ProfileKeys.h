@@ -30,6 +30,71 @@ enum ProfileWriteWhen : unsigned char {
   pwNever,
 };
 
+// The value a key takes at a factory reset, in the setting's own unit (not
+// scaled). A key without one is set by hand in ZVSetFactorySettings.
+struct ProfileFactory {
+  bool set = false;
+  double number = 0;
+  const char* text = nullptr;
+};
+constexpr ProfileFactory Factory(double number) { return {true, number, nullptr}; }
+constexpr ProfileFactory FactoryText(const char* text) { return {true, 0, text}; }
+
+// How the system configuration dialog shows a plain key: filled from the
+// setting and read back into it, a run-time copy and a restart or task
+// refresh at most following. Keys with other side effects, conversions of
+// their own or file pickers are filled and read by hand.
+enum class ProfileWidget : unsigned char {
+  None,
+  Bool,    // a yes/no field
+  Choice,  // a list of texts; the setting holds the position (a flag: any but 0)
+  Number,  // stored rounded to a whole stored unit
+  Real,    // stored as shown, less the last bits of the factor's round trip
+};
+
+// The unit a number is shown in: the user's unit of that kind.
+enum class ProfileUnit : unsigned char { None, Altitude, Distance, Lift };
+
+// What else a change of the field asks for once the dialog closes.
+enum class ProfileChange : unsigned char { None, Restart, Task };
+
+struct ProfileField {
+  ProfileWidget widget = ProfileWidget::None;
+  const char* name = nullptr;     // the dialog's control
+  const char* caption = nullptr;  // message tokens of its caption and help
+  const char* help = nullptr;
+  const char* choices = nullptr;  // Choice: texts or "_@M..._" tokens split by '|'
+  ProfileUnit unit = ProfileUnit::None;
+  double perUnit = 1;  // Number, Real: stored units in one unit of the group's base (10: tenths of a metre)
+  void* twin = nullptr;  // the run-time copy (same type) that takes a changed value at once
+  ProfileChange change = ProfileChange::None;
+
+  constexpr ProfileField Twin(void* copy) const {
+    ProfileField f = *this;
+    f.twin = copy;
+    return f;
+  }
+  constexpr ProfileField Raises(ProfileChange what) const {
+    ProfileField f = *this;
+    f.change = what;
+    return f;
+  }
+};
+constexpr ProfileField FieldBool(const char* name, const char* caption, const char* help) {
+  return {ProfileWidget::Bool, name, caption, help, nullptr, ProfileUnit::None, 1};
+}
+constexpr ProfileField FieldChoice(const char* name, const char* caption, const char* help, const char* choices) {
+  return {ProfileWidget::Choice, name, caption, help, choices, ProfileUnit::None, 1};
+}
+constexpr ProfileField FieldNumber(const char* name, const char* caption, const char* help,
+                                   ProfileUnit unit = ProfileUnit::None, double perUnit = 1) {
+  return {ProfileWidget::Number, name, caption, help, nullptr, unit, perUnit};
+}
+constexpr ProfileField FieldReal(const char* name, const char* caption, const char* help,
+                                 ProfileUnit unit = ProfileUnit::None) {
+  return {ProfileWidget::Real, name, caption, help, nullptr, unit, 1};
+}
+
 struct ProfileKey {
   const char* name;
   ProfileType type;
@@ -43,12 +108,22 @@ struct ProfileKey {
   bool (*onRead)(const ProfileKey& key);
   // The value to write when it is not the setting itself (same type).
   const void* (*writeFrom)(const ProfileKey& key);
+  ProfileFactory factory = {};
+  ProfileField field = {};
 };
 
 // Every key, in write order within each file.
 const ProfileKey* ProfileKeyTable(size_t* count);
 // The key of that exact (case-sensitive) name, or null.
 const ProfileKey* FindProfileKey(const char* name);
+
+// A number, bool or choice setting as a number, and stored through its type
+// (clamped to it); true when the setting changed.
+double ProfileKeyNumber(const ProfileKey& key);
+bool SetProfileKeyNumber(const ProfileKey& key, double value);
+
+// Gives every key that has a factory value that value.
+void ApplyProfileFactoryValues();
 
 // A line of the run-time log about a refused profile value; during a load at
 // most a few per file, so a broken file cannot flood the log.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <span>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@
 #include "core/NMEAInfo.h"
 #include "core/RuntimeLog.h"
 #include "core/Profile.h"
+#include "core/ProfileKeys.h"
 #include "core/Settings.h"
 #include "logger/LiveTracker.h"
 #include "core/TimeOfDay.h"
@@ -311,8 +313,6 @@ double Value(const char* name) { return Field(name)->GetAsFloat(); }
 
 // ---- shown / stored conversions
 
-long ShownTenths(double tenths) { return std::lround(tenths * ALTITUDEMODIFY / 10); }
-long StoredTenths(double shown) { return std::lround(shown / ALTITUDEMODIFY * 10); }
 long ShownMillis(double millis) { return std::lround(millis * ALTITUDEMODIFY / 1000); }
 long StoredMillis(double shown) { return std::lround(shown / ALTITUDEMODIFY * 1000); }
 double ShownRadius(double metres) { return std::round(metres * DISTANCEMODIFY * 20) / 20; }
@@ -341,6 +341,93 @@ void FillPercentChoice(const char* name, int steps, int step, int position) {
   }
   f->Set(position);
   p->RefreshDisplay();
+}
+
+// ---- plain keys: filled and read back as their profile key rows say
+
+double UnitFactor(ProfileUnit unit) {
+  switch (unit) {
+    case ProfileUnit::Altitude: return ALTITUDEMODIFY;
+    case ProfileUnit::Distance: return DISTANCEMODIFY;
+    case ProfileUnit::Lift: return LIFTMODIFY;
+    case ProfileUnit::None: break;
+  }
+  return 1;
+}
+
+const char* UnitName(ProfileUnit unit) {
+  switch (unit) {
+    case ProfileUnit::Altitude: return Units::GetAltitudeName();
+    case ProfileUnit::Distance: return Units::GetDistanceName();
+    case ProfileUnit::Lift: return Units::GetVerticalSpeedName();
+    case ProfileUnit::None: break;
+  }
+  return nullptr;
+}
+
+void FillChoiceList(const char* name, const char* choices, int value) {
+  WndProperty* p = Prop(name);
+  DataField* f = p != nullptr ? p->GetDataField() : nullptr;
+  if (f == nullptr) return;
+  for (const char* t = choices; *t != '\0';) {
+    const char* end = std::strchr(t, '|');
+    const size_t n = end != nullptr ? static_cast<size_t>(end - t) : std::strlen(t);
+    const std::string text(t, n);
+    f->addEnumText(ZVGetText(text.c_str()));
+    t += end != nullptr ? n + 1 : n;
+  }
+  f->Set(value);
+  p->RefreshDisplay();
+}
+
+void FillKeyFields() {
+  size_t count = 0;
+  const ProfileKey* keys = ProfileKeyTable(&count);
+  for (const ProfileKey& key : std::span(keys, count)) {
+    const ProfileField& field = key.field;
+    const double value = ProfileKeyNumber(key);
+    const double shown = value * UnitFactor(field.unit) / field.perUnit;
+    switch (field.widget) {
+      case ProfileWidget::Bool: FillBool(field.name, value != 0); break;
+      case ProfileWidget::Choice: FillChoiceList(field.name, field.choices, static_cast<int>(value)); break;
+      case ProfileWidget::Number: FillNumber(field.name, std::lround(shown), UnitName(field.unit)); break;
+      case ProfileWidget::Real: FillNumber(field.name, shown, UnitName(field.unit)); break;
+      case ProfileWidget::None: break;
+    }
+  }
+}
+
+void ReadKeyFields() {
+  size_t count = 0;
+  const ProfileKey* keys = ProfileKeyTable(&count);
+  for (const ProfileKey& key : std::span(keys, count)) {
+    const ProfileField& field = key.field;
+    if (field.widget == ProfileWidget::None) continue;
+    DataField* f = Changed(field.name);
+    if (f == nullptr) continue;
+    const double stored = f->GetAsFloat() / UnitFactor(field.unit) * field.perUnit;
+    bool changed = false;
+    switch (field.widget) {
+      case ProfileWidget::Bool: changed = SetProfileKeyNumber(key, f->GetAsBoolean()); break;
+      case ProfileWidget::Choice: changed = SetProfileKeyNumber(key, f->GetAsInteger()); break;
+      case ProfileWidget::Number: changed = SetProfileKeyNumber(key, static_cast<double>(std::lround(stored))); break;
+      case ProfileWidget::Real:
+        changed = Differs(stored, ProfileKeyNumber(key)) && SetProfileKeyNumber(key, stored);
+        break;
+      case ProfileWidget::None: break;
+    }
+    if (!changed) continue;
+    if (field.twin != nullptr) {
+      ProfileKey twin = key;
+      twin.setting = field.twin;
+      SetProfileKeyNumber(twin, ProfileKeyNumber(key));
+    }
+    switch (field.change) {
+      case ProfileChange::Restart: requirerestart = true; break;
+      case ProfileChange::Task: taskchanged = true; break;
+      case ProfileChange::None: break;
+    }
+  }
 }
 
 // ---- page navigation
@@ -1372,6 +1459,9 @@ const CallBackTableEntry_t CallBackTable[] = {
 // ---- opening: the system pages
 
 void FillSystemPages() {
+  // The plain keys; what follows are the fields with behaviour of their own.
+  FillKeyFields();
+
   // Page 0: files.
   FillFile("prpMapFile", "_Maps", {"*.zvm", "*.orm"}, szMapFile, true);
   FillFile("prpTerrainFile", "_Maps", {"*.dem"}, szTerrainFile);
@@ -1386,9 +1476,6 @@ void FillSystemPages() {
   ShowWindowControl(wf, "cmdZVMapOpen", false);
 
   // Page 1: airspace.
-  FillChoice("prpAirspaceDisplay", {"_@M79_", "_@M184_", "Auto", "_@M77_"}, AltitudeMode_Config);
-  FillNumber("prpClipAltitude", ShownTenths(ClipAltitude), Units::GetAltitudeName());
-  FillNumber("prpAltWarningMargin", ShownTenths(AltWarningMargin), Units::GetAltitudeName());
   if (ZVSurface::AlphaBlendSupported())
     FillChoice("prpAirspaceFillType", {"_@M941_", "_@M943_", "_@M946_"}, MapWindow::AirspaceFillType);
   else
@@ -1398,61 +1485,29 @@ void FillSystemPages() {
   UpdateAirspaceVisibility();
 
   // Page 2: display.
-  FillChoice("prpWaypointLabels",
-             {"_@M454_", "_@M488_", "_@M453_", "_@M301_", "_@M302_", "_@M838_", "_@M839_", "_@M840_", "_@M479_"},
-             DisplayTextType);
-  FillChoice("prpTrail", {"_@M499_", "_@M410_", "_@M612_", "_@M312_"}, TrailActive_Config);
   FillChoice("prpOrientation", {"_@M737_", "_@M483_", "_@M482_", "_@M682_", "_@M484_", "_@M481_"},
              DisplayOrientation_Config);
-  FillNumber("prpAutoOrientScale", AutoOrientScale);
   FillBool("prpAutoZoom", AutoZoom_Config);
-  FillBool("prpTrailDrift", EnableTrailDrift_Config);
   FillChoice21("prpSnailScale", SnailScale);
   FillBool("prpCirclingZoom", MapWindow::zoom.CircleZoom());
-  FillChoice("prpDeclutterMode", {"_@M239_", "_@M414_", "_@M433_", "_@M339_", "_@M786_"}, DeclutterMode);
-  FillChoice("prpNewMapDeclutter", {"_@M239_", "_@M414_", "_@M339_"}, NewMapDeclutter);
 
   // Page 3: terrain.
-  FillChoice("prpTerrainRamp",
-             {"_@M413_", "_@M439_", "Imhof 7", "Imhof 4", "Imhof 12", "Imhof Atlas", "ICAO", "_@M377_", "_@M378_",
-              "_@M412_", "_@M338_", "YouSee", "_@M340_", "GA Relative", "LiteAlps", "Low Hills"},
-             TerrainRamp_Config);
   FillBool("prpAutoContrast", AutoContrast);
   FillNumber("prpTerrainContrast", ShownContrast(TerrainContrast));
   FillNumber("prpTerrainBrightness", ShownContrast(TerrainBrightness));
   for (const char* name : {"prpTerrainContrast", "prpTerrainBrightness"})
     if (WndProperty* p = Prop(name)) p->SetReadOnly(AutoContrast);
-  FillBool("prpShading", Shading_Config != 0);
-  FillChoice("prpBgMapcolor",
-             {"_@M816_", "_@M392_", "_@M374_", "_@M373_", "_@M332_", "_@M147_", "_@M256_", "_@M217_", "_@M567_",
-              "_@M144_"},
-             BgMapColor_Config);
-  FillNumber("prpZVMaxLabels", ZVMaxLabels);
 
   // Page 4: final glide.
-  FillChoice("prpAutoWind", {"_@M418_", "_@M175_", "ZigZag", "_@M149_", "_@M1793_"}, AutoWindMode_Config);
   FillNumber("prpWindCalcSpeed", std::lround(SPEEDMODIFY * WindCalcSpeed), Units::GetHorizontalSpeedName());
-  FillNumber("prpWindCalcTime", WindCalcTime);
   FillBool("prpAutoMcStatus", AutoMacCready_Config);
-  FillChoice("prpAutoMcMode", {"_@M290_", "_@M1684_", "_@M1685_", "_@M262_"}, AutoMcMode_Config);
   FillChoice("prpAverEffTime",
              {"_@M1775_", "_@M1776_", "_@M1777_", "_@M17_", "_@M30_", "_@M1778_", "_@M35_", "_@M39_", "_@M23_",
               "_@M29_"},
              AverEffTime);
-  FillChoice("prpThermalLocator", {"_@M959_", "_@M427_", "_@M518_"}, EnableThermalLocator);
-  FillBool("prpOrbiter", Orbiter_Config != 0);
-  FillBool("prpAutoForceFinalGlide", AutoForceFinalGlide);
-  FillBool("prpEnableNavBaroAltitude", EnableNavBaroAltitude_Config);
 
   // Page 5: safety.
-  FillNumber("prpSafetyAltitudeArrival", ShownTenths(SAFETYALTITUDEARRIVAL), Units::GetAltitudeName());
-  FillChoice("prpSafetyAltitudeMode", {"_@M382_", "_@M380_"}, SafetyAltitudeMode);
-  FillNumber("prpSafetyAltitudeTerrain", ShownTenths(SAFETYALTITUDETERRAIN), Units::GetAltitudeName());
-  FillNumber("prpSafetyMacCready", GlidePolar::SafetyMacCready * LIFTMODIFY, Units::GetVerticalSpeedName());
   FillNumber("prpBugs", BUGS_Config * 100);
-  FillBool("prpUseTotalEnergy", UseTotalEnergy_Config);
-  FillBool("prpBestWarning", BestWarning);
-  FillBool("prpLockSettingsInFlight", LockSettingsInFlight);
 
   // Page 6: units and time.
   // The positions are those Units::NotifyUnitChanged reads (statute,
@@ -1467,7 +1522,6 @@ void FillSystemPages() {
   FillChoice("prpUnitsTaskSpeed", {"_@M667_", "_@M455_", "_@M436_"}, metric(TaskSpeedUnit_Config));
   FillChoice("prpUnitsLatLon", {"DDMMSS", "DDMMSS.ss", "DDMM.mmm", "DD.dddd", "UTM"},
              static_cast<int>(Units::CoordinateFormat));
-  FillChoice("prpPressureHg", {"hPa", "inHg"}, PressureHg ? 1 : 0);
   FillNumber("prpUTCOffset", std::lround(UTCOffset / 900.0) * 0.25);
   SetLocalTime();
   FillChoice("prpEarthModel", {"FAI Sphere", "WGS84 Ellipsoid"}, earth_model_wgs84 ? 1 : 0);
@@ -1477,11 +1531,6 @@ void FillSystemPages() {
 
   // Page 8: appearance.
   FillNumber("prpGliderScreenPosition", MapWindow::GliderScreenPosition);
-  FillChoice("prpAppIndLandable", {"_@M1797_", "_@M2327_"}, Appearance.IndLandable);
-  FillChoice("prpMapBox", {"_@M763_", "_@M764_", "_@M152_", "_@M153_"}, MapBox);
-  FillChoice("prpArrivalValue", {"_@M98_", "_@M254_"}, ArrivalValue);
-  FillChoice("prpAppInverseInfoBox", {"_@M958_", "_@M959_"}, InverseInfoBox_Config ? 1 : 0);
-  FillChoice("prpOutlinedTp", {"_@M78_", "_@M778_", "_@M81_"}, OutlinedTp_Config);
   FillChoice("prpOverColor",
              {"_@M816_", "_@M144_", "_@M218_", "_@M825_", "_@M331_", "_@M505_", "_@M209_", "_@M417_", "_@M332_",
               "_@M215_", "_@M216_", "_@M92_", "_@M391_", "_@M522_"},
@@ -1507,9 +1556,6 @@ void FillSystemPages() {
   if (WndProperty* p = Prop("prpUseTwoLines")) p->SetReadOnly(ScreenLandscape);
 
   // Page 10: instruments.
-  FillChoice("prpOverlayClock", {"_@M239_", "_@M259_"}, OverlayClock ? 1 : 0);
-  FillChoice("prpFinalGlideTerrain", {"_@M959_", "_@M393_", "_@M609_", "_@M1805_", "_@M1806_"}, FinalGlideTerrain);
-  FillChoice("prpGlideBarMode", {"_@M239_", "_@M461_", "_@M299_"}, GlideBarMode);
   if (WndProperty* p = Prop("prpZVVarioBar"); p != nullptr && p->GetDataField() != nullptr) {
     DataField* f = p->GetDataField();
     static const unsigned kinds[4] = {782, 780, 783, 781};
@@ -1523,46 +1569,29 @@ void FillSystemPages() {
     f->Set(ZVVarioBar);
     p->RefreshDisplay();
   }
-  FillChoice("prpZVVarioVal", {"_@M1425_", "_@M1426_", "_@M1427_"}, ZVVarioVal);
-  FillChoice("prpThermalBar", {"_@M239_", "_@M2149_", "_@M2150_", "_@M1833_"}, static_cast<int>(ThermalBar));
-  FillBool("prpTrackBar", TrackBar);
-  FillChoice("prpEnableFLARMMap", {"_@M239_", "_@M259_"}, static_cast<int>(EnableFLARMMap));
 
   // Page 11: task defaults.
-  FillChoice("prpAutoAdvance", {"_@M418_", "_@M897_", "_@M97_", "_@M96_"}, AutoAdvance_Config);
-  FillChoice("prpTaskStartLine", {"_@M210_", "_@M393_", "_@M274_"}, StartLine);
   FillNumber("prpTaskStartRadius", ShownRadius(StartRadius), Units::GetDistanceName());
-  FillChoice("prpTaskFAISector", {"_@M210_", "_@M274_", "DAe 0.5/10", "_@M393_"}, SectorType);
   FillNumber("prpTaskSectorRadius", ShownRadius(SectorRadius), Units::GetDistanceName());
-  FillChoice("prpTaskFinishLine", {"_@M210_", "_@M393_", "_@M274_"}, FinishLine);
   FillNumber("prpTaskFinishRadius", ShownRadius(FinishRadius), Units::GetDistanceName());
 
   // Page 12: alarms.
   FillNumber("prpAlarmMaxAltitude1", ShownMillis(AlarmMaxAltitude1), Units::GetAltitudeName());
   FillNumber("prpAlarmMaxAltitude2", ShownMillis(AlarmMaxAltitude2), Units::GetAltitudeName());
   FillNumber("prpAlarmMaxAltitude3", ShownMillis(AlarmMaxAltitude3), Units::GetAltitudeName());
-  FillNumber("prpAlarmTakeoffSafety", ShownMillis(AlarmTakeoffSafety), Units::GetAltitudeName());
-  FillNumber("prpAlarmGearAltitude", ShownMillis(GearWarningAltitude), Units::GetAltitudeName());
-  FillChoice("prpAlarmGearWarning", {"_@M1831_", "_@M1832_", "_@M1833_"}, GearWarningMode);
   if (DataField* f = Field("prpAlarmGearWarning")) OnGearWarningModeChange(f, DataField::daPut);
-  FillBool("prpSonarWarning", SonarWarning_Config);
 
   // Pages 13 to 16: info boxes.
   FillInfoBoxes();
 
   // Page 17: logger.
-  FillBool("prpLoggerShortName", LoggerShortName);
   FillBool("prpDisableAutoLogger", !DisableAutoLogger);
 
   // Page 19: specials.
-  FillBool("prpSaveRuntime", SaveRuntime);
   ShowWindowControl(wf, "prpSetSystemTimeFromGPS", false);
-  FillBool("prpAutoBacklight", EnableAutoBacklight);
   ShowWindowControl(wf, "prpAutoBacklight", false);
-  FillBool("prpAutoSoundVolume", EnableAutoSoundVolume);
   ShowWindowControl(wf, "prpAutoSoundVolume", false);
   ShowWindowControl(wf, "prpAndroidScreenOrientation", false);
-  FillChoice("prpFontRenderer", {"_@M955_", "_@M956_", "_@M480_", "_@M479_"}, FontRenderer);
   ShowWindowControl(wf, "prpFontRenderer", false);
   FillBool("prpEngineeringMenu", EngineeringMenu);
 
@@ -1585,21 +1614,17 @@ void FillSystemPages() {
     p->GetDataField()->Set(PGCruiseZoom);
     p->RefreshDisplay();
   }
-  FillNumber("prpPGAutoZoomThreshold", PGAutoZoomThreshold * DISTANCEMODIFY, Units::GetDistanceName());
-  FillBool("prpUseUngestures", UseUngestures);
   FillBool("prpPGOptimizeRoute", PGOptimizeRoute_Config);
 
   // Page 21: engineering.
-  FillNumber("prpDebounceTimeout", debounceTimeout);
   FillFile("prpInputFile", "_Configuration", {"*.ori"}, szInputFile);
-  FillChoice("prpCheckSum", {"_@M239_", "_@M259_"}, CheckSum ? 1 : 0);
-  FillChoice("prpIphoneGestures", {"_@M364_", "_@M480_"}, IphoneGestures ? 1 : 0);
-  FillNumber("prpGPSAltitudeOffset", ShownMillis(GPSAltitudeOffset), Units::GetAltitudeName());
 }
 
 // ---- closing: the system pages
 
 void ReadSystemPages(bool& unitschanged) {
+  ReadKeyFields();
+
   // Page 0.
   if (ReadFile("prpMapFile", szMapFile)) MAPFILECHANGED = true;
   if (ReadFile("prpTerrainFile", szTerrainFile)) TERRAINFILECHANGED = true;
@@ -1612,15 +1637,6 @@ void ReadSystemPages(bool& unitschanged) {
   if (ReadFile("prpLanguageFile", szLanguageFile)) requirerestart = true;
 
   // Page 1.
-  if (ReadChoice("prpAirspaceDisplay", AltitudeMode_Config)) AltitudeMode = AltitudeMode_Config;
-  if (Touched("prpClipAltitude")) {
-    const long v = StoredTenths(Value("prpClipAltitude"));
-    if (v != ClipAltitude) ClipAltitude = static_cast<int>(v);
-  }
-  if (Touched("prpAltWarningMargin")) {
-    const long v = StoredTenths(Value("prpAltWarningMargin"));
-    if (v != AltWarningMargin) AltWarningMargin = static_cast<int>(v);
-  }
   ReadChoice("prpAirspaceFillType", MapWindow::AirspaceFillType);
   if (DataField* f = Changed("prpAirspaceOpacity")) {
     const int v = f->GetAsInteger() * 10;
@@ -1628,29 +1644,21 @@ void ReadSystemPages(bool& unitschanged) {
   }
 
   // Page 2.
-  ReadChoice("prpWaypointLabels", DisplayTextType);
-  if (ReadChoice("prpTrail", TrailActive_Config)) TrailActive = TrailActive_Config;
   if (ReadChoice("prpOrientation", DisplayOrientation_Config)) {
     DisplayOrientation = DisplayOrientation_Config;
     MapWindow::SetAutoOrientation(true);
   }
-  if (Touched("prpAutoOrientScale") && Differs(Value("prpAutoOrientScale"), AutoOrientScale))
-    AutoOrientScale = Value("prpAutoOrientScale");
   if (ReadBool("prpAutoZoom", AutoZoom_Config)) {
     MapWindow::zoom.AutoZoom(AutoZoom_Config);
     MapWindow::zoom.SwitchMode();
   }
-  if (ReadBool("prpTrailDrift", EnableTrailDrift_Config)) MapWindow::EnableTrailDrift = EnableTrailDrift_Config;
   if (ReadChoice("prpSnailScale", SnailScale)) snailchanged = true;
   if (DataField* f = Changed("prpCirclingZoom"); f != nullptr && f->GetAsBoolean() != MapWindow::zoom.CircleZoom()) {
     MapWindow::zoom.CircleZoom(f->GetAsBoolean());
     MapWindow::zoom.SwitchMode();
   }
-  ReadChoice("prpDeclutterMode", DeclutterMode);
-  ReadChoice("prpNewMapDeclutter", NewMapDeclutter);
 
   // Page 3.
-  if (ReadChoice("prpTerrainRamp", TerrainRamp_Config)) TerrainRamp = TerrainRamp_Config;
   // The comparison truncates where the display rounds.
   if (Touched("prpTerrainContrast")) {
     const long v = std::lround(Value("prpTerrainContrast"));
@@ -1660,56 +1668,20 @@ void ReadSystemPages(bool& unitschanged) {
     const long v = std::lround(Value("prpTerrainBrightness"));
     if (v != TerrainBrightness * 100 / 255) TerrainBrightness = static_cast<short>(std::lround(v * 255 / 100.0));
   }
-  if (DataField* f = Changed("prpShading"); f != nullptr && short(f->GetAsBoolean()) != Shading_Config) {
-    Shading_Config = f->GetAsBoolean();
-    Shading = Shading_Config;
-  }
-  if (ReadChoice("prpBgMapcolor", BgMapColor_Config)) BgMapColor = BgMapColor_Config;
-  if (Touched("prpZVMaxLabels")) {
-    const int v = static_cast<int>(std::lround(Value("prpZVMaxLabels")));
-    if (v != ZVMaxLabels) ZVMaxLabels = v;
-  }
 
   // Page 4.
-  if (ReadChoice("prpAutoWind", AutoWindMode_Config)) AutoWindMode = AutoWindMode_Config;
   // A real division: a whole-number one would cut 27.778 m/s to 27.
   if (Touched("prpWindCalcSpeed"))
     WindCalcSpeed = std::lround(Value("prpWindCalcSpeed") / SPEEDMODIFY * 1000) / 1000.0;
-  if (Touched("prpWindCalcTime")) {
-    const int v = static_cast<int>(std::lround(Value("prpWindCalcTime")));
-    if (v != WindCalcTime) WindCalcTime = v;
-  }
   if (ReadBool("prpAutoMcStatus", AutoMacCready_Config)) {
     // Through the pass requests: a pass running now would write its copy
     // of the record back over a plain assignment.
     const bool value = AutoMacCready_Config;
     PostDerivedRequest([value](DERIVED_INFO& d) { d.AutoMacCready = value; });
   }
-  if (ReadChoice("prpAutoMcMode", AutoMcMode_Config)) AutoMcMode = AutoMcMode_Config;
   if (ReadChoice("prpAverEffTime", AverEffTime)) ZVSW_ResetLDRotary = true;
-  ReadChoice("prpThermalLocator", EnableThermalLocator);
-  if (DataField* f = Changed("prpOrbiter"); f != nullptr && short(f->GetAsBoolean()) != Orbiter_Config) {
-    Orbiter_Config = f->GetAsBoolean();
-    Orbiter = Orbiter_Config;
-  }
-  ReadBool("prpAutoForceFinalGlide", AutoForceFinalGlide);
-  if (ReadBool("prpEnableNavBaroAltitude", EnableNavBaroAltitude_Config))
-    EnableNavBaroAltitude = EnableNavBaroAltitude_Config;
 
   // Page 5.
-  if (Touched("prpSafetyAltitudeArrival")) {
-    const long v = StoredTenths(Value("prpSafetyAltitudeArrival"));
-    if (v != SAFETYALTITUDEARRIVAL) SAFETYALTITUDEARRIVAL = v;
-  }
-  ReadChoice("prpSafetyAltitudeMode", SafetyAltitudeMode);
-  if (Touched("prpSafetyAltitudeTerrain")) {
-    const long v = StoredTenths(Value("prpSafetyAltitudeTerrain"));
-    if (v != SAFETYALTITUDETERRAIN) SAFETYALTITUDETERRAIN = v;
-  }
-  if (Touched("prpSafetyMacCready")) {
-    const double v = Value("prpSafetyMacCready") / LIFTMODIFY;
-    if (Differs(v, GlidePolar::SafetyMacCready)) GlidePolar::SafetyMacCready = v;
-  }
   if (Touched("prpBugs")) {
     const double v = Value("prpBugs") / 100;
     if (Differs(v, BUGS_Config)) {
@@ -1718,9 +1690,6 @@ void ReadSystemPages(bool& unitschanged) {
       requirerestart = true;
     }
   }
-  if (ReadBool("prpUseTotalEnergy", UseTotalEnergy_Config)) UseTotalEnergy = UseTotalEnergy_Config;
-  ReadBool("prpBestWarning", BestWarning);
-  ReadBool("prpLockSettingsInFlight", LockSettingsInFlight);
 
   // Page 6: the new factors apply once everything is read back.
   unitschanged |= ReadChoice("prpUnitsSpeed", SpeedUnit_Config);
@@ -1729,7 +1698,6 @@ void ReadSystemPages(bool& unitschanged) {
   unitschanged |= ReadChoice("prpUnitsAltitude", AltitudeUnit_Config);
   unitschanged |= ReadChoice("prpUnitsTaskSpeed", TaskSpeedUnit_Config);
   ReadChoice("prpUnitsLatLon", Units::CoordinateFormat);
-  ReadChoiceBool("prpPressureHg", PressureHg);
   if (Touched("prpUTCOffset")) {
     const int v = static_cast<int>(std::lround(Value("prpUTCOffset") * 3600));
     if (v != UTCOffset || utcchanged) UTCOffset = v;
@@ -1750,14 +1718,6 @@ void ReadSystemPages(bool& unitschanged) {
       MapWindow::GliderScreenPositionY = v;
     }
   }
-  if (ReadChoice("prpAppIndLandable", Appearance.IndLandable)) requirerestart = true;
-  ReadChoice("prpMapBox", MapBox);
-  ReadChoice("prpArrivalValue", ArrivalValue);
-  if (ReadChoiceBool("prpAppInverseInfoBox", InverseInfoBox_Config)) {
-    Appearance.InverseInfoBox = InverseInfoBox_Config;
-    requirerestart = true;
-  }
-  if (ReadChoice("prpOutlinedTp", OutlinedTp_Config)) OutlinedTp = OutlinedTp_Config;
   if (ReadChoice("prpOverColor", OverColor)) SetOverColorRef();
   if (ReadChoice("prpTpFilter", TpFilter)) LastDoRangeWaypointListTime = 0;
   if (ReadBool("prpHideUnits", HideUnits)) {
@@ -1782,20 +1742,9 @@ void ReadSystemPages(bool& unitschanged) {
   if (ReadBool("prpUseTwoLines", UseTwoLines)) Reset_Single_DoInits(MDI_DRAWNEAREST);
 
   // Page 10.
-  ReadChoiceBool("prpOverlayClock", OverlayClock);
-  ReadChoice("prpFinalGlideTerrain", FinalGlideTerrain);
-  ReadChoice("prpGlideBarMode", GlideBarMode);
   if (ReadChoice("prpZVVarioBar", ZVVarioBar)) Reset_Single_DoInits(MDI_DRAWVARIO);
-  ReadChoice("prpZVVarioVal", ZVVarioVal);
-  ReadChoice("prpThermalBar", ThermalBar);
-  ReadBool("prpTrackBar", TrackBar);
-  ReadChoice("prpEnableFLARMMap", EnableFLARMMap);
 
   // Page 11.
-  if (ReadChoice("prpAutoAdvance", AutoAdvance_Config)) AutoAdvance = AutoAdvance_Config;
-  if (ReadChoice("prpTaskStartLine", StartLine)) taskchanged = true;
-  if (ReadChoice("prpTaskFAISector", SectorType)) taskchanged = true;
-  if (ReadChoice("prpTaskFinishLine", FinishLine)) taskchanged = true;
   for (auto [name, setting] : {std::pair<const char*, double*>{"prpTaskStartRadius", &StartRadius},
                                {"prpTaskSectorRadius", &SectorRadius},
                                {"prpTaskFinishRadius", &FinishRadius}}) {
@@ -1819,27 +1768,12 @@ void ReadSystemPages(bool& unitschanged) {
     ZValarms[i].triggerscount = 0;
     ZValarms[i].triggervalue = static_cast<int>(*alarms[i] / 1000);
   }
-  if (Touched("prpAlarmTakeoffSafety")) {
-    const long v = StoredMillis(Value("prpAlarmTakeoffSafety"));
-    if (v != static_cast<long>(AlarmTakeoffSafety)) AlarmTakeoffSafety = static_cast<unsigned>(v < 0 ? 0 : v);
-  }
-  ReadChoice("prpAlarmGearWarning", GearWarningMode);
-  if (Touched("prpAlarmGearAltitude")) {
-    const long v = StoredMillis(Value("prpAlarmGearAltitude"));
-    if (v != static_cast<long>(GearWarningAltitude)) GearWarningAltitude = static_cast<unsigned>(v < 0 ? 0 : v);
-  }
-  if (ReadBool("prpSonarWarning", SonarWarning_Config)) SonarWarning = SonarWarning_Config;
 
   // Page 17.
-  ReadBool("prpLoggerShortName", LoggerShortName);
   if (DataField* f = Changed("prpDisableAutoLogger"); f != nullptr && f->GetAsBoolean() == DisableAutoLogger)
     DisableAutoLogger = !f->GetAsBoolean();
 
   // Page 19.
-  ReadBool("prpSaveRuntime", SaveRuntime);
-  ReadBool("prpAutoBacklight", EnableAutoBacklight);
-  ReadBool("prpAutoSoundVolume", EnableAutoSoundVolume);
-  if (ReadChoice("prpFontRenderer", FontRenderer)) requirerestart = true;
 
   // Page 20.
   if (ReadChoice("prpPGClimbZoom", PGClimbZoom)) {
@@ -1850,11 +1784,6 @@ void ReadSystemPages(bool& unitschanged) {
     MapWindow::zoom.Reset();
     requirerestart = true;
   }
-  if (Touched("prpPGAutoZoomThreshold")) {
-    const double v = Value("prpPGAutoZoomThreshold") / DISTANCEMODIFY;
-    if (Differs(v, PGAutoZoomThreshold)) PGAutoZoomThreshold = v;
-  }
-  ReadBool("prpUseUngestures", UseUngestures);
   if (ReadBool("prpPGOptimizeRoute", PGOptimizeRoute_Config)) {
     PGOptimizeRoute = PGOptimizeRoute_Config;
     if (AircraftCategory == umParaglider && PGOptimizeRoute) AATEnabled = true;
@@ -1862,17 +1791,7 @@ void ReadSystemPages(bool& unitschanged) {
   }
 
   // Page 21.
-  if (Touched("prpDebounceTimeout")) {
-    const unsigned v = static_cast<unsigned>(std::lround(std::max(0.0, Value("prpDebounceTimeout"))));
-    if (v != debounceTimeout) debounceTimeout = v;
-  }
   if (ReadFile("prpInputFile", szInputFile)) requirerestart = true;
-  ReadChoiceBool("prpCheckSum", CheckSum);
-  ReadChoiceBool("prpIphoneGestures", IphoneGestures);
-  if (Touched("prpGPSAltitudeOffset")) {
-    const long v = StoredMillis(Value("prpGPSAltitudeOffset"));
-    if (v != static_cast<long>(GPSAltitudeOffset)) GPSAltitudeOffset = v;
-  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,8 @@
 #include <functional>
 #include <sstream>
 #include <memory>
+#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@
 #include "core/NMEAInfo.h"
 #include "core/Profile.h"
 #include "core/ProfileDefaults.h"
+#include "core/ProfileKeys.h"
 #include "core/Units.h"
 #include "dialogs/ConfigSubDialogs.h"
 #include "draw/DataOptions.h"
@@ -393,6 +397,105 @@ TEST_F(ConfigDialog, TheFormsDifferWhereTheOrientationsDo) {
       auto* p = dynamic_cast<WndProperty*>(form->FindByName(d.control));
       ASSERT_NE(p, nullptr) << d.control;
       EXPECT_EQ(d.what(p), id == 668 ? d.portrait : d.landscape) << d.control << " in " << id;
+    }
+  }
+}
+
+// The token numbers a shipped language file defines: "_@M<n> ..." lines of
+// the messages, "@<n>" headers of the help texts.
+std::set<unsigned> ShippedTokens(const char* file, const char* prefix) {
+  std::set<unsigned> numbers;
+  std::ifstream in(std::string(ZV_TEST_DATA_DIR) + "/../../data/system/_Language/" + file);
+  const size_t n = std::strlen(prefix);
+  for (std::string line; std::getline(in, line);) {
+    if (line.compare(0, n, prefix) == 0 && line.size() > n && std::isdigit(static_cast<unsigned char>(line[n])))
+      numbers.insert(static_cast<unsigned>(std::stoul(line.substr(n))));
+  }
+  return numbers;
+}
+
+// The number of a token text "_@<kind><n>_", or -1 for any other text.
+long TokenNumber(const char* text, char kind) {
+  unsigned n = 0;
+  int used = 0;
+  if (text == nullptr || std::sscanf(text, "_@%*1[MH]%u_%n", &n, &used) != 1 || text[2] != kind ||
+      text[used] != '\0' || used == 0)
+    return -1;
+  return n;
+}
+
+void EveryProperty(WindowControl* w, std::vector<WndProperty*>& out) {
+  if (auto* p = dynamic_cast<WndProperty*>(w)) out.push_back(p);
+  for (WindowControl* client : w->Clients()) EveryProperty(client, out);
+}
+
+// A field the pilot cannot read the help of, or whose caption is a token the
+// language lacks, shows him a blank or an error text where he needs the
+// meaning of a setting. The plain fields take caption, help and choices from
+// their key rows; the forms must carry the same.
+TEST_F(ConfigDialog, EveryFieldHasACaptionAndHelpTheLanguageFilesHold) {
+  const std::set<unsigned> messages = ShippedTokens("ENG_MSG.TXT", "_@M");
+  const std::set<unsigned> helps = ShippedTokens("ENG_HELP.TXT", "@");
+  ASSERT_GT(messages.size(), 100u);
+  ASSERT_GT(helps.size(), 100u);
+  Open();
+  std::unique_ptr<WndForm> portrait(dlgLoadFromXML(nullptr, 668));
+  std::unique_ptr<WndForm> landscape(dlgLoadFromXML(nullptr, 669));
+  ASSERT_NE(portrait, nullptr);
+  ASSERT_NE(landscape, nullptr);
+
+  size_t count = 0;
+  const ProfileKey* keys = ProfileKeyTable(&count);
+  size_t fields = 0;
+  for (const ProfileKey& key : std::span(keys, count)) {
+    const ProfileField& field = key.field;
+    if (field.widget == ProfileWidget::None) continue;
+    SCOPED_TRACE(key.name);
+    ++fields;
+    const long caption = TokenNumber(field.caption, 'M');
+    EXPECT_TRUE(caption >= 0 && messages.count(caption)) << field.caption;
+    const long help = TokenNumber(field.help, 'H');
+    EXPECT_TRUE(help >= 0 && helps.count(help)) << field.help;
+    if (field.widget == ProfileWidget::Choice) {
+      ASSERT_NE(field.choices, nullptr);
+      std::stringstream choices(field.choices);
+      int positions = 0;
+      for (std::string choice; std::getline(choices, choice, '|'); ++positions) {
+        if (choice.compare(0, 2, "_@") == 0) {
+          const long n = TokenNumber(choice.c_str(), 'M');
+          EXPECT_TRUE(n >= 0 && messages.count(n)) << choice;
+        }
+      }
+      EXPECT_GE(positions, 2);
+    }
+    for (WndForm* form : {portrait.get(), landscape.get()}) {
+      auto* p = dynamic_cast<WndProperty*>(form->FindByName(field.name));
+      ASSERT_NE(p, nullptr) << field.name;
+      EXPECT_STREQ(p->GetHelpText(), field.help);
+    }
+    auto* p = dynamic_cast<WndProperty*>(portrait->FindByName(field.name));
+    EXPECT_STREQ(p->GetCaption(), MsgToken(static_cast<unsigned>(caption)));
+  }
+  EXPECT_GT(fields, 30u);
+
+  for (WndForm* form : {portrait.get(), landscape.get()}) {
+    std::vector<WndProperty*> properties;
+    EveryProperty(form, properties);
+    EXPECT_GT(properties.size(), 100u);
+    for (WndProperty* p : properties) {
+      SCOPED_TRACE(p->GetWndName());
+      EXPECT_NE(p->GetCaption(), nullptr);
+      EXPECT_STRNE(p->GetCaption(), "");
+      const std::string name = p->GetWndName();
+      // The info boxes explain their mode and value on their own; the local
+      // time is a read-only display.
+      if (name.starts_with("prpInfoBox") || name == "prpLocalTime") continue;
+      // Still without a help text of their own (new tokens to write).
+      if (name.starts_with("prpFont") || name.starts_with("prpOverlayT") || name.starts_with("prpOverlayV") ||
+          name == "prpEarthModel")
+        continue;
+      const long help = TokenNumber(p->GetHelpText(), 'H');
+      EXPECT_TRUE(help >= 0 && helps.count(help)) << (p->GetHelpText() ? p->GetHelpText() : "no help");
     }
   }
 }
@@ -789,6 +892,37 @@ TEST_F(ConfigDialog, ClosingUntouchedRaisesNothingAndTwoRestartCausesAskOnce) {
   EXPECT_TRUE(FONTSCHANGED);
   EXPECT_TRUE(SNAILCHANGED);
   EXPECT_EQ(SnailScale, 12);
+}
+
+// A plain field whose setting has a run-time copy moves the copy along at
+// closing (the map shows the new trail at once), and one that only takes
+// effect after a restart asks for it.
+TEST_F(ConfigDialog, ChangedPlainFieldsMoveTheirRunTimeCopiesAndAskForARestart) {
+  struct Case {
+    const char* field;
+    int position;
+    std::function<int()> setting, copy;
+  };
+  const Case cases[] = {
+      {"prpTrail", 2, [] { return TrailActive_Config; }, [] { return TrailActive; }},
+      {"prpShading", 0, [] { return int(Shading_Config); }, [] { return int(Shading); }},
+      {"prpAutoAdvance", 3, [] { return AutoAdvance_Config; }, [] { return AutoAdvance; }},
+      {"prpSonarWarning", 0, [] { return int(SonarWarning_Config); }, [] { return int(SonarWarning); }},
+      {"prpAppInverseInfoBox", 0, [] { return int(InverseInfoBox_Config); },
+       [] { return int(Appearance.InverseInfoBox); }},
+  };
+  Open();
+  for (const Case& c : cases) ASSERT_NE(c.setting(), c.position) << c.field << ": the case must change it";
+  Then([&] {
+    for (const Case& c : cases) FieldOf(c.field)->SetAsInteger(c.position);
+  });
+  Run();
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.setting(), c.position) << c.field;
+    EXPECT_EQ(c.copy(), c.position) << c.field;
+  }
+  ASSERT_EQ(zvtest::ShownBoxes().size(), 1u);
+  EXPECT_EQ(zvtest::ShownBoxes()[0].text, MsgToken(561));
 }
 
 TEST_F(ConfigDialog, InfoBoxPagesCopyPasteAndStoreOnlyTheirModesByte) {
