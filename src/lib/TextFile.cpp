@@ -1,8 +1,8 @@
 #include "lib/TextFile.h"
 
-#include <Poco/Latin1Encoding.h>
 #include <Poco/TextConverter.h>
 #include <Poco/UTF8Encoding.h>
+#include <Poco/Windows1252Encoding.h>
 
 #include <cerrno>
 #include <algorithm>
@@ -75,8 +75,11 @@ bool ReadLineBytes(ZZIP_FILE* fp, char* buffer, size_t max, size_t keep, bool pa
   return true;
 }
 
+// Latin-1 as Windows writes it (Windows-1252, which the waypoint writer
+// writes too): 0x80 to 0x9F are the euro sign, dashes and quotes there,
+// not control characters; the five bytes it leaves undefined stay Latin-1's.
 std::string Latin1ToUTF8(const char* text, size_t length) {
-  static Poco::Latin1Encoding latin1;
+  static Poco::Windows1252Encoding latin1;
   static Poco::UTF8Encoding utf8;
   Poco::TextConverter converter(latin1, utf8, '?');
   std::string converted;

@@ -13,7 +13,8 @@
 enum class charset { unknown = 0, utf8 = 1, latin1 = 2 };
 
 // Drops a leading UTF-8 byte-order mark (while unknown or utf8) and, once the
-// file is known as Latin-1, converts the text to UTF-8 in place, cut to size
+// file is known as Latin-1 (read as Windows-1252, its superset on Windows:
+// 0x80 is the euro sign), converts the text to UTF-8 in place, cut to size
 // bytes at a character boundary. Characters with no conversion become '?'.
 // A line of a utf8 file that is not valid UTF-8 is converted as Latin-1 too,
 // the file staying utf8: the text kept is always valid UTF-8.

@@ -86,10 +86,11 @@ TEST(ReadULine, LineEndsAndBOM) {
   EXPECT_EQ(ReadAllULines(dir.file("a.txt")), (Lines{"first", "second", "third", "fourth", "", "last"}));
   WriteWholeFile(dir.file("empty.txt"), "");
   EXPECT_TRUE(ReadAllULines(dir.file("empty.txt")).empty());
-  // A line an editor saved in Latin-1 comes as UTF-8 (its control bytes as
-  // the control characters they are); the others as they are.
-  WriteWholeFile(dir.file("mixed.txt"), "\xEF\xBB\xBFGeb\xC3\xBChr\nGeb\xFChr\n\x8E\x9E\n");
-  EXPECT_EQ(ReadAllULines(dir.file("mixed.txt")), (Lines{"Geb\xC3\xBChr", "Geb\xC3\xBChr", "\xC2\x8E\xC2\x9E"}));
+  // A line an editor saved in Latin-1 comes as UTF-8 (0x80 to 0x9F as
+  // Windows writes them); the others as they are.
+  WriteWholeFile(dir.file("mixed.txt"), "\xEF\xBB\xBFGeb\xC3\xBChr\nGeb\xFChr\n\x8E\x9E \x80\x96\x81\n");
+  EXPECT_EQ(ReadAllULines(dir.file("mixed.txt")),
+            (Lines{"Geb\xC3\xBChr", "Geb\xC3\xBChr", "\xC5\xBD\xC5\xBE \xE2\x82\xAC\xE2\x80\x93\xC2\x81"}));
 }
 
 TEST(ReadULine, LongLinesAndSmallBuffers) {
