@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "core/DataPath.h"
+#include "core/Settings.h"
+#include "navdb/waypoints/WaypointFiles.h"
 #include "lib/UTF8.h"
 #include "lib/ZipFile.h"
 
@@ -40,6 +42,16 @@ namespace zvfuzz {
 void Init() {
   setenv("ZEVARO_DATA", kDataDir, 1);
   setenv("ZEVARO_SHARE", kSystemDir, 1);
+}
+
+// Before libFuzzer's main: no target reads a folder before it is set.
+const bool gInitialised = (Init(), true);
+
+void LoadWaypoints(const std::string& bytes, const char* name) {
+  MemoryFile list(LocalFile("_Waypoints", name), bytes);
+  CopyTruncateString(szWaypointFile, name);
+  szAdditionalWaypointFile[0] = '\0';
+  ReadWayPoints();
 }
 
 MemoryFile::MemoryFile(std::string path, const void* data, size_t size) : path_(std::move(path)) {

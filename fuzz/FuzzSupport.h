@@ -16,8 +16,12 @@ constexpr const char* kRoot = "/nonexistent-zevaro-fuzz/";
 constexpr const char* kDataDir = "/nonexistent-zevaro-fuzz/data";
 constexpr const char* kSystemDir = "/nonexistent-zevaro-fuzz/system";
 
-// Points the program at the folders above; the first call of each target.
+// Points the program at the folders above; done before any target starts.
 void Init();
+
+// Reads a waypoint file of those bytes, named so in the waypoints folder,
+// as the program's first and only waypoint file.
+void LoadWaypoints(const std::string& bytes, const char* name = "w.cup");
 
 // While it lives, path reads as the bytes given (not copied).
 class MemoryFile {

@@ -39,7 +39,6 @@ void Install(DeviceDescriptor_t& d, NullComPort& port, int driver) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zvfuzz::Init();
   RegisterAllDevices();
   NullComPort port(0, "fuzz");
   for (int r = 0; r < DeviceRegisterCount; ++r) {

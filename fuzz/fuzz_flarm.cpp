@@ -6,11 +6,6 @@
 #include "FuzzSupport.h"
 #include "navdb/flarm/FlarmIdFile.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zvfuzz::Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int reader;
   if (!zvfuzz::PickReader(2, data, size, reader)) return 0;

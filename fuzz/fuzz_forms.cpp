@@ -32,7 +32,6 @@ int Answer(const char*, const char*, MsgType_t) { return IdOk; }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zvfuzz::Init();
   ScreenScale::screen_scale_int = 1024;
   ZVObjects_Create();
   static EventQueue queue;

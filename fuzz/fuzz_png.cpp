@@ -8,11 +8,6 @@
 #include "FuzzSupport.h"
 #include "platform/screen/Bitmap.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zvfuzz::Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const UncompressedImage image = LoadPNG(data, size);
   zvfuzz::MemoryFile file("/nonexistent-zevaro-fuzz/input/image.png", data, size);

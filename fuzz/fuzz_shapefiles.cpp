@@ -72,11 +72,6 @@ void ReadLayer(const char* shp) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zvfuzz::Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int reader;
   if (!zvfuzz::PickReader(2, data, size, reader)) return 0;

@@ -54,20 +54,11 @@ bool Same(const Point& before, const Point& after) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zvfuzz::Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int kind;
   if (!zvfuzz::PickReader(3, data, size, kind)) return 0;
-  {
-    zvfuzz::MemoryFile list(zvfuzz::LocalFile("_Waypoints", "w.cup"), kWaypoints, sizeof kWaypoints - 1);
-    std::strcpy(szWaypointFile, "w.cup");
-    szAdditionalWaypointFile[0] = '\0';
-    ReadWayPoints();
-  }
+  // A task load adds its own waypoints: each input starts from the same list.
+  zvfuzz::LoadWaypoints(kWaypoints);
   const char* names[] = {"task.cup", "task.gpx", "task.lkt"};
   zvfuzz::MemoryFile f(std::string("/nonexistent-zevaro-fuzz/input/") + names[kind], data, size);
   bool loaded = false;

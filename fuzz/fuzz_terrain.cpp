@@ -8,11 +8,6 @@
 #include "FuzzSupport.h"
 #include "navdb/terrain/RasterMap.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zvfuzz::Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zvfuzz::MemoryFile file("/nonexistent-zevaro-fuzz/input/terrain.dem", data, size);
   RasterMap map;

@@ -29,11 +29,7 @@ enum Reader { kRecent, kPolar, kProfile, kLanguage, kMessages, kHelp, kMenu, kCh
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zvfuzz::Init();
-  zvfuzz::MemoryFile list(zvfuzz::LocalFile("_Waypoints", "w.cup"), kWaypoints, sizeof kWaypoints - 1);
-  std::strcpy(szWaypointFile, "w.cup");
-  szAdditionalWaypointFile[0] = '\0';
-  ReadWayPoints();
+  zvfuzz::LoadWaypoints(kWaypoints);
   return 0;
 }
 

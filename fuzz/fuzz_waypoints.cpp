@@ -1,7 +1,8 @@
-// A waypoint file in any of the four formats (the first byte picks the
-// file's extension), read, written back in its format and read again: the
-// same waypoints within what the format keeps. Names and comments kept are
-// valid UTF-8.
+// A waypoint file in any of the four formats or OpenAIP (the first byte
+// picks the file's extension), read, written back in its format and read
+// again: the same waypoints, at the same places, by the same names where
+// the format keeps them whole (CUP), and unchanged by a second round in any
+// format. Names and comments kept are valid UTF-8.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -37,47 +38,55 @@ std::vector<Kept> Snapshot() {
 
 const char* kNames[] = {"w.cup", "w.dat", "w.wpt", "w.txt", "w.aip"};
 
-void Read(const std::string& bytes, const char* name) {
-  zvfuzz::MemoryFile f(zvfuzz::LocalFile("_Waypoints", name), bytes);
-  std::strcpy(szWaypointFile, name);
-  szAdditionalWaypointFile[0] = '\0';
-  ReadWayPoints();
+// The waypoints written back in the file's format and read again.
+std::vector<Kept> RoundTrip(const char* name) {
+  char* written = nullptr;
+  size_t length = 0;
+  FILE* out = open_memstream(&written, &length);
+  globalFileNum = 0;
+  WriteWayPointFile(out);
+  std::fclose(out);
+  const std::string again(written, length);
+  std::free(written);
+  if (std::getenv("ZV_FUZZ_SHOW") != nullptr) std::fprintf(stderr, "written:\n%s\n", again.c_str());
+  zvfuzz::LoadWaypoints(again, name);
+  return Snapshot();
+}
+
+void Compare(const std::vector<Kept>& before, const std::vector<Kept>& after, bool names) {
+  if (after.size() != before.size()) {
+    for (const Kept& k : before) std::fprintf(stderr, "read <%s> %.6f %.6f\n", k.name.c_str(), k.lat, k.lon);
+    for (const Kept& k : after) std::fprintf(stderr, "again <%s> %.6f %.6f\n", k.name.c_str(), k.lat, k.lon);
+  }
+  FUZZ_CHECK(after.size() == before.size());
+  for (size_t k = 0; k < before.size(); ++k) {
+    if (names && after[k].name != before[k].name) {
+      std::fprintf(stderr, "waypoint %zu <%s> read again as <%s>\n", k, before[k].name.c_str(), after[k].name.c_str());
+      FUZZ_CHECK(after[k].name == before[k].name);
+    }
+    FUZZ_CHECK(std::fabs(after[k].lat - before[k].lat) < 1e-3);
+    FUZZ_CHECK(std::fabs(after[k].lon - before[k].lon) < 1e-3);
+  }
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zvfuzz::Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const char* name = kNames[data[0] % 5];
-  Read(std::string(reinterpret_cast<const char*>(data) + 1, size - 1), name);
+  zvfuzz::LoadWaypoints(std::string(reinterpret_cast<const char*>(data) + 1, size - 1), name);
   const std::vector<Kept> before = Snapshot();
   const int format = WpFileType[1];
-  if (format > 0 && format != LKW_OPENAIP && !before.empty()) {
-    char* written = nullptr;
-    size_t length = 0;
-    FILE* out = open_memstream(&written, &length);
-    globalFileNum = 0;
-    WriteWayPointFile(out);
-    std::fclose(out);
-    const std::string again(written, length);
-    std::free(written);
-    Read(again, name);
-    const std::vector<Kept> after = Snapshot();
-    FUZZ_CHECK(after.size() == before.size());
-    for (size_t k = 0; k < before.size(); ++k) {
-      if (after[k].name != before[k].name) {
-        std::fprintf(stderr, "waypoint %zu read as <%s>, again as <%s>; written:\n%s\n", k, before[k].name.c_str(),
-                     after[k].name.c_str(), again.c_str());
-      }
-      FUZZ_CHECK(after[k].name == before[k].name);
-      FUZZ_CHECK(std::fabs(after[k].lat - before[k].lat) < 1e-3);
-      FUZZ_CHECK(std::fabs(after[k].lon - before[k].lon) < 1e-3);
-    }
+  // A WinPilot file is known by its first record's number 1 or by its name;
+  // written back with its own numbers under another name it may be known by
+  // neither, so it goes round only as a ".dat" file.
+  const bool roundTrip = format > 0 && format != LKW_OPENAIP && (format != LKW_DAT || std::strcmp(name, "w.dat") == 0);
+  if (roundTrip && !before.empty()) {
+    // CUP keeps every name as it is; the others keep what their fields and
+    // code page hold, so a second round must change nothing more.
+    const std::vector<Kept> once = RoundTrip(name);
+    Compare(before, once, format == LKW_CUP);
+    if (format != LKW_CUP) Compare(once, RoundTrip(name), true);
   }
   CloseWayPoints();
   return 0;

@@ -42,11 +42,6 @@ std::string Whole(const char* path, bool& complete) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  zvfuzz::Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zvfuzz::MemoryFile archive("/nonexistent-zevaro-fuzz/input/archive.zip", data, size);
   // The members a reader would ask for: the names of the archive's local

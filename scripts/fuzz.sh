@@ -70,9 +70,12 @@ run_one() {
     case "$name" in *_*) name="${name%_*}" ;; *) name="" ;; esac
   done
   [ -n "$name" ] && dict=("-dict=fuzz/dict/$name.dict")
-  # Inputs of at most 4 KiB (as the seeds); one that takes 10 s is a hang,
-  # and 2 GB is more than any reader may take.
-  "$out/fuzz/$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  # Text inputs of at most 1 KiB, a reader's faults show in its first lines
+  # and a short input runs quickly; binary files as long as their seeds (4 KiB).
+  # An input that takes 10 s is a hang, and 2 GB is more than any reader may take.
+  local length=1024
+  case "$target" in fuzz_shapefile|fuzz_topology|fuzz_terrain|fuzz_png|fuzz_zip|fuzz_igc_*) length=4096 ;; esac
+  "$out/fuzz/$target" -max_total_time="$seconds" -max_len="$length" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$findings/" "${dict[@]}" "$corpus" "$out/seeds/$target" >"$log" 2>&1
 }
 
