@@ -14,6 +14,7 @@
 
 #include "FuzzSupport.h"
 #include "core/Globals.h"
+#include "core/TaskUtils.h"
 #include "navdb/waypoints/WaypointFiles.h"
 #include "navdb/waypoints/WaypointStore.h"
 #include "navdb/waypoints/WaypointWriter.h"
@@ -48,6 +49,7 @@ std::vector<Kept> RoundTrip(const char* name) {
   std::fclose(out);
   const std::string again(written, length);
   std::free(written);
+  // Reproducing a finding, ZV_FUZZ_SHOW=1 shows what was written.
   if (std::getenv("ZV_FUZZ_SHOW") != nullptr) std::fprintf(stderr, "written:\n%s\n", again.c_str());
   zvfuzz::LoadWaypoints(again, name);
   return Snapshot();
@@ -77,10 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zvfuzz::LoadWaypoints(std::string(reinterpret_cast<const char*>(data) + 1, size - 1), name);
   const std::vector<Kept> before = Snapshot();
   const int format = WpFileType[1];
-  // A WinPilot file is known by its first record's number 1 or by its name;
-  // written back with its own numbers under another name it may be known by
-  // neither, so it goes round only as a ".dat" file.
-  const bool roundTrip = format > 0 && format != LKW_OPENAIP && (format != LKW_DAT || std::strcmp(name, "w.dat") == 0);
+  // A file is known by its first lines or by its name's extension. The
+  // CompeGPS and OziExplorer writers write the lines that name the format;
+  // a WinPilot file written with its own numbers, or a CUP file with the
+  // header of its records' layout, may be known only by the name, so those
+  // go round only under the name of their format.
+  const bool named = format == LKW_COMPE || format == LKW_OZI || format == GetWaypointFileFormatType(name);
+  const bool roundTrip = format > 0 && format != LKW_OPENAIP && named;
   if (roundTrip && !before.empty()) {
     // CUP keeps every name as it is; the others keep what their fields and
     // code page hold, so a second round must change nothing more.
