@@ -12,6 +12,8 @@ packages=(
 # Reference tools the tests compare against; tests skip when one is absent.
 if [ "${1:-}" = "--test" ]; then
   packages+=(geographiclib-tools gpsbabel mapserver-bin libxml2-utils)
+  # The fuzz targets: clang with libFuzzer and the sanitizers' runtime.
+  packages+=(clang libclang-rt-14-dev)
 fi
 # The e-reader build: the cross compiler, the emulator its programs run
 # under here, and the tool that fetches its Debian root.

@@ -3,6 +3,8 @@
 #   build/test          Debug with AddressSanitizer and UndefinedBehaviorSanitizer
 #   build/release-test  Release without sanitizers, the optimisation the program ships with
 #   build/armhf-test    Release for the e-reader's 32-bit ARM, its tests run under qemu-user
+# and the fuzz targets with clang (build/fuzz), each run a few seconds over
+# its seeds and what it finds (scripts/fuzz.sh --ci).
 # A fault the sanitizers hide (a dangling write that lands in an unused stack
 # slot at -O0) crashes the optimised build, and a 32-bit time, offset or long
 # breaks only the e-reader's, so none is left untested.
@@ -23,7 +25,10 @@ if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null 2>&
 fi
 cmake -S . -B "$sanitized" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_LOCK_ORDER_CHECK=ON >/dev/null
 cmake -S . -B "$release" -DCMAKE_BUILD_TYPE=Release >/dev/null
-targets="sanitized release"
+fuzz=build/fuzz
+cmake -S . -B "$fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DZV_FUZZ=ON -DZV_TESTS=OFF -DZV_BENCH=OFF >/dev/null
+targets="sanitized release fuzz"
 if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
   bash scripts/armhf-root.sh
   cmake -S . -B "$armhf" -DCMAKE_TOOLCHAIN_FILE=cmake/armhf-toolchain.cmake -DCMAKE_BUILD_TYPE=Release \
@@ -36,8 +41,9 @@ fi
 make -s -j "$jobs" -f - $targets <<EOF
 sanitized: ; +@cmake --build "$sanitized"
 release: ; +@cmake --build "$release"
+fuzz: ; +@cmake --build "$fuzz" --target fuzz_targets
 armhf: ; +@cmake --build "$armhf"
-.PHONY: sanitized release armhf
+.PHONY: sanitized release fuzz armhf
 EOF
 
 # Independent IGC and NMEA readers from the npm registry for the logger and
@@ -94,10 +100,18 @@ if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
   rm -rf "$unpacked"
 fi
 
+# The fuzz targets last, on a quiet machine: each a few seconds, side by
+# side; a crash, leak, hang or broken contract fails the run, its input kept
+# in build/fuzz/findings/<target>/.
+fuzz_rc=0
+bash scripts/fuzz.sh --ci --no-build >"$fuzz/fuzz.log" 2>&1 || fuzz_rc=$?
+
 for build in "${builds[@]}"; do
   echo "==== tests of $build"
   cat "$build/ctest.log"
 done
+echo "==== fuzz targets ($fuzz)"
+cat "$fuzz/fuzz.log"
 if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
   echo "==== tests of $armhf and the package on a 2.6.35 kernel's calls"
   cat "$armhf/oldkernel.log"
@@ -121,8 +135,10 @@ for build in "${builds[@]}"; do
 done
 echo "==== $sanitized (Debug, sanitizers): $([ "$sanitized_rc" -eq 0 ] && echo passed || echo "FAILED ($sanitized_rc)")"
 echo "==== $release (Release): $([ "$release_rc" -eq 0 ] && echo passed || echo "FAILED ($release_rc)")"
+echo "==== $fuzz (fuzz targets): $([ "$fuzz_rc" -eq 0 ] && echo passed || echo "FAILED: inputs in $fuzz/findings/")"
 if [ "${ZV_SKIP_ARMHF:-}" != 1 ]; then
   echo "==== $armhf (Release, 32-bit ARM under qemu-user): $([ "$armhf_rc" -eq 0 ] && echo passed || echo "FAILED ($armhf_rc)")"
   echo "==== $armhf with the calls after 2.6.35 refused: $([ "$oldkernel_rc" -eq 0 ] && echo passed || echo "FAILED ($oldkernel_rc)")"
 fi
-[ "$sanitized_rc" -eq 0 ] && [ "$release_rc" -eq 0 ] && [ "$armhf_rc" -eq 0 ] && [ "$oldkernel_rc" -eq 0 ]
+[ "$sanitized_rc" -eq 0 ] && [ "$release_rc" -eq 0 ] && [ "$armhf_rc" -eq 0 ] && [ "$oldkernel_rc" -eq 0 ] &&
+  [ "$fuzz_rc" -eq 0 ]

@@ -1,8 +1,8 @@
 #include "lib/TextFile.h"
 
-#include <Poco/Latin1Encoding.h>
 #include <Poco/TextConverter.h>
 #include <Poco/UTF8Encoding.h>
+#include <Poco/Windows1252Encoding.h>
 
 #include <cerrno>
 #include <algorithm>
@@ -75,8 +75,11 @@ bool ReadLineBytes(ZZIP_FILE* fp, char* buffer, size_t max, size_t keep, bool pa
   return true;
 }
 
+// Latin-1 as Windows writes it (Windows-1252, which the waypoint writer
+// writes too): 0x80 to 0x9F are the euro sign, dashes and quotes there,
+// not control characters; the five bytes it leaves undefined stay Latin-1's.
 std::string Latin1ToUTF8(const char* text, size_t length) {
-  static Poco::Latin1Encoding latin1;
+  static Poco::Windows1252Encoding latin1;
   static Poco::UTF8Encoding utf8;
   Poco::TextConverter converter(latin1, utf8, '?');
   std::string converted;
@@ -93,13 +96,13 @@ void DetectCharsetAndFixString(char* String, size_t size, charset& cs) {
       std::memmove(String, String + 3, std::strlen(String + 3) + 1);
       cs = charset::utf8;
     }
-    if (cs == charset::utf8) return;
     if (ValidateUTF8(String)) return;
-    cs = charset::latin1;
+    // A line of a UTF-8 file that is not UTF-8 was written in Latin-1 (an
+    // editor that kept the mark): converted alone, as kept text must be
+    // valid UTF-8, while the file's other lines stay as they are.
+    if (cs == charset::unknown) cs = charset::latin1;
   }
-  if (cs == charset::latin1) {
-    CopyTruncateString(String, size, Latin1ToUTF8(String, std::strlen(String)).c_str());
-  }
+  CopyTruncateString(String, size, Latin1ToUTF8(String, std::strlen(String)).c_str());
 }
 
 bool ReadString(ZZIP_FILE* zFile, int Max, char* String, charset& cs) {
@@ -139,12 +142,11 @@ bool ReadLongLine(ZZIP_FILE* zFile, std::string& line, charset& cs) {
       line.erase(0, 3);
       cs = charset::utf8;
     }
-    if (cs == charset::utf8 || ValidateUTF8(line.c_str())) return true;
-    cs = charset::latin1;
+    if (ValidateUTF8(line.c_str())) return true;
+    // As DetectCharsetAndFixString: a UTF-8 file's Latin-1 line is converted alone.
+    if (cs == charset::unknown) cs = charset::latin1;
   }
-  if (cs == charset::latin1) {
-    line = Latin1ToUTF8(line.data(), line.size());
-  }
+  line = Latin1ToUTF8(line.data(), line.size());
   return true;
 }
 
@@ -185,6 +187,12 @@ bool ReadULine(ZZIP_FILE* fp, char* unicode, int maxChars) {
   work[end.length] = '\0';
   const char* text = work;
   if (StartsWithBOM(text)) text += 3;
+  // These files are UTF-8: a line that is not was saved in Latin-1, and is
+  // converted, as the text kept must be valid UTF-8.
+  if (!ValidateUTF8(text)) {
+    CopyTruncateString(unicode, static_cast<size_t>(maxChars), Latin1ToUTF8(text, std::strlen(text)).c_str());
+    return true;
+  }
   CopyTruncateString(unicode, static_cast<size_t>(maxChars), text);
   return true;
 }

@@ -13,8 +13,11 @@
 enum class charset { unknown = 0, utf8 = 1, latin1 = 2 };
 
 // Drops a leading UTF-8 byte-order mark (while unknown or utf8) and, once the
-// file is known as Latin-1, converts the text to UTF-8 in place, cut to size
+// file is known as Latin-1 (read as Windows-1252, its superset on Windows:
+// 0x80 is the euro sign), converts the text to UTF-8 in place, cut to size
 // bytes at a character boundary. Characters with no conversion become '?'.
+// A line of a utf8 file that is not valid UTF-8 is converted as Latin-1 too,
+// the file staying utf8: the text kept is always valid UTF-8.
 void DetectCharsetAndFixString(char* String, size_t size, charset& cs);
 
 // The next line of a file opened with openzip, without its line end (LF, CR
@@ -35,6 +38,7 @@ bool ReadStringX(FILE* fp, int Max, char* String, charset& cs);
 
 // The next line of a file opened with openzip: up to 2,999 bytes, ending at
 // LF, CR, LF CR or CR LF; a leading byte-order mark skipped; copied cut to
-// maxChars - 1 bytes at a character boundary. No character set conversion.
+// maxChars - 1 bytes at a character boundary. No character set detection:
+// a line that is not valid UTF-8 is taken as Latin-1 and converted.
 // False at the end or when the position cannot be read.
 bool ReadULine(ZZIP_FILE* fp, char* unicode, int maxChars);

@@ -19,11 +19,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <atomic>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <string>
+#include <vector>
 
 struct ZipHandle {
   zzip_file* file = nullptr;
@@ -37,6 +41,9 @@ struct ZipHandle {
   // The last read found the end (or an error); cleared when the read-ahead
   // is dropped.
   bool ended = false;
+  // A file served from memory: the bytes are the read-ahead, start = 0,
+  // have = their size, and file stays null.
+  const char* memory = nullptr;
 };
 
 namespace {
@@ -48,14 +55,113 @@ constexpr size_t kCapacity = kZipBlock + kZipPeekMax;
 std::atomic<long> gReads{0};
 std::atomic<long> gSeeks{0};
 
+// The paths served from memory, and the archives among them that zziplib
+// has open, by a descriptor number above any the system gives.
+struct MemoryFile {
+  std::string path;
+  const char* data;
+  size_t size;
+};
+struct MemoryDescriptor {
+  const char* data;
+  size_t size;
+  size_t at;
+};
+constexpr int kMemoryFdBase = 1 << 28;
+std::mutex gMemoryLock;
+std::vector<MemoryFile> gMemoryFiles;
+std::vector<MemoryDescriptor> gMemoryFds;  // index fd - kMemoryFdBase; size 0 when closed
+std::atomic<bool> gAnyMemory{false};
+
+bool FindMemory(const char* path, const char** data, size_t* size) {
+  if (!gAnyMemory.load(std::memory_order_relaxed)) return false;
+  std::lock_guard<std::mutex> lock(gMemoryLock);
+  for (const MemoryFile& f : gMemoryFiles) {
+    if (f.path == path) {
+      *data = f.data;
+      *size = f.size;
+      return true;
+    }
+  }
+  return false;
+}
+
+MemoryDescriptor* MemoryFd(int fd) {
+  const size_t index = static_cast<size_t>(fd - kMemoryFdBase);
+  return index < gMemoryFds.size() && gMemoryFds[index].data != nullptr ? &gMemoryFds[index] : nullptr;
+}
+
+int CountedOpen(zzip_char_t* name, int flags, ...) {
+  const char* data;
+  size_t size;
+  // Only read: a file opened to be written is the one on disk.
+  if ((flags & O_ACCMODE) == O_RDONLY && FindMemory(name, &data, &size)) {
+    std::lock_guard<std::mutex> lock(gMemoryLock);
+    size_t index = 0;
+    while (index < gMemoryFds.size() && gMemoryFds[index].data != nullptr) ++index;
+    if (index == gMemoryFds.size()) gMemoryFds.push_back({});
+    // A descriptor needs bytes to point at, even for an empty file.
+    gMemoryFds[index] = {size > 0 ? data : "", size, 0};
+    return kMemoryFdBase + static_cast<int>(index);
+  }
+  int mode = 0;
+  if ((flags & O_CREAT) != 0) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, int);
+    va_end(args);
+  }
+  return open(name, flags, mode);
+}
+
+int CountedClose(int fd) {
+  if (fd >= kMemoryFdBase) {
+    std::lock_guard<std::mutex> lock(gMemoryLock);
+    MemoryDescriptor* m = MemoryFd(fd);
+    if (m == nullptr) return -1;
+    m->data = nullptr;
+    return 0;
+  }
+  return close(fd);
+}
+
 zzip_ssize_t CountedRead(int fd, void* buffer, zzip_size_t size) {
   ++gReads;
+  if (fd >= kMemoryFdBase) {
+    std::lock_guard<std::mutex> lock(gMemoryLock);
+    MemoryDescriptor* m = MemoryFd(fd);
+    if (m == nullptr) return -1;
+    const size_t n = std::min(static_cast<size_t>(size), m->size - m->at);
+    std::memcpy(buffer, m->data + m->at, n);
+    m->at += n;
+    return static_cast<zzip_ssize_t>(n);
+  }
   return read(fd, buffer, size);
 }
 
 zzip_off_t CountedSeek(int fd, zzip_off_t offset, int whence) {
   ++gSeeks;
+  if (fd >= kMemoryFdBase) {
+    std::lock_guard<std::mutex> lock(gMemoryLock);
+    MemoryDescriptor* m = MemoryFd(fd);
+    if (m == nullptr) return -1;
+    const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<int64_t>(m->at)
+                                                                     : static_cast<int64_t>(m->size);
+    const int64_t to = base + offset;
+    if (to < 0 || to > static_cast<int64_t>(m->size)) return -1;
+    m->at = static_cast<size_t>(to);
+    return static_cast<zzip_off_t>(to);
+  }
   return lseek(fd, offset, whence);
+}
+
+zzip_off_t CountedSize(int fd) {
+  if (fd >= kMemoryFdBase) {
+    std::lock_guard<std::mutex> lock(gMemoryLock);
+    MemoryDescriptor* m = MemoryFd(fd);
+    return m != nullptr ? static_cast<zzip_off_t>(m->size) : -1;
+  }
+  return zzip_filesize(fd);
 }
 
 // zziplib's own calls with reads and seeks counted; it keeps the pointer.
@@ -63,8 +169,11 @@ zzip_plugin_io_t CountedIo() {
   static zzip_plugin_io_handlers io = [] {
     zzip_plugin_io_handlers h;
     zzip_init_io(&h, 0);
+    h.fd.open = CountedOpen;
+    h.fd.close = CountedClose;
     h.fd.read = CountedRead;
     h.fd.seeks = CountedSeek;
+    h.fd.filesize = CountedSize;
     return h;
   }();
   return &io;
@@ -113,6 +222,17 @@ ZZIP_FILE* openzip(const char* szFile, const char* mode) {
       default: break;  // 'b', 't', '+'
     }
   }
+  const char* data;
+  size_t size;
+  if ((o_flags & O_ACCMODE) == O_RDONLY && FindMemory(szFile, &data, &size)) {
+    ZipHandle* fp = new (std::nothrow) ZipHandle;
+    if (fp == nullptr) return nullptr;
+    fp->real = true;
+    fp->memory = size > 0 ? data : "";
+    fp->have = size;
+    fp->ended = true;
+    return fp;
+  }
   zzip_file* file = zzip_open_ext_io(szFile, o_flags, o_modes, kExtensions, CountedIo());
   if (file == nullptr) return nullptr;
   ZipHandle* fp = new (std::nothrow) ZipHandle;
@@ -127,7 +247,7 @@ ZZIP_FILE* openzip(const char* szFile, const char* mode) {
 
 int ZipClose(ZZIP_FILE* fp) {
   if (fp == nullptr) return -1;
-  const int result = zzip_close(fp->file);
+  const int result = fp->file != nullptr ? zzip_close(fp->file) : 0;
   delete fp;
   return result;
 }
@@ -148,6 +268,7 @@ int64_t ReadDirect(ZipHandle* fp, void* buffer, size_t size) {
 
 ZipBytes ZipPeek(ZZIP_FILE* fp, size_t want) {
   if (fp == nullptr) return {nullptr, 0};
+  if (fp->memory != nullptr) return {fp->memory + fp->at, fp->have - fp->at};
   want = std::min(want, kZipPeekMax);
   if (fp->have - fp->at < want && !fp->ended) {
     if (!fp->buffer) {
@@ -185,11 +306,12 @@ int64_t ZipRead(ZZIP_FILE* fp, void* buffer, size_t size) {
     const size_t buffered = fp->have - fp->at;
     if (buffered > 0) {
       const size_t n = std::min(buffered, size - done);
-      std::memcpy(out + done, fp->buffer.get() + fp->at, n);
+      std::memcpy(out + done, (fp->memory != nullptr ? fp->memory : fp->buffer.get()) + fp->at, n);
       fp->at += n;
       done += n;
       continue;
     }
+    if (fp->memory != nullptr) break;
     // Large reads, and every read of a handle that never read ahead, go
     // straight to the file.
     if (!fp->buffer || size - done >= kZipBlock) {
@@ -217,6 +339,11 @@ int64_t ZipSeek(ZZIP_FILE* fp, int64_t offset, int whence) {
     fp->at = static_cast<size_t>(offset - fp->start);
     return offset;
   }
+  if (fp->memory != nullptr) {
+    if (whence != SEEK_END || offset > 0 || -offset > static_cast<int64_t>(fp->have)) return -1;
+    fp->at = static_cast<size_t>(static_cast<int64_t>(fp->have) + offset);
+    return static_cast<int64_t>(fp->at);
+  }
   if (offset < std::numeric_limits<zzip_off_t>::min() || offset > std::numeric_limits<zzip_off_t>::max()) return -1;
   const int64_t result = zzip_seek(fp->file, static_cast<zzip_off_t>(offset), whence);
   if (result >= 0) Drop(fp, result);
@@ -228,3 +355,22 @@ int64_t ZipTell(ZZIP_FILE* fp) { return fp != nullptr ? fp->start + static_cast<
 bool ZipIsReal(ZZIP_FILE* fp) { return fp != nullptr && fp->real; }
 
 ZipIoCounts ZipIoCounted() { return {gReads.load(), gSeeks.load()}; }
+
+void ZipServeMemory(const char* path, const void* data, size_t size) {
+  if (path == nullptr) return;
+  ZipForgetMemory(path);
+  std::lock_guard<std::mutex> lock(gMemoryLock);
+  gMemoryFiles.push_back({path, static_cast<const char*>(data), size});
+  gAnyMemory = true;
+}
+
+void ZipForgetMemory(const char* path) {
+  if (path == nullptr) return;
+  std::lock_guard<std::mutex> lock(gMemoryLock);
+  std::erase_if(gMemoryFiles, [path](const MemoryFile& f) { return f.path == path; });
+  gAnyMemory = !gMemoryFiles.empty();
+}
+
+bool ZipMemoryBytes(const char* path, const char** data, size_t* size) {
+  return path != nullptr && data != nullptr && size != nullptr && FindMemory(path, data, size);
+}

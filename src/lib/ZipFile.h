@@ -59,3 +59,12 @@ struct ZipIoCounts {
   long seeks;
 };
 ZipIoCounts ZipIoCounted();
+
+// Files served from memory (the fuzz targets read their input in place):
+// while a path is registered, openzip opens it from the bytes given, without
+// a copy, and an archive registered under its name is read by zziplib from
+// there too. The bytes stay the caller's and must outlive the registration.
+void ZipServeMemory(const char* path, const void* data, size_t size);
+void ZipForgetMemory(const char* path);
+// The bytes registered for path; false when it is not registered.
+bool ZipMemoryBytes(const char* path, const char** data, size_t* size);

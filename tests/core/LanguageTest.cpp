@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/DoInit.h"
+#include "lib/UTF8.h"
 #include "ShippedLanguage.h"
 #include "support/TestSupport.h"
 
@@ -87,6 +88,17 @@ TEST_F(LanguageTest, MessageFileEntries) {
   EXPECT_STREQ(MsgToken(18), "");
   EXPECT_EQ(LogCount("ERROR LOADING NON-COMPATIBLE MSG FILE!"), 1);
   EXPECT_EQ(LogCount("over limit!"), 2);
+}
+
+// A translator's editor saved some lines in Latin-1 (a fuzzed message file
+// found it): those texts come as UTF-8, never as bytes a font cannot draw.
+TEST_F(LanguageTest, LatinLinesOfAMessageFileBecomeUTF8) {
+  SystemFile("ENG_MSG.TXT", "\xEF\xBB\xBF_@M1 \"Geb\xC3\xBChr\"\r\n_@M2 \"Geb\xFChr\"\r\n_@M3 \"cont\x8E\x9E\xDD\"\r\n");
+  std::strcpy(ZVLangSuffix, "ENG");
+  ASSERT_TRUE(ZVLoadMessages(false));
+  EXPECT_STREQ(MsgToken(1), "Geb\xC3\xBChr");
+  EXPECT_STREQ(MsgToken(2), "Geb\xC3\xBChr");
+  EXPECT_TRUE(ValidateUTF8(MsgToken(3))) << MsgToken(3);
 }
 
 TEST_F(LanguageTest, TokenTexts) {

@@ -63,9 +63,15 @@ TEST(Charset, DetectionAndConversion) {
   DetectCharsetAndFixString(bom, sizeof(bom), cs);
   EXPECT_EQ(cs, charset::utf8);
   EXPECT_STREQ(bom, "Z\xC3\xBCrich");
-  char notLatin[32] = "caf\xE9";  // a utf8 file stays utf8
-  DetectCharsetAndFixString(notLatin, sizeof(notLatin), cs);
-  EXPECT_STREQ(notLatin, "caf\xE9");
+  // A Latin-1 line of a utf8 file (an editor kept the mark) is converted
+  // alone: the text kept is valid UTF-8, the file stays utf8.
+  char latinLine[32] = "caf\xE9";
+  DetectCharsetAndFixString(latinLine, sizeof(latinLine), cs);
+  EXPECT_STREQ(latinLine, "caf\xC3\xA9");
+  EXPECT_EQ(cs, charset::utf8);
+  char utf8Line[32] = "caf\xC3\xA9";
+  DetectCharsetAndFixString(utf8Line, sizeof(utf8Line), cs);
+  EXPECT_STREQ(utf8Line, "caf\xC3\xA9");
 
   // The conversion is cut to the buffer at a character boundary.
   cs = charset::latin1;
@@ -80,6 +86,11 @@ TEST(ReadULine, LineEndsAndBOM) {
   EXPECT_EQ(ReadAllULines(dir.file("a.txt")), (Lines{"first", "second", "third", "fourth", "", "last"}));
   WriteWholeFile(dir.file("empty.txt"), "");
   EXPECT_TRUE(ReadAllULines(dir.file("empty.txt")).empty());
+  // A line an editor saved in Latin-1 comes as UTF-8 (0x80 to 0x9F as
+  // Windows writes them); the others as they are.
+  WriteWholeFile(dir.file("mixed.txt"), "\xEF\xBB\xBFGeb\xC3\xBChr\nGeb\xFChr\n\x8E\x9E \x80\x96\x81\n");
+  EXPECT_EQ(ReadAllULines(dir.file("mixed.txt")),
+            (Lines{"Geb\xC3\xBChr", "Geb\xC3\xBChr", "\xC5\xBD\xC5\xBE \xE2\x82\xAC\xE2\x80\x93\xC2\x81"}));
 }
 
 TEST(ReadULine, LongLinesAndSmallBuffers) {
@@ -168,7 +179,7 @@ TEST(ReadLongLine, WholeLinesOfAnyLength) {
       {"long line", longLine + "\r\nnext\r\n", {longLine, "next"}, charset::unknown},
       {"UTF-8 character across pieces", std::string(4095, 'a') + "\xC3\xA9z\n", {std::string(4095, 'a') + "\xC3\xA9z"},
        charset::unknown},
-      {"byte-order mark", "\xEF\xBB\xBFname,lat\ncaf\xE9\n", {"name,lat", "caf\xE9"}, charset::utf8},
+      {"byte-order mark", "\xEF\xBB\xBFname,lat\ncaf\xE9\n", {"name,lat", "caf\xC3\xA9"}, charset::utf8},
       // A Latin-1 line grows when converted; none of it is cut.
       {"Latin-1", std::string(600, '\xFC') + "\nnext \xE9\n", {converted, "next \xC3\xA9"}, charset::latin1},
       // Beyond the cap a line continues as the next one, nothing lost.

@@ -137,7 +137,8 @@ void ParseAirfieldDetails(ZZIP_FILE* fp) {
       const char* start = line + 1;
       const char* end = std::strchr(start, ']');
       size_t len = end ? static_cast<size_t>(end - start) : std::strlen(start);
-      if (len > 199) len = 199;
+      // A long name is cut at a character boundary.
+      if (len > 199) len = TruncateStringUTF8(start, 199, 199);
       name.assign(start, len);
       details.clear();
       inSection = true;

@@ -266,8 +266,8 @@ double ReadLength(const char* temp) {
 }
 
 void CleanCupCode(char* TpCode) {
-  TrimTrailingBlanksKeepTwo(TpCode);
   RemoveChars(TpCode, "\"");
+  TrimTrailingBlanksKeepTwo(TpCode);
 }
 
 std::string CupDescriptionText(const std::string& desc, bool quoted) {
@@ -320,8 +320,9 @@ std::string CupDescription(const std::string& line, const std::vector<size_t>& s
 }
 
 void CleanCupName(char* name, bool quoted) {
-  TrimTrailingBlanksKeepTwo(name);
+  // The quotes go first: a blank before them ends the name once they are gone.
   if (!quoted) RemoveChars(name, "\"");
+  TrimTrailingBlanksKeepTwo(name);
 }
 
 bool ParseCUPWayPointString(char* String, WAYPOINT* Temp) {
@@ -359,8 +360,8 @@ bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns
   CopyTruncateString(Temp->Name, buf);
 
   CutLonger(Temp->Code, sizeof(Temp->Code), Field(fields, columns.code), 15);
-  TrimTrailingBlanksKeepTwo(Temp->Code);
   RemoveChars(Temp->Code, "\"|");
+  TrimTrailingBlanksKeepTwo(Temp->Code);
   const bool home = std::strcmp(Temp->Code, "ZVHOME") == 0;
   if (home) {
     StartupStore(". Found ZVHOME inside CUP waypoint <%s>%s", Temp->Name, "\n");

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ void SetName(WAYPOINT* Temp, const std::string& name) {
 double CalculateAngle(const char* temp) {
   const char* colon = temp ? std::strchr(temp, ':') : nullptr;
   if (colon == nullptr) {
+    return -9999;
+  }
+  // Degrees and minutes both hold a digit: ":N" is a damaged field, not 0.
+  const char* lead = temp;
+  while (*lead == ' ') ++lead;
+  if (!std::isdigit(static_cast<unsigned char>(*lead)) || !std::isdigit(static_cast<unsigned char>(colon[1]))) {
     return -9999;
   }
   const double degrees = std::atoi(temp);

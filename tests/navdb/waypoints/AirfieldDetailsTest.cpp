@@ -77,6 +77,18 @@ TEST_F(AirfieldDetails, TextIsLimitedLineByLine) {
   EXPECT_NE(details.find("short tail\r\n"), std::string::npos);
 }
 
+// A file saved with a byte-order mark whose later lines an editor wrote in
+// Latin-1 ("Flugplatzstra\xDFe", "Geb\xFChr"): what is kept is valid UTF-8,
+// the Latin-1 lines converted and the UTF-8 ones as they are.
+TEST_F(AirfieldDetails, LatinLinesAfterAByteOrderMarkBecomeUTF8) {
+  ReadDetails("\xEF\xBB\xBF[Aalen]\r\nFlugplatzstra\xDF" "e 1\r\nGeb\xC3\xBChr 10\r\nGeb\xFChr 12\r\n"
+              "[Myfield]\r\n\xE9t\xE9\r\n");
+  ASSERT_NE(DetailsOf("Aalen"), nullptr);
+  EXPECT_STREQ(DetailsOf("Aalen"), "Flugplatzstra\xC3\x9F" "e 1\r\nGeb\xC3\xBChr 10\r\nGeb\xC3\xBChr 12\r\n");
+  ASSERT_NE(DetailsOf("Myfield"), nullptr);
+  EXPECT_STREQ(DetailsOf("Myfield"), "\xC3\xA9t\xC3\xA9\r\n");
+}
+
 TEST_F(AirfieldDetails, MissingFileAttachesNothing) {
   std::strcpy(szAirfieldFile, "nothere.txt");
   ReadAirfieldFile();

@@ -96,6 +96,17 @@ TEST_F(CupLine, QuotedFieldsKeepTheirCommas) {
   EXPECT_STREQ(wp_.Comment, "Turn Point, A48/A476, Between Cross Hands and Gorslas");
 }
 
+// An unquoted name or code with quotes inside and a blank before them (a
+// fuzzed file found it): no trailing blank is left once the quotes are gone,
+// so the name is the same when the writer has quoted it and it is read again.
+TEST_F(CupLine, NoTrailingBlankOnceStrayQuotesAreGone) {
+  ASSERT_TRUE(Parse("Ende \"\"\",AB \",DE,4800.000N,00800.000E,500m,3,90,300m,,"));
+  EXPECT_STREQ(wp_.Name, "Ende");
+  EXPECT_STREQ(wp_.Code, "AB");
+  ASSERT_TRUE(Parse("\"Ende\",\"AB\",DE,4800.000N,00800.000E,500m,3,90,300m,,"));
+  EXPECT_STREQ(wp_.Name, "Ende");
+}
+
 TEST_F(CupLine, UnquotedDescriptionTakesTheRestOfTheLine) {
   ASSERT_TRUE(Parse("LF_Eng,AL A01,de,4849.700N,00838.050E,576.0m,3,60,450.0m,,Engel - Achtung: Am Ende,, Leitung !"));
   EXPECT_STREQ(wp_.Comment, "Engel - Achtung: Am Ende,, Leitung !");

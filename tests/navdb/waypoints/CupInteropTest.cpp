@@ -171,6 +171,7 @@ TEST_F(CupInterop, OziExplorerFilesInTheWindowsCodePage) {
   Load("o.wpt");
   ASSERT_EQ(FileWaypoints(), 1);
   EXPECT_STREQ(WayPointList[NUMRESWP].Name, "LF_F\xC3\xBCnfbronn");
+  EXPECT_STREQ(WayPointList[NUMRESWP].Comment, "Wiese \xE2\x82\xAC 5") << "the euro sign read back";
 
   if (std::system("command -v gpsbabel >/dev/null 2>&1") != 0) GTEST_SKIP() << "gpsbabel absent";
   const std::string csv = dir_.file("o.csv");

@@ -17,6 +17,9 @@ TEST(WinPilotCoordinates, ReadAndWritten) {
       {"52:30.000N", 52.5}, {"52:30:30N", 52.508333333}, {"008:31.150E", 8 + 31.15 / 60},
       {"35:58.322S", -(35 + 58.322 / 60)}, {"087:08.082W", -(87 + 8.082 / 60)},
       {"52:30.000", -9999}, {"5230.000N", -9999}, {"52:30.000X", -9999},
+      // Fields without digits (a fuzzed file's ",:N,:E," read as a waypoint at
+      // 0 N 0 E that its own written file then lost).
+      {":N", -9999}, {":30.0E", -9999}, {"52:N", -9999}, {" 52:30.000N", 52.5},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(CalculateAngle(c.text), c.expected, 1e-6) << c.text;

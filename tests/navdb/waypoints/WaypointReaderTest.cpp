@@ -166,6 +166,18 @@ TEST_F(WaypointReader, Latin1FileIsReadAsUTF8) {
   EXPECT_STREQ(WayPointList[NUMRESWP].Comment, "Stra\xC3\x9F" "e");
 }
 
+// A file with a byte-order mark whose records were edited in Latin-1 (a
+// fuzzed OziExplorer file found it): names and comments come as UTF-8.
+TEST_F(WaypointReader, LatinRecordsAfterAByteOrderMarkAreReadAsUTF8) {
+  WriteWaypointFile("ozi.txt", "\xEF\xBB\xBFOziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\n"
+                               "Reserved 3\r\n1,AA\xD8LEN,48.125,9.0,,0,1,3,0,65535,M\xFChle,0,0,0,1640,6,0,17\r\n");
+  Load("ozi.txt");
+  ASSERT_EQ(WpFileType[1], LKW_OZI);
+  ASSERT_EQ(FileWaypoints(), 1);
+  EXPECT_STREQ(WayPointList[NUMRESWP].Name, "AA\xC3\x98LEN");
+  EXPECT_STREQ(WayPointList[NUMRESWP].Comment, "M\xC3\xBChle");
+}
+
 TEST_F(WaypointReader, MissingFileKeepsTheSettingAndIsNotWritable) {
   WriteWaypointFile("second.cup", "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
                                   "\"Alpha\",\"A\",DE,4807.500N,00900.000E,500m,1,,,,\r\n");
