@@ -1121,12 +1121,7 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
           for (const std::string& e : chain) what += (what.empty() ? "" : ", ") + e;
           if (alone && pressed.insert(chain).second)
             std::printf("  left alone: %s %s %d (%s)\n", menuName.c_str(), mode.c_str(), b, what.c_str());
-          // The task dialog of the car and general-aviation menus takes the
-          // flight data's lock inside the task's (the lock order check of a
-          // debug build aborts): left alone until that is mended.
-          const bool taskOrder = (menuName == "MENU_CAR" || menuName == "MENU_GA") &&
-                                 std::find(chain.begin(), chain.end(), "Setup Task") != chain.end();
-          if (onlyModes || alone || taskOrder || !pressed.insert(chain).second) continue;
+          if (onlyModes || alone || !pressed.insert(chain).second) continue;
           plan->push_back({menu, menuName, mode, b, what, toggle, 0});
         }
       }
