@@ -831,9 +831,15 @@ const char* const kMenus[] = {"MENU_GLIDER.TXT", "MENU_PARAGLIDER.TXT", "MENU_CA
                               "MENU_OTHER.TXT", "DEFAULT_MENU.TXT"};
 
 // The menus of the paraglider, car and general-aviation categories: each
-// with its pages in the tour's last part, in its own category.
+// with its pages in a last part of its own, in its own category.
 bool OwnCategory(const std::string& file) {
   return file == kMenus[1] || file == kMenus[2] || file == kMenus[3];
+}
+// Which of those parts takes the menu (0 paraglider, 1 car, 2 general aviation).
+int OwnIndex(const std::string& file) {
+  for (int c = 1; c <= 3; ++c)
+    if (file == kMenus[c]) return c - 1;
+  return -1;
 }
 
 // Reads a shipped menu as the program would: the aircraft category picks
@@ -863,9 +869,11 @@ struct Planned {
   int part;  // the part that takes it
 };
 
-// The tour runs in this many parts, each its own program run: one would
-// take too long under the sanitizers.
+// The tour runs in this many parts of the glider's menus, each its own
+// program run (one would take too long under the sanitizers), then one part
+// for each category with a menu of its own.
 constexpr int kParts = 3;
+constexpr int kOwnParts = 3;
 
 // Whether an airspace warns at its highest level (the held fix is inside).
 bool ZoneWarns() {
@@ -943,7 +951,7 @@ struct Size {
   int part;  // from 0
 };
 void PrintTo(const Size& s, std::ostream* os) {
-  *os << s.width << "x" << s.height << " part " << s.part + 1 << " of " << kParts + 1;
+  *os << s.width << "x" << s.height << " part " << s.part + 1 << " of " << kParts + kOwnParts;
 }
 
 class ScreenTour : public ::testing::TestWithParam<Size> {
@@ -963,7 +971,7 @@ protected:
       terrain_ = true;
     }
     const Size s = GetParam();
-    if (s.part == kParts) {
+    if (s.part >= kParts) {
       // The pass of the other categories: a paraglider pilot's profile with
       // the units that make the widest values (feet, miles an hour, knots
       // for the task, nautical miles, feet a minute), the route optimiser
@@ -1012,7 +1020,7 @@ protected:
 
 void ScreenTour::Script(Tour& tour, Feeder& feeder) {
   Tour* t = &tour;
-  competition = part_ == kParts;
+  competition = part_ >= kParts;
   // The flight replayed up to the hold (the map drawn meanwhile, as the
   // warnings look at the airspaces near the map), the task set.
   tour.Add([&feeder](std::function<void()> next) {
@@ -1057,7 +1065,7 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
   // visual glide's boxes are filled by the calculation passes that follow
   // (a fix a second), with the main loop running.
   // In the first part, and in the last for each category of its own.
-  const bool others = part_ == kParts;
+  const bool others = part_ >= kParts;
   auto pages = [&tour, t](const std::string& category) {
   for (int g = 0; g < MODE_GROUPS; ++g)
     for (int p = 0; p <= ModeTableTop[g] && p < MODE_PAGES; ++p) {
@@ -1132,7 +1140,7 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
     size_t i = 0;
     for (Planned& p : *plan) {
       if (OwnCategory(p.file)) {
-        p.part = kParts;
+        p.part = kParts + OwnIndex(p.file);
         continue;
       }
       if (p.button == 0) part = std::min(kParts - 1, int(i * kParts / glider));
@@ -1141,7 +1149,7 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
     }
   });
   for (const char* menu : kMenus) {
-    if (OwnCategory(menu) != others) continue;
+    if (OwnCategory(menu) != others || (others && OwnIndex(menu) != part_ - kParts)) continue;
     const std::string file = menu;
     tour.Then([file] { ReadMenu(file); });
     if (others) pages(file.substr(0, file.size() - 4) + " ");
@@ -1245,7 +1253,7 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     TextRecordWindowName = NameOfWindow;
     zv::StartTextRecording();
     // The last part's values are the long ones: fast over the ground.
-    Feeder feeder(server_, part_ == kParts ? 60 : 25);
+    Feeder feeder(server_, part_ >= kParts ? 60 : 25);
     tour = std::make_unique<Tour>(size_, out_, &feeder);
     Tour* t = tour.get();
     // The start screen, once it is up, then Fly.
@@ -1373,7 +1381,7 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
 std::vector<Size> Parts() {
   std::vector<Size> all;
   for (Size s : {Size{600, 800, 0}, Size{1072, 1448, 0}, Size{800, 600, 0}})
-    for (s.part = 0; s.part <= kParts; ++s.part) all.push_back(s);
+    for (s.part = 0; s.part < kParts + kOwnParts; ++s.part) all.push_back(s);
   return all;
 }
 
