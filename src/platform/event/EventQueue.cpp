@@ -110,6 +110,8 @@ bool EventQueue::Wait(Event& event) {
   // thread's frame after every fix while the screen takes longer for each),
   // and the main timer and the pilot's touches must not wait for ever.
   PollOnce(false);
+  // A signal that look took (SIGTERM) wakes no later poll.
+  if (quit.load()) return false;
   ScopeLock lock(mutex);
   if (Generate(event)) return true;
   for (;;) {
