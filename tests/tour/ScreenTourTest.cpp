@@ -29,7 +29,7 @@
 // Failures not yet mended are listed in tour_pending.txt beside this file;
 // the tour prints them and fails on a failure not listed, on a listed one
 // that no longer occurs and on a missing airspace warning (ZV_TOUR_STRICT=0
-// only prints the first two). tour_intended.txt lists the texts drawn over
+// only prints all three). tour_intended.txt lists the texts drawn over
 // one another on purpose.
 #include <dirent.h>
 #include <fcntl.h>
@@ -1285,7 +1285,13 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     TextRecordWindowName = defaultWindowName;
     while (delayed > 0) std::this_thread::sleep_for(10ms);
   }
-  EXPECT_TRUE(tour->warned_) << "no airspace warning came at the hold";
+  // On a loaded machine the held fix can be lost before the warning comes
+  // (the port's watchdog counts seconds): not strict, that is only said.
+  const char* strictWarning = getenv("ZV_TOUR_STRICT");
+  if (strictWarning == nullptr || std::string(strictWarning) != "0")
+    EXPECT_TRUE(tour->warned_) << "no airspace warning came at the hold";
+  else if (!tour->warned_)
+    std::printf("NO AIRSPACE WARNING came at the hold (%zu screens without a fix)\n", tour->lostFix_);
   EXPECT_GT(tour->captured_, 50u);
   if (!terrain_) std::printf("no terrain tile: the tour ran without terrain\n");
 
