@@ -37,10 +37,10 @@ def B(name, caption, cb):
 
 ALT = ("%.0f %s", 0, 20000, 1)
 RADIUS = ("%.2f %s", 0, 100, 0.01)
-FONTS = [("prpOverlayTarget", "_@M1886_"), ("prpOverlayValues", "_@M1887_"),
-         ("prpFontMapWaypoint", "_@M1880_"), ("prpFontMapTopology", "_@M1881_"),
-         ("prpFontInfopage1L", "_@M1882_"), ("prpFontBottomBar", "_@M1883_"),
-         ("prpFontVisualGlide", "_@M1888_")]
+FONTS = [("prpOverlayTarget", "_@M1886_", "_@H1214_"), ("prpOverlayValues", "_@M1887_", "_@H1215_"),
+         ("prpFontMapWaypoint", "_@M1880_", "_@H1216_"), ("prpFontMapTopology", "_@M1881_", "_@H1217_"),
+         ("prpFontInfopage1L", "_@M1882_", "_@H1218_"), ("prpFontBottomBar", "_@M1883_", "_@H1219_"),
+         ("prpFontVisualGlide", "_@M1888_", "_@H1266_")]
 
 PAGES = [
     ("frmSite", [
@@ -122,7 +122,7 @@ PAGES = [
         P("prpUTCOffset", "_@M758_", "_@H1177_", "num", "%.2f", -13, 13, 0.25, cb="OnUTCData",
           L=dict(help="_@H177_", args=("%.1f", -13, 13, 0.5))),
         P("prpLocalTime", "_@M402_", None, "text", L=dict(caption="_@M401_")),
-        P("prpEarthModel", "Earth Model", None, "enum"),
+        P("prpEarthModel", "_@M1727_", "_@H1267_", "enum"),
     ]),
     ("frmInterface", [
         B("cmdSetCustomKeys", "_@M196_", "OnSetCustomKeysClicked"),
@@ -144,7 +144,7 @@ PAGES = [
         P("prpHideUnits", "_@M337_", "_@H191_", "bool"),
         P("prpBarOpacity", "_@M950_", "_@H1202_", "enum"),
     ]),
-    ("frmFonts", [P(n, c, None, "enum") for n, c in FONTS] + [
+    ("frmFonts", [P(n, c, h, "enum") for n, c, h in FONTS] + [
         P("prpUseTwoLines", "_@M1885_", "_@H1292_", "bool"),
     ]),
     ("frmVarioAppearance", [

@@ -490,10 +490,6 @@ TEST_F(ConfigDialog, EveryFieldHasACaptionAndHelpTheLanguageFilesHold) {
       // The info boxes explain their mode and value on their own; the local
       // time is a read-only display.
       if (name.starts_with("prpInfoBox") || name == "prpLocalTime") continue;
-      // Still without a help text of their own (new tokens to write).
-      if (name.starts_with("prpFont") || name.starts_with("prpOverlayT") || name.starts_with("prpOverlayV") ||
-          name == "prpEarthModel")
-        continue;
       const long help = TokenNumber(p->GetHelpText(), 'H');
       EXPECT_TRUE(help >= 0 && helps.count(help)) << (p->GetHelpText() ? p->GetHelpText() : "no help");
     }

@@ -206,7 +206,7 @@ inline constexpr char form_668[] = R"(<?xml version="1.0" encoding="UTF-8"?>
         <DataField DataType="double" DisplayFormat="%.2f" EditFormat="%.2f" Min="-13" Max="13" Step="0.25" OnDataAccess="OnUTCData"/>
       </WndProperty>
       <WndProperty Name="prpLocalTime" Caption="_@M402_" X="0" Y="208" Width="236" Height="25" CaptionWidth="118" Font="1" ReadOnly="1"/>
-      <WndProperty Name="prpEarthModel" Caption="Earth Model" X="0" Y="234" Width="236" Height="25" CaptionWidth="118" Font="1">
+      <WndProperty Name="prpEarthModel" Caption="_@M1727_" X="0" Y="234" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1267_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
     </WndFrame>
@@ -253,25 +253,25 @@ inline constexpr char form_668[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       </WndProperty>
     </WndFrame>
     <WndFrame Name="frmFonts" X="2" Y="0" Width="236" Height="262">
-      <WndProperty Name="prpOverlayTarget" Caption="_@M1886_" X="0" Y="0" Width="236" Height="25" CaptionWidth="118" Font="1">
+      <WndProperty Name="prpOverlayTarget" Caption="_@M1886_" X="0" Y="0" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1214_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpOverlayValues" Caption="_@M1887_" X="0" Y="26" Width="236" Height="25" CaptionWidth="118" Font="1">
+      <WndProperty Name="prpOverlayValues" Caption="_@M1887_" X="0" Y="26" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1215_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpFontMapWaypoint" Caption="_@M1880_" X="0" Y="52" Width="236" Height="25" CaptionWidth="118" Font="1">
+      <WndProperty Name="prpFontMapWaypoint" Caption="_@M1880_" X="0" Y="52" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1216_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpFontMapTopology" Caption="_@M1881_" X="0" Y="78" Width="236" Height="25" CaptionWidth="118" Font="1">
+      <WndProperty Name="prpFontMapTopology" Caption="_@M1881_" X="0" Y="78" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1217_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpFontInfopage1L" Caption="_@M1882_" X="0" Y="104" Width="236" Height="25" CaptionWidth="118" Font="1">
+      <WndProperty Name="prpFontInfopage1L" Caption="_@M1882_" X="0" Y="104" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1218_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpFontBottomBar" Caption="_@M1883_" X="0" Y="130" Width="236" Height="25" CaptionWidth="118" Font="1">
+      <WndProperty Name="prpFontBottomBar" Caption="_@M1883_" X="0" Y="130" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1219_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpFontVisualGlide" Caption="_@M1888_" X="0" Y="156" Width="236" Height="25" CaptionWidth="118" Font="1">
+      <WndProperty Name="prpFontVisualGlide" Caption="_@M1888_" X="0" Y="156" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1266_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
       <WndProperty Name="prpUseTwoLines" Caption="_@M1885_" X="0" Y="182" Width="236" Height="25" CaptionWidth="118" Font="1" Help="_@H1292_">
@@ -733,7 +733,7 @@ inline constexpr char form_669[] = R"(<?xml version="1.0" encoding="UTF-8"?>
         <DataField DataType="double" DisplayFormat="%.1f" EditFormat="%.1f" Min="-13" Max="13" Step="0.5" OnDataAccess="OnUTCData"/>
       </WndProperty>
       <WndProperty Name="prpLocalTime" Caption="_@M401_" X="0" Y="160" Width="252" Height="19" CaptionWidth="136" Font="1" ReadOnly="1"/>
-      <WndProperty Name="prpEarthModel" Caption="Earth Model" X="0" Y="180" Width="252" Height="19" CaptionWidth="136" Font="1">
+      <WndProperty Name="prpEarthModel" Caption="_@M1727_" X="0" Y="180" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1267_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
     </WndFrame>
@@ -780,25 +780,25 @@ inline constexpr char form_669[] = R"(<?xml version="1.0" encoding="UTF-8"?>
       </WndProperty>
     </WndFrame>
     <WndFrame Name="frmFonts" X="66" Y="0" Width="252" Height="212">
-      <WndProperty Name="prpOverlayTarget" Caption="_@M1886_" X="0" Y="0" Width="252" Height="19" CaptionWidth="136" Font="1">
+      <WndProperty Name="prpOverlayTarget" Caption="_@M1886_" X="0" Y="0" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1214_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpOverlayValues" Caption="_@M1887_" X="0" Y="20" Width="252" Height="19" CaptionWidth="136" Font="1">
+      <WndProperty Name="prpOverlayValues" Caption="_@M1887_" X="0" Y="20" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1215_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpFontMapWaypoint" Caption="_@M1880_" X="0" Y="40" Width="252" Height="19" CaptionWidth="136" Font="1">
+      <WndProperty Name="prpFontMapWaypoint" Caption="_@M1880_" X="0" Y="40" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1216_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpFontMapTopology" Caption="_@M1881_" X="0" Y="60" Width="252" Height="19" CaptionWidth="136" Font="1">
+      <WndProperty Name="prpFontMapTopology" Caption="_@M1881_" X="0" Y="60" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1217_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpFontInfopage1L" Caption="_@M1882_" X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1">
+      <WndProperty Name="prpFontInfopage1L" Caption="_@M1882_" X="0" Y="80" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1218_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpFontBottomBar" Caption="_@M1883_" X="0" Y="100" Width="252" Height="19" CaptionWidth="136" Font="1">
+      <WndProperty Name="prpFontBottomBar" Caption="_@M1883_" X="0" Y="100" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1219_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
-      <WndProperty Name="prpFontVisualGlide" Caption="_@M1888_" X="0" Y="120" Width="252" Height="19" CaptionWidth="136" Font="1">
+      <WndProperty Name="prpFontVisualGlide" Caption="_@M1888_" X="0" Y="120" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1266_">
         <DataField DataType="enum" DisplayFormat="%s" EditFormat="%s"/>
       </WndProperty>
       <WndProperty Name="prpUseTwoLines" Caption="_@M1885_" X="0" Y="140" Width="252" Height="19" CaptionWidth="136" Font="1" Help="_@H1292_">
