@@ -558,7 +558,7 @@ public:
   static void DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia);
   static void VGTextInBox(ZVSurface& surface, unsigned short slot, short rows, const char* line1,
                           const char* line2, const char* line3, int x, int y, const ZVColor& textColour,
-                          const ZVBrush& brush);
+                          const ZVBrush& brush, bool unreachable = false);
 };
 
 
