@@ -446,7 +446,9 @@ TEST_F(MapLabelsTest, LabelsMayOverlapOnlyWhenAskedAndAreKeptAnyway) {
   MapSpaceMode = MSM_MAP;
 }
 
-// Each label style once, at places that make the box move into view.
+// Each label style once, at places that make the box move into view. A
+// pilot sees every label stand out from the grey map: boxed ones in their
+// white box, the bold and plain ones in a halo of the other colour.
 TEST_F(MapLabelsTest, LabelStylesReference) {
   WaypointFontsLoaded fonts;
   zvtest::Pixels p(120, 160, 160);
