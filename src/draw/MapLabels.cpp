@@ -416,11 +416,18 @@ bool MapWindow::TextInBox(ZVSurface& surface, const PixelRect& clipRect, const c
     surface.SetTextColor(outlined ? mode->Color : ZVColor::Grey(0));
     surface.DrawText(x, y, text);
   } else {
-    surface.SetTextColor(mode->Color);
-    surface.DrawText(x, y, text);
+    DrawHaloText(surface, x, y, text, mode->Color);
   }
   surface.SetTextColor(ZVColor::Grey(0));
   return true;
+}
+
+void MapWindow::DrawHaloText(ZVSurface& surface, int x, int y, const char* text, const ZVColor& colour,
+                             PixelRect* clip) {
+  surface.SetTextColor(ZVColor::Grey(colour.luminosity < 128 ? 255 : 0));
+  DrawOutline(surface, x, y, text, std::max(1, ScaleK(1)), false, clip);
+  surface.SetTextColor(colour);
+  surface.DrawText(x, y, text, clip);
 }
 
 bool MapWindow::OverlapsLabels(const PixelRect& rc) {

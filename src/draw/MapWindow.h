@@ -376,6 +376,11 @@ public:
   // Cuts text in place after the last whole character that fits in width
   // pixels in the surface's font (and the blanks before the cut).
   static void FitTextWidth(ZVSurface& surface, char* text, int width);
+  // A map label's bare text with a halo of the other colour (white round
+  // a dark text): on the terrain's dithered shading its strokes would melt
+  // into the dots.
+  static void DrawHaloText(ZVSurface& surface, int x, int y, const char* text, const ZVColor& colour,
+                           PixelRect* clip = nullptr);
   // A map label in the mode's style, moved into view; true when drawn.
   // noOverlap refuses a label overlapping one already placed this frame.
   static bool TextInBox(ZVSurface& surface, const PixelRect& clipRect, const char* text, int x, int y,
@@ -558,7 +563,7 @@ public:
   static void DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia);
   static void VGTextInBox(ZVSurface& surface, unsigned short slot, short rows, const char* line1,
                           const char* line2, const char* line3, int x, int y, const ZVColor& textColour,
-                          const ZVBrush& brush);
+                          const ZVBrush& brush, bool unreachable = false);
 };
 
 

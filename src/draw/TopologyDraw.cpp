@@ -158,8 +158,8 @@ void Topology::Paint(ShapeSpecialRenderer& renderer, ZVSurface& Surface, const P
 void ShapeSpecialRenderer::Render(ZVSurface& Surface) const {
   if (MapTopologyFont) Surface.SelectObject(MapTopologyFont);
   Surface.SetBackgroundTransparent();
+  for (const _Label_t& l : lstLabel) MapWindow::DrawHaloText(Surface, l.pt.x, l.pt.y, l.szLabel, ZVColor::Grey(0));
   Surface.SetTextColor(ZVColor::Grey(0));
-  for (const _Label_t& l : lstLabel) Surface.DrawText(l.pt.x, l.pt.y, l.szLabel);
 }
 
 void MapWindow::DrawTopology(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,

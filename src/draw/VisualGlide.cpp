@@ -163,13 +163,13 @@ int MapWindow::GetVisualGlidePoints(unsigned short numslots) {
 
 void MapWindow::VGTextInBox(ZVSurface& surface, unsigned short slot, short rows, const char* line1,
                             const char* line2, const char* line3, int x, int y, const ZVColor& textColour,
-                            const ZVBrush& brush) {
+                            const ZVBrush& brush, bool unreachable) {
   if (line1 == nullptr || slot >= VISUALGLIDE_SLOTS) return;
   const int s = S();
   const int hx = int(boxSizeX / 2), hy = int(boxSizeY / 2);
   ++Sideview_VGBox_Number;
   surface.SelectObject(brush);
-  surface.SelectObject(ZVPen_Black_N0);
+  surface.SelectObject(unreachable ? ZVPen(Pen::DASH, ZVPen_Black_N1.width, ZVColor::Grey(0)) : ZVPen_Black_N0);
   surface.Rectangle(x - hx, y - hy - 1, x + hx, y + hy - 1);
   Sideview_VGBox[slot] = PixelRect{x - hx, y - hy, x + hx, y + hy};
   surface.SetBackgroundTransparent();
@@ -338,15 +338,16 @@ void MapWindow::DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia) {
       if (static_cast<unsigned char>(*p) < 0x80) *p = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     Sideview_VGWpt[i] = wp;
 
+    // Every box is white: a grey fill dithers to dots that eat into its
+    // black text on e-paper. A point the terrain hides is told by a dashed
+    // frame, as everything that cannot be had.
     int y;
-    ZVBrush brush(ZVColor::Grey(255));
+    bool unreachable = false;
     if (a >= 0) {
       const double u = a == 0 ? 1 : a;
       y = (m - s) - static_cast<int>(std::min(1e6, (m - s - area.top - int(boxSizeY)) * u / O)) - hy;
       y = std::clamp(y, area.top + hy + s, std::max(area.top + hy + s, m - s - hy - s));
-      const bool reachable =
-          u > 50 && CheckLandableReachableTerrainNew(&DrawInfo, &DerivedDrawInfo, dist, bearing);
-      brush = ZVBrush(ZVColor::Grey(u <= 50 ? 251 : reachable ? 255 : 207));
+      unreachable = u > 50 && !CheckLandableReachableTerrainNew(&DrawInfo, &DerivedDrawInfo, dist, bearing);
     } else {
       y = (m + s) + hy + static_cast<int>(std::min(1e6, (area.bottom - (m + s) - int(boxSizeY)) * std::fabs(a) / O));
       y = std::clamp(y, m + s + hy + s, std::max(m + s + hy + s, area.bottom - hy - s));
@@ -369,10 +370,11 @@ void MapWindow::DrawVisualGlide(ZVSurface& surface, const DiagrammStruct& dia) {
       ZVFormatDist(wp, false, value, unit);
       ZVFormatBrgDiff(wp, false, brg, ratio);
       snprintf(line2, sizeof line2, "%s%s %s", value, unit, brg);
-      VGTextInBox(surface, static_cast<unsigned short>(i), 3, name, line2, arrival, centres[i], y, text, brush);
+      VGTextInBox(surface, static_cast<unsigned short>(i), 3, name, line2, arrival, centres[i], y, text, ZV_WHITE_BRUSH,
+                  unreachable);
     } else {
       VGTextInBox(surface, static_cast<unsigned short>(i), static_cast<short>(rows), name, arrival, nullptr,
-                  centres[i], y, text, brush);
+                  centres[i], y, text, ZV_WHITE_BRUSH, unreachable);
     }
   }
 }

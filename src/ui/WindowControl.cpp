@@ -168,11 +168,11 @@ void WindowControl::Paint(ZVSurface& surface) {
   surface.FillRect(&all, brush);
   const auto* list = dynamic_cast<const WndListFrame*>(GetParent());
   const bool row = list != nullptr && list->IsRow(this);
-  // A list's row is marked after it painted (DrawSelectedRow).
-  if (!row && !mDontPaintSelector && mCanFocus && HasFocus()) {
-    PixelRect rc{0, 0, GetWidth(), GetHeight()};
-    surface.FillRect(&rc, &ZVBrush_Higlighted);
-  }
+  // The focus is the selected row's frame, drawn under the control's text
+  // (a grey fill dithers to a checkerboard into which black text melts),
+  // white on a dark form. A list's row is marked after it painted.
+  if (!row && !mDontPaintSelector && mCanFocus && HasFocus())
+    DrawSelectedRow(surface, GetWidth(), GetHeight(), ZVColor::Grey(brush->color.luminosity < 128 ? 255 : 0));
   PaintBorder(surface);
 }
 
@@ -373,13 +373,13 @@ bool WndFrame::IsSelectedListRow() const {
 
 int SelectedRowFrame() { return std::max(2, DLGSCALE(3) / 2); }
 
-void DrawSelectedRow(ZVSurface& surface, int width, int height) {
+void DrawSelectedRow(ZVSurface& surface, int width, int height, const ZVColor& colour) {
   const int t = std::min({SelectedRowFrame(), width / 2, height / 2});
   if (t <= 0) return;
-  const ZVBrush black(ZVColor::Grey(0));
+  const ZVBrush brush(colour);
   const PixelRect sides[] = {{0, 0, width, t}, {0, height - t, width, height}, {0, t, t, height - t},
                              {width - t, t, width, height - t}};
-  for (const PixelRect& rc : sides) surface.FillRect(&rc, &black);
+  for (const PixelRect& rc : sides) surface.FillRect(&rc, &brush);
 }
 
 bool WndFrame::PaintFrame(ZVSurface& surface) {

@@ -35,11 +35,12 @@ using ClickNotifyCallback_t = void (*)(WndButton* sender);
 using OnPaintCallback_t = void (*)(WindowControl* sender, ZVSurface& surface);
 using OnHelpCallback_t = void (*)(WindowControl* sender);
 
-// Marks a list's selected row: a thick black frame just inside the row, over
-// what the row drew. A grey fill dithers to a checkerboard on e-paper, and
+// Marks a list's selected row (over what the row drew) and the focused
+// control of a dialog (under what it draws): a thick frame just inside,
+// black but on a dark form. A grey fill dithers to a checkerboard on e-paper, and
 // black text on it is the hardest line to read; the frame leaves the row's
 // text, pictures and colour swatches as the other rows show them.
-void DrawSelectedRow(ZVSurface& surface, int width, int height);
+void DrawSelectedRow(ZVSurface& surface, int width, int height, const ZVColor& colour = ZVColor::Grey(0));
 // The frame's thickness, kept inside the inset the rows draw their text at.
 int SelectedRowFrame();
 

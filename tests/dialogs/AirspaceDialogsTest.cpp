@@ -86,6 +86,8 @@ protected:
   CAirspace* zone = nullptr;
 };
 
+// A pilot sees the zone's type, range, top and base black in white boxes,
+// its colour swatch, and Fly framed in solid black as the focused button.
 TEST_F(AirspaceDialogs, DetailsActAtOnceAndFollowTheAirspace) {
   Pass(7.1, 1000);  // inside
   SetRadioEnabled(false);
@@ -262,7 +264,8 @@ TEST_F(AirspaceSelectDialog, FiltersNarrowAndKeepTheirValues) {
     std::sort(names.begin(), names.end());  // equal distances: no order defined
     EXPECT_EQ(names, (std::vector<std::string>{"ALPHA", "BRAVO", "ZONE 118.975"}));
     // The pilot sees three rows, each name whole ("ZONE 118.975" in a
-    // smaller font where the row's own is too wide), type, distance, bearing.
+    // smaller font where the row's own is too wide), type, distance, bearing;
+    // Close framed in solid black as the focused button.
     ExpectScreen("airspace_select_661.png");
   });
   Then([&] { Keys({60}); });  // class 1 only

@@ -139,7 +139,8 @@ TEST_F(Analysis, RealFlightGivesTheBarographOfItsAltitudes) {
 
 // A flight of ten minutes, climbing from 800 to 1300 m over terrain at
 // 400 m: the pilot must see the trace run across the chart as a black line
-// on white (no dithered sky hiding it), the terrain grey below it.
+// on white (no dithered sky hiding it), the terrain grey below it, and
+// Basic settings framed in solid black as the focused button.
 TEST_F(Analysis, ShortFlightDrawsAReadableBarograph) {
   {
     ScopeLock lock(CritSec_FlightStats);
@@ -168,8 +169,9 @@ TEST_F(Analysis, ShortFlightDrawsAReadableBarograph) {
   Open(0);
 }
 
-// A pilot sees one bar per thermal, the MacCready line with "MC" on white
-// and the climb numbers clear of the caption.
+// A pilot sees one bar per thermal, the MacCready line with "MC" on white,
+// the climb numbers clear of the caption and Task calculator framed in solid
+// black as the focused button.
 TEST_F(Analysis, ClimbChartAndItsTexts) {
   MACCREADY = 1.5;
   {
@@ -186,8 +188,9 @@ TEST_F(Analysis, ClimbChartAndItsTexts) {
   Open(1);
 }
 
-// A pilot sees the polar curve, its three figures on white and the speed
-// numbers clear of the speed caption.
+// A pilot sees the polar curve, its three figures on white, the speed
+// numbers clear of the speed caption and Basic settings framed in solid
+// black as the focused button.
 TEST_F(Analysis, PolarOfARealGlider) {
   std::strcpy(szPolarFile, zvtest::FixturePath("calc/ask21.plr").c_str());
   ASSERT_TRUE(ReadWinPilotPolar());
@@ -211,7 +214,8 @@ struct AnalysisLandscape : Analysis {
 };
 
 // Landscape: the chart on the right, the polar's title names the weight; a
-// pilot reads every axis number and caption apart.
+// pilot reads every axis number and caption apart, and Basic settings
+// framed in solid black as the focused button.
 TEST_F(AnalysisLandscape, Polar) {
   std::strcpy(szPolarFile, zvtest::FixturePath("calc/ask21.plr").c_str());
   ASSERT_TRUE(ReadWinPilotPolar());
@@ -228,6 +232,8 @@ TEST_F(AnalysisLandscape, Polar) {
   EXPECT_TRUE(steps.empty());
 }
 
+// A pilot sees "No data" on white and Task calculator framed in solid black
+// as the focused button.
 TEST_F(Analysis, TaskSpeedWithoutTaskShowsNoData) {
   Then([this] { ExpectScreen("analysis_nodata.png"); });
   Click("cmdClose");
@@ -336,7 +342,8 @@ WAYPOINT Point(const char* name, double lat, double lon) {
 
 // An assigned-area task of a start, two areas and a finish: the areas are
 // drawn around the points that have a next one; the finish has none. A
-// pilot reads each leg's number beside the glider's cross, not under it.
+// pilot reads each leg's number beside the glider's cross, not under it,
+// and Task calculator framed in solid black as the focused button.
 TEST_F(Analysis, TaskMapOfAnAreaTask) {
   const bool aat = AATEnabled;
   {

@@ -569,6 +569,8 @@ TEST_F(ConfigDialog, APageWithoutFramesToTurnToStaysPut) {
   EXPECT_TRUE(zvtest::ShownBoxes().empty());
 }
 
+// A pilot sees every caption black on white beside its white box and the
+// page button Previous framed in solid black as the focused control.
 TEST_F(ConfigDialog, ReferenceImagesOfTheAirspaceUnitsAndCruiseInfoBoxPages) {
   Open();
   ASSERT_TRUE(MapWindowBoldFont.IsDefined()) << "the build's font files";

@@ -313,6 +313,8 @@ TEST_F(ConfigPages, TheSixFormsHoldTheirControlsInsideTheirFramesInBothSizes) {
   }
 }
 
+// A pilot sees every caption black on white beside its white box and the
+// focused button (Close, the slot button A) framed in solid black.
 TEST_F(ConfigPages, ReferenceImagesOfThePilotAircraftAndDeviceSlotA) {
   SetUpScreen(240, 320);
   std::snprintf(PilotName_Config, sizeof PilotName_Config, "JO BLOGGS");

@@ -55,6 +55,8 @@ protected:
   }
 };
 
+// A pilot sees the thermal's time, top, base and lift black in white,
+// dash-framed boxes and Select framed in solid black as the focused button.
 TEST_F(DetailsDialogs, AThermalOfAFullHistoryIsSelected) {
   Then([&] {
     EXPECT_STREQ(Property("prpName")->GetText(), "TH0075");
@@ -79,6 +81,8 @@ TEST_F(DetailsDialogs, AThermalOfAFullHistoryIsSelected) {
   EXPECT_EQ(Logged("ERR-217 INVALID THERMAL INDEXID"), 1);
 }
 
+// A pilot sees the traffic's values black in white, dash-framed boxes and
+// Close framed in solid black as the focused button.
 TEST_F(DetailsDialogs, TargetingATrafficReleasesTheOther) {
   for (int slot : {4, 9}) {
     for (FLARM_TRAFFIC* t : {&GPS_INFO.FLARM_Traffic[slot], &ZVTraffic[slot]}) {

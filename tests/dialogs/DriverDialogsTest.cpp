@@ -66,6 +66,8 @@ protected:
   PDeviceDescriptor_t slot = nullptr;
 };
 
+// A pilot sees the probe's values black in white, dash-framed boxes and
+// Close framed in solid black as the focused button.
 TEST_F(DriverDialogs, CProbeShowsItsValuesAndSendsItsCommands) {
   OpenScreen(240, 320);
   Install("C-Probe");
@@ -120,6 +122,8 @@ protected:
   bool Shown(const char* name) { return Form()->FindByName(name)->IsVisible(); }
 };
 
+// A pilot sees each setting's caption above its white box and Next framed
+// in solid black as the focused button.
 TEST_F(BlueFlyDialog, PagesTurnWithNextAndPrev) {
   OpenScreen(240, 320);
   Report(7);

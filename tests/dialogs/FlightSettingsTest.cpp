@@ -419,6 +419,8 @@ TEST_F(FlightSettings, StatusShowsALoggedPositionAndTheNearestWaypoint) {
   Units::CoordinateFormat = CoordinateFormats_t(format);
 }
 
+// A pilot sees each status value black in a white, dash-framed box and
+// Close framed in solid black as the focused button.
 TEST_F(FlightSettings, StatusSystemPageAloneWithBatteriesAndSatellites) {
   // The software version is the build's own; a fixed one keeps the picture.
   OverrideBuildVersion("0.1.0", "2026-12-28");

@@ -85,6 +85,8 @@ TEST_F(PeripheryDialogs, MissingNotesFallBackAndWarn) {
   EXPECT_NE(zvtest::ReadWholeFile(dir.file("RUNTIME.log")).find("... Invalid checklist mode (7)"), std::string::npos);
 }
 
+// A pilot sees the page's text black on white and Previous framed in solid
+// black as the focused button.
 TEST_F(PeripheryDialogs, TheViewerTurnsPagesAndShowsTheInformation) {
   OpenScreen(240, 320);
   // The shipped information page.
@@ -187,6 +189,8 @@ TEST(TerminalLines, TheRingAsTheFrameShowsIt) {
   EXPECT_TRUE(TerminalLines(*ring, 11).empty());  // nothing received yet
 }
 
+// A pilot sees the counters and the sentences black on white and Previous
+// framed in solid black as the focused button.
 TEST_F(PeripheryDialogs, TerminalFollowsTheSlotAndPauses) {
   OpenScreen(240, 320);
   SelectedDevice = 1;
@@ -240,6 +244,8 @@ TEST(TeamCode, RelativeBearingAndTypedCodes) {
   OvertargetMode = 0;
 }
 
+// A pilot sees the report's lines black on white and Close framed in solid
+// black as the focused button.
 TEST_F(PeripheryDialogs, WhereAmIShowsTheReportOnceItIsThere) {
   OpenScreen(240, 320);
   WayPointList.assign(NUMRESWP, WAYPOINT{});

@@ -383,6 +383,8 @@ TEST_F(TaskDialogs, GatesAndStartRulesShowTheirUnits) {
 // must see the gates' fields on white up to the screen's right and bottom.
 class TaskDialogsCover : public TaskDialogs, public ::testing::WithParamInterface<PixelSize> {};
 
+// A pilot sees every caption black on white beside its white box, the
+// focused first field framed in solid black.
 TEST_P(TaskDialogsCover, TimeGatesAndTaskRulesCoverTheScreen) {
   const PixelSize s = GetParam();
   OpenScreen(unsigned(s.cx), unsigned(s.cy));
@@ -477,6 +479,8 @@ TEST_F(TaskDialogs, TargetRadialPastTheSideTurnsTheTarget) {
   dlgTarget(-1);
 }
 
+// A pilot sees the target's values in white boxes beside the map and OK
+// framed in solid black as the focused button.
 TEST_F(TaskDialogs, TargetOfTheStartFinishOrARacingTaskCannotMove) {
   OpenScreen(240, 320);
   MakeAreaTask();
@@ -503,6 +507,8 @@ TEST_F(TaskDialogs, TargetOfTheStartFinishOrARacingTaskCannotMove) {
   EXPECT_TRUE(main->dialogs.empty());
 }
 
+// A pilot sees the target's values in white boxes beside the map and OK
+// framed in solid black as the focused button.
 TEST_F(TaskDialogs, TargetDialogBesideTheLandscapeMap) {
   OpenScreen(320, 240);
   MakeAreaTask();
@@ -566,6 +572,8 @@ TEST_F(TaskDialogs, CalculatorCancelRestoresMacCreadyInAnyLiftUnit) {
   EXPECT_DOUBLE_EQ(MACCREADY, 1.5);
 }
 
+// A pilot sees the start points black on white and Close framed in solid
+// black as the focused button.
 TEST_F(TaskDialogs, StartPointsTakeTheTaskStartOnlyIntoAFreeSlot) {
   OpenScreen(240, 320);
   MakeAreaTask();
@@ -652,6 +660,8 @@ TEST_F(TaskDialogs, TaskPointButtonsFollowThePointsPlace) {
   }
 }
 
+// A pilot sees the point's sector settings in white boxes, its sector's
+// picture and Close framed in solid black as the focused button.
 TEST_F(TaskDialogs, TaskPointRadiiAreStoredInWholeMetres) {
   OpenScreen(240, 320);
   MakeAreaTask();
@@ -735,7 +745,8 @@ protected:
 };
 
 // The task of a CUP file loaded through the file list: its points, and the
-// legs of the WGS84 ellipsoid (GeodSolve -i).
+// legs of the WGS84 ellipsoid (GeodSolve -i). A pilot sees Load framed in
+// solid black as the focused button.
 TEST_F(TaskOverview, LoadsTheTaskOfACupFile) {
   const std::string cup = std::string(ZV_SHARED_DATA_DIR) + "/cup/seeyoucuprs__709-km-Dreieck-DMSt-Aachen-Stolberg-TV.cup";
   if (!std::filesystem::exists(cup)) GTEST_SKIP() << "no shared data";
@@ -772,6 +783,8 @@ TEST_F(TaskOverview, LoadsTheTaskOfACupFile) {
   dlgTaskOverviewShowModal(-1);
 }
 
+// A pilot sees the route's points and legs black on white and Load framed
+// in solid black as the focused button.
 TEST_F(TaskOverview, LoadsAGpxRouteWrittenInCapitals) {
   zvtest::WriteWholeFile(tasks + "/ROUTE.GPX",
                          "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"><rte>"
@@ -933,7 +946,8 @@ TEST_F(TaskOverview, CloseQuestionComesOnceAndAClosedTaskGrowsBeforeItsFinish) {
 // A paraglider's task built by the add row: the point added last is the goal
 // and opens with the goal's settings (goal cylinder or goal line, its picture
 // the goal's); every radius of the point dialog is typed alike. The
-// estimated time reads "---" until there is a time to go in flight.
+// estimated time reads "---" until there is a time to go in flight. A
+// pilot sees Close framed in solid black as the focused button.
 TEST_F(TaskOverview, AddedLastPointIsTheGoalAndTheEstimateWaitsForAFlight) {
   const int a = AddPoint("A", 46.0, 8.0), b = AddPoint("B", 46.1, 8.1);
   saved->Save(PGOptimizeRoute);

@@ -303,6 +303,8 @@ TEST_F(WaypointDialogs, EditAnswererStandsInForTheForm) {
 constexpr char kAirfield[] = "\"NAME\",\"EDXX\",DE,4800.000N,00800.000E,500.0m,2,27,800.0m,123.500,\"Grass strip by the river\"";
 constexpr char kTurnpoint[] = "\"CHURCH\",\"\",DE,4801.000N,00801.000E,400.0m,1,,,,\"\"";
 
+// A pilot sees the waypoint's details black in white, dash-framed boxes and
+// Next framed in solid black as the focused button.
 TEST_F(WaypointDialogs, DetailsCaptionPagesAndReplaceWithoutTask) {
   OpenScreen(240, 320);
   SelectedWaypoint = AddCup(kAirfield);

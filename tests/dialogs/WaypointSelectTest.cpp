@@ -84,6 +84,9 @@ protected:
 };
 std::vector<zvtest::WeltPoint>* WaypointSelect::points = nullptr;
 
+// A pilot sees the filters in white boxes, the nearest waypoints by name,
+// distance and bearing, and Select framed in solid black as the focused
+// button.
 TEST_F(WaypointSelect, NameDistanceAndDirection) {
   double lat, lon;
   FindLatitudeLongitude(kLat, kLon, 100, 10000, &lat, &lon);

@@ -446,7 +446,9 @@ TEST_F(MapLabelsTest, LabelsMayOverlapOnlyWhenAskedAndAreKeptAnyway) {
   MapSpaceMode = MSM_MAP;
 }
 
-// Each label style once, at places that make the box move into view.
+// Each label style once, at places that make the box move into view. A
+// pilot sees every label stand out from the grey map: boxed ones in their
+// white box, the bold and plain ones in a halo of the other colour.
 TEST_F(MapLabelsTest, LabelStylesReference) {
   WaypointFontsLoaded fonts;
   zvtest::Pixels p(120, 160, 160);
@@ -477,3 +479,41 @@ TEST_F(MapLabelsTest, LabelStylesReference) {
 }
 
 }  // namespace
+
+// A label without a box drawn over the terrain's dithered shading (a
+// checkerboard) stands in a halo of the other colour: the pixels right
+// around its strokes are of the halo's colour, not half of them the dots'.
+TEST_F(MapLabelsTest, ABareLabelStandsInAHaloOverTheDither) {
+  WaypointFontsLoaded fonts;
+  const PixelRect clip{0, 0, 120, 40};
+  for (const uint8_t colour : {0, 255}) {
+    TextInBoxMode_t plain;
+    plain.Color = ZVColor::Grey(colour);
+    const bool dark = colour < 128;
+    // Its ink, drawn alone on the halo's colour.
+    zvtest::Pixels alone(120, 40, dark ? 255 : 0);
+    alone.surface.SetBackgroundTransparent();
+    ASSERT_TRUE(MW::TextInBox(alone.surface, clip, "Kerpen", 10, 8, &plain, false));
+    MW::ResetLabelDeclutter();
+    zvtest::Pixels dither(120, 40);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x) dither.px[size_t(y) * 120 + x] = (x + y) % 2 ? 0 : 255;
+    dither.surface.SetBackgroundTransparent();
+    ASSERT_TRUE(MW::TextInBox(dither.surface, clip, "Kerpen", 10, 8, &plain, false));
+    MW::ResetLabelDeclutter();
+    const auto ink = [&](int x, int y) { return (alone.at(x, y) < 128) == dark; };
+    int around = 0, halo = 0;
+    for (int y = 1; y < 39; ++y)
+      for (int x = 1; x < 119; ++x) {
+        if (ink(x, y)) continue;
+        bool near = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) near = near || ink(x + dx, y + dy);
+        if (!near) continue;
+        ++around;
+        halo += (dither.at(x, y) < 128) != dark;
+      }
+    ASSERT_GT(around, 50) << int(colour);
+    EXPECT_GT(double(halo) / around, 0.85) << int(colour) << ": " << halo << " of " << around;
+  }
+}

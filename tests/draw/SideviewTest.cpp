@@ -684,7 +684,8 @@ struct PageImages : PageTest {
 // A pilot must see the profile with white distance numbers on the sea band, altitude numbers (the top
 // one with its unit) at the left and the whole north arrow; airspace names and the labels over the
 // ground outlined, the target's safety label above the distance unit; the visual-glide boxes right of
-// the overlay's left column.
+// the overlay's left column, each white with its black name and values, the one the terrain hides in a
+// dashed frame.
 TEST_F(PageImages, TheFourPages) {
   if (!LoadTile()) GTEST_SKIP() << "shared data absent: terrain/N00E010.hgt";
   LoadOpenAir("AC D\nAN CIRCLE\nAL 1000m\nAH 2500m\nV X=00:30:00 N 010:30:00 E\nDC 2.7\n"
@@ -753,9 +754,11 @@ TEST_F(PageImages, BothGridsAreLabelledOverTheSeaBand) {
   }
 }
 
-// A box above the line is shaded by its arrival and by the glide over the
-// terrain to it, whatever the waypoint's own reachable flag says.
-TEST_F(PageImages, VisualGlideBoxesShadeByTheGlideOverTheTerrain) {
+// A box above the line is told by the glide over the terrain to it,
+// whatever the waypoint's own reachable flag says: a point the ridge hides
+// has a dashed frame, the others a solid one, and every box is white inside
+// (a grey fill would dither to dots under its black name on e-paper).
+TEST_F(PageImages, VisualGlideBoxesAreDashedWhereTheTerrainHidesThePoint) {
   if (!LoadTile()) GTEST_SKIP() << "shared data absent: terrain/N00E010.hgt";
   Screen(800, 480);
   // Glide 1 in 10: sink 0.0025 V^2 + 1 for 400 kg.
@@ -783,9 +786,9 @@ TEST_F(PageImages, VisualGlideBoxesShadeByTheGlideOverTheTerrain) {
   MapSpaceMode = SV_MODE_VISUALGLIDE;
   struct Case {
     double navAltitude;
-    bool flag;              // the waypoint's own flag, contrary to the terrain
-    uint8_t above, low, below;
-  } cases[] = {{900, true, 207, 251, 255}, {5000, false, 255, 251, 255}};
+    bool flag;  // the waypoint's own flag, contrary to the terrain
+    bool aboveDashed;  // the box of 300 m: the low one (30 m) and the one below the line never are
+  } cases[] = {{900, true, true}, {5000, false, false}};
   for (const Case& c : cases) {
     MW::DerivedDrawInfo.NavAltitude = c.navAltitude;
     for (WAYPOINT& w : WayPointList) w.Reachable = c.flag;
@@ -793,12 +796,17 @@ TEST_F(PageImages, VisualGlideBoxesShadeByTheGlideOverTheTerrain) {
     zvtest::Pixels p(800, 480);
     MW::ZVDrawMultimap_Asp(p.surface, PixelRect{0, 0, 800, 480});
     ASSERT_EQ(Sideview_VGBox_Number, 3) << c.navAltitude;
-    const uint8_t expected[3] = {c.above, c.low, c.below};
     for (int slot = 0; slot < 3; ++slot) {
       const int wp = Sideview_VGWpt[slot];
       ASSERT_GE(wp, 0);
       const PixelRect& box = Sideview_VGBox[slot];
-      EXPECT_EQ(p.at(box.left + 2, (box.top + box.bottom) / 2), expected[wp]) << c.navAltitude << " W" << wp;
+      // The frame's left side, and the inside right of it.
+      int light = 0;
+      for (int y = box.top + 1; y < box.bottom - 2; ++y) light += p.at(box.left, y) > 128;
+      EXPECT_EQ(light > 0, wp == 0 && c.aboveDashed) << c.navAltitude << " W" << wp << ": " << light;
+      const int inside = box.left + int(ZVPen_Black_N1.width) + 1;
+      for (int y = box.top + 2; y < box.bottom - 3; ++y)
+        ASSERT_EQ(p.at(inside, y), 255) << c.navAltitude << " W" << wp << " row " << y;
     }
   }
   std::copy(std::begin(polar), std::end(polar), POLAR);

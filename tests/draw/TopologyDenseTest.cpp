@@ -71,7 +71,8 @@ struct DenseTopologyTest : zvtest::MapFixture {
 };
 
 // The pilot sees every road as a dark line, the lakes filled blue-grey with
-// "Lake n" beside some, the towns as "Town n" labels that never overlap.
+// "Lake n" beside some, the towns as "Town n" labels that never overlap,
+// every label black in a white halo over the roads under it.
 TEST_F(DenseTopologyTest, ADenseViewDrawsItsRoadsLakesAndTowns) {
   zvtest::TopologyFontLoaded font;
   struct View {

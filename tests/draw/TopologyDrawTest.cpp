@@ -87,6 +87,8 @@ TEST_F(TopologyMapTest, TheMapSetOpens) {
   EXPECT_FALSE(static_cast<TopologyLabel*>(TopoStore[2])->bUTF8);
 }
 
+// A pilot sees the land grey, the sea white and each label (a city beside
+// its mark, a county) black in a white halo, whole over the grey.
 TEST_F(TopologyMapTest, ReferenceImagesNorthUpRotatedAndLabelled) {
   zvtest::TopologyFontLoaded font;
   Ranges(1000);

@@ -198,7 +198,7 @@ struct WaypointLayer : LayerFixture {
 
 // A pilot sees each landable's symbol with its whole name and arrival height
 // beside it (one at the right edge written left of its symbol), fewer labels
-// at the higher declutter.
+// at the higher declutter; a label without a box stands in a white halo.
 TEST_F(WaypointLayer, LandablesAndLabelsAtTwoDeclutterSettings) {
   if (!LoadCup()) GTEST_SKIP() << "shared data absent";
   Appearance.IndLandable = 1;

@@ -138,7 +138,8 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedG
 
   // The waypoint file: the second of the two demo files.
   Tap(kWaypointFileField, 1000);
-  // The waypoint file picker: an empty row, DEMO.cup marked as the current file, DEMO2.cup.
+  // The waypoint file picker: an empty row, DEMO.cup framed in solid black as
+  // the current file, DEMO2.cup; Select framed alike as the focused button.
   ExpectScreen("waypoint-file-picker", kWholeScreen);
   Tap({100, PickerRow(2)});
   Tap(kPickerSelect);
@@ -171,7 +172,8 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedG
     Tap({138, OverviewRow(addRows[point])}, 1000);
     if (point == 1) {
       // The close question, once per task, over the overview of the start
-      // alone, whose estimated time reads "---".
+      // alone, whose estimated time reads "---"; Yes framed in solid black as
+      // the focused button.
       ExpectScreen("task-close-question", kWholeScreen);
       Tap(kQuestionYes, 1000);
     }
@@ -220,12 +222,14 @@ TEST_F(MenuDrive, ConfigurationTaskAnalysisReplayStatusAndExitThroughTheShippedG
   Tap(kMenuCorner);
   Tap(kMenuInfo);
   Tap(kInfoStatusTask, 1500);
-  // The task page, titled Task, with the page buttons < and > beside Close.
+  // The task page, titled Task, with the page buttons < and > beside Close,
+  // < framed in solid black as the focused button.
   ExpectScreen("status-task-title", kTitleRows);
   ExpectScreen("status-page-buttons", kStatusButtonRows, kStatusButtonsTop);
   Tap(kStatusNext, 1000);
   // The rules page before the start: Valid start Not valid, the start point
-  // 004 Aachen Merzbrueck, start time, height and speed empty.
+  // 004 Aachen Merzbrueck, start time, height and speed empty; > framed in
+  // solid black as the focused button.
   ExpectScreen("status-rules", kStatusRows);
   Tap(kStatusNext, 1000);
   // The times page, titled Times.

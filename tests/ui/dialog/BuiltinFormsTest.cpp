@@ -128,6 +128,8 @@ struct RenderedForm : zvtest::ProgramScreenTest {
 
 }  // namespace
 
+// A pilot sees the start screen's buttons white on black, Simulator framed in
+// solid white as the focused one (a black frame would vanish on the black).
 TEST_F(RenderedForm, StartScreenMatchesItsReferenceImage) {
   ASSERT_TRUE(MapWindowBoldFont.IsDefined()) << "the build's font files";
   std::unique_ptr<WndForm> form(dlgLoadFromXML(startup_table, 616));

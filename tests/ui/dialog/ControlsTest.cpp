@@ -129,17 +129,44 @@ TEST_F(Controls, CaptionHelpAndColours) {
   EXPECT_TRUE(form->FindByName("x")->IsVisible());
 }
 
-TEST_F(Controls, FocusedControlsAreHighlightedExceptAsListRows) {
-  auto* b = new WndButton(form.get(), "b", "", 0, 0, 20, 20, nullptr);
-  b->SetFocus();
-  std::vector<uint8_t> px(20 * 20, 7);
-  Canvas canvas(WritableImageBuffer{px.data(), 20, 20, 20});
-  ZVPaintSurface surface(canvas);
-  b->WindowControl::Paint(surface);
-  EXPECT_EQ(px[10 * 20 + 10], ZVBrush_Higlighted.color.luminosity);
-  b->SetDontPaintSelector(true);
-  b->WindowControl::Paint(surface);
-  EXPECT_NE(px[10 * 20 + 10], ZVBrush_Higlighted.color.luminosity);
+// The focused control of a dialog is framed in solid black on its own
+// white, as a list's selected row, and in white on a dark form (the start
+// screen): a grey fill would dither to a checkerboard under its black
+// caption. A control that paints no selector (a list's row, painted by the
+// list) shows no frame.
+TEST_F(Controls, FocusedControlsAreFramedNotGreyed) {
+  auto* button = new WndButton(form.get(), "b", "", 0, 0, 40, 30, nullptr);
+  auto* frame = new WndFrame(form.get(), "f", 0, 40, 40, 30);
+  frame->SetCanFocus(true);
+  auto* property = new WndProperty(form.get(), "p", "", 0, 80, 60, 30, 20, nullptr);
+  for (WindowControl* c : {static_cast<WindowControl*>(button), static_cast<WindowControl*>(frame),
+                           static_cast<WindowControl*>(property)}) {
+    for (const uint8_t back : {255, 0}) {
+      c->SetBackColor(ZVColor::Grey(back));
+      const uint8_t want = 255 - back;
+      const int w = c->GetWidth(), h = c->GetHeight();
+      std::vector<uint8_t> px(size_t(w * h), 7);
+      Canvas canvas(WritableImageBuffer{px.data(), unsigned(w), unsigned(w), unsigned(h)});
+      ZVPaintSurface surface(canvas);
+      c->SetFocus();
+      ASSERT_TRUE(c->HasFocus()) << c->GetWndName();
+      c->Paint(surface);
+      const int t = SelectedRowFrame();
+      int grey = 0, off_frame = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const uint8_t v = px[size_t(y * w + x)];
+          if (v != 0 && v != 255) ++grey;
+          if ((x < t || y < t || x >= w - t || y >= h - t) && v != want) ++off_frame;
+        }
+      EXPECT_EQ(grey, 0) << c->GetWndName() << " on " << int(back);
+      EXPECT_EQ(off_frame, 0) << c->GetWndName() << " on " << int(back);
+      c->SetDontPaintSelector(true);
+      c->Paint(surface);
+      EXPECT_EQ(px[size_t(h / 2 * w)], back) << c->GetWndName() << ": no frame";
+      c->SetDontPaintSelector(false);
+    }
+  }
 }
 
 TEST_F(Controls, FormTitleAndBorderShapeTheClientArea) {

@@ -1,6 +1,7 @@
 // A question box as the program shows it on the e-reader's screens: the
 // whole title, both lines of the question and the three buttons, at
-// 600 x 800 and at 1072 x 1448 (a size no class lists).
+// 600 x 800 and at 1072 x 1448 (a size no class lists), Yes framed in solid
+// black as the focused button.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -124,7 +124,8 @@ TEST_F(SmallDialogs, TheKeyboardTypesKeepsItsLimitAndADateOnlyWhenKnown) {
   EXPECT_STREQ(dated, "240305");
 }
 
-// A pilot sees "ABba" in black in a white, dash-framed (read-only) box and the one key "B" left.
+// A pilot sees "ABba" in black in a white, dash-framed (read-only) box, the one key "B" left
+// and Delete framed in solid black as the focused button.
 TEST_F(SmallDialogs, TheKeyboardMatchesItsReferenceImage) {
   Waypoints({"Lab", "Abba", "Zebra"});
   SetUpScreen(600, 800);
@@ -134,7 +135,8 @@ TEST_F(SmallDialogs, TheKeyboardMatchesItsReferenceImage) {
   zvtest::ExpectReferenceImage(shot, "ui/Keyboard_600x800.png");
 }
 
-// A pilot sees every key whole and an empty white, dash-framed text box.
+// A pilot sees every key whole, an empty white, dash-framed text box and Delete framed in
+// solid black as the focused button.
 TEST_F(SmallDialogs, TheLandscapeKeyboardWithoutNameHelpShowsEveryKey) {
   SetUpScreen(800, 600);
   char plain[40] = "";
@@ -143,7 +145,8 @@ TEST_F(SmallDialogs, TheLandscapeKeyboardWithoutNameHelpShowsEveryKey) {
   zvtest::ExpectReferenceImage(shot, "ui/Keyboard_800x600.png");
 }
 
-// A pilot sees "12.5" in black in a white, dash-framed box over the digit keys.
+// A pilot sees "12.5" in black in a white, dash-framed box over the digit keys and Delete
+// framed in solid black as the focused button.
 TEST_F(SmallDialogs, TheNumericPadMatchesItsReferenceImage) {
   SetUpScreen(800, 600);
   char text[20] = "12.5";
@@ -160,7 +163,8 @@ TEST_F(SmallDialogs, TheNumericPadMatchesItsReferenceImage) {
   zvtest::ExpectReferenceImage(shot, "ui/NumPad_800x600.png");
 }
 
-// A pilot sees the help wrapped at words beside the list's left border, which runs its whole height.
+// A pilot sees the help wrapped at words beside the list's left border, which runs its whole height,
+// and Close framed in solid black as the focused button.
 TEST_F(SmallDialogs, HelpWrapsItsTextAndMatchesItsReferenceImage) {
   SetUpScreen(600, 800);
   ShootThenPress(dlgkey::Escape);
@@ -196,7 +200,8 @@ void OnValue(DataField* sender, DataField::DataAccessKind_t mode) {
 
 const CallBackTableEntry_t picker_table[] = {DataAccessCallbackEntry(OnValue), EndCallBackEntry()};
 
-// A pilot sees the values 12 to 21, 12 highlighted, and the scroll bar, right of the list's left border.
+// A pilot sees the values 12 to 21, 12 framed in solid black, the scroll bar right of the list's left
+// border, and Select framed alike as the focused button.
 TEST_F(SmallDialogs, ThePickerCancelsExactlyAndMatchesItsReferenceImage) {
   SetUpScreen(600, 800);
   std::unique_ptr<WndForm> form(dlgLoadFromXMLText(
