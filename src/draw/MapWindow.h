@@ -334,6 +334,8 @@ public:
 
   // ---- aircraft, heading, compass, cross-hair (DrawAircraft.cpp)
   static void DrawAircraft(ZVSurface& surface, const RasterPoint& orig);
+  // What the symbol may cover at orig, at any heading.
+  static PixelRect AircraftSymbolBox(const RasterPoint& orig);
   static void DrawHeading(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
   static void DrawCompass(ZVSurface& surface, const PixelRect& rc, double angle);
   static void DrawCrossHairs(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
@@ -393,6 +395,9 @@ public:
   // from KeepOverlaysClear); the labels keep off those rectangles, whatever
   // the declutter. The frame starts with none (ForgetKeptClear).
   static void KeepLabelsOff(const PixelRect& rc);
+  // A picture drawn later in the frame (the aircraft symbol): labels keep
+  // off it as off the overlay; forgotten with the kept clear.
+  static void KeepLabelsOffPicture(const PixelRect& rc);
   static void ForgetKeptClear();
   // The overlay's values at the map's lower left (the wind) that the map
   // scale's status lines keep off as well; forgotten with the kept clear.

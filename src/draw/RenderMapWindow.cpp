@@ -222,6 +222,8 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
   // The overlay and the scale are drawn over the labels; the scale in pan
   // mode by the draw thread, on the finished frame.
   KeepOverlaysClear(surface, rc, !AnyPan() && IsMultimapOverlaysText(), true);
+  // The symbol is drawn last, over every label that would lie on it.
+  if (extGPSCONNECT) KeepLabelsOffPicture(AircraftSymbolBox(aircraft));
 
   if (TaskShown()) DrawTaskAAT(surface, DrawRect);
 

@@ -111,6 +111,7 @@ void MapWindow::SharedTopView(ZVSurface& surface, DiagrammStruct* dia, double vi
 
   ResetLabelDeclutter();
   if (Current_Multimap_SizeY >= 100) KeepMapScaleClear(surface, rc);
+  KeepLabelsOffPicture(AircraftSymbolBox(aircraft));
   SideviewChoices.declutterMode = declutter;
   if (IsMultimapTopology())
     DrawTopology(surface, rc, projection, false);

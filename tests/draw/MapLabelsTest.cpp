@@ -103,6 +103,30 @@ TEST_F(MapLabelsTest, LabelsKeepOffWhatTheOverlayAndTheBracketNoted) {
   EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "FIELD", 20, 15, &plain, false));
 }
 
+// The aircraft symbol is drawn over the labels last: a label on its box (a
+// mark dropped where the aircraft is) is refused, whether it must show or
+// not, while one beside it is drawn; the page's own rectangles (KeptClear)
+// stay the overlay's, and the next frame starts without the symbol.
+TEST_F(MapLabelsTest, LabelsKeepOffTheAircraftSymbol) {
+  WaypointFontsLoaded fonts;
+  TextInBoxMode_t plain;
+  MW::ForgetKeptClear();
+  const PixelRect symbol = MW::AircraftSymbolBox({60, 80});
+  EXPECT_EQ(symbol, (PixelRect{42, 62, 78, 98}));
+  MW::KeepLabelsOffPicture(symbol);
+  EXPECT_TRUE(MW::KeptClear().empty());
+  for (bool noOverlap : {false, true}) {
+    MW::ResetLabelDeclutter();
+    zvtest::Pixels p(120, 160);
+    EXPECT_FALSE(MW::TextInBox(p.surface, MW::DrawRect, "MK1", 60, 80, &plain, noOverlap)) << noOverlap;
+    EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "MK1", 84, 80, &plain, noOverlap)) << noOverlap;
+  }
+  MW::ForgetKeptClear();
+  MW::ResetLabelDeclutter();
+  zvtest::Pixels p(120, 160);
+  EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "MK1", 60, 80, &plain, true));
+}
+
 // A plain name running past the map's right edge goes left of its point,
 // or slides inside where that has no room; past the top it moves down; a
 // text cut to a width keeps whole characters, without the blanks before the
