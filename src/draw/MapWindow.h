@@ -286,6 +286,13 @@ public:
 
   // ---- projection, origin and orientation (MapWindowOrigin.cpp)
   static void CalculateOrigin(const PixelRect& rc, RasterPoint* origin);
+  // Whether the last origin is the pilot's own aircraft position
+  // (GliderScreenPositionX/Y), not a centre.
+  static bool OriginAtGliderPosition();
+  // Moves origin, towards the middle of map, the least that keeps the
+  // aircraft symbol off every rectangle of off (the overlay values, the
+  // scale, the bottom bar); unchanged when it is clear or nowhere is.
+  static void PlaceAircraftClear(const std::vector<PixelRect>& off, const PixelRect& map, RasterPoint* origin);
   static void CalculateOrientationNormal();
   static void CalculateOrientationTargetPan();
   // Automatic north-up by scale.

@@ -1,6 +1,9 @@
 // One frame of the map: the flight-data snapshot, the frame entry and the
 // background pass that composes the moving map from its layers in order, or
 // draws the page that replaces it.
+#include <algorithm>
+#include <vector>
+
 #include "calc/BatteryManager.h"
 #include "calc/DisplayLink.h"
 #include "calc/OnDemandValues.h"
@@ -176,6 +179,17 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
 
   RasterPoint origin;
   CalculateOrigin(rc, &origin);
+  // Moved by the pilot, the aircraft may land under the overlay's values,
+  // the scale's lines or the bottom bar, all drawn over it: it moves the
+  // least towards the middle that leaves it free.
+  if (OriginAtGliderPosition() && extGPSCONNECT) {
+    KeepOverlaysClear(surface, rc, IsMultimapOverlaysText(), true);
+    std::vector<PixelRect> off = KeptClear();
+    ForgetKeptClear();
+    PixelRect map = rc;
+    if (DrawBottom) map.bottom = std::min(map.bottom, MapRect.bottom - BottomSize);
+    PlaceAircraftClear(off, map, &origin);
+  }
   RasterPoint aircraft;
   const ScreenProjection projection = CalculateScreenPositions(origin, rc, &aircraft);
 
