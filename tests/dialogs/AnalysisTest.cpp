@@ -336,7 +336,9 @@ WAYPOINT Point(const char* name, double lat, double lon) {
 
 // An assigned-area task of a start, two areas and a finish: the areas are
 // drawn around the points that have a next one; the finish has none. A
-// pilot reads each leg's number beside the glider's cross, not under it.
+// pilot reads each leg's number beside the glider's cross, not under it,
+// and all four values below the chart, the target distance with its
+// number too (a smaller font where the frame's own holds fewer lines).
 TEST_F(Analysis, TaskMapOfAnAreaTask) {
   const bool aat = AATEnabled;
   {
