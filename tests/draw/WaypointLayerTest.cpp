@@ -183,6 +183,21 @@ struct WaypointLayer : LayerFixture {
     InitWayPointCalc();
     return WayPointList.size() > NUMRESWP;
   }
+  // A waypoint on the centre's meridian; its index.
+  int AddPoint(const char* name, double lat, int flags, int runway = 0, double altitude = 0) {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    WAYPOINT wp;
+    std::memset(&wp, 0, sizeof(wp));
+    CopyTruncateString(wp.Name, name);
+    wp.Latitude = lat;
+    wp.Longitude = kLon;
+    wp.Flags = flags;
+    wp.RunwayLen = runway;
+    wp.Altitude = altitude;
+    AddWaypoint(wp);
+    InitWayPointCalc();
+    return int(WayPointList.size()) - 1;
+  }
   void Render(zvtest::Pixels& p) {
     const ScreenProjection projection(kLat, kLon, 150, 0, RasterPoint{50, 80});
     {
@@ -356,19 +371,8 @@ TEST_F(WaypointLayer, DeclutterKeepsAirportsWithLongOrUnknownRunways) {
   DeclutterMode = 4;
   DisplayTextType = 0;
   MW::zoom._realscale = 12;
-  auto airport = [](const char* name, double lat, int runway) {
-    CScopeLock lock(LockTaskData, UnlockTaskData);
-    WAYPOINT wp;
-    std::memset(&wp, 0, sizeof(wp));
-    CopyTruncateString(wp.Name, name);
-    wp.Latitude = lat;
-    wp.Longitude = kLon;
-    wp.Flags = AIRPORT;
-    wp.RunwayLen = runway;
-    wp.Altitude = 300;  // reachable in Render
-    AddWaypoint(wp);
-    InitWayPointCalc();
-    return int(WayPointList.size()) - 1;
+  auto airport = [this](const char* name, double lat, int runway) {
+    return AddPoint(name, lat, AIRPORT, runway, 300);  // reachable in Render
   };
   const int shortRunway = airport("SHORT", kLat + 0.1, 1200);
   airport("UNKNOWN", kLat, 0);
@@ -406,15 +410,8 @@ TEST_F(WaypointLayer, NamesBeginRightOfAWholePictogram) {
       CScopeLock lock(LockTaskData, UnlockTaskData);
       CloseWayPoints();
       AddReservedWaypoints();
-      WAYPOINT wp;
-      std::memset(&wp, 0, sizeof(wp));
-      CopyTruncateString(wp.Name, name);
-      wp.Latitude = kLat;
-      wp.Longitude = kLon;
-      wp.Flags = TURNPOINT;
-      AddWaypoint(wp);
-      InitWayPointCalc();
     }
+    AddPoint(name, kLat, TURNPOINT);
     auto p = std::make_unique<zvtest::Pixels>(120, 160);
     Render(*p);
     return p;
