@@ -142,7 +142,7 @@ std::string TaskText(char* title, size_t size) {
   if (AATEnabled) {
     const std::string togo = TimeText(c.TaskTimeToGo), area = TimeText(c.AATTimeToGo);
     if (ScreenLandscape)
-      snprintf(text, sizeof text, "%s:\r\n  %s\r\n%s:\r\n  %s\r\n%s:\r\n  %5.0f %s\r\n%s%.0f %s\r\n", MsgToken(698),
+      snprintf(text, sizeof text, "%s:\r\n  %s\r\n%s:\r\n  %s\r\n%s:\r\n  %5.0f %s\r\n%s: %.0f %s\r\n", MsgToken(698),
                togo.c_str(), MsgToken(42), area.c_str(), MsgToken(242), c.AATTargetDistance * DISTANCEMODIFY,
                Units::GetDistanceName(), MsgToken(626), c.AATTargetSpeed * TASKSPEEDMODIFY,
                Units::GetTaskSpeedName());

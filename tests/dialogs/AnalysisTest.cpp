@@ -78,6 +78,7 @@ struct Analysis : zvtest::FlightDialogTest {
   // contest's score, within the frame's height above the buttons, in
   // portrait and in the narrow landscape column.
   void ExpectContestTextInItsFrame();
+  void AreaTask();
 };
 
 // The fixes of a flight, one a minute, as igc-parser reads them: hours
@@ -339,8 +340,9 @@ WAYPOINT Point(const char* name, double lat, double lon) {
 // pilot reads each leg's number beside the glider's cross, not under it,
 // and all four values below the chart, the target distance with its
 // number too (a smaller font where the frame's own holds fewer lines).
-TEST_F(Analysis, TaskMapOfAnAreaTask) {
-  const bool aat = AATEnabled;
+// An assigned-area task of a start, two areas and a finish, the glider
+// between the start and the first area.
+void Analysis::AreaTask() {
   {
     ScopeLock lock(CritSec_TaskData);
     CloseWayPoints();
@@ -367,8 +369,36 @@ TEST_F(Analysis, TaskMapOfAnAreaTask) {
     GPS_INFO.Latitude = 47.8;
     GPS_INFO.Longitude = 8.1;
   }
+}
+
+TEST_F(Analysis, TaskMapOfAnAreaTask) {
+  const bool aat = AATEnabled;
+  AreaTask();
   Then([this] {
     ExpectScreen("analysis_task_area.png");
+  });
+  Click("cmdClose");
+  Open(6);
+  ScopeLock lock(CritSec_TaskData);
+  ClearTask();
+  AATEnabled = aat;
+  CloseWayPoints();
+}
+
+// The area task's four values, each after its label (the speed's too, in
+// the landscape column), all within the frame in the font it is given.
+TEST_F(AnalysisLandscape, AreaTaskValuesEachAfterItsLabelWithinTheFrame) {
+  const bool aat = AATEnabled;
+  AreaTask();
+  Then([this] {
+    WindowControl* info = Form()->FindByName("frmInfo");
+    ASSERT_NE(info, nullptr);
+    const std::string text = info->GetCaption();
+    EXPECT_NE(text.find(std::string(MsgToken(626)) + ": "), std::string::npos) << text;
+    int lines = 1;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+      if (at + 2 < text.size()) ++lines;
+    EXPECT_LE(lines * int(info->GetFont()->GetHeight()), info->GetHeight() - 4) << text;
   });
   Click("cmdClose");
   Open(6);
