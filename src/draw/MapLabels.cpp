@@ -467,6 +467,18 @@ void MapWindow::ForgetKeptClear() {
   pictures.clear();
 }
 
+MapWindow::KeptClearNotes MapWindow::TakeKeptClear() {
+  KeptClearNotes notes{std::move(keptClear), std::move(scaleLinesOff)};
+  keptClear.clear();
+  scaleLinesOff.clear();
+  return notes;
+}
+
+void MapWindow::PutBackKeptClear(KeptClearNotes notes) {
+  keptClear = std::move(notes.rects);
+  scaleLinesOff = std::move(notes.scaleLines);
+}
+
 void MapWindow::KeepLabelsOffPicture(const PixelRect& rc) {
   if (pictures.size() >= MAX_KEPT_CLEAR) return;
   if (rc.right <= rc.left || rc.bottom <= rc.top) return;

@@ -405,6 +405,13 @@ public:
   // A picture drawn later in the frame (the aircraft symbol): labels keep
   // off it as off the overlay; forgotten with the kept clear.
   static void KeepLabelsOffPicture(const PixelRect& rc);
+  // The rectangles kept clear so far (and the scale's), taken out of the
+  // frame's notes and put back later in the same frame.
+  struct KeptClearNotes {
+    std::vector<PixelRect> rects, scaleLines;
+  };
+  static KeptClearNotes TakeKeptClear();
+  static void PutBackKeptClear(KeptClearNotes notes);
   static void ForgetKeptClear();
   // The overlay's values at the map's lower left (the wind) that the map
   // scale's status lines keep off as well; forgotten with the kept clear.

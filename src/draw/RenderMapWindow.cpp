@@ -2,6 +2,7 @@
 // background pass that composes the moving map from its layers in order, or
 // draws the page that replaces it.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "calc/BatteryManager.h"
@@ -182,10 +183,14 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
   // Moved by the pilot, the aircraft may land under the overlay's values,
   // the scale's lines or the bottom bar, all drawn over it: it moves the
   // least towards the middle that leaves it free.
-  if (OriginAtGliderPosition() && extGPSCONNECT) {
+  // The notes are put aside until the labels: the topology drawn before
+  // them does not keep off the overlay.
+  KeptClearNotes notes;
+  const bool noted = OriginAtGliderPosition() && extGPSCONNECT;
+  if (noted) {
     KeepOverlaysClear(surface, rc, IsMultimapOverlaysText(), true);
-    std::vector<PixelRect> off = KeptClear();
-    ForgetKeptClear();
+    notes = TakeKeptClear();
+    const std::vector<PixelRect>& off = notes.rects;
     PixelRect map = rc;
     if (DrawBottom) map.bottom = std::min(map.bottom, MapRect.bottom - BottomSize);
     PlaceAircraftClear(off, map, &origin);
@@ -235,7 +240,10 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
   ResetLabelDeclutter();
   // The overlay and the scale are drawn over the labels; the scale in pan
   // mode by the draw thread, on the finished frame.
-  KeepOverlaysClear(surface, rc, !AnyPan() && IsMultimapOverlaysText(), true);
+  if (noted)
+    PutBackKeptClear(std::move(notes));
+  else
+    KeepOverlaysClear(surface, rc, !AnyPan() && IsMultimapOverlaysText(), true);
   // The symbol is drawn last, over every label that would lie on it.
   if (extGPSCONNECT) KeepLabelsOffPicture(AircraftSymbolBox(aircraft));
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/GlobalsState.h"
@@ -125,6 +126,22 @@ TEST_F(MapLabelsTest, LabelsKeepOffTheAircraftSymbol) {
   MW::ResetLabelDeclutter();
   zvtest::Pixels p(120, 160);
   EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "MK1", 60, 80, &plain, true));
+}
+
+// Notes taken out of a frame (to place the aircraft before the topology)
+// leave the labels free meanwhile and hold them off again once put back,
+// the scale's lines with them.
+TEST_F(MapLabelsTest, KeptClearNotesTakenOutAndPutBack) {
+  MW::ForgetKeptClear();
+  MW::KeepLabelsOff(PixelRect{0, 0, 60, 40});
+  MW::KeepScaleLinesOff(PixelRect{0, 120, 30, 140});
+  MW::KeptClearNotes notes = MW::TakeKeptClear();
+  EXPECT_FALSE(MW::InKeptClear(PixelRect{10, 10, 20, 20}));
+  EXPECT_TRUE(MW::ScaleLinesKeptOff().empty());
+  MW::PutBackKeptClear(std::move(notes));
+  EXPECT_TRUE(MW::InKeptClear(PixelRect{10, 10, 20, 20}));
+  EXPECT_EQ(MW::ScaleLinesKeptOff().size(), 1u);
+  MW::ForgetKeptClear();
 }
 
 // A plain name running past the map's right edge goes left of its point,
