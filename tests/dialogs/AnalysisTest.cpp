@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "FlightDialogsSupport.h"
@@ -79,6 +80,7 @@ struct Analysis : zvtest::FlightDialogTest {
   // portrait and in the narrow landscape column.
   void ExpectContestTextInItsFrame();
   void AreaTask();
+  void OnAreaTaskPage(std::function<void()> check);
 };
 
 // The fixes of a flight, one a minute, as igc-parser reads them: hours
@@ -371,12 +373,11 @@ void Analysis::AreaTask() {
   }
 }
 
-TEST_F(Analysis, TaskMapOfAnAreaTask) {
+// The area task's page with check run on it; the task is cleared after.
+void Analysis::OnAreaTaskPage(std::function<void()> check) {
   const bool aat = AATEnabled;
   AreaTask();
-  Then([this] {
-    ExpectScreen("analysis_task_area.png");
-  });
+  Then(std::move(check));
   Click("cmdClose");
   Open(6);
   ScopeLock lock(CritSec_TaskData);
@@ -385,12 +386,14 @@ TEST_F(Analysis, TaskMapOfAnAreaTask) {
   CloseWayPoints();
 }
 
+TEST_F(Analysis, TaskMapOfAnAreaTask) {
+  OnAreaTaskPage([this] { ExpectScreen("analysis_task_area.png"); });
+}
+
 // The area task's four values, each after its label (the speed's too, in
 // the landscape column), all within the frame in the font it is given.
 TEST_F(AnalysisLandscape, AreaTaskValuesEachAfterItsLabelWithinTheFrame) {
-  const bool aat = AATEnabled;
-  AreaTask();
-  Then([this] {
+  OnAreaTaskPage([this] {
     WindowControl* info = Form()->FindByName("frmInfo");
     ASSERT_NE(info, nullptr);
     const std::string text = info->GetCaption();
@@ -400,12 +403,6 @@ TEST_F(AnalysisLandscape, AreaTaskValuesEachAfterItsLabelWithinTheFrame) {
       if (at + 2 < text.size()) ++lines;
     EXPECT_LE(lines * int(info->GetFont()->GetHeight()), info->GetHeight() - 4) << text;
   });
-  Click("cmdClose");
-  Open(6);
-  ScopeLock lock(CritSec_TaskData);
-  ClearTask();
-  AATEnabled = aat;
-  CloseWayPoints();
 }
 
 // A leg under 10 km has no FAI area: the chart shows none, even where an
