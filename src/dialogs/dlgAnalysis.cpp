@@ -29,6 +29,7 @@
 #include "platform/surface/ZVSurface.h"
 #include "ui/DialogHooks.h"
 #include "ui/FullScreen.h"
+#include "ui/TextFit.h"
 #include "ui/dlgTools.h"
 
 int analysis_page = 0;
@@ -42,6 +43,7 @@ constexpr int PAGE_TEMPERATURE = 5;
 WndForm* wf = nullptr;
 WndOwnerDrawFrame* waGrid = nullptr;
 WndFrame* waInfo = nullptr;
+const ZVFont* infoFont = nullptr;  // the frame's own font, before any fitting
 WndButton* wCalc = nullptr;
 bool entered = false;
 
@@ -140,7 +142,7 @@ std::string TaskText(char* title, size_t size) {
   if (AATEnabled) {
     const std::string togo = TimeText(c.TaskTimeToGo), area = TimeText(c.AATTimeToGo);
     if (ScreenLandscape)
-      snprintf(text, sizeof text, "%s:\r\n  %s\r\n%s:\r\n  %s\r\n%s:\r\n  %5.0f %s\r\n%s%.0f %s\r\n", MsgToken(698),
+      snprintf(text, sizeof text, "%s:\r\n  %s\r\n%s:\r\n  %s\r\n%s:\r\n  %5.0f %s\r\n%s: %.0f %s\r\n", MsgToken(698),
                togo.c_str(), MsgToken(42), area.c_str(), MsgToken(242), c.AATTargetDistance * DISTANCEMODIFY,
                Units::GetDistanceName(), MsgToken(626), c.AATTargetSpeed * TASKSPEEDMODIFY,
                Units::GetTaskSpeedName());
@@ -225,7 +227,13 @@ void UpdateAnalysis(WndForm* form) {
       break;
   }
   form->SetCaption(title);
-  if (waInfo != nullptr) waInfo->SetCaption(info.c_str());
+  if (waInfo != nullptr) {
+    // A page's text needing more lines than the frame holds (the area task's
+    // four values on a narrow screen) takes a smaller font: its last lines
+    // would be lost below the frame.
+    waInfo->SetFont(textfit::Fit(infoFont, info.c_str(), waInfo->GetWidth() - 4, waInfo->GetHeight() - 4, true));
+    waInfo->SetCaption(info.c_str());
+  }
   Redraw();
 }
 
@@ -383,6 +391,7 @@ void dlgAnalysisShowModal(int inPage) {
   }
   waGrid = dynamic_cast<WndOwnerDrawFrame*>(wf->FindByName("frmGrid"));
   waInfo = dynamic_cast<WndFrame*>(wf->FindByName("frmInfo"));
+  infoFont = waInfo != nullptr ? waInfo->GetFont() : nullptr;
   wCalc = dynamic_cast<WndButton*>(wf->FindByName("cmdCalc"));
   SetChartSignalPen();
   wf->SetKeyDownNotify(OnKeyDown);

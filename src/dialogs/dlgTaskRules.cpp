@@ -2,6 +2,8 @@
 // finish's minimum height, the FAI finish height rule and the FAI triangle
 // threshold. A setting is written only when the value shown differs.
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "core/GlobalsState.h"
 #include "core/Language.h"
@@ -52,6 +54,12 @@ void AddEntries(const char* name, std::initializer_list<const char*> texts, int 
   taskdlg::Property(wf, name)->RefreshDisplay();
 }
 
+std::string ThresholdText(double metres, const char* rule) {
+  char text[64];
+  snprintf(text, sizeof text, "%.0f%s (%s)", metres * DISTANCEMODIFY, Units::GetDistanceName(), rule);
+  return text;
+}
+
 }  // namespace
 
 bool dlgTaskRules() {
@@ -64,7 +72,10 @@ bool dlgTaskRules() {
   ShowThousandths("prpStartMaxHeightMargin", StartMaxHeightMargin, ALTITUDEMODIFY, Units::GetAltitudeName());
   ShowThousandths("prpFinishMinHeight", FinishMinHeight, ALTITUDEMODIFY, Units::GetAltitudeName());
   AddEntries("prpStartHeightRef", {"AGL", "MSL"}, StartHeightRef);
-  AddEntries("prpFAI28_45Threshold", {"500km (DMSt/OLC)", "750km (FAI)"}, FAI28_45Threshold > 500000 ? 1 : 0);
+  // The two thresholds in the pilot's distance unit (270nm where he flies in
+  // nautical miles): a number in km beside his own units reads as his.
+  const std::string dmst = ThresholdText(500000, "DMSt/OLC"), fai = ThresholdText(750000, "FAI");
+  AddEntries("prpFAI28_45Threshold", {dmst.c_str(), fai.c_str()}, FAI28_45Threshold > 500000 ? 1 : 0);
   if (DataField* f = Field(wf, "prpFAIFinishHeight")) {
     f->Set(EnableFAIFinishHeight);
     taskdlg::Property(wf, "prpFAIFinishHeight")->RefreshDisplay();

@@ -81,6 +81,13 @@ int SymbolKind() {
 
 }  // namespace
 
+PixelRect MapWindow::AircraftSymbolBox(const RasterPoint& orig) {
+  // The shapes reach at most 17.3 reference pixels from their centre (the
+  // glider's wing tip).
+  const int r = Scaled(18);
+  return PixelRect{orig.x - r, orig.y - r, orig.x + r, orig.y + r};
+}
+
 void MapWindow::DrawAircraft(ZVSurface& surface, const RasterPoint& orig) {
   // The symbol is a picture no text may cover (for the legibility checks).
   std::optional<zv::PictureScope> picture;

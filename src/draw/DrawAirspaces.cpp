@@ -36,13 +36,6 @@ ZVColor LabelColour(AirspaceWarningDrawStyle_t style) {
   }
 }
 
-// The square the aircraft symbol covers whatever its kind and heading (the
-// widest reaches 17 of the reference screen's pixels from its centre).
-PixelRect AircraftSymbolBox(const RasterPoint& aircraft) {
-  const int r = Scaled(18);
-  return PixelRect{aircraft.x - r, aircraft.y - r, aircraft.x + r, aircraft.y + r};
-}
-
 // The centre height of a centred label at (x, y) that keeps it off the
 // aircraft symbol: the same when the label's box misses the symbol, else
 // just below it. The label is measured in the font TextInBox gives it.

@@ -82,6 +82,14 @@ void DrawIconAt(ZVSurface& surface, const ZVIcon& icon, const RasterPoint& p, in
   icon.Draw(surface, p.x - size / 2, p.y - size / 2, size, size);
 }
 
+// How much further right than its pictogram's centre a listed label
+// begins: clear of the pictogram drawn after it, which would cover the
+// label's first letters (a task point's or landable's up to 2 km of scale,
+// another waypoint's always).
+int LabelGap(bool mustShow, double scale) {
+  return !mustShow || scale <= 2 ? IconSize() / 2 + Scaled(2) : 0;
+}
+
 bool LongRunwayAirport(const WAYPOINT& wp, const WAYPOINT_CALCULATED& calc, int minRunway) {
   return calc.IsAirport && (wp.RunwayLen == 0 || wp.RunwayLen > minRunway);
 }
@@ -285,13 +293,13 @@ void MapWindow::DrawWaypointsNew(ZVSurface& surface, const PixelRect& rc, const 
   for (int j = MapWaypointLabelListCount - 1; j >= 0; --j) {
     const MapWaypointLabel_t& e = *SortedWaypointLabelList[j];
     if (!(e.inTask || (e.isLandable && !e.isExcluded))) continue;
-    TextInBox(surface, rc, e.Name, e.Pos.x, e.Pos.y + down, &e.Mode, false);
+    TextInBox(surface, rc, e.Name, e.Pos.x + LabelGap(true, s), e.Pos.y + down, &e.Mode, false);
     if (s <= 2) DrawIconAt(surface, s > 1 ? hSmall : hTurnPoint, e.Pos, IconSize());
   }
   for (int j = 0; j < MapWaypointLabelListCount; ++j) {
     const MapWaypointLabel_t& e = *SortedWaypointLabelList[j];
     if (e.inTask || e.isLandable) continue;
-    if (!TextInBox(surface, rc, e.Name, e.Pos.x, e.Pos.y, &e.Mode, true)) continue;
+    if (!TextInBox(surface, rc, e.Name, e.Pos.x + LabelGap(false, s), e.Pos.y, &e.Mode, true)) continue;
     const ZVIcon* icon = s > 4 ? &hSmall : StyleIcon(e.style);
     if (s <= 4 && e.style == STYLE_THERMAL && e.AltArivalAGL <= 0) icon = &hZVThermalRed;
     DrawIconAt(surface, *icon, e.Pos, IconSize());

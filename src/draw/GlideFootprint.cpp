@@ -82,8 +82,12 @@ void MapWindow::DrawGlideThroughTerrain(ZVSurface& surface, const PixelRect& rc,
   if (OvertargetMode != 0 || !d.Flying || !ValidTaskPoint(ActiveTaskPoint) || ActiveArrival() <= 0) return;
   if (d.TerrainWarningLatitude == 0 || d.TerrainWarningLongitude == 0) return;
 
+  // A mark the overlay would write over (or the aircraft symbol cover) is
+  // left out with its label: half hidden it reads as another sign.
+  const auto free = [](const RasterPoint& p) { return !InKeptClear({p.x - 6, p.y - 6, p.x + 6, p.y + 6}); };
   bool farLabel = false;
-  if (d.FarObstacle_Lon != 0 && PointVisible(d.FarObstacle_Lon, d.FarObstacle_Lat)) {
+  if (d.FarObstacle_Lon != 0 && PointVisible(d.FarObstacle_Lon, d.FarObstacle_Lat) &&
+      free(projection.ToRasterPoint(d.FarObstacle_Lat, d.FarObstacle_Lon))) {
     const RasterPoint p = projection.ToRasterPoint(d.FarObstacle_Lat, d.FarObstacle_Lon);
     DrawBitmapIn(surface, p, hTerrainWarning);
     if (d.FarObstacle_AltArriv <= -50 || d.FarObstacle_Dist < 5000) {
@@ -93,6 +97,7 @@ void MapWindow::DrawGlideThroughTerrain(ZVSurface& surface, const PixelRect& rc,
   }
   if (!PointVisible(d.TerrainWarningLongitude, d.TerrainWarningLatitude)) return;
   const RasterPoint p = projection.ToRasterPoint(d.TerrainWarningLatitude, d.TerrainWarningLongitude);
+  if (!free(p)) return;
   DrawBitmapIn(surface, p, hTerrainWarning);
   const double h = d.ObstacleAltArriv;
   if (farLabel) {

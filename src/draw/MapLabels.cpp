@@ -30,6 +30,8 @@ std::vector<unsigned char> slot;
 constexpr size_t MAX_KEPT_CLEAR = 64;
 std::vector<PixelRect> keptClear;
 std::vector<PixelRect> scaleLinesOff;
+// The pictures of this frame no label may cover (the aircraft symbol).
+std::vector<PixelRect> pictures;
 
 // (k * screen scale) / 1024 in integers.
 int ScaleK(int k) { return (k * ScreenScale::screen_scale_int) / 1024; }
@@ -469,6 +471,25 @@ void MapWindow::KeepLabelsOff(const PixelRect& rc) {
 void MapWindow::ForgetKeptClear() {
   keptClear.clear();
   scaleLinesOff.clear();
+  pictures.clear();
+}
+
+MapWindow::KeptClearNotes MapWindow::TakeKeptClear() {
+  KeptClearNotes notes{std::move(keptClear), std::move(scaleLinesOff)};
+  keptClear.clear();
+  scaleLinesOff.clear();
+  return notes;
+}
+
+void MapWindow::PutBackKeptClear(KeptClearNotes notes) {
+  keptClear = std::move(notes.rects);
+  scaleLinesOff = std::move(notes.scaleLines);
+}
+
+void MapWindow::KeepLabelsOffPicture(const PixelRect& rc) {
+  if (pictures.size() >= MAX_KEPT_CLEAR) return;
+  if (rc.right <= rc.left || rc.bottom <= rc.top) return;
+  pictures.push_back(rc);
 }
 
 void MapWindow::KeepScaleLinesOff(const PixelRect& rc) {
@@ -486,10 +507,10 @@ void MapWindow::KeepOverlaysClear(ZVSurface& surface, const PixelRect& rc, bool 
 const std::vector<PixelRect>& MapWindow::KeptClear() { return keptClear; }
 
 bool MapWindow::InKeptClear(const PixelRect& box) {
-  for (const PixelRect& r : keptClear) {
-    if (box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom) return true;
-  }
-  return false;
+  const auto meets = [&](const PixelRect& r) {
+    return box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom;
+  };
+  return std::any_of(keptClear.begin(), keptClear.end(), meets) || std::any_of(pictures.begin(), pictures.end(), meets);
 }
 
 void MapWindow::SaturateLabelDeclutter() {

@@ -286,6 +286,13 @@ public:
 
   // ---- projection, origin and orientation (MapWindowOrigin.cpp)
   static void CalculateOrigin(const PixelRect& rc, RasterPoint* origin);
+  // Whether the last origin is the pilot's own aircraft position
+  // (GliderScreenPositionX/Y), not a centre.
+  static bool OriginAtGliderPosition();
+  // Moves origin, towards the middle of map, the least that keeps the
+  // aircraft symbol off every rectangle of off (the overlay values, the
+  // scale, the bottom bar); unchanged when it is clear or nowhere is.
+  static void PlaceAircraftClear(const std::vector<PixelRect>& off, const PixelRect& map, RasterPoint* origin);
   static void CalculateOrientationNormal();
   static void CalculateOrientationTargetPan();
   // Automatic north-up by scale.
@@ -334,6 +341,8 @@ public:
 
   // ---- aircraft, heading, compass, cross-hair (DrawAircraft.cpp)
   static void DrawAircraft(ZVSurface& surface, const RasterPoint& orig);
+  // What the symbol may cover at orig, at any heading.
+  static PixelRect AircraftSymbolBox(const RasterPoint& orig);
   static void DrawHeading(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
   static void DrawCompass(ZVSurface& surface, const PixelRect& rc, double angle);
   static void DrawCrossHairs(ZVSurface& surface, const RasterPoint& orig, const PixelRect& rc);
@@ -398,6 +407,16 @@ public:
   // from KeepOverlaysClear); the labels keep off those rectangles, whatever
   // the declutter. The frame starts with none (ForgetKeptClear).
   static void KeepLabelsOff(const PixelRect& rc);
+  // A picture drawn later in the frame (the aircraft symbol): labels keep
+  // off it as off the overlay; forgotten with the kept clear.
+  static void KeepLabelsOffPicture(const PixelRect& rc);
+  // The rectangles kept clear so far (and the scale's), taken out of the
+  // frame's notes and put back later in the same frame.
+  struct KeptClearNotes {
+    std::vector<PixelRect> rects, scaleLines;
+  };
+  static KeptClearNotes TakeKeptClear();
+  static void PutBackKeptClear(KeptClearNotes notes);
   static void ForgetKeptClear();
   // The overlay's values at the map's lower left (the wind) that the map
   // scale's status lines keep off as well; forgotten with the kept clear.

@@ -21,7 +21,36 @@
 
 namespace {
 bool Circling() { return MapWindow::mode.Is(MapWindow::Mode::MODE_CIRCLING); }
+// The last origin came from the pilot's aircraft position (draw thread only).
+bool atGliderPosition = false;
 }  // namespace
+
+bool MapWindow::OriginAtGliderPosition() { return atGliderPosition; }
+
+void MapWindow::PlaceAircraftClear(const std::vector<PixelRect>& off, const PixelRect& map, RasterPoint* origin) {
+  const auto clear = [&](const RasterPoint& p) {
+    const PixelRect box = AircraftSymbolBox(p);
+    if (box.left < map.left || box.top < map.top || box.right > map.right || box.bottom > map.bottom) return false;
+    return std::none_of(off.begin(), off.end(), [&](const PixelRect& r) {
+      return box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom;
+    });
+  };
+  if (clear(*origin)) return;
+  const RasterPoint middle{(map.left + map.right) / 2, (map.top + map.bottom) / 2};
+  const int sx = middle.x < origin->x ? -1 : 1, sy = middle.y < origin->y ? -1 : 1;
+  const int reach = std::max(std::abs(middle.x - origin->x), std::abs(middle.y - origin->y));
+  const int step = std::max(1, (ScreenScale::screen_scale_int * 2) / 1024);
+  // Up or down first: the pilot moved it for the view ahead or behind.
+  for (int d = step; d <= reach + step; d += step) {
+    const int dy = std::min(d, std::abs(middle.y - origin->y)), dx = std::min(d, std::abs(middle.x - origin->x));
+    for (const RasterPoint& p : {RasterPoint{origin->x, origin->y + sy * dy}, RasterPoint{origin->x + sx * dx, origin->y},
+                                 RasterPoint{origin->x + sx * dx, origin->y + sy * dy}})
+      if (clear(p)) {
+        *origin = p;
+        return;
+      }
+  }
+}
 
 void MapWindow::CalculateOrientationNormal() {
   const double track = DrawInfo.TrackBearing;
@@ -88,6 +117,7 @@ void MapWindow::CalculateOrigin(const PixelRect& rc, RasterPoint* origin) {
   }
 
   const int size = int(targetPanSize);
+  atGliderPosition = false;
   if (targetPan) {
     if (ScreenLandscape) {
       origin->x = (rc.left + rc.right - size) / 2;
@@ -115,6 +145,7 @@ void MapWindow::CalculateOrigin(const PixelRect& rc, RasterPoint* origin) {
   } else {
     origin->x = rc.left + GliderScreenPositionX * (rc.right - rc.left) / 100;
     origin->y = rc.bottom + GliderScreenPositionY * (rc.top - rc.bottom) / 100;
+    atGliderPosition = true;
   }
 }
 

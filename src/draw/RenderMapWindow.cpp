@@ -1,6 +1,10 @@
 // One frame of the map: the flight-data snapshot, the frame entry and the
 // background pass that composes the moving map from its layers in order, or
 // draws the page that replaces it.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "calc/BatteryManager.h"
 #include "calc/DisplayLink.h"
 #include "calc/OnDemandValues.h"
@@ -176,6 +180,21 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
 
   RasterPoint origin;
   CalculateOrigin(rc, &origin);
+  // Moved by the pilot, the aircraft may land under the overlay's values,
+  // the scale's lines or the bottom bar, all drawn over it: it moves the
+  // least towards the middle that leaves it free.
+  // The notes are put aside until the labels: the topology drawn before
+  // them does not keep off the overlay.
+  KeptClearNotes notes;
+  const bool noted = OriginAtGliderPosition() && extGPSCONNECT;
+  if (noted) {
+    KeepOverlaysClear(surface, rc, IsMultimapOverlaysText(), true);
+    notes = TakeKeptClear();
+    const std::vector<PixelRect>& off = notes.rects;
+    PixelRect map = rc;
+    if (DrawBottom) map.bottom = std::min(map.bottom, MapRect.bottom - BottomSize);
+    PlaceAircraftClear(off, map, &origin);
+  }
   RasterPoint aircraft;
   const ScreenProjection projection = CalculateScreenPositions(origin, rc, &aircraft);
 
@@ -221,7 +240,12 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
   ResetLabelDeclutter();
   // The overlay and the scale are drawn over the labels; the scale in pan
   // mode by the draw thread, on the finished frame.
-  KeepOverlaysClear(surface, rc, !AnyPan() && IsMultimapOverlaysText(), true);
+  if (noted)
+    PutBackKeptClear(std::move(notes));
+  else
+    KeepOverlaysClear(surface, rc, !AnyPan() && IsMultimapOverlaysText(), true);
+  // The symbol is drawn last, over every label that would lie on it.
+  if (extGPSCONNECT) KeepLabelsOffPicture(AircraftSymbolBox(aircraft));
 
   if (TaskShown()) DrawTaskAAT(surface, DrawRect);
 

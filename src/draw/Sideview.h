@@ -160,4 +160,9 @@ bool SideviewHeightScaleSelected(bool nearestAirspacePage);
 // range beyond 750 km or under 500 m steps back and stores) and of the
 // nearest-airspace page (its distances and base; its own height factor).
 void SideviewTrackRanges(DiagrammStruct* dia, int page, double navAltitude, bool haveTarget, double targetDistance);
+// Moves the distance 0 of a track page's diagram right (fXMin further
+// behind) until the aircraft symbol at the middle of its top view top lies
+// clear of the rectangles kept clear in this frame (the overlay's left
+// values), no further than the top view's middle.
+void SideviewAircraftClear(DiagrammStruct* dia, const PixelRect& top);
 void SideviewNearRanges(DiagrammStruct* dia, bool found, int hDist, int vDist, double baseAlt, double navAltitude);

@@ -521,6 +521,9 @@ void MapWindow::RenderAirspace(ZVSurface& surface, const PixelRect& rc) {
   DiagrammStruct dia;
   const TargetData target = page == 1 ? ReadTarget() : TargetData{};
   SideviewTrackRanges(&dia, page, d.NavAltitude, page == 1 && target.valid, target.distance);
+  // The aircraft of the top view clear of the overlay's left values (the
+  // profile below follows the same distances).
+  if (fSplitFact > 0 && !GetMMNorthUp(page)) SideviewAircraftClear(&dia, r.top);
 
   const double track = g.TrackBearing;
   if (page == 3) {

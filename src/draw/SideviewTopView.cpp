@@ -33,7 +33,35 @@ double Wrap360(double a) {
 
 int Scaled(int size) { return (size * ScreenScale::screen_scale_int) / 1024; }
 
+// The aircraft's place in a top view on rc (SharedTopView's).
+RasterPoint TopViewAircraft(DiagrammStruct* dia, const PixelRect& rc) {
+  return {CalcDistanceCoordinat(0, dia), rc.top + (rc.bottom - rc.top) / 2};
+}
+
 }  // namespace
+
+void SideviewAircraftClear(DiagrammStruct* dia, const PixelRect& top) {
+  if (!(dia->fXMax > 0) || top.right <= top.left) return;
+  DiagrammStruct view = *dia;
+  view.rc = top;
+  view.rc.bottom -= 1;  // as the pages hand it to the top view
+  const RasterPoint at = TopViewAircraft(&view, view.rc);
+  int x = at.x;
+  // A value moved past may meet another further right: a few rounds.
+  for (int round = 0; round < 4; ++round) {
+    const PixelRect box = MapWindow::AircraftSymbolBox({x, at.y});
+    int need = x;
+    for (const PixelRect& r : MapWindow::KeptClear())
+      if (box.left < r.right && r.left < box.right && box.top < r.bottom && r.top < box.bottom)
+        need = std::max(need, r.right + (x - box.left) + 1);
+    if (need == x) break;
+    x = need;
+  }
+  if (x == at.x || x > top.left + (top.right - top.left) / 2) return;
+  // 0 lies at left + right * -fXMin / (fXMax - fXMin).
+  const double f = double(x - top.left) / double(top.right);
+  dia->fXMin = -f * dia->fXMax / (1 - f);
+}
 
 void MapWindow::SharedTopView(ZVSurface& surface, DiagrammStruct* dia, double viewBearing, double aircraftAngle) {
   const int page = GetSideviewPage();
@@ -66,7 +94,7 @@ void MapWindow::SharedTopView(ZVSurface& surface, DiagrammStruct* dia, double vi
   const double span = copy.fXMax > copy.fXMin ? copy.fXMax - copy.fXMin : 1.0;
   topViewPixelsPerMetre = rc.right / span;
   const double pixelsPerDegree = topViewPixelsPerMetre * 111194.9;
-  const RasterPoint aircraft{CalcDistanceCoordinat(0, &copy), rc.top + (rc.bottom - rc.top) / 2};
+  const RasterPoint aircraft = TopViewAircraft(&copy, rc);
   const ScreenProjection projection(DrawInfo.Latitude, DrawInfo.Longitude, pixelsPerDegree, DisplayAngle, aircraft);
 
   SideviewFrameChoices choices = SideviewChoices;
@@ -111,6 +139,7 @@ void MapWindow::SharedTopView(ZVSurface& surface, DiagrammStruct* dia, double vi
 
   ResetLabelDeclutter();
   if (Current_Multimap_SizeY >= 100) KeepMapScaleClear(surface, rc);
+  KeepLabelsOffPicture(AircraftSymbolBox(aircraft));
   SideviewChoices.declutterMode = declutter;
   if (IsMultimapTopology())
     DrawTopology(surface, rc, projection, false);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "FlightDialogsSupport.h"
@@ -78,6 +79,8 @@ struct Analysis : zvtest::FlightDialogTest {
   // contest's score, within the frame's height above the buttons, in
   // portrait and in the narrow landscape column.
   void ExpectContestTextInItsFrame();
+  void AreaTask();
+  void OnAreaTaskPage(std::function<void()> check);
 };
 
 // The fixes of a flight, one a minute, as igc-parser reads them: hours
@@ -343,9 +346,12 @@ WAYPOINT Point(const char* name, double lat, double lon) {
 // An assigned-area task of a start, two areas and a finish: the areas are
 // drawn around the points that have a next one; the finish has none. A
 // pilot reads each leg's number beside the glider's cross, not under it,
-// and Task calculator framed in solid black as the focused button.
-TEST_F(Analysis, TaskMapOfAnAreaTask) {
-  const bool aat = AATEnabled;
+// Task calculator framed in solid black as the focused button, and all
+// four values below the chart, the target distance with its
+// number too (a smaller font where the frame's own holds fewer lines).
+// An assigned-area task of a start, two areas and a finish, the glider
+// between the start and the first area.
+void Analysis::AreaTask() {
   {
     ScopeLock lock(CritSec_TaskData);
     CloseWayPoints();
@@ -372,15 +378,38 @@ TEST_F(Analysis, TaskMapOfAnAreaTask) {
     GPS_INFO.Latitude = 47.8;
     GPS_INFO.Longitude = 8.1;
   }
-  Then([this] {
-    ExpectScreen("analysis_task_area.png");
-  });
+}
+
+// The area task's page with check run on it; the task is cleared after.
+void Analysis::OnAreaTaskPage(std::function<void()> check) {
+  const bool aat = AATEnabled;
+  AreaTask();
+  Then(std::move(check));
   Click("cmdClose");
   Open(6);
   ScopeLock lock(CritSec_TaskData);
   ClearTask();
   AATEnabled = aat;
   CloseWayPoints();
+}
+
+TEST_F(Analysis, TaskMapOfAnAreaTask) {
+  OnAreaTaskPage([this] { ExpectScreen("analysis_task_area.png"); });
+}
+
+// The area task's four values, each after its label (the speed's too, in
+// the landscape column), all within the frame in the font it is given.
+TEST_F(AnalysisLandscape, AreaTaskValuesEachAfterItsLabelWithinTheFrame) {
+  OnAreaTaskPage([this] {
+    WindowControl* info = Form()->FindByName("frmInfo");
+    ASSERT_NE(info, nullptr);
+    const std::string text = info->GetCaption();
+    EXPECT_NE(text.find(std::string(MsgToken(626)) + ": "), std::string::npos) << text;
+    int lines = 1;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+      if (at + 2 < text.size()) ++lines;
+    EXPECT_LE(lines * int(info->GetFont()->GetHeight()), info->GetHeight() - 4) << text;
+  });
 }
 
 // A leg under 10 km has no FAI area: the chart shows none, even where an

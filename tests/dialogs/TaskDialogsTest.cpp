@@ -296,6 +296,33 @@ TEST_F(TaskDialogs, TaskRulesStoreOnlyWhatChangedInTheStoredUnits) {
   EXPECT_EQ(FAI28_45Threshold, 500000u);
 }
 
+// The FAI triangle thresholds are offered in the pilot's distance unit: a
+// number in km beside his nautical miles would read as miles.
+TEST_F(TaskDialogs, TaskRulesNameTheThresholdsInThePilotsUnit) {
+  OpenScreen(240, 320);
+  const unsigned saved = DistanceUnit_Config;
+  struct Case {
+    unsigned unit;
+    const char *dmst, *fai;  // 500 and 750 km
+  } cases[] = {{2, "500km (DMSt/OLC)", "750km (FAI)"}, {1, "270nm (DMSt/OLC)", "405nm (FAI)"},
+               {0, "311mi (DMSt/OLC)", "466mi (FAI)"}};
+  for (const Case& c : cases) {
+    DistanceUnit_Config = c.unit;
+    Units::NotifyUnitChanged();
+    FAI28_45Threshold = 500000;
+    Then([this, c] {
+      EXPECT_STREQ(Field("prpFAI28_45Threshold")->GetAsDisplayString(), c.dmst);
+      Field("prpFAI28_45Threshold")->SetAsInteger(1);
+      EXPECT_STREQ(Field("prpFAI28_45Threshold")->GetAsDisplayString(), c.fai);
+    });
+    Click("cmdClose");
+    dlgTaskRules();
+    EXPECT_EQ(FAI28_45Threshold, 750000u) << c.dmst;
+  }
+  DistanceUnit_Config = saved;
+  Units::NotifyUnitChanged();
+}
+
 TEST_F(TaskDialogs, TimeGatesRecomputeTheGateAndClearTheOptimisedTargets) {
   OpenScreen(240, 320);
   AircraftCategory = umParaglider;

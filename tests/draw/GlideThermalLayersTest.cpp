@@ -119,17 +119,25 @@ TEST_F(GlideLayersTest, ObstacleLabelRules) {
   }
 }
 
+// No marks without a reachable task point, and none (nor their labels)
+// where the overlay's values will be written over them.
 TEST_F(GlideLayersTest, NoObstacleMarksWithoutAReachableTaskPoint) {
   zvtest::BitmapsLoaded bitmaps;
-  for (int variant = 0; variant < 3; ++variant) {
+  zvtest::FontsLoaded fonts({&MapWaypointFont}, {&MapWaypointBoldFont});
+  for (int variant = 0; variant < 4; ++variant) {
     const ScreenProjection projection = Obstacles({30, 40}, -200, 1000, {80, 115}, -300, 3000);
     if (variant == 0) WayPointCalc[0].AltArriv[AltArrivMode] = 0;
     if (variant == 1) OvertargetMode = 2;
     if (variant == 2) MW::DerivedDrawInfo.Flying = false;
+    if (variant == 3) {
+      MW::KeepLabelsOff({0, 30, 40, 50});
+      MW::KeepLabelsOff({70, 105, 120, 125});
+    }
     zvtest::Pixels p(120, 160, 200);
     MW::DrawGlideThroughTerrain(p.surface, MW::DrawRect, projection);
     EXPECT_EQ(p.Count(200), 120 * 160) << variant;
     OvertargetMode = 0;
+    MW::ForgetKeptClear();
   }
 }
 

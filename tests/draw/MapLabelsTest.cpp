@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/GlobalsState.h"
@@ -101,6 +102,46 @@ TEST_F(MapLabelsTest, LabelsKeepOffWhatTheOverlayAndTheBracketNoted) {
   MW::ResetLabelDeclutter();
   zvtest::Pixels p(120, 160);
   EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "FIELD", 20, 15, &plain, false));
+}
+
+// The aircraft symbol is drawn over the labels last: a label on its box (a
+// mark dropped where the aircraft is) is refused, whether it must show or
+// not, while one beside it is drawn; the page's own rectangles (KeptClear)
+// stay the overlay's, and the next frame starts without the symbol.
+TEST_F(MapLabelsTest, LabelsKeepOffTheAircraftSymbol) {
+  WaypointFontsLoaded fonts;
+  TextInBoxMode_t plain;
+  MW::ForgetKeptClear();
+  const PixelRect symbol = MW::AircraftSymbolBox({60, 80});
+  EXPECT_EQ(symbol, (PixelRect{42, 62, 78, 98}));
+  MW::KeepLabelsOffPicture(symbol);
+  EXPECT_TRUE(MW::KeptClear().empty());
+  for (bool noOverlap : {false, true}) {
+    MW::ResetLabelDeclutter();
+    zvtest::Pixels p(120, 160);
+    EXPECT_FALSE(MW::TextInBox(p.surface, MW::DrawRect, "MK1", 60, 80, &plain, noOverlap)) << noOverlap;
+    EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "MK1", 84, 80, &plain, noOverlap)) << noOverlap;
+  }
+  MW::ForgetKeptClear();
+  MW::ResetLabelDeclutter();
+  zvtest::Pixels p(120, 160);
+  EXPECT_TRUE(MW::TextInBox(p.surface, MW::DrawRect, "MK1", 60, 80, &plain, true));
+}
+
+// Notes taken out of a frame (to place the aircraft before the topology)
+// leave the labels free meanwhile and hold them off again once put back,
+// the scale's lines with them.
+TEST_F(MapLabelsTest, KeptClearNotesTakenOutAndPutBack) {
+  MW::ForgetKeptClear();
+  MW::KeepLabelsOff(PixelRect{0, 0, 60, 40});
+  MW::KeepScaleLinesOff(PixelRect{0, 120, 30, 140});
+  MW::KeptClearNotes notes = MW::TakeKeptClear();
+  EXPECT_FALSE(MW::InKeptClear(PixelRect{10, 10, 20, 20}));
+  EXPECT_TRUE(MW::ScaleLinesKeptOff().empty());
+  MW::PutBackKeptClear(std::move(notes));
+  EXPECT_TRUE(MW::InKeptClear(PixelRect{10, 10, 20, 20}));
+  EXPECT_EQ(MW::ScaleLinesKeptOff().size(), 1u);
+  MW::ForgetKeptClear();
 }
 
 // A plain name running past the map's right edge goes left of its point,

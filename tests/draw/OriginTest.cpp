@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "calc/SnailTrail.h"
 #include "draw/DrawTestSupport.h"
@@ -64,6 +66,54 @@ TEST_F(OriginTest, TheAircraftSitsWhereTheModeWantsIt) {
   MW::zoom._scale = 100 / 1.4;
   MW::CalculateOrigin(rc, &o);
   EXPECT_EQ(o, (RasterPoint{160, 220}));
+}
+
+// Only the pilot's own aircraft position is moved clear of what is drawn
+// over the symbol; the centred places of circling and pan are the map's.
+TEST_F(OriginTest, OnlyTheGliderPositionIsThePilots) {
+  const PixelRect rc{0, 0, 320, 480};
+  RasterPoint o;
+  DisplayOrientation = 0;
+  MW::CalculateOrigin(rc, &o);
+  EXPECT_TRUE(MW::OriginAtGliderPosition());
+  MW::mode._mode = Mode::MODE_FLY_CIRCLING;
+  MW::CalculateOrigin(rc, &o);
+  EXPECT_FALSE(MW::OriginAtGliderPosition());
+}
+
+// An aircraft moved under the overlay's values, the scale's lines or into
+// the bottom bar (all drawn over it) moves the least towards the middle of
+// the map that leaves its symbol whole and free; a free one stays, and so
+// does one with no free place.
+TEST_F(OriginTest, AMovedAircraftStaysClearOfWhatIsDrawnOverIt) {
+  const PixelRect map{0, 0, 320, 400};  // the bottom bar below 400
+  const int r = MW::AircraftSymbolBox({0, 0}).right;
+  const PixelRect column{0, 100, 80, 300}, bracket{200, 330, 320, 380}, all{0, 0, 320, 400};
+  struct Case {
+    const char* what;
+    RasterPoint at;
+    std::vector<PixelRect> off;
+    RasterPoint want;
+  } cases[] = {
+      {"free", {160, 240}, {column, bracket}, {160, 240}},
+      {"in the bottom bar", {160, 416}, {}, {160, 400 - r}},
+      {"under the left values", {40, 200}, {column}, {80 + r, 200}},
+      {"under the scale's lines", {250, 360}, {bracket}, {250, 330 - r}},
+      {"nowhere free", {160, 240}, {all}, {160, 240}},
+  };
+  for (const Case& c : cases) {
+    RasterPoint o = c.at;
+    MW::PlaceAircraftClear(c.off, map, &o);
+    // Within the scale's step of two pixels of the nearest free place.
+    EXPECT_NEAR(o.x, c.want.x, 2) << c.what;
+    EXPECT_NEAR(o.y, c.want.y, 2) << c.what;
+    if (std::string(c.what) == "nowhere free") continue;
+    const PixelRect box = MW::AircraftSymbolBox(o);
+    for (const PixelRect& off : c.off)
+      EXPECT_FALSE(box.left < off.right && off.left < box.right && box.top < off.bottom && off.top < box.bottom)
+          << c.what;
+    EXPECT_LE(box.bottom, map.bottom) << c.what;
+  }
 }
 
 TEST_F(OriginTest, AutoOrientationTurnsNorthUpAtLargeScales) {

@@ -30,6 +30,7 @@
 #include "platform/ZVFonts.h"
 #include "platform/font/FreeType.h"
 #include "platform/screen/Font.h"
+#include "platform/screen/ScreenScale.h"
 #include "platform/screen/TextCache.h"
 #include "ui/DialogHooks.h"
 #include "ui/InputEvents.h"
@@ -182,6 +183,43 @@ TEST(SideviewRanges, TrackAndTargetPages) {
   EXPECT_NEAR(d.fXMin, -0.31 * 55000, 0.01);
   Multimap_Flags_Overlays_Text[2] = text;
   MapSpaceMode = MSM_MAP;
+}
+
+// The overlay's left values over the top view's aircraft push distance 0
+// (the aircraft of the top view and of the profile) right of them; with
+// nothing in the way, or no room before the middle, the range stays.
+TEST(SideviewRanges, TheTopViewsAircraftClearsTheOverlaysLeftValues) {
+  const int scale = ScreenScale::screen_scale_int;
+  ScreenScale::screen_scale_int = 1024;
+  const PixelRect top{0, 0, 600, 401};  // the aircraft at y 200
+  const int r = MW::AircraftSymbolBox({0, 0}).right;
+  struct Case {
+    const char* what;
+    PixelRect value;  // kept clear
+    int zeroAt;       // where distance 0 ends up, or -1 where it stays
+  } cases[] = {
+      {"a value on the aircraft", {0, 180, 160, 240}, 160 + r + 1},
+      {"a value above it", {0, 60, 160, 120}, -1},
+      {"a value past the middle", {0, 180, 330, 240}, -1},
+  };
+  for (const Case& c : cases) {
+    MW::ForgetKeptClear();
+    MW::KeepLabelsOff(c.value);
+    DiagrammStruct d;
+    d.fXMax = 55000;
+    d.fXMin = -0.31 * 55000;
+    d.rc = top;
+    const int before = CalcDistanceCoordinat(0, &d);
+    SideviewAircraftClear(&d, top);
+    const int after = CalcDistanceCoordinat(0, &d);
+    EXPECT_DOUBLE_EQ(d.fXMax, 55000) << c.what;
+    if (c.zeroAt < 0)
+      EXPECT_EQ(after, before) << c.what;
+    else
+      EXPECT_NEAR(after, c.zeroAt, 1) << c.what;
+  }
+  MW::ForgetKeptClear();
+  ScreenScale::screen_scale_int = scale;
 }
 
 TEST(SideviewRanges, NearestAirspacePage) {

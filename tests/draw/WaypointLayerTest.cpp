@@ -4,9 +4,11 @@
 // slot, the ring head, and a drifted, coloured trail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <fstream>
 #include <string>
@@ -27,6 +29,7 @@
 #include "platform/font/FontSet.h"
 #include "platform/font/FreeType.h"
 #include "platform/screen/Font.h"
+#include "platform/screen/ScreenScale.h"
 #include "platform/screen/TextCache.h"
 
 namespace {
@@ -179,6 +182,21 @@ struct WaypointLayer : LayerFixture {
     }
     InitWayPointCalc();
     return WayPointList.size() > NUMRESWP;
+  }
+  // A waypoint on the centre's meridian; its index.
+  int AddPoint(const char* name, double lat, int flags, int runway = 0, double altitude = 0) {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    WAYPOINT wp;
+    std::memset(&wp, 0, sizeof(wp));
+    CopyTruncateString(wp.Name, name);
+    wp.Latitude = lat;
+    wp.Longitude = kLon;
+    wp.Flags = flags;
+    wp.RunwayLen = runway;
+    wp.Altitude = altitude;
+    AddWaypoint(wp);
+    InitWayPointCalc();
+    return int(WayPointList.size()) - 1;
   }
   void Render(zvtest::Pixels& p) {
     const ScreenProjection projection(kLat, kLon, 150, 0, RasterPoint{50, 80});
@@ -353,19 +371,8 @@ TEST_F(WaypointLayer, DeclutterKeepsAirportsWithLongOrUnknownRunways) {
   DeclutterMode = 4;
   DisplayTextType = 0;
   MW::zoom._realscale = 12;
-  auto airport = [](const char* name, double lat, int runway) {
-    CScopeLock lock(LockTaskData, UnlockTaskData);
-    WAYPOINT wp;
-    std::memset(&wp, 0, sizeof(wp));
-    CopyTruncateString(wp.Name, name);
-    wp.Latitude = lat;
-    wp.Longitude = kLon;
-    wp.Flags = AIRPORT;
-    wp.RunwayLen = runway;
-    wp.Altitude = 300;  // reachable in Render
-    AddWaypoint(wp);
-    InitWayPointCalc();
-    return int(WayPointList.size()) - 1;
+  auto airport = [this](const char* name, double lat, int runway) {
+    return AddPoint(name, lat, AIRPORT, runway, 300);  // reachable in Render
   };
   const int shortRunway = airport("SHORT", kLat + 0.1, 1200);
   airport("UNKNOWN", kLat, 0);
@@ -390,6 +397,38 @@ TEST_F(WaypointLayer, DeclutterKeepsAirportsWithLongOrUnknownRunways) {
   zvtest::Pixels q(120, 160);
   Render(q);
   EXPECT_TRUE(labelled(q, kLat + 0.1));
+}
+
+// A waypoint's name begins right of its pictogram, close in (drawn whole)
+// and further out (the small dot in its white square): the pictogram, drawn
+// after the name, would cover its first letters.
+TEST_F(WaypointLayer, NamesBeginRightOfAWholePictogram) {
+  DeclutterMode = 0;
+  DisplayTextType = 0;
+  auto render = [&](const char* name) {
+    {
+      CScopeLock lock(LockTaskData, UnlockTaskData);
+      CloseWayPoints();
+      AddReservedWaypoints();
+    }
+    AddPoint(name, kLat, TURNPOINT);
+    auto p = std::make_unique<zvtest::Pixels>(120, 160);
+    Render(*p);
+    return p;
+  };
+  // The pictogram is centred 5 pixels right of the point (50, 80).
+  const int iconRight = 55 + (UseHiresBitmap ? 10 : 20) / 2;
+  for (const double scale : {3.0, 6.0}) {
+    MW::zoom._realscale = scale;
+    // The name's own ink: what a blank name leaves out.
+    const auto named = render("HHHH"), blank = render(" ");
+    int first = 120;
+    for (int y = 0; y < 160; ++y)
+      for (int x = 0; x < 120; ++x)
+        if (named->at(x, y) != blank->at(x, y)) first = std::min(first, x);
+    ASSERT_LT(first, 120) << scale;
+    EXPECT_GE(first, iconRight) << scale;
+  }
 }
 
 // Trail points along a line east of (kLat, kLon), newest first, one every

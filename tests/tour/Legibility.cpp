@@ -114,6 +114,15 @@ bool Dark(const zv::FlippedScreen& screen, int x, int y) {
   return screen.frame[size_t(y) * screen.width + size_t(x)] < 128;
 }
 
+// A piece of a text a window left showing that is narrower than an eighth
+// of its height (2 pixels at least): part of one stroke beside the window's
+// edge (a value between two menu buttons), nothing a pilot is meant to read.
+bool Sliver(const zv::DrawnText& t, unsigned width, unsigned height) {
+  if (!t.erased) return false;
+  const PixelRect v = Visible(t, width, height);
+  return v.GetWidth() <= std::max(2, v.GetHeight() / 8) || v.GetHeight() <= std::max(2, v.GetWidth() / 8);
+}
+
 }  // namespace
 
 double InkContrast(const zv::FlippedScreen& screen, const zv::DrawnText& t) {
@@ -232,7 +241,7 @@ std::vector<Illegible> CheckLegibility(const std::string& name, const zv::Flippe
   for (const zv::DrawnText& t : texts) {
     const std::string cut = CutBy(t, screen.width, screen.height);
     if (!cut.empty()) out.push_back({name, "cut", t.text, "", "cut by " + cut + ": " + Describe(t)});
-    const double contrast = InkContrast(screen, t);
+    const double contrast = Sliver(t, screen.width, screen.height) ? -1 : InkContrast(screen, t);
     if (contrast >= 0 && contrast < 0.6) {
       out.push_back({name, "contrast", t.text, "",
                      "only " + percent(contrast) + " of its pixels stand out: " + Describe(t)});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,41 @@ TEST(Legibility, TextOnACheckerboardIsJudgedAtItsStrokes) {
   // Its own outline is an outlined text's surround.
   row.texts[0].outline = 255;
   EXPECT_TRUE(Kinds(row).empty());
+}
+
+// What a window left of a text: its columns from x0 to x1, marked erased.
+zv::DrawnText Piece(const zv::DrawnText& t, int x0, int x1) {
+  zv::DrawnText p = t;
+  p.erased = true;
+  p.ink = {x0, t.ink.top, x1, t.ink.bottom};
+  p.mask.clear();
+  for (int y = t.ink.top; y < t.ink.bottom; ++y)
+    for (int x = x0; x < x1; ++x)
+      p.mask.push_back(t.mask[size_t(y - t.ink.top) * size_t(t.ink.GetWidth()) + size_t(x - t.ink.left)]);
+  return p;
+}
+
+// A sliver of a value between two menu buttons (two columns of a stroke
+// beside a button's black edge) holds nothing to read: no contrast verdict.
+// A piece as wide as a glyph on the same edge is still judged, and so is a
+// whole text dithered into its surround.
+TEST(Legibility, ASliverBesideAWindowIsNoTextToRead) {
+  for (const int width : {2, 6}) {
+    zv::FlippedScreen s = Screen(60, 30);
+    const zv::DrawnText whole = Text(s, "860", 10, 8, 3);
+    // The buttons' black edges and the bar's black round the piece.
+    for (uint8_t& px : s.frame) px = 0;
+    s.texts.push_back(Piece(whole, 10, 10 + width));
+    if (width == 2)
+      EXPECT_TRUE(Kinds(s).empty()) << width;
+    else
+      EXPECT_EQ(Kinds(s), std::vector<std::string>{"contrast"}) << width;
+  }
+  zv::FlippedScreen dark = Screen(60, 30);
+  zv::DrawnText t = Text(dark, "860", 10, 8, 3);
+  for (uint8_t& px : dark.frame) px = 0;
+  dark.texts.push_back(t);
+  EXPECT_EQ(Kinds(dark), std::vector<std::string>{"contrast"});
 }
 
 TEST(Legibility, TextOverAPictureIsFound) {
