@@ -52,17 +52,6 @@ ptrdiff_t Step(const uint8_t* s, uint8_t* d, int8_t* q, size_t x, ptrdiff_t valu
   return ptrdiff_t(s[x + 1]) + q[x + 1] + q[x + 2] + e.half;
 }
 
-// Step with q[x + 1] given (carried: q[x + 2] on return).
-ptrdiff_t StepCarried(const uint8_t* s, uint8_t* d, int8_t* q, size_t x, ptrdiff_t value, ptrdiff_t& carried) {
-  const Share& e = ShareOf(value);
-  d[x] = e.out;
-  q[x] = e.quarter;
-  const ptrdiff_t next = q[x + 2];
-  value = ptrdiff_t(s[x + 1]) + carried + next + e.half;
-  carried = next;
-  return value;
-}
-
 // Pixel x of a row, whichever it is.
 ptrdiff_t Any(const uint8_t* s, uint8_t* d, int8_t* q, size_t x, size_t last, ptrdiff_t value) {
   if (x == 0) value = ptrdiff_t(s[0]) + q[0] + q[1];
@@ -79,8 +68,8 @@ ptrdiff_t Any(const uint8_t* s, uint8_t* d, int8_t* q, size_t x, size_t last, pt
 // row reads the quarters row up to two entries ahead of its own pixel, which
 // the row above has written by then (two pixels behind would do, but would
 // tie each row's step to the one just made above it): the result is the
-// row-by-row walk's, pixel for pixel. Three rows keep every running value (and
-// the quarter each carries to its next pixel) in a register.
+// row-by-row walk's, pixel for pixel. Three rows keep every running value in
+// a register.
 constexpr unsigned kLag = 4;
 
 template <unsigned K>
@@ -106,15 +95,10 @@ void Band(const uint8_t* src, unsigned src_pitch, uint8_t* dest, unsigned dest_p
     const uint8_t *s0 = s[0], *s1 = s[1], *s2 = s[2];
     uint8_t *d0 = d[0], *d1 = d[1], *d2 = d[2];
     ptrdiff_t v0 = v[0], v1 = v[1], v2 = v[2];
-    // Each row's q[x + 2] read for one pixel is its q[x + 1] for the next
-    // (no row writes it in between): kept, not read again.
-    if (t < last) {
-      ptrdiff_t c0 = q[t + 1], c1 = q[t - kLag + 1], c2 = q[t - 2 * kLag + 1];
-      for (size_t x = t; x < last; ++x) {
-        v0 = StepCarried(s0, d0, q, x, v0, c0);
-        v1 = StepCarried(s1, d1, q, x - kLag, v1, c1);
-        v2 = StepCarried(s2, d2, q, x - 2 * kLag, v2, c2);
-      }
+    for (size_t x = t; x < last; ++x) {
+      v0 = Step(s0, d0, q, x, v0);
+      v1 = Step(s1, d1, q, x - kLag, v1);
+      v2 = Step(s2, d2, q, x - 2 * kLag, v2);
     }
     t = std::max(t, last);
     v[0] = v0;
