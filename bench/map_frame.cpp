@@ -281,6 +281,7 @@ void BM_MapFrame(benchmark::State& state) {
   double lat[2], lon[2];
   if (!Start(state, screen, waypoints, lat, lon)) return;
   int frame = 0;
+  const unsigned long passes = TerrainRenderer::heightPasses;
   for (auto _ : state) {
     ++frame;
     MoveTo(lat[frame & 1], lon[frame & 1]);
@@ -288,6 +289,8 @@ void BM_MapFrame(benchmark::State& state) {
     PaintScreen(screen.canvas);
     benchmark::ClobberMemory();
   }
+  // The terrain's samplings a frame: 1 when each frame moves the map.
+  state.counters["terrain_passes"] = double(TerrainRenderer::heightPasses - passes) / double(state.iterations());
   Counters(state, waypoints);
   TearDown();
 }

@@ -7,11 +7,25 @@
 #include "draw/MapWindow.h"
 #include "draw/Pens.h"
 #include "navdb/airspace/AirspaceManager.h"
+#include "platform/screen/TextRecord.h"
+
+namespace {
+
+// The band along the borders blended in one pass (BlendThroughMask) rather
+// than through the scratch copy; the texts a recording follows move with
+// the copies, so a recorded frame takes them.
+bool BandInOnePass() {
+  return MapWindow::AirspaceFillType == MapWindow::asp_fill_ablend_borders && !zv::TextRecording();
+}
+
+}  // namespace
 
 void MapWindow::ClearTptAirSpace(ZVSurface& surface, const PixelRect& rc) {
-  const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-  TempSurface.Copy(rc.left, rc.top, w, h, surface, rc.left, rc.top);
-  if (AirspaceFillType == asp_fill_ablend_borders) {
+  if (AirspaceFillType != asp_fill_ablend_borders) {
+    TempSurface.Copy(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, surface, rc.left, rc.top);
+  } else {
+    // No copy of the map: the band's blend replaces the whole scratch image
+    // (CopyWithMask) or needs none.
     hdcbuffer.SelectObject(ZV_NULL_PEN);
     hdcbuffer.FillRect(&rc, &ZV_WHITE_BRUSH);
     hdcMask.FillRect(&rc, &ZV_BLACK_BRUSH);
@@ -55,7 +69,9 @@ void MapWindow::DrawTptAirSpace(ZVSurface& surface, const PixelRect& rc) {
       }
     }
   }
-  if (found) {
+  if (found && BandInOnePass()) {
+    surface.BlendThroughMask(rc, hdcbuffer, hdcMask, uint8_t(AirspaceOpacity * 255 / 100));
+  } else if (found) {
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
     if (AirspaceFillType == asp_fill_ablend_borders)
       TempSurface.CopyWithMask(rc.left, rc.top, w, h, hdcbuffer, rc.left, rc.top, hdcMask, rc.left, rc.top);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -225,7 +227,7 @@ inline int32_t TruncFineSelect(double v) {
 
 void RasterMap::GetFields(const double* latitude, const double* longitude, unsigned n, int16_t* heights) const {
   if (!Interpolate) {
-    for (unsigned i = 0; i < n; ++i) heights[i] = GetFieldFine(latitude[i], longitude[i]);
+    GetFieldsFine(latitude, longitude, n, heights);
     return;
   }
   const uint32_t left = static_cast<uint32_t>(xlleft), top = static_cast<uint32_t>(xlltop);
@@ -276,6 +278,39 @@ void RasterMap::GetFields(const double* latitude, const double* longitude, unsig
       const int32_t h = h1 + ((int32_t(f1[j]) * (hc - h1) - int32_t(f2[j]) * (hc - h3)) >> 8);
       out[j] = static_cast<int16_t>(static_cast<uint16_t>(h));
     }
+  }
+}
+
+namespace {
+
+// std::round (halves away from zero) without a library call, which the
+// compiler can widen, for TruncFineSelect to take: v - trunc(v) is exact,
+// and beyond 2^31 (NaN too) v stays, which it clamps as it clamps the
+// rounded value.
+inline double RoundSelect(double v) {
+  const double t = std::fabs(v) < 2147483648.0 ? double(int32_t(v)) : v;
+  const double f = v - t;
+  return t + (f >= 0.5 ? 1.0 : 0.0) - (f <= -0.5 ? 1.0 : 0.0);
+}
+
+}  // namespace
+
+void RasterMap::GetFieldsFine(const double* latitude, const double* longitude, unsigned n, int16_t* heights) const {
+  const double left = TerrainInfo.Left, top = TerrainInfo.Top, fx = fXrounding, fy = fYrounding;
+  const uint64_t xr = static_cast<uint64_t>(Xrounding), yr = static_cast<uint64_t>(Yrounding);
+  const uint64_t cols = TerrainInfo.Columns, rows = TerrainInfo.Rows;
+  constexpr unsigned kBatch = 64;
+  uint64_t lx[kBatch], ly[kBatch];
+  for (unsigned first = 0; first < n; first += kBatch) {
+    const unsigned count = std::min(kBatch, n - first);
+    // GetFieldFine's sample, first the places in a loop without jumps.
+    for (unsigned j = 0; j < count; ++j) {
+      lx[j] = static_cast<uint64_t>(TruncFineSelect(RoundSelect((longitude[first + j] - left) * fx))) * xr;
+      ly[j] = static_cast<uint64_t>(TruncFineSelect(RoundSelect((top - latitude[first + j]) * fy))) * yr;
+    }
+    int16_t* out = heights + first;
+    for (unsigned j = 0; j < count; ++j)
+      out[j] = lx[j] >= cols - 1 || ly[j] >= rows - 1 ? TERRAIN_INVALID : TerrainMem[lx[j] + cols * ly[j]];
   }
 }
 

@@ -114,6 +114,8 @@ public:
 
   // GetField of n points, each exactly as alone.
   void GetFields(const double* latitude, const double* longitude, unsigned n, int16_t* heights) const;
+  // GetFieldFine of n points, each exactly as alone.
+  void GetFieldsFine(const double* latitude, const double* longitude, unsigned n, int16_t* heights) const;
   // GetFieldInterpolate's heights at n places it has found: the grid's
   // columns and rows in 24.8 fixed point, counted from xlleft and xlltop.
   void InterpolateFields(const uint32_t* px, const uint32_t* py, unsigned n, int16_t* heights) const;

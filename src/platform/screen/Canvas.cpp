@@ -174,11 +174,25 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // lies inside the width.
   const double thickness = 2.0 * w * length;
   double dd = 0;
+  // A segment whose parallels all lie on the canvas (most: the pen's width
+  // and a pixel round both ends inside it) walks each from its start as
+  // InsideRun would find it, without asking.
+  const int reach = w + 2;
+  const bool inside = ax - reach >= 0 && bx + reach < cw && std::min(ay, by) - reach >= 0 &&
+                      std::max(ay, by) + reach < ch;
+  const zvscreen::LineRun whole{0, (y_major ? std::abs(dy) : dx), 0, (y_major ? std::abs(dy) : dx) + 1,
+                                (y_major ? dx : std::abs(dy)) + 1, 0, 0, 1,
+                                dy < 0 ? -1 : 1, y_major};
   const auto parallel = [&](int x, int y) {
     if (!solid) return zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, plot);
     // Solid, as most are: a walk through the pixels' offsets.
-    zvscreen::LineRun r;
-    if (!zvscreen::InsideRun(x, y, x + dx, y + dy, cw, ch, r)) return;
+    zvscreen::LineRun r = whole;
+    if (inside) {
+      r.x = x;
+      r.y = y;
+    } else if (!zvscreen::InsideRun(x, y, x + dx, y + dy, cw, ch, r)) {
+      return;
+    }
     uint8_t* const data = buf.data;
     const ptrdiff_t pitch = ptrdiff_t(buf.pitch);
     const ptrdiff_t along = r.y_major ? r.sy * pitch : r.sx, across = r.y_major ? r.sx : r.sy * pitch;

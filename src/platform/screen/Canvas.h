@@ -94,6 +94,12 @@ public:
                   int src_y, int src_width, int src_height, uint8_t alpha);
   void AlphaBlendNotWhite(int dest_x, int dest_y, int width, int height, ConstImageBuffer src,
                           int src_x, int src_y, int src_width, int src_height, uint8_t alpha);
+  // What CopyNotOr of the mask onto the source, the source copied to a
+  // scratch image and AlphaBlendNotWhite of that image here leave here, in
+  // one pass: each pixel blended with the source's where the mask is set
+  // and the source not white. Source and mask are read at the destination's
+  // place and left as they are.
+  void BlendThroughMask(const PixelRect& rc, ConstImageBuffer src, ConstImageBuffer mask, uint8_t alpha);
   void Copy(const Canvas& src) { Copy(0, 0, int(src.GetWidth()), int(src.GetHeight()), src.buffer, 0, 0); }
 
   // Nearest-neighbour stretches of the source rectangle onto the destination rectangle.

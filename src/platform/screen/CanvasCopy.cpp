@@ -103,6 +103,27 @@ void Canvas::AlphaBlendNotWhite(int dx, int dy, int w, int h, ConstImageBuffer s
            }));
 }
 
+void Canvas::BlendThroughMask(const PixelRect& rc, ConstImageBuffer src, ConstImageBuffer mask, uint8_t alpha) {
+  if (!IsDefined() || src.data == nullptr || mask.data == nullptr) return;
+  const int left = std::max(rc.left, 0), top = std::max(rc.top, 0);
+  const int right = int(std::min<int64_t>({rc.right, buffer.width, src.width, mask.width}));
+  const int bottom = int(std::min<int64_t>({rc.bottom, buffer.height, src.height, mask.height}));
+  if (left >= right || top >= bottom) return;
+  const size_t n = size_t(right - left);
+  const int a = alpha;
+  for (int y = top; y < bottom; ++y) {
+    uint8_t* d = buffer.At(unsigned(left), unsigned(y));
+    const uint8_t* s = src.At(unsigned(left), unsigned(y));
+    const uint8_t* m = mask.At(unsigned(left), unsigned(y));
+    // Selects only, so that the compiler widens the loop.
+    for (size_t i = 0; i < n; ++i) {
+      const uint8_t v = uint8_t(s[i] | uint8_t(~m[i]));
+      const uint8_t blended = uint8_t(d[i] + ((a * (int(v) - int(d[i]))) >> 8));
+      d[i] = v == 255 ? d[i] : blended;
+    }
+  }
+}
+
 namespace {
 
 // replace: the pixel is the source's whatever the target held.

@@ -228,6 +228,13 @@ bool ZVSurface::AlphaBlendNotWhite(const PixelRect& dest, const ZVSurface& sourc
   return true;
 }
 
+bool ZVSurface::BlendThroughMask(const PixelRect& rc, const ZVSurface& source, const ZVSurface& mask,
+                                 uint8_t opacity) {
+  if (_pCanvas == nullptr || !source.IsDefined() || !mask.IsDefined()) return false;
+  _pCanvas->BlendThroughMask(rc, source._pCanvas->buffer, mask._pCanvas->buffer, opacity);
+  return true;
+}
+
 void ZVBitmapSurface::Release() {
   delete static_cast<VirtualCanvas*>(_pCanvas);
   _pCanvas = nullptr;

@@ -107,6 +107,8 @@ public:
   bool AlphaBlend(const PixelRect& dest, const ZVSurface& source, const PixelRect& src, uint8_t opacity);
   bool AlphaBlendNotWhite(const PixelRect& dest, const ZVSurface& source, const PixelRect& src,
                           uint8_t opacity);
+  // Canvas::BlendThroughMask over rc, source and mask read at rc.
+  bool BlendThroughMask(const PixelRect& rc, const ZVSurface& source, const ZVSurface& mask, uint8_t opacity);
 
 protected:
   Canvas* _pCanvas = nullptr;

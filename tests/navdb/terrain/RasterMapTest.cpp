@@ -11,6 +11,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <vector>
 
 #include "TerrainTestSupport.h"
 #include "navdb/terrain/RasterMap.h"
@@ -104,6 +105,50 @@ TEST_F(RasterMapGrid, CoarseRoundingTakesEveryNthSample) {
   EXPECT_FALSE(map_.Interpolate);
   map_.SetFieldRounding(0, 0);
   EXPECT_TRUE(map_.Interpolate);
+}
+
+// The renderer's row look-up gives each point the height GetField gives it
+// alone, in both of its paths: places on a fine lattice over the grid and
+// past its edges, and places no grid holds. On a grid of a power-of-two step
+// the lattice meets the coarse rounding's halves exactly.
+TEST_F(RasterMapGrid, RowLookupMatchesSinglePoints) {
+  RasterMap binary;
+  {
+    std::vector<int16_t> heights;
+    for (int k = 0; k < 4 * 5; ++k) heights.push_back(int16_t(7 * k - 30));
+    const std::string path = dir_.file("binary.dem");
+    zvtest::WriteTerrainFile(path, zvtest::MakeTerrainInfo(8, 48, 0.125, 4, 5), heights);
+    ASSERT_TRUE(binary.Open(path.c_str()));
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const double odd[] = {nan, inf, -inf, 1e300, -1e300, 4503599627370497.0, -0.49999999999999994};
+  const struct {
+    double xr, yr;  // the rounding asked for, in grid steps
+  } roundings[] = {{0, 0}, {1.5, 1.5}, {2.4, 0}, {0, 2.6}, {3.7, 2.2}};
+  for (RasterMap* map : {&map_, &binary}) {
+    const TERRAIN_INFO& info = map->TerrainInfo;
+    std::vector<double> lats, lons;
+    for (int j = -8; j <= 40; ++j) {
+      for (int i = -8; i <= 48; ++i) {
+        lats.push_back(info.Top - j * info.StepSize / 8);
+        lons.push_back(info.Left + i * info.StepSize / 8);
+      }
+    }
+    for (double v : odd) {
+      lats.push_back(v);
+      lons.push_back(info.Left + 1.5 * info.StepSize);
+      lats.push_back(info.Top - 1.5 * info.StepSize);
+      lons.push_back(v);
+    }
+    for (const auto& r : roundings) {
+      map->SetFieldRounding(r.xr * info.StepSize, r.yr * info.StepSize);
+      SCOPED_TRACE(testing::Message() << "step " << info.StepSize << ", rounding " << r.xr << " x " << r.yr);
+      std::vector<int16_t> row(lats.size());
+      map->GetFields(lats.data(), lons.data(), unsigned(lats.size()), row.data());
+      for (size_t k = 0; k < lats.size(); ++k)
+        ASSERT_EQ(row[k], map->GetField(lats[k], lons[k])) << lats[k] << ", " << lons[k];
+    }
+  }
 }
 
 TEST_F(RasterMapGrid, EffectivePixelSize) {

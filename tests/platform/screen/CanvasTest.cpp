@@ -164,6 +164,44 @@ TEST(CanvasLine, ThickLinesAtTheCanvasEdgeDrawWhatALargerCanvasShowsThere) {
   }
 }
 
+TEST(CanvasLine, ThickLinesWhollyOnTheCanvasDrawWhatACanvasOfTheirOwnSizeShows) {
+  // A solid line far from every edge (walked without cutting its parallels
+  // to the canvas) sets the pixels the same line sets on a canvas no larger
+  // than what it covers, where every parallel is cut.
+  constexpr int kSize = 160;
+  uint32_t seed = 11;
+  const auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % unsigned(n));
+  };
+  for (int w : {2, 3, 4, 7, 10, 18, 31}) {
+    for (int i = 0; i < 80; ++i) {
+      const int lo = w + 3, span = kSize - 2 * lo;
+      // Short segments as airspace circles have them, and long ones.
+      const int ax = lo + next(span), ay = lo + next(span);
+      const int reach = i % 2 == 0 ? 12 : span;
+      const int bx = std::clamp(ax + next(2 * reach + 1) - reach, lo, kSize - lo - 1);
+      const int by = std::clamp(ay + next(2 * reach + 1) - reach, lo, kSize - lo - 1);
+      TestCanvas large(kSize, kSize);
+      large.canvas.pen = Pen(Pen::SOLID, uint8_t(w), kBlack);
+      large.canvas.DrawLine(ax, ay, bx, by);
+      const std::vector<RasterPoint> black = large.Black();
+      ASSERT_FALSE(black.empty());
+      int x0 = kSize, y0 = kSize, x1 = 0, y1 = 0;
+      for (const RasterPoint& p : black) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      }
+      TestCanvas own(unsigned(x1 - x0 + 1), unsigned(y1 - y0 + 1));
+      own.canvas.pen = large.canvas.pen;
+      own.canvas.DrawLine(ax - x0, ay - y0, bx - x0, by - y0);
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+          ASSERT_EQ(own.at(x - x0, y - y0), large.at(x, y))
+              << "width " << w << " line " << ax << "," << ay << " " << bx << "," << by << " at " << x << "," << y;
+    }
+  }
+}
+
 TEST(CanvasLine, ThickPointIsASquare) {
   TestCanvas t(10, 10);
   t.canvas.pen = Pen(Pen::SOLID, 4, kBlack);

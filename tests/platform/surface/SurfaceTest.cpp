@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "lib/math/SineTable.h"
@@ -125,6 +126,44 @@ TEST(ZVSurfaceTest, CopyWithMaskReadsTheMaskAtTheCopiedSourceRectangle) {
   EXPECT_EQ(dest.at(3, 0), 50);
   // Source pixels outside the copied rectangle are untouched.
   EXPECT_EQ(source.GetCanvas()->GetPixel(1, 0), 11);
+}
+
+// The translucent airspace band's one pass leaves on the map what the mask
+// copy and the blend through the scratch image leave: every pair of source
+// and mask value (greys of the mask too) over every map grey a few times,
+// at rectangles inside, across the edges and outside, at several opacities.
+TEST(ZVSurfaceTest, BlendThroughMaskIsTheMaskCopyAndTheBlend) {
+  const unsigned w = 61, h = 37;
+  Pixels ref(1, 1);
+  ZVBitmapSurface fill(ref.surface, w, h), mask(ref.surface, w, h), scratch(ref.surface, w, h);
+  Pixels map(w, h), plain(w, h);
+  const auto draw = [&](unsigned seed) {
+    for (unsigned y = 0; y < h; ++y) {
+      for (unsigned x = 0; x < w; ++x) {
+        const unsigned k = y * w + x + seed;
+        *fill.GetCanvas()->buffer.At(x, y) = uint8_t(k * 7);
+        const uint8_t masks[] = {0, 255, uint8_t(k * 13)};
+        *mask.GetCanvas()->buffer.At(x, y) = masks[(k / 3) % 3];
+        map.px[size_t(y) * w + x] = plain.px[size_t(y) * w + x] = uint8_t(k * 29 + 3);
+      }
+    }
+  };
+  const PixelRect rects[] = {{0, 0, int(w), int(h)}, {5, 3, 40, 30}, {-8, -4, 20, 50}, {50, 30, 90, 60},
+                             {70, 0, 80, 10}, {10, 10, 10, 20}};
+  for (uint8_t opacity : {uint8_t(0), uint8_t(76), uint8_t(127), uint8_t(255)}) {
+    for (const PixelRect& rc : rects) {
+      SCOPED_TRACE(testing::Message() << "opacity " << int(opacity) << ", rectangle " << rc.left << ","
+                                      << rc.top << " - " << rc.right << "," << rc.bottom);
+      draw(rc.left * 31 + opacity);
+      std::vector<uint8_t> fillBefore(fill.GetCanvas()->buffer.data, fill.GetCanvas()->buffer.data + w * h);
+      ASSERT_TRUE(map.surface.BlendThroughMask(rc, fill, mask, opacity));
+      EXPECT_TRUE(std::equal(fillBefore.begin(), fillBefore.end(), fill.GetCanvas()->buffer.data));
+      scratch.CopyWithMask(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, fill, rc.left, rc.top, mask,
+                           rc.left, rc.top);
+      plain.surface.AlphaBlendNotWhite(rc, scratch, rc, opacity);
+      ASSERT_EQ(map.px, plain.px);
+    }
+  }
 }
 
 TEST(ZVSurfaceTest, IconOrsTheLeftHalfAndAndsTheRightHalf) {
