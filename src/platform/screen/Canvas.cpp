@@ -161,11 +161,13 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   const int mx = y_major ? 0 : 1, my = y_major ? (dy < 0 ? -1 : 1) : 0;
   const int nx = y_major ? 1 : 0, ny = y_major ? 0 : (dy < 0 ? -1 : 1);
   // The sine and cosine of the line's angle from its legs: a map frame
-  // draws tens of thousands of short segments.
-  const double length = std::hypot(double(dx), double(dy));
+  // draws tens of thousands of short segments. The legs' squares are exact
+  // in a double and its square root is rounded once, as hypot's is; the
+  // offsets are positive, so the half rounds up as lround's does.
+  const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
   const int half = w / 2;
-  const int off_major = int(std::lround(half * (double(v) / length)));
-  const int off_minor = int(std::lround(half * (double(u) / length)));
+  const int off_major = int(half * (double(v) / length) + 0.5);
+  const int off_minor = int(half * (double(u) / length) + 0.5);
   int px = ax + off_major * mx - off_minor * nx;
   int py = ay + off_major * my - off_minor * ny;
   // The measure counts twice the length times the distance across the line
@@ -185,14 +187,15 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
     const int64_t major = r.major, minor = r.minor;
     ptrdiff_t at = ptrdiff_t(r.y) * pitch + r.x;
     int64_t acc = r.acc;
+    // The minor step by mask, not by branch: the steps of a slanted line
+    // follow no pattern the processor could guess.
     for (int64_t k = r.k0; k <= r.k1; ++k) {
       acc += minor;
       data[at] = lum;
       at += along;
-      if (acc >= major) {
-        at += across;
-        acc -= major;
-      }
+      const ptrdiff_t step = -ptrdiff_t(acc >= major);
+      at += across & step;
+      acc -= major & int64_t(step);
     }
   };
   int64_t e = 0;
