@@ -176,26 +176,64 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // lies inside the width.
   const double thickness = 2.0 * w * length;
   double dd = 0;
+  // Every parallel is the same digital line moved: the offsets of its pixels
+  // from its first are worked out once for the segment, and a parallel wholly
+  // on the canvas (most are) writes through them with no walk of its own.
+  // The walk's error term is a chain of dependent steps per pixel; the
+  // offsets leave the parallels only their writes.
+  constexpr int64_t kTableSteps = 1024;
+  int32_t offsets[kTableSteps];
+  uint8_t* const data = buf.data;
+  const ptrdiff_t pitch = ptrdiff_t(buf.pitch);
+  const int64_t steps = int64_t(u) + 1;
+  const bool table = solid && steps <= kTableSteps && steps * (pitch + 1) < INT32_MAX;
+  if (table) {
+    // As InsideRun walks it: x grows (ax <= bx), y follows dy's sign.
+    const ptrdiff_t ystep = dy < 0 ? -pitch : pitch;
+    const ptrdiff_t along = y_major ? ystep : 1, across = y_major ? 1 : ystep;
+    const int64_t major = steps, minor = int64_t(v) + 1;
+    ptrdiff_t at = 0;
+    int64_t acc = 0;
+    for (int64_t k = 0; k < steps; ++k) {
+      offsets[k] = int32_t(at);
+      acc += minor;
+      at += along;
+      if (acc >= major) {
+        at += across;
+        acc -= major;
+      }
+    }
+  }
   const auto parallel = [&](int x, int y) {
     if (!solid) return zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, plot);
-    // Solid, as most are: a walk through the pixels' offsets.
+    if (table) {
+      // A digital line stays within the box of its ends.
+      const int ex = x + dx, ey = y + dy;
+      const ptrdiff_t first = ptrdiff_t(y) * pitch + x;
+      if (x >= 0 && ex < cw && std::min(y, ey) >= 0 && std::max(y, ey) < ch) {
+        for (int64_t k = 0; k < steps; ++k) data[first + offsets[k]] = lum;
+        return;
+      }
+      zvscreen::LineRun r;
+      if (!zvscreen::InsideRun(x, y, ex, ey, cw, ch, r)) return;
+      for (int64_t k = r.k0; k <= r.k1; ++k) data[first + offsets[k]] = lum;
+      return;
+    }
+    // Solid, too long for the offsets: a walk through the pixels' offsets.
     zvscreen::LineRun r;
     if (!zvscreen::InsideRun(x, y, x + dx, y + dy, cw, ch, r)) return;
-    uint8_t* const data = buf.data;
-    const ptrdiff_t pitch = ptrdiff_t(buf.pitch);
     const ptrdiff_t along = r.y_major ? r.sy * pitch : r.sx, across = r.y_major ? r.sx : r.sy * pitch;
     const int64_t major = r.major, minor = r.minor;
     ptrdiff_t at = ptrdiff_t(r.y) * pitch + r.x;
     int64_t acc = r.acc;
-    // The minor step by mask, not by branch: the steps of a slanted line
-    // follow no pattern the processor could guess.
     for (int64_t k = r.k0; k <= r.k1; ++k) {
       acc += minor;
       data[at] = lum;
       at += along;
-      const ptrdiff_t step = -ptrdiff_t(acc >= major);
-      at += across & step;
-      acc -= major & int64_t(step);
+      if (acc >= major) {
+        at += across;
+        acc -= major;
+      }
     }
   };
   int64_t e = 0;
