@@ -103,8 +103,7 @@ void TopologyRenderer::Paint(Topology& layer, ShapeSpecialRenderer& renderer, ZV
   static std::vector<RasterPoint> points;
   for (const Topology::Drawn& drawn : layer.DrawList()) {
     if (!msRectOverlap(&drawn.bounds, &screenRect)) continue;
-    const XShape* cshape = layer.shpCache[drawn.index];
-    if (cshape->hide) continue;
+    const XShape* cshape = drawn.shape;
     const shapeObj& shape = cshape->shape;
     switch (shape.type) {
       case MS_SHAPE_POINT:

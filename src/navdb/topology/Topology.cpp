@@ -203,7 +203,7 @@ const std::vector<Topology::Drawn>& Topology::DrawList() {
   drawList.clear();
   for (int i = 0; i < NumShapes(); i++) {
     const XShape* s = shpCache[i];
-    if (s != nullptr && !s->hide) drawList.push_back({s->shape.bounds, i});
+    if (s != nullptr && !s->hide) drawList.push_back({s->shape.bounds, s});
   }
   drawList.shrink_to_fit();
   drawListValid = true;

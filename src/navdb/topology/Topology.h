@@ -123,12 +123,13 @@ public:
   // next full update loads the whole area instead of only trimming it.
   bool cache_filled = false;
 
-  // The cached shapes drawn, in record order, with their bounds side by
-  // side: a frame tests the bounds of thousands of shapes and dereferences
-  // only those in view. Made again after the cache changed.
+  // The cached shapes drawn (hidden ones left out), in record order, with
+  // their bounds side by side: a frame tests the bounds of thousands of
+  // shapes and dereferences only those in view. Made again after the cache
+  // changed.
   struct Drawn {
     rectObj bounds;
-    int index;
+    const XShape* shape;
   };
   const std::vector<Drawn>& DrawList();
 
