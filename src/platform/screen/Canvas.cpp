@@ -154,6 +154,8 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
     return;
   if (ax > bx) { std::swap(ax, bx); std::swap(ay, by); }
   const int dx = bx - ax, dy = by - ay;
+  // Cut down to a point: no parallel spans a width of no length.
+  if (dx == 0 && dy == 0) return;
   const bool y_major = std::abs(dy) > dx;
   const int u = y_major ? std::abs(dy) : dx;
   const int v = y_major ? dx : std::abs(dy);
