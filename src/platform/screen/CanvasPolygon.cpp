@@ -98,12 +98,16 @@ struct EdgeWalk {
 // Buffers kept per thread: the draw thread and the main thread both fill.
 struct FillBuffers {
   std::vector<BresenhamIterator> edges;
-  std::vector<EdgeWalk> walks;
+  std::vector<unsigned> order;  // edges by their upper row
+  std::vector<EdgeWalk> walks;  // of the edges crossing the current row
+  std::vector<unsigned> active;
   std::vector<int64_t> xs;
 };
 
 // Both fills cover the rows from the top vertex to the row above the bottom
-// vertex, clamped to the canvas, so far-off vertices cost nothing.
+// vertex, clamped to the canvas, so far-off vertices cost nothing. Each row
+// looks only at the edges that cross it, taken in as the rows reach their
+// upper ends.
 void FillPolygon(Canvas& c, const RasterPoint* points, unsigned count) {
   const Color color = c.brush.color;
   thread_local FillBuffers buffers;
@@ -121,21 +125,36 @@ void FillPolygon(Canvas& c, const RasterPoint* points, unsigned count) {
   const int first = std::max(ymin, 0);
   const int last = int(std::min<int64_t>(ymax, int64_t(c.buffer.height)));  // excluded
   const bool opaque = color.alpha == Color::OPAQUE;
+  std::vector<unsigned>& order = buffers.order;
+  order.resize(edges.size());
+  for (unsigned i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](unsigned a, unsigned b) { return edges[a].y1 < edges[b].y1; });
   std::vector<EdgeWalk>& walks = buffers.walks;
-  if (opaque) {
-    walks.resize(edges.size());
-    for (size_t i = 0; i < edges.size(); ++i) walks[i].Start(edges[i], std::max(first, edges[i].y1));
-  }
+  walks.resize(edges.size());
+  std::vector<unsigned>& active = buffers.active;
+  active.clear();
+  size_t next = 0;
   std::vector<int64_t>& xs = buffers.xs;
   for (int y = first; y < last; ++y) {
+    // Edges ending above this row leave, edges beginning on it (or above the
+    // canvas) come in; the crossings are sorted, so their order is free.
+    size_t kept = 0;
+    for (const unsigned i : active)
+      if (y < edges[i].y2) active[kept++] = i;
+    active.resize(kept);
+    for (; next < order.size() && edges[order[next]].y1 <= y; ++next) {
+      const unsigned i = order[next];
+      if (y >= edges[i].y2) continue;
+      if (opaque) walks[i].Start(edges[i], y);
+      active.push_back(i);
+    }
     xs.clear();
-    for (size_t i = 0; i < edges.size(); ++i) {
+    for (const unsigned i : active) {
       const BresenhamIterator& e = edges[i];
-      if (y < e.y1 || y >= e.y2) continue;
       if (opaque) {
         EdgeWalk& w = walks[i];
-        if (y > std::max(first, e.y1)) w.Next(e);
         xs.push_back(w.x);
+        w.Next(e);  // for the row below
       } else {
         // 16.16 fixed point, exact for any int coordinates, rounded to the
         // nearest pixel.
