@@ -18,9 +18,9 @@
 
 constexpr int MAXTOPOLOGY = 20;
 
-// One loaded shape.
 class XShapeLabel;
 
+// One loaded shape.
 class XShape {
 public:
   XShape();
