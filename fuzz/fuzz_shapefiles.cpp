@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OpenTopology();
   const rectObj box{-180, -90, 180, 90};
   for (Topology* layer : TopoStore) {
-    if (layer != nullptr) layer->updateCache(box, false);
+    if (layer != nullptr) layer->updateCache(box, false, 0);
   }
   CloseTopology();
   return 0;

@@ -351,7 +351,7 @@ public:
                                      const RasterPoint& ptEnd, const ZVColor& cr1, const ZVColor& cr2,
                                      const PixelRect& rc);
 
-  // ---- terrain shading (TerrainRenderer.cpp) and topology (TopologyDraw.cpp)
+  // ---- terrain shading (TerrainRenderer.cpp) and topology (TopologyRenderer.cpp)
   // False when there is no terrain or no renderer: the pass fills instead.
   static bool DrawTerrain(ZVSurface& surface, const PixelRect& rc, const ScreenProjection& projection,
                           double sunAzimuth);

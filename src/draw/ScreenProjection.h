@@ -56,7 +56,15 @@ private:
   static int64_t Pixels(double v) {
     constexpr double kFar = 5e8;
     if (!(std::fabs(v) < kFar)) return v < 0 ? int64_t(-kFar) : int64_t(kFar);
-    return std::lround(v);
+    // lround's rounding (halves away from zero) without its call: the
+    // fraction after the truncation is exact below 2^52.
+    int64_t r = int64_t(v);
+    const double fraction = v - double(r);
+    if (fraction >= 0.5)
+      ++r;
+    else if (fraction <= -0.5)
+      --r;
+    return r;
   }
 
   double _PanLat;

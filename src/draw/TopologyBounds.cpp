@@ -84,8 +84,9 @@ bool SetTopologyBounds(const PixelRect& rcin, const ScreenProjection& _Proj, boo
     runnext = 4;
   }
 
+  const double realScale = MapWindow::zoom.RealScale();
   for (Topology* layer : TopoStore)
-    if (layer != nullptr) layer->TriggerIfScaleNowVisible();
+    if (layer != nullptr) layer->TriggerIfScaleNowVisible(realScale);
 
   bool needed = false;
   bool left_marked = false;
@@ -93,7 +94,7 @@ bool SetTopologyBounds(const PixelRect& rcin, const ScreenProjection& _Proj, boo
     if (layer == nullptr) continue;
     const bool marked = layer->triggerUpdateCache;
     const bool full = force || !needed || MapWindow::RenderTimeAvailable();
-    layer->updateCache(bounds_active, !full);
+    layer->updateCache(bounds_active, !full, realScale);
     if (marked) needed = true;
     if (layer->triggerUpdateCache) left_marked = true;
   }
@@ -135,8 +136,7 @@ void ChangeZoomTopology(int iCategory, double newScale, short cztmode) {
         if (ofCategory) layer->scaleThreshold = layer->scaleDefaultThreshold;
         break;
       case 4:
-        layer->scaleThreshold =
-            layer->scaleCategory == 5 || layer->scaleCategory == 10 ? 10 : layer->scaleDefaultThreshold;
+        layer->scaleThreshold = layer->IsWater() ? 10 : layer->scaleDefaultThreshold;
         break;
       default: break;
     }

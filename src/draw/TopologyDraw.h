@@ -1,9 +1,6 @@
-// The map's side of the topology layers: their cache area and zoom ranges,
-// and the screen points of one line (the drawing itself is
-// MapWindow::DrawTopology and Topology::Paint).
+// The map's side of the topology layers: their cache area and zoom ranges
+// (the drawing is MapWindow::DrawTopology and draw/TopologyRenderer.h).
 #pragma once
-
-#include <vector>
 
 #include "lib/shapelib/mapshape.h"
 #include "lib/PixelTypes.h"
@@ -26,10 +23,3 @@ bool RectangleIsInside(const rectObj& r_exterior, const rectObj& r_interior);
 double ReadZoomTopology(int iCategory);
 bool HaveZoomTopology(int iCategory);
 void ChangeZoomTopology(int iCategory, double newScale, short cztmode);
-
-// The screen points of one line or ring (every iskip-th inner point, none
-// within 2 pixels of the last kept one; first and last always) into points;
-// returns the label anchor, the leftmost point after the first (INT_MAX, INT_MAX
-// for a line without points, which leaves points empty).
-RasterPoint shape2Screen(const lineObj& line, int iskip, const ScreenProjection& _Proj,
-                         std::vector<RasterPoint>& points);

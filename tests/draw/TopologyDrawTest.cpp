@@ -7,6 +7,7 @@
 #include <set>
 
 #include "draw/ShapeSpecialRenderer.h"
+#include "draw/TopologyRenderer.h"
 #include "draw/TopologyTestSupport.h"
 #include "navdb/topology/NearestTopology.h"
 #include "lib/UTF8.h"
@@ -111,7 +112,7 @@ TEST_F(TopologyMapTest, CitiesLandWhereTheProjectionPutsThem) {
   SetTopologyBounds(rc, projection, true, &area);
   zvtest::Pixels p(120, 160);
   ShapeSpecialRenderer labels;
-  Cities().Paint(labels, p.surface, rc, projection);
+  TopologyRenderer::Paint(Cities(), labels, p.surface, rc, projection);
   int found = 0;
   for (const City& c : {kBrussels, kAmsterdam, kLuxembourg}) {
     const RasterPoint at = projection.ToRasterPoint(c.lat, c.lon);
@@ -215,7 +216,7 @@ TEST_F(TopologyMapTest, LabelsFollowTheLabelModeAndTheCityIconsTheirLabels) {
     Multimap_Labels[1] = c.mode;
     zvtest::Pixels p(120, 160);
     ShapeSpecialRenderer labels;
-    Cities().Paint(labels, p.surface, rc, projection);
+    TopologyRenderer::Paint(Cities(), labels, p.surface, rc, projection);
     EXPECT_EQ(!labels.Labels().empty(), c.labels) << c.mode;
     // A big city's symbol is drawn only with its label.
     EXPECT_EQ(p.Count(0) > 0, c.labels) << c.mode;
@@ -249,7 +250,7 @@ TEST_F(TopologyMapTest, ALakeIsFilledInItsFileRangeButLabelledInThePilotsRange) 
     SetTopologyBounds(rc, projection, true, &area);
     zvtest::Pixels p(120, 160);
     ShapeSpecialRenderer labels;
-    lakes.Paint(labels, p.surface, rc, projection);
+    TopologyRenderer::Paint(lakes, labels, p.surface, rc, projection);
     EXPECT_GT(p.Count(170), 0) << km;
     return labels.Labels().size();
   };
@@ -314,12 +315,12 @@ TEST(TopologyShapes, ALabelTouchingTheClipEdgeIsNotShown) {
   for (const Case c : {Case{50, 50, true}, Case{12, 50, true}, Case{11, 50, false}, Case{50, 87, true},
                        Case{50, 88, false}, Case{87, 50, true}, Case{88, 50, false}}) {
     ShapeSpecialRenderer labels;
-    EXPECT_EQ(shape.renderSpecial(labels, p.surface, c.x, c.y, clip), c.shown) << c.x << "," << c.y;
+    EXPECT_EQ(TopologyRenderer::QueueLabel(shape, labels, p.surface, c.x, c.y, clip), c.shown) << c.x << "," << c.y;
     EXPECT_EQ(labels.Labels().size(), c.shown ? 1u : 0u);
   }
   XShape plain;
   ShapeSpecialRenderer labels;
-  EXPECT_FALSE(plain.renderSpecial(labels, p.surface, 50, 50, clip));
+  EXPECT_FALSE(TopologyRenderer::QueueLabel(plain, labels, p.surface, 50, 50, clip));
 }
 
 }  // namespace

@@ -1,28 +1,9 @@
-// Rectangles, shapes, bit arrays and the small memory helpers of the
+// Shapes, bit arrays and the small memory helpers of the
 // shapefile code.
 #include "lib/shapelib/mapshape.h"
 
 #include <cstdlib>
 #include <cstring>
-
-int msRectOverlap(const rectObj* a, const rectObj* b) {
-  if (a->minx > b->maxx) return 0;
-  if (a->maxx < b->minx) return 0;
-  if (a->miny > b->maxy) return 0;
-  if (a->maxy < b->miny) return 0;
-  return 1;
-}
-
-int msRectContained(const rectObj* a, const rectObj* b) {
-  if (a->minx >= b->minx && a->maxx <= b->maxx && a->miny >= b->miny && a->maxy <= b->maxy) return 1;
-  return 0;
-}
-
-int msPointInRect(const pointObj* p, const rectObj* rect) {
-  if (p->x < rect->minx || p->x > rect->maxx) return 0;
-  if (p->y < rect->miny || p->y > rect->maxy) return 0;
-  return 1;
-}
 
 void msInitShape(shapeObj* shape) {
   shape->numlines = 0;

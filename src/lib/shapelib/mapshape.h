@@ -116,10 +116,23 @@ typedef struct {
   rectObj statusbounds;
 } shapefileObj;
 
-// Shapes and rectangles.
-int msRectOverlap(const rectObj* a, const rectObj* b);
-int msRectContained(const rectObj* a, const rectObj* b);
-int msPointInRect(const pointObj* p, const rectObj* rect);
+// Shapes and rectangles. The tests of rectangles are inline: a map frame
+// asks them for every cached shape of every layer.
+inline int msRectOverlap(const rectObj* a, const rectObj* b) {
+  if (a->minx > b->maxx) return 0;
+  if (a->maxx < b->minx) return 0;
+  if (a->miny > b->maxy) return 0;
+  if (a->maxy < b->miny) return 0;
+  return 1;
+}
+inline int msRectContained(const rectObj* a, const rectObj* b) {
+  return a->minx >= b->minx && a->maxx <= b->maxx && a->miny >= b->miny && a->maxy <= b->maxy ? 1 : 0;
+}
+inline int msPointInRect(const pointObj* p, const rectObj* rect) {
+  if (p->x < rect->minx || p->x > rect->maxx) return 0;
+  if (p->y < rect->miny || p->y > rect->maxy) return 0;
+  return 1;
+}
 void msInitShape(shapeObj* shape);
 void msFreeShape(shapeObj* shape);
 void msComputeBounds(shapeObj* shape);

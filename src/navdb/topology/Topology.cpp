@@ -203,7 +203,7 @@ const std::vector<Topology::Drawn>& Topology::DrawList() {
   drawList.clear();
   for (int i = 0; i < NumShapes(); i++) {
     const XShape* s = shpCache[i];
-    if (s != nullptr && !s->hide) drawList.push_back({s->shape.bounds, i});
+    if (s != nullptr && !s->hide) drawList.push_back({s->shape.bounds, s});
   }
   drawList.shrink_to_fit();
   drawListValid = true;
@@ -248,8 +248,13 @@ void Topology::loadPenBrush(const ZVColor& colour) {
   hbBrush.Create(colour);
 }
 
-void Topology::TriggerIfScaleNowVisible() {
-  if (CheckScale() != in_scale) triggerUpdateCache = true;
+bool Topology::CheckScale(double realScale) const {
+  if (IsWater()) return realScale <= scaleDefaultThreshold;
+  return realScale <= scaleThreshold;
+}
+
+void Topology::TriggerIfScaleNowVisible(double realScale) {
+  if (CheckScale(realScale) != in_scale) triggerUpdateCache = true;
 }
 
 void Topology::flushCache() {
@@ -266,10 +271,10 @@ bool Topology::checkVisible(const shapeObj& shape, const rectObj& screenRect) {
   return msRectOverlap(&shape.bounds, &screenRect) != 0;
 }
 
-void Topology::updateCache(const rectObj& thebounds, bool purgeonly) {
+void Topology::updateCache(const rectObj& thebounds, bool purgeonly, double realScale) {
   if (!triggerUpdateCache || !shapefileopen || shpCache == nullptr) return;
 
-  in_scale = CheckScale();
+  in_scale = CheckScale(realScale);
   if (!in_scale) {
     flushCache();
     triggerUpdateCache = false;

@@ -2,9 +2,9 @@
 // category, pen, brush or icon, and a cache of the shapes of the area the map
 // shows. The layers live in TopoStore from OpenTopology to CloseTopology.
 //
-// Everything here runs under LockTerrainDataGraphics. The members that need
-// the map (the scale check, the drawing, the label queue) are defined by the
-// display (draw/TopologyDraw.cpp); this folder only reads the files.
+// Everything here runs under LockTerrainDataGraphics. The display draws the
+// layers (draw/TopologyRenderer.h) and hands in the map's scale; this folder
+// only reads the files and keeps the caches.
 #pragma once
 
 #include <cstddef>
@@ -16,11 +16,9 @@
 #include "platform/surface/ZVBitmap.h"
 #include "platform/surface/ZVColor.h"
 
-class ScreenProjection;
-class ShapeSpecialRenderer;
-class ZVSurface;
-
 constexpr int MAXTOPOLOGY = 20;
+
+class XShapeLabel;
 
 // One loaded shape.
 class XShape {
@@ -31,13 +29,10 @@ public:
   XShape& operator=(const XShape&) = delete;
 
   virtual bool HasLabel() const { return false; }
+  // The shape with its label text, or null for a shape of a layer without labels.
+  virtual const XShapeLabel* Labelled() const { return nullptr; }
   virtual void load(shapefileObj* shpfile, int i);
   virtual void clear();
-  // Queues the shape's label at (x, y) when it may be shown: a shape
-  // without a label has none.
-  virtual bool renderSpecial(ShapeSpecialRenderer&, ZVSurface&, int, int, const PixelRect&) const {
-    return false;
-  }
   // Offers the place at (lon, lat) to the nearest-place record of the
   // category, measured from the aircraft at (aircraftLat, aircraftLon).
   virtual bool nearestItem(int category, double lon, double lat, double aircraftLat, double aircraftLon);
@@ -53,10 +48,8 @@ public:
   ~XShapeLabel() override;
 
   bool HasLabel() const override { return label != nullptr && label[0] != '\0'; }
+  const XShapeLabel* Labelled() const override { return this; }
   void clear() override;
-  // Defined by the display (draw/TopologyDraw.cpp).
-  bool renderSpecial(ShapeSpecialRenderer& renderer, ZVSurface& Surface, int x, int y,
-                     const PixelRect& ClipRect) const override;
   bool nearestItem(int category, double lon, double lat, double aircraftLat, double aircraftLon) override;
 
   // With bUTF8 the text is taken as UTF-8 unless it is not valid UTF-8;
@@ -64,9 +57,9 @@ public:
   void setlabel(const char* text, bool bUTF8);
 
   char* label = nullptr;  // owned (malloc), UTF-8
-  // The label's size in the font it was last measured in (display): a map
-  // set shows more labels than the text cache holds, and measuring again
-  // each frame loads every glyph.
+  // The label's size in the font it was last measured in, kept here by the
+  // display: a map set shows more labels than the text cache holds, and
+  // measuring again each frame loads every glyph.
   mutable PixelSize labelSize{0, 0};
   mutable const void* labelFont = nullptr;
   mutable unsigned labelFontHeight = 0;
@@ -89,16 +82,17 @@ public:
   // The pen (its width by category and screen size) and brush of a colour.
   void loadPenBrush(const ZVColor& colour);
 
-  // The map's real scale is within the layer's range (display).
-  bool CheckScale() const;
-  void TriggerIfScaleNowVisible();
+  // The map's real scale (km) is within the layer's range: a water layer's
+  // is its file range (the pilot's range only limits its labels).
+  bool CheckScale(double realScale) const;
+  // Lakes and seas (categories 5 and 10).
+  bool IsWater() const { return scaleCategory == 5 || scaleCategory == 10; }
+  void TriggerIfScaleNowVisible(double realScale);
   void flushCache();
-  void updateCache(const rectObj& thebounds, bool purgeonly);
+  // At the map's real scale (km).
+  void updateCache(const rectObj& thebounds, bool purgeonly, double realScale);
   static bool checkVisible(const shapeObj& shape, const rectObj& screenRect);
 
-  // Draws the cached shapes and queues their labels (display).
-  void Paint(ShapeSpecialRenderer& renderer, ZVSurface& Surface, const PixelRect& rc,
-             const ScreenProjection& _Proj);
   // Offers the labelled places inside bounds to the nearest-place records.
   void SearchNearest(const rectObj& bounds, double aircraftLat, double aircraftLon);
 
@@ -129,12 +123,13 @@ public:
   // next full update loads the whole area instead of only trimming it.
   bool cache_filled = false;
 
-  // The cached shapes drawn, in record order, with their bounds side by
-  // side: a frame tests the bounds of thousands of shapes and dereferences
-  // only those in view. Made again after the cache changed.
+  // The cached shapes drawn (hidden ones left out), in record order, with
+  // their bounds side by side: a frame tests the bounds of thousands of
+  // shapes and dereferences only those in view. Made again after the cache
+  // changed.
   struct Drawn {
     rectObj bounds;
-    int index;
+    const XShape* shape;
   };
   const std::vector<Drawn>& DrawList();
 

@@ -154,6 +154,8 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
     return;
   if (ax > bx) { std::swap(ax, bx); std::swap(ay, by); }
   const int dx = bx - ax, dy = by - ay;
+  // Cut down to a point: no parallel spans a width of no length.
+  if (dx == 0 && dy == 0) return;
   const bool y_major = std::abs(dy) > dx;
   const int u = y_major ? std::abs(dy) : dx;
   const int v = y_major ? dx : std::abs(dy);
@@ -161,11 +163,13 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   const int mx = y_major ? 0 : 1, my = y_major ? (dy < 0 ? -1 : 1) : 0;
   const int nx = y_major ? 1 : 0, ny = y_major ? 0 : (dy < 0 ? -1 : 1);
   // The sine and cosine of the line's angle from its legs: a map frame
-  // draws tens of thousands of short segments.
-  const double length = std::hypot(double(dx), double(dy));
+  // draws tens of thousands of short segments. The legs' squares are exact
+  // in a double and its square root is rounded once, as hypot's is; the
+  // offsets are positive, so the half rounds up as lround's does.
+  const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
   const int half = w / 2;
-  const int off_major = int(std::lround(half * (double(v) / length)));
-  const int off_minor = int(std::lround(half * (double(u) / length)));
+  const int off_major = int(half * (double(v) / length) + 0.5);
+  const int off_minor = int(half * (double(u) / length) + 0.5);
   int px = ax + off_major * mx - off_minor * nx;
   int py = ay + off_major * my - off_minor * ny;
   // The measure counts twice the length times the distance across the line
@@ -174,27 +178,52 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // lies inside the width.
   const double thickness = 2.0 * w * length;
   double dd = 0;
-  // A segment whose parallels all lie on the canvas (most: the pen's width
-  // and a pixel round both ends inside it) walks each from its start as
-  // InsideRun would find it, without asking.
-  const int reach = w + 2;
-  const bool inside = ax - reach >= 0 && bx + reach < cw && std::min(ay, by) - reach >= 0 &&
-                      std::max(ay, by) + reach < ch;
-  const zvscreen::LineRun whole{0, (y_major ? std::abs(dy) : dx), 0, (y_major ? std::abs(dy) : dx) + 1,
-                                (y_major ? dx : std::abs(dy)) + 1, 0, 0, 1,
-                                dy < 0 ? -1 : 1, y_major};
+  // Every parallel is the same digital line moved: the offsets of its pixels
+  // from its first are worked out once for the segment, and a parallel wholly
+  // on the canvas (most are) writes through them with no walk of its own.
+  // The walk's error term is a chain of dependent steps per pixel; the
+  // offsets leave the parallels only their writes.
+  constexpr int64_t kTableSteps = 1024;
+  int32_t offsets[kTableSteps];
+  uint8_t* const data = buf.data;
+  const ptrdiff_t pitch = ptrdiff_t(buf.pitch);
+  const int64_t steps = int64_t(u) + 1;
+  const bool table = solid && steps <= kTableSteps && steps * (pitch + 1) < INT32_MAX;
+  if (table) {
+    // As InsideRun walks it: x grows (ax <= bx), y follows dy's sign.
+    const ptrdiff_t ystep = dy < 0 ? -pitch : pitch;
+    const ptrdiff_t along = y_major ? ystep : 1, across = y_major ? 1 : ystep;
+    const int64_t major = steps, minor = int64_t(v) + 1;
+    ptrdiff_t at = 0;
+    int64_t acc = 0;
+    for (int64_t k = 0; k < steps; ++k) {
+      offsets[k] = int32_t(at);
+      acc += minor;
+      at += along;
+      if (acc >= major) {
+        at += across;
+        acc -= major;
+      }
+    }
+  }
   const auto parallel = [&](int x, int y) {
     if (!solid) return zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, plot);
-    // Solid, as most are: a walk through the pixels' offsets.
-    zvscreen::LineRun r = whole;
-    if (inside) {
-      r.x = x;
-      r.y = y;
-    } else if (!zvscreen::InsideRun(x, y, x + dx, y + dy, cw, ch, r)) {
+    if (table) {
+      // A digital line stays within the box of its ends.
+      const int ex = x + dx, ey = y + dy;
+      const ptrdiff_t first = ptrdiff_t(y) * pitch + x;
+      if (x >= 0 && ex < cw && std::min(y, ey) >= 0 && std::max(y, ey) < ch) {
+        for (int64_t k = 0; k < steps; ++k) data[first + offsets[k]] = lum;
+        return;
+      }
+      zvscreen::LineRun r;
+      if (!zvscreen::InsideRun(x, y, ex, ey, cw, ch, r)) return;
+      for (int64_t k = r.k0; k <= r.k1; ++k) data[first + offsets[k]] = lum;
       return;
     }
-    uint8_t* const data = buf.data;
-    const ptrdiff_t pitch = ptrdiff_t(buf.pitch);
+    // Solid, too long for the offsets: a walk through the pixels' offsets.
+    zvscreen::LineRun r;
+    if (!zvscreen::InsideRun(x, y, x + dx, y + dy, cw, ch, r)) return;
     const ptrdiff_t along = r.y_major ? r.sy * pitch : r.sx, across = r.y_major ? r.sx : r.sy * pitch;
     const int64_t major = r.major, minor = r.minor;
     ptrdiff_t at = ptrdiff_t(r.y) * pitch + r.x;

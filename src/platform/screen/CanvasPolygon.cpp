@@ -53,12 +53,66 @@ void FillSpan(Canvas& c, int64_t xa, int64_t xb, int y, const Color& color) {
     p[i] = uint8_t(p[i] + ((int(color.alpha) * (int(color.luminosity) - int(p[i]))) >> 8));
 }
 
+// An edge's x row by row as XAt gives it, stepped on from the row above
+// with the quotient and remainder of its slope instead of a division per
+// row: a map frame fills thousands of small rings.
+struct EdgeWalk {
+  int64_t x;     // XAt(y) of the current row
+  uint64_t q, r;  // the quotient (step count) and remainder for that row
+  uint64_t dq, dr, divisor;
+  int sx;
+
+  void Start(const BresenhamIterator& e, int y) {
+    const uint64_t k = uint64_t(int64_t(y) - e.y1);
+    sx = e.sx;
+    if (e.y_major) {
+      // floor(k * minor / major): minor <= major, at most one step a row.
+      divisor = uint64_t(e.major);
+      dq = 0;
+      dr = uint64_t(e.minor);
+      const uint64_t n = k * uint64_t(e.minor);
+      q = n / divisor;
+      r = n % divisor;
+    } else {
+      // ceil(k * major / minor) as (k * major + minor - 1) / minor.
+      divisor = uint64_t(e.minor);
+      dq = uint64_t(e.major) / divisor;
+      dr = uint64_t(e.major) % divisor;
+      const uint64_t n = k * uint64_t(e.major) + divisor - 1;
+      q = n / divisor;
+      r = n % divisor;
+    }
+    x = e.x1 + sx * int64_t(q);
+  }
+  void Next(const BresenhamIterator& e) {
+    q += dq;
+    r += dr;
+    if (r >= divisor) {
+      ++q;
+      r -= divisor;
+    }
+    x = e.x1 + sx * int64_t(q);
+  }
+};
+
+// Buffers kept per thread: the draw thread and the main thread both fill.
+struct FillBuffers {
+  std::vector<BresenhamIterator> edges;
+  std::vector<unsigned> order;  // edges by their upper row
+  std::vector<EdgeWalk> walks;  // of the edges crossing the current row
+  std::vector<unsigned> active;
+  std::vector<int64_t> xs;
+};
+
 // Both fills cover the rows from the top vertex to the row above the bottom
-// vertex, clamped to the canvas, so far-off vertices cost nothing.
+// vertex, clamped to the canvas, so far-off vertices cost nothing. Each row
+// looks only at the edges that cross it, taken in as the rows reach their
+// upper ends.
 void FillPolygon(Canvas& c, const RasterPoint* points, unsigned count) {
   const Color color = c.brush.color;
-  std::vector<BresenhamIterator> edges;
-  edges.reserve(count);
+  thread_local FillBuffers buffers;
+  std::vector<BresenhamIterator>& edges = buffers.edges;
+  edges.clear();
   int ymin = points[0].y, ymax = points[0].y;
   for (unsigned i = 0; i < count; ++i) {
     const RasterPoint& a = points[i];
@@ -70,14 +124,37 @@ void FillPolygon(Canvas& c, const RasterPoint* points, unsigned count) {
   if (edges.empty()) return;
   const int first = std::max(ymin, 0);
   const int last = int(std::min<int64_t>(ymax, int64_t(c.buffer.height)));  // excluded
-  std::vector<int64_t> xs;
-  xs.reserve(edges.size());
+  const bool opaque = color.alpha == Color::OPAQUE;
+  std::vector<unsigned>& order = buffers.order;
+  order.resize(edges.size());
+  for (unsigned i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](unsigned a, unsigned b) { return edges[a].y1 < edges[b].y1; });
+  std::vector<EdgeWalk>& walks = buffers.walks;
+  walks.resize(edges.size());
+  std::vector<unsigned>& active = buffers.active;
+  active.clear();
+  size_t next = 0;
+  std::vector<int64_t>& xs = buffers.xs;
   for (int y = first; y < last; ++y) {
+    // Edges ending above this row leave, edges beginning on it (or above the
+    // canvas) come in; the crossings are sorted, so their order is free.
+    size_t kept = 0;
+    for (const unsigned i : active)
+      if (y < edges[i].y2) active[kept++] = i;
+    active.resize(kept);
+    for (; next < order.size() && edges[order[next]].y1 <= y; ++next) {
+      const unsigned i = order[next];
+      if (y >= edges[i].y2) continue;
+      if (opaque) walks[i].Start(edges[i], y);
+      active.push_back(i);
+    }
     xs.clear();
-    for (const BresenhamIterator& e : edges) {
-      if (y < e.y1 || y >= e.y2) continue;
-      if (color.alpha == Color::OPAQUE) {
-        xs.push_back(e.XAt(y));
+    for (const unsigned i : active) {
+      const BresenhamIterator& e = edges[i];
+      if (opaque) {
+        EdgeWalk& w = walks[i];
+        xs.push_back(w.x);
+        w.Next(e);  // for the row below
       } else {
         // 16.16 fixed point, exact for any int coordinates, rounded to the
         // nearest pixel.

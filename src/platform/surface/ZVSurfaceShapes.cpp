@@ -92,7 +92,10 @@ void ZVSurface::Polyline(const RasterPoint* points, int count, const PixelRect& 
 
 void ZVSurface::Polygon(const RasterPoint* points, int count, const PixelRect& clip) {
   if (_pCanvas == nullptr || count < 3) return;
-  std::vector<RasterPoint> out;
+  // Kept per thread (the draw thread and the main thread both draw): a map
+  // frame clips thousands of rings.
+  thread_local std::vector<RasterPoint> out;
+  out.clear();
   MakeClipper(clip).ClipPolygon(ZVGeom::const_array_adaptor<RasterPoint>(points, unsigned(count)), out);
   if (out.size() >= 3) _pCanvas->DrawPolygon(out.data(), unsigned(out.size()));
 }

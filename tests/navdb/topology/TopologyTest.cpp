@@ -11,7 +11,6 @@
 #include "lib/shapelib/ShapeFileWriter.h"
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
-#include "draw/MapWindow.h"
 #include "navdb/topology/Topology.h"
 #include "navdb/topology/TopologyOpen.h"
 #include "navdb/topology/NearestTopology.h"
@@ -335,15 +334,12 @@ struct CacheTest : ::testing::TestWithParam<int> {
   void SetUp() override {
     TopologyFreeRam = GetParam() == 1 ? PlentyOfRam : NoRam;
     WriteGridLayer(dir.file("grid"));
-    MapWindow::zoom._realscale = 5;
   }
-  void TearDown() override {
-    TopologyFreeRam = PlentyOfRam;
-    MapWindow::zoom = MapWindow::Zoom{};
-  }
-  static void Update(Topology& t, const rectObj& box, bool purgeonly = false) {
+  void TearDown() override { TopologyFreeRam = PlentyOfRam; }
+  double scale = 5;  // the map's real scale, km
+  void Update(Topology& t, const rectObj& box, bool purgeonly = false) const {
     t.triggerUpdateCache = true;
-    t.updateCache(box, purgeonly);
+    t.updateCache(box, purgeonly, scale);
   }
 };
 
@@ -372,23 +368,23 @@ TEST_P(CacheTest, TheCacheFollowsPanZoomAndScale) {
 
   // Zoomed out past the range: nothing kept. Zoomed back in to a smaller area
   // than the last: the whole area comes back, not a trimmed empty cache.
-  MapWindow::zoom._realscale = 11;
+  scale = 11;
   Update(t, grown);
   EXPECT_TRUE(Cached(t).empty());
-  MapWindow::zoom._realscale = 5;
+  scale = 5;
   const rectObj inside{4.6, 44.6, 5.4, 45.4};
   Update(t, inside);
   EXPECT_EQ(Cached(t), Overlapping(inside));
 
   // Marked again by a purge-only update after being out of scale.
-  MapWindow::zoom._realscale = 11;
+  scale = 11;
   Update(t, inside);
-  MapWindow::zoom._realscale = 5;
+  scale = 5;
   Update(t, inside, true);
   EXPECT_TRUE(t.triggerUpdateCache);
   EXPECT_TRUE(Cached(t).empty());
   const rectObj within{4.7, 44.7, 5.3, 45.3};
-  t.updateCache(within, false);
+  t.updateCache(within, false, scale);
   EXPECT_EQ(Cached(t), Overlapping(within));
 
   // Off the file's area and back inside the last area.
@@ -398,7 +394,7 @@ TEST_P(CacheTest, TheCacheFollowsPanZoomAndScale) {
   EXPECT_EQ(Cached(t), Overlapping(within));
 
   // Unmarked layers are left alone.
-  t.updateCache(grown, false);
+  t.updateCache(grown, false, scale);
   EXPECT_EQ(Cached(t), Overlapping(within));
 }
 
@@ -407,13 +403,12 @@ TEST_P(CacheTest, WaterLayersCheckTheirFileRange) {
   t.scaleCategory = 10;
   t.scaleThreshold = 2;
   t.scaleDefaultThreshold = 100;
-  MapWindow::zoom._realscale = 50;
-  EXPECT_TRUE(t.CheckScale());
+  EXPECT_TRUE(t.CheckScale(50));
   t.scaleCategory = 20;
-  EXPECT_FALSE(t.CheckScale());
+  EXPECT_FALSE(t.CheckScale(50));
   t.in_scale = true;
   t.triggerUpdateCache = false;
-  t.TriggerIfScaleNowVisible();
+  t.TriggerIfScaleNowVisible(50);
   EXPECT_TRUE(t.triggerUpdateCache);
 }
 

@@ -81,6 +81,9 @@ TEST(CanvasLine, LinesFarOutsideDrawNothingAndWriteNoStrayPixel) {
     t.canvas.pen = Pen(Pen::SOLID, uint8_t(w), kBlack);
     t.canvas.DrawLine(-2000000000, -5, -1000000000, 2000000000);
     t.canvas.DrawLine(100, 100, 2000000000, 2000000000);
+    // Through the corner of the canvas widened by a 3-pixel pen alone: cut
+    // down to a point, a line of no length.
+    t.canvas.DrawLine(-8, 17, -2, 23);
   }
   EXPECT_TRUE(t.Black().empty());
   // A thick line with both ends far away still crosses the canvas.

@@ -1,5 +1,5 @@
-// Drawing the topology layers: the scale check, the screen points of lines
-// and rings, the shapes in the layer's pen, brush or icon, and the labels.
+// Drawing the topology layers: the screen points of lines and rings, the
+// shapes in the layer's pen, brush or icon, and the labels.
 #include <climits>
 #include <cstdlib>
 
@@ -10,7 +10,7 @@
 #include "draw/Multimap.h"
 #include "draw/ScreenProjection.h"
 #include "draw/ShapeSpecialRenderer.h"
-#include "draw/TopologyDraw.h"
+#include "draw/TopologyRenderer.h"
 #include "navdb/topology/Topology.h"
 #include "platform/font/FontSet.h"
 #include "platform/screen/Canvas.h"
@@ -21,17 +21,7 @@ namespace {
 
 int Iblscale(int n) { return (n * ScreenScale::screen_scale_int) >> 10; }
 
-bool WaterCategory(int category) { return category == 5 || category == 10; }
-
 }  // namespace
-
-bool Topology::CheckScale() const {
-  const double scale = MapWindow::zoom.RealScale();
-  // The water layers stay in scale over their whole file range: the pilot's
-  // range only limits their labels.
-  if (WaterCategory(scaleCategory)) return scale <= scaleDefaultThreshold;
-  return scale <= scaleThreshold;
-}
 
 RasterPoint shape2Screen(const lineObj& line, int iskip, const ScreenProjection& _Proj,
                          std::vector<RasterPoint>& points) {
@@ -57,21 +47,23 @@ RasterPoint shape2Screen(const lineObj& line, int iskip, const ScreenProjection&
   return anchor;
 }
 
-bool XShapeLabel::renderSpecial(ShapeSpecialRenderer& renderer, ZVSurface& Surface, int x, int y,
-                                const PixelRect& ClipRect) const {
-  if (!HasLabel()) return false;
+bool TopologyRenderer::QueueLabel(const XShape& shape, ShapeSpecialRenderer& renderer, ZVSurface& Surface, int x,
+                                  int y, const PixelRect& ClipRect) {
+  const XShapeLabel* labelled = shape.Labelled();
+  if (labelled == nullptr || !labelled->HasLabel()) return false;
   const short labels = GetMultimap_Labels();
   if (labels != 0 && labels != 2) return false;
+  const XShapeLabel& l = *labelled;
   const Canvas* canvas = Surface.GetCanvas();
   const Font* font = canvas != nullptr ? canvas->font : nullptr;
   const unsigned height = font != nullptr ? font->GetHeight() : 0;
-  if (font == nullptr || labelFont != font || labelFontHeight != height) {
-    labelSize = PixelSize{0, 0};
-    Surface.GetTextSize(label, &labelSize);
-    labelFont = font;
-    labelFontHeight = height;
+  if (font == nullptr || l.labelFont != font || l.labelFontHeight != height) {
+    l.labelSize = PixelSize{0, 0};
+    Surface.GetTextSize(l.label, &l.labelSize);
+    l.labelFont = font;
+    l.labelFontHeight = height;
   }
-  const PixelSize size = labelSize;
+  const PixelSize size = l.labelSize;
   x += Iblscale(2);
   y += Iblscale(2);
   PixelRect box{x - Iblscale(3), y - Iblscale(3), x + size.cx, y + size.cy};
@@ -79,24 +71,22 @@ bool XShapeLabel::renderSpecial(ShapeSpecialRenderer& renderer, ZVSurface& Surfa
   if (!(box.bottom < ClipRect.bottom && box.top > ClipRect.top && box.left > ClipRect.left &&
         box.right < ClipRect.right))
     return false;
-  renderer.Add(label, RasterPoint{x, y});
+  renderer.Add(l.label, RasterPoint{x, y});
   return true;
 }
 
-void Topology::Paint(ShapeSpecialRenderer& renderer, ZVSurface& Surface, const PixelRect& rc,
-                     const ScreenProjection& _Proj) {
-  if (!shapefileopen || shpCache == nullptr) return;
+void TopologyRenderer::Paint(Topology& layer, ShapeSpecialRenderer& renderer, ZVSurface& Surface,
+                             const PixelRect& rc, const ScreenProjection& _Proj) {
+  if (!layer.IsOpen() || layer.shpCache == nullptr) return;
+  const int scaleCategory = layer.scaleCategory;
+  const double scaleThreshold = layer.scaleThreshold;
   const double scale = MapWindow::zoom.RealScale();
-  bool nolabels = false;
-  if (WaterCategory(scaleCategory)) {
-    if (scale > scaleDefaultThreshold) return;
-    nolabels = scale > scaleThreshold;
-  } else if (scale > scaleThreshold) {
-    return;
-  }
+  if (!layer.CheckScale(scale)) return;
+  // A water layer is drawn over its file range, labelled in the pilot's.
+  const bool nolabels = layer.IsWater() && scale > scaleThreshold;
 
-  Surface.SelectObject(hPen);
-  if (hbBrush) Surface.SelectObject(hbBrush);
+  Surface.SelectObject(layer.hPen);
+  if (layer.hbBrush) Surface.SelectObject(layer.hbBrush);
   if (MapTopologyFont) Surface.SelectObject(MapTopologyFont);
 
   int iskip = 1;
@@ -111,10 +101,9 @@ void Topology::Paint(ShapeSpecialRenderer& renderer, ZVSurface& Surface, const P
 
   // Only the draw thread draws; the buffer keeps its room from frame to frame.
   static std::vector<RasterPoint> points;
-  for (const Drawn& drawn : DrawList()) {
+  for (const Topology::Drawn& drawn : layer.DrawList()) {
     if (!msRectOverlap(&drawn.bounds, &screenRect)) continue;
-    const XShape* cshape = shpCache[drawn.index];
-    if (cshape->hide) continue;
+    const XShape* cshape = drawn.shape;
     const shapeObj& shape = cshape->shape;
     switch (shape.type) {
       case MS_SHAPE_POINT:
@@ -125,11 +114,11 @@ void Topology::Paint(ShapeSpecialRenderer& renderer, ZVSurface& Surface, const P
             if (!msPointInRect(&p, &screenRect)) continue;
             const RasterPoint sc = _Proj.ToRasterPoint(p.y, p.x);
             if (!icons) {
-              cshape->renderSpecial(renderer, Surface, sc.x, sc.y, rc);
+              QueueLabel(*cshape, renderer, Surface, sc.x, sc.y, rc);
             } else if (scaleCategory == 0) {
-              MapWindow::DrawBitmapIn(Surface, sc, hBitmap);
-            } else if (cshape->renderSpecial(renderer, Surface, sc.x, sc.y, rc)) {
-              MapWindow::DrawBitmapIn(Surface, sc, hBitmap);
+              MapWindow::DrawBitmapIn(Surface, sc, layer.hBitmap);
+            } else if (QueueLabel(*cshape, renderer, Surface, sc.x, sc.y, rc)) {
+              MapWindow::DrawBitmapIn(Surface, sc, layer.hBitmap);
             }
           }
         }
@@ -139,7 +128,7 @@ void Topology::Paint(ShapeSpecialRenderer& renderer, ZVSurface& Surface, const P
           const RasterPoint anchor = shape2Screen(shape.line[j], 1, _Proj, points);
           if (points.empty()) continue;
           Surface.Polyline(points.data(), int(points.size()), rc);
-          cshape->renderSpecial(renderer, Surface, anchor.x, anchor.y, rc);
+          QueueLabel(*cshape, renderer, Surface, anchor.x, anchor.y, rc);
         }
         break;
       case MS_SHAPE_POLYGON:
@@ -147,7 +136,7 @@ void Topology::Paint(ShapeSpecialRenderer& renderer, ZVSurface& Surface, const P
           const RasterPoint anchor = shape2Screen(shape.line[j], iskip, _Proj, points);
           if (points.empty()) continue;
           Surface.Polygon(points.data(), int(points.size()), rc);
-          if (!nolabels) cshape->renderSpecial(renderer, Surface, anchor.x, anchor.y, rc);
+          if (!nolabels) QueueLabel(*cshape, renderer, Surface, anchor.x, anchor.y, rc);
         }
         break;
       default: break;
@@ -170,7 +159,7 @@ void MapWindow::DrawTopology(ZVSurface& surface, const PixelRect& rc, const Scre
     if (layer == nullptr) continue;
     const int c = layer->scaleCategory;
     if (wateronly && c != 5 && c != 10 && c != 20) continue;
-    layer->Paint(renderer, surface, rc, projection);
+    TopologyRenderer::Paint(*layer, renderer, surface, rc, projection);
   }
   renderer.Render(surface);
   renderer.Clear();
