@@ -1,69 +1,23 @@
 // The configuration dialog's device page: the driver, port and speed of
 // each slot.
+#include "dialogs/dlgConfigurationParts.h"
+
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <initializer_list>
-#include <span>
 #include <iterator>
-#include <string>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "calc/AltitudeAlarms.h"
-#include "calc/CategoryPolar.h"
-#include "calc/FlightState.h"
-#include "calc/GlidePolar.h"
-#include "calc/LDRotary.h"
-#include "calc/PassRequests.h"
-#include "calc/TimeGates.h"
-#include "calc/task/PGTask.h"
-#include "calc/task/RefreshTask.h"
 #include "comm/ComPortList.h"
 #include "comm/Device.h"
 #include "comm/Sound.h"
-#include "core/CheckSet.h"
-#include "core/DataPath.h"
-#include "core/DerivedInfo.h"
-#include "core/DoInit.h"
 #include "core/GlobalsState.h"
 #include "core/Language.h"
-#include "core/Locks.h"
-#include "core/MessageBox.h"
-#include "core/NMEAInfo.h"
 #include "core/RuntimeLog.h"
 #include "core/Profile.h"
-#include "core/ProfileKeys.h"
 #include "core/Settings.h"
-#include "logger/LiveTracker.h"
-#include "core/TimeOfDay.h"
-#include "core/Units.h"
-#include "dialogs/ConfigSubDialogs.h"
-#include "dialogs/dlgConfigurationParts.h"
-#include "dialogs/dlgTerminal.h"
-#include "draw/DataOptions.h"
-#include "draw/InfoBoxes.h"
-#include "draw/MapWindow.h"
-#include "lib/FileSystem.h"
 #include "lib/UTF8.h"
-#include "navdb/waypoints/WaypointIndex.h"
-#include "navdb/waypoints/WaypointQueries.h"
-#include "navdb/waypoints/WaypointStore.h"
-#include "navdb/waypoints/WaypointWriter.h"
-#include "platform/surface/ZVSurface.h"
-#include "ui/Club.h"
 #include "ui/DialogHooks.h"
 #include "ui/Message.h"
-#include "ui/SysOpMode.h"
-#include "ui/dlgHelp.h"
-#include "ui/dlgTextEntry.h"
-#include "ui/dlgTools.h"
 
 namespace config {
 

@@ -1,6 +1,5 @@
 #include "lib/XMLNode.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>

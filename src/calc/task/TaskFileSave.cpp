@@ -1,36 +1,17 @@
 // Writing the task file.
 #include "calc/task/TaskFile.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
-#include "calc/TimeGates.h"
-#include "calc/ValidWayPoint.h"
-#include "calc/task/RefreshTask.h"
 #include "calc/task/Task.h"
 #include "calc/task/TaskChecks.h"
 #include "calc/task/TaskFileFields.h"
-#include "calc/task/TaskLinks.h"
-#include "core/DataPath.h"
 #include "core/Globals.h"
-#include "core/Locks.h"
 #include "core/MessageBox.h"
 #include "core/MsgToken.h"
 #include "core/RuntimeLog.h"
-#include "core/StatusMessage.h"
 #include "lib/FileReplace.h"
-#include "lib/TextParse.h"
-#include "lib/UTF8.h"
-#include "lib/XMLNode.h"
-#include "navdb/waypoints/Waypoint.h"
 #include "navdb/waypoints/WaypointStore.h"
 
 using namespace taskfile;
