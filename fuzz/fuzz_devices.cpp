@@ -33,7 +33,7 @@ void Install(DeviceDescriptor_t& d, NullComPort& port, int driver) {
   d.Com = &port;
   d.Disabled = false;
   d.Status = CPS_OPENOK;
-  DeviceRegister[driver].Installer(&d);
+  devInstall(&d, *DeviceRegister[driver]);
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   RegisterAllDevices();
   NullComPort port(0, "fuzz");
   for (int r = 0; r < DeviceRegisterCount; ++r) {
-    if (devNameCompare(DeviceRegister[r], "Generic")) gGeneric.push_back(r);
+    if (devNameCompare(*DeviceRegister[r], "Generic")) gGeneric.push_back(r);
     gDrivers.push_back(r);
     Install(DeviceList[0], port, r);
     if (DeviceList[0].ParseStream != nullptr) gRadios.push_back(r);

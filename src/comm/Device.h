@@ -28,35 +28,38 @@ enum DeviceFlag_t : unsigned {
   dfRadio = 1u << 8,
 };
 
-struct DeviceDescriptor_t {
+// A driver's operations; one left null does the generic thing, or nothing.
+struct DeviceOperations_t {
+  bool (*DirectLink)(PDeviceDescriptor_t d, bool bLinkEnable) = nullptr;
+  bool (*ParseNMEA)(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) = nullptr;
+  bool (*ParseStream)(PDeviceDescriptor_t d, const char* String, int len, NMEA_INFO* pGPS) = nullptr;
+  bool (*PutMacCready)(PDeviceDescriptor_t d, double McReady) = nullptr;
+  bool (*PutBugs)(PDeviceDescriptor_t d, double Bugs) = nullptr;
+  bool (*PutBallast)(PDeviceDescriptor_t d, double Ballast) = nullptr;
+  bool (*PutVolume)(PDeviceDescriptor_t d, int Volume) = nullptr;
+  bool (*PutRadioMode)(PDeviceDescriptor_t d, int mode) = nullptr;
+  bool (*PutSquelch)(PDeviceDescriptor_t d, int Squelch) = nullptr;
+  bool (*PutFreqActive)(PDeviceDescriptor_t d, double Freq, const char* StationName) = nullptr;
+  bool (*StationSwap)(PDeviceDescriptor_t d) = nullptr;
+  bool (*PutFreqStandby)(PDeviceDescriptor_t d, double Freq, const char* StationName) = nullptr;
+  bool (*Open)(PDeviceDescriptor_t d) = nullptr;
+  bool (*Close)(PDeviceDescriptor_t d) = nullptr;
+  bool (*Init)(PDeviceDescriptor_t d) = nullptr;
+  bool (*LinkTimeout)(PDeviceDescriptor_t d) = nullptr;
+  bool (*Declare)(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBufferLen, char* errBuffer) = nullptr;
+  bool (*IsLogger)(PDeviceDescriptor_t d) = nullptr;
+  bool (*IsGPSSource)(PDeviceDescriptor_t d) = nullptr;
+  bool (*IsBaroSource)(PDeviceDescriptor_t d) = nullptr;
+  bool (*IsRadio)(PDeviceDescriptor_t d) = nullptr;
+  bool (*PutQNH)(PDeviceDescriptor_t d, double NewQNH) = nullptr;
+  bool (*OnSysTicker)(PDeviceDescriptor_t d) = nullptr;
+  bool (*PutVoice)(PDeviceDescriptor_t d, const char* Sentence) = nullptr;
+  bool (*Config)(PDeviceDescriptor_t d) = nullptr;
+};
+
+struct DeviceDescriptor_t : DeviceOperations_t {
   ComPort* Com;
   char Name[DEVNAMESIZE + 1];
-
-  bool (*DirectLink)(PDeviceDescriptor_t d, bool bLinkEnable);
-  bool (*ParseNMEA)(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
-  bool (*ParseStream)(PDeviceDescriptor_t d, const char* String, int len, NMEA_INFO* pGPS);
-  bool (*PutMacCready)(PDeviceDescriptor_t d, double McReady);
-  bool (*PutBugs)(PDeviceDescriptor_t d, double Bugs);
-  bool (*PutBallast)(PDeviceDescriptor_t d, double Ballast);
-  bool (*PutVolume)(PDeviceDescriptor_t d, int Volume);
-  bool (*PutRadioMode)(PDeviceDescriptor_t d, int mode);
-  bool (*PutSquelch)(PDeviceDescriptor_t d, int Squelch);
-  bool (*PutFreqActive)(PDeviceDescriptor_t d, double Freq, const char* StationName);
-  bool (*StationSwap)(PDeviceDescriptor_t d);
-  bool (*PutFreqStandby)(PDeviceDescriptor_t d, double Freq, const char* StationName);
-  bool (*Open)(PDeviceDescriptor_t d);
-  bool (*Close)(PDeviceDescriptor_t d);
-  bool (*Init)(PDeviceDescriptor_t d);
-  bool (*LinkTimeout)(PDeviceDescriptor_t d);
-  bool (*Declare)(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBufferLen, char* errBuffer);
-  bool (*IsLogger)(PDeviceDescriptor_t d);
-  bool (*IsGPSSource)(PDeviceDescriptor_t d);
-  bool (*IsBaroSource)(PDeviceDescriptor_t d);
-  bool (*IsRadio)(PDeviceDescriptor_t d);
-  bool (*PutQNH)(PDeviceDescriptor_t d, double NewQNH);
-  bool (*OnSysTicker)(PDeviceDescriptor_t d);
-  bool (*PutVoice)(PDeviceDescriptor_t d, const char* Sentence);
-  bool (*Config)(PDeviceDescriptor_t d);
 
   int iSharedPort;
   int PortNumber;
@@ -74,16 +77,29 @@ struct DeviceDescriptor_t {
   void InitStruct(int i);
 };
 
-struct DeviceRegister_t {
+// A driver as one table: its name, its capabilities (DeviceFlag_t), its
+// operations, and what its install does beside them.
+struct DeviceDriver_t {
   const char* Name;
+  // The name the slot shows when it is not Name; may be null.
+  const char* SlotName = nullptr;
   unsigned Flags;
-  bool (*Installer)(PDeviceDescriptor_t d);
+  // Puts the driver's own state back at its start: every install runs it
+  // first, so a slot set up again or a port come back faces a unit whose
+  // identity and settings are read anew. Null: the driver keeps none.
+  void (*ResetState)(PDeviceDescriptor_t d) = nullptr;
+  DeviceOperations_t Ops = {};
+  // Runs once the operations are in place (a log line, the unit asked for
+  // its state); may be null.
+  void (*Installed)(PDeviceDescriptor_t d) = nullptr;
 };
 
-constexpr int NUMREGDEV = 41;
+// Room in the register: the drivers the program registers and a few more
+// that tests add.
+constexpr int NUMREGDEV = 48;
 
 extern DeviceDescriptor_t DeviceList[NUMDEV];
-extern DeviceRegister_t DeviceRegister[NUMREGDEV];
+extern const DeviceDriver_t* DeviceRegister[NUMREGDEV];
 extern int DeviceRegisterCount;
 extern DeviceDescriptor_t* pDevPrimaryBaroSource;
 extern DeviceDescriptor_t* pDevSecondaryBaroSource;
@@ -93,12 +109,19 @@ extern DeviceDescriptor_t* pDevSecondaryBaroSource;
 void LockComm();
 void UnlockComm();
 
-bool devRegister(const char* Name, unsigned Flags, bool (*Installer)(PDeviceDescriptor_t d));
+// Adds a driver (the table lives as long as the program); false when full.
+bool devRegister(const DeviceDriver_t& driver);
+// The registered driver of that name, null when there is none.
+const DeviceDriver_t* devFindDriver(const char* name);
 // Name of entry i, "" outside the register.
 const char* devRegisterGetName(int i);
-bool devNameCompare(const DeviceRegister_t& entry, const char* name);
+bool devNameCompare(const DeviceDriver_t& driver, const char* name);
 // Empties the register (start-up registers the drivers once).
 void devRegisterReset();
+
+// Installs the driver into slot d: its state reset, the slot named after
+// it, every operation the table's (absent ones null).
+void devInstall(PDeviceDescriptor_t d, const DeviceDriver_t& driver);
 
 // Opens every slot from the settings; true.
 bool devInit();

@@ -51,13 +51,13 @@ unsigned SpeedOfIndex(unsigned idx) { return idx < 8 ? static_cast<unsigned>(Com
 
 // The register entry each slot's driver came from, for a reinstall when its
 // port comes back (comm lock).
-const DeviceRegister_t* slotEntries[NUMDEV] = {};
+const DeviceDriver_t* slotEntries[NUMDEV] = {};
 
 // Installs the driver of register entry r into slot d; the driver's own
 // state starts again.
-void InstallDriver(DeviceDescriptor_t& d, const DeviceRegister_t& r) {
+void InstallDriver(DeviceDescriptor_t& d, const DeviceDriver_t& r) {
   slotEntries[d.PortNumber] = &r;
-  if (r.Installer) r.Installer(&d);
+  devInstall(&d, r);
   if (r.Flags & dfNmeaOut) d.bNMEAOut = true;
 }
 
@@ -106,13 +106,7 @@ bool devInit() {
       continue;
     }
     d.Disabled = false;
-    const DeviceRegister_t* entry = nullptr;
-    for (int r = 0; r < DeviceRegisterCount; ++r) {
-      if (devNameCompare(DeviceRegister[r], driver.c_str())) {
-        entry = &DeviceRegister[r];
-        break;
-      }
-    }
+    const DeviceDriver_t* entry = devFindDriver(driver.c_str());
     if (!entry) {
       d.Disabled = true;
       StartupStore(". Device %c : invalide drivers name <%s>", L, driver.c_str());

@@ -21,7 +21,7 @@ bool Simulator() { return RUN_MODE == RUN_SIM; }
 // Calls op on every enabled slot that has a port and the operation; true
 // when one refused.
 template <class Op, class... Args>
-bool for_all_device(Op DeviceDescriptor_t::*op, Args... args) {
+bool for_all_device(Op DeviceOperations_t::*op, Args... args) {
   if (Simulator()) return true;
   CommLock lock;
   unsigned failures = 0;
@@ -34,7 +34,7 @@ bool for_all_device(Op DeviceDescriptor_t::*op, Args... args) {
 
 // The per-slot pattern: one slot's operation, or every slot's for null.
 template <class Op, class... Args>
-bool for_one_or_all(PDeviceDescriptor_t d, Op DeviceDescriptor_t::*op, Args... args) {
+bool for_one_or_all(PDeviceDescriptor_t d, Op DeviceOperations_t::*op, Args... args) {
   CommLock lock;
   if (d != nullptr) return (d->*op) != nullptr && (d->*op)(d, args...);
   for (DeviceDescriptor_t& slot : DeviceList) {
@@ -51,20 +51,20 @@ void StoreFrequency(double& freq, char (&name)[30], double value, const char* st
 
 }  // namespace
 
-bool devPutMacCready(double MacCready) { return for_all_device(&DeviceDescriptor_t::PutMacCready, MacCready); }
-bool devPutBugs(double Bugs) { return for_all_device(&DeviceDescriptor_t::PutBugs, Bugs); }
-bool devPutBallast(double Ballast) { return for_all_device(&DeviceDescriptor_t::PutBallast, Ballast); }
-bool devPutVolume(int Volume) { return for_all_device(&DeviceDescriptor_t::PutVolume, Volume); }
-bool devPutSquelch(int Squelch) { return for_all_device(&DeviceDescriptor_t::PutSquelch, Squelch); }
-bool devPutRadioMode(int mode) { return for_all_device(&DeviceDescriptor_t::PutRadioMode, mode); }
-bool devPutFreqSwap() { return for_all_device(&DeviceDescriptor_t::StationSwap); }
+bool devPutMacCready(double MacCready) { return for_all_device(&DeviceOperations_t::PutMacCready, MacCready); }
+bool devPutBugs(double Bugs) { return for_all_device(&DeviceOperations_t::PutBugs, Bugs); }
+bool devPutBallast(double Ballast) { return for_all_device(&DeviceOperations_t::PutBallast, Ballast); }
+bool devPutVolume(int Volume) { return for_all_device(&DeviceOperations_t::PutVolume, Volume); }
+bool devPutSquelch(int Squelch) { return for_all_device(&DeviceOperations_t::PutSquelch, Squelch); }
+bool devPutRadioMode(int mode) { return for_all_device(&DeviceOperations_t::PutRadioMode, mode); }
+bool devPutFreqSwap() { return for_all_device(&DeviceOperations_t::StationSwap); }
 
 bool devPutFreqActive(double Freq, const char* StationName) {
   if (Simulator()) {
     StoreFrequency(RadioPara.ActiveFrequency, RadioPara.ActiveName, Freq, StationName);
     return true;
   }
-  return for_all_device(&DeviceDescriptor_t::PutFreqActive, Freq, StationName);
+  return for_all_device(&DeviceOperations_t::PutFreqActive, Freq, StationName);
 }
 
 bool devPutFreqStandby(double Freq, const char* StationName) {
@@ -72,17 +72,17 @@ bool devPutFreqStandby(double Freq, const char* StationName) {
     StoreFrequency(RadioPara.PassiveFrequency, RadioPara.PassiveName, Freq, StationName);
     return true;
   }
-  return for_all_device(&DeviceDescriptor_t::PutFreqStandby, Freq, StationName);
+  return for_all_device(&DeviceOperations_t::PutFreqStandby, Freq, StationName);
 }
 
-bool devPutQNH(PDeviceDescriptor_t d, double NewQNH) { return for_one_or_all(d, &DeviceDescriptor_t::PutQNH, NewQNH); }
+bool devPutQNH(PDeviceDescriptor_t d, double NewQNH) { return for_one_or_all(d, &DeviceOperations_t::PutQNH, NewQNH); }
 
 bool devLinkTimeout(PDeviceDescriptor_t d) {
   if (Simulator()) return true;
-  return for_one_or_all(d, &DeviceDescriptor_t::LinkTimeout);
+  return for_one_or_all(d, &DeviceOperations_t::LinkTimeout);
 }
 
-bool devOnSysTicker(PDeviceDescriptor_t d) { return for_one_or_all(d, &DeviceDescriptor_t::OnSysTicker); }
+bool devOnSysTicker(PDeviceDescriptor_t d) { return for_one_or_all(d, &DeviceOperations_t::OnSysTicker); }
 
 bool devIsLogger(PDeviceDescriptor_t d) {
   if (d == nullptr) return false;

@@ -329,30 +329,30 @@ namespace {
 
 // The unit's own state at its start: a new install or a reopened port may
 // face another unit, whose identity and settings are read again.
-void ResetState() {
+void ResetState(PDeviceDescriptor_t) {
   rx = Assembly{};
   RadioLock lock;
   shared = Shared{};
+  shared.sStatus = 0x0080;
+  RadioPara.Enabled8_33 = true;
   bSending = false;
 }
 
 }  // namespace
 
-bool AR620xInstall(PDeviceDescriptor_t d) {
-  ResetState();
-  RadioInstallCommon(d, "Becker AR620x");
-  d->IsRadio = AR620xIsRadio;
-  d->PutVolume = AR620xPutVolume;
-  d->PutSquelch = AR620xPutSquelch;
-  d->PutFreqActive = AR620xPutFreqActive;
-  d->PutFreqStandby = AR620xPutFreqStandby;
-  d->StationSwap = AR620xStationSwap;
-  d->PutRadioMode = AR620xRadioMode;
-  d->ParseStream = AR620xParseString;
-  RadioLock lock;
-  RadioPara.Enabled8_33 = true;
-  shared.sStatus = 0x0080;
-  return true;
-}
-
-bool AR620xRegister() { return devRegister("Becker AR620x", dfRadio, AR620xInstall); }
+extern const DeviceDriver_t AR620xDriver = {
+    .Name = "Becker AR620x",
+    .Flags = dfRadio,
+    .ResetState = ResetState,
+    .Ops =
+        {
+            .ParseStream = AR620xParseString,
+            .PutVolume = AR620xPutVolume,
+            .PutRadioMode = AR620xRadioMode,
+            .PutSquelch = AR620xPutSquelch,
+            .PutFreqActive = AR620xPutFreqActive,
+            .StationSwap = AR620xStationSwap,
+            .PutFreqStandby = AR620xPutFreqStandby,
+            .IsRadio = AR620xIsRadio,
+        },
+};

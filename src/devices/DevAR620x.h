@@ -10,8 +10,6 @@
 
 #include "comm/Device.h"
 
-bool AR620xRegister();
-bool AR620xInstall(PDeviceDescriptor_t d);
 bool AR620xIsRadio(PDeviceDescriptor_t d);
 bool AR620xPutFreqActive(PDeviceDescriptor_t d, double Freq, const char* StationName);
 bool AR620xPutFreqStandby(PDeviceDescriptor_t d, double Freq, const char* StationName);

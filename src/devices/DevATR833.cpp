@@ -401,31 +401,32 @@ namespace {
 
 // The unit's own state at its start: a new install or a reopened port may
 // face another unit, whose identity and settings are read again.
-void ResetState() {
+void ResetState(PDeviceDescriptor_t) {
   rx = Assembly{};
   RadioLock lock;
   oldFreq = 0;
+  RadioPara.Enabled8_33 = true;
 }
+
+// The radio tells its whole state, so the display starts from it.
+void RequestAllData(PDeviceDescriptor_t d) { ATR833RequestAllData(d); }
 
 }  // namespace
 
-bool ATR833Install(PDeviceDescriptor_t d) {
-  ResetState();
-  RadioInstallCommon(d, "f.u.n.k.e. ATR833");
-  d->IsRadio = ATR833IsRadio;
-  d->PutVolume = ATR833PutVolume;
-  d->PutSquelch = ATR833PutSquelch;
-  d->PutFreqActive = ATR833PutFreqActive;
-  d->PutFreqStandby = ATR833PutFreqStandby;
-  d->StationSwap = ATR833StationSwap;
-  d->PutRadioMode = ATR833RadioMode;
-  d->ParseStream = ATR833ParseString;
-  {
-    RadioLock lock;
-    RadioPara.Enabled8_33 = true;
-  }
-  ATR833RequestAllData(d);
-  return true;
-}
-
-bool ATR833Register() { return devRegister("f.u.n.k.e. ATR833", dfRadio, ATR833Install); }
+extern const DeviceDriver_t ATR833Driver = {
+    .Name = "f.u.n.k.e. ATR833",
+    .Flags = dfRadio,
+    .ResetState = ResetState,
+    .Ops =
+        {
+            .ParseStream = ATR833ParseString,
+            .PutVolume = ATR833PutVolume,
+            .PutRadioMode = ATR833RadioMode,
+            .PutSquelch = ATR833PutSquelch,
+            .PutFreqActive = ATR833PutFreqActive,
+            .StationSwap = ATR833StationSwap,
+            .PutFreqStandby = ATR833PutFreqStandby,
+            .IsRadio = ATR833IsRadio,
+        },
+    .Installed = RequestAllData,
+};

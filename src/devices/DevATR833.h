@@ -10,8 +10,6 @@
 
 #include "comm/Device.h"
 
-bool ATR833Register();
-bool ATR833Install(PDeviceDescriptor_t d);
 bool ATR833IsRadio(PDeviceDescriptor_t d);
 bool ATR833PutFreqActive(PDeviceDescriptor_t d, double Freq, const char* StationName);
 bool ATR833PutFreqStandby(PDeviceDescriptor_t d, double Freq, const char* StationName);

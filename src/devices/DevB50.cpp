@@ -1,15 +1,15 @@
-#include "devices/DevB50.h"
-
+// "Borgelt B50": airspeeds, vario, MacCready and temperature from $PBB50;
+// the pressure altitude of the Volkslogger inside it from $PGCS.
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 
 #include "comm/DevBase.h"
+#include "comm/Device.h"
 #include "core/NMEAInfo.h"
 #include "core/CheckSet.h"
 #include "core/Locks.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "devices/VolksloggerPGCS.h"
 
 namespace {
@@ -19,10 +19,9 @@ std::atomic<bool> bBaroAvailable{false};
 
 constexpr double kKnotsPerMetre = 1.944;
 
-
 // The unit's own state at its start: a new install or a reopened port may
 // face another unit, whose identity and settings are read again.
-void ResetState() { bBaroAvailable = false; }
+void ResetState(PDeviceDescriptor_t) { bBaroAvailable = false; }
 
 }  // namespace
 
@@ -62,15 +61,15 @@ bool B50ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
   return false;
 }
 
-bool B50Install(PDeviceDescriptor_t d) {
-  ResetState();
-  snprintf(d->Name, sizeof d->Name, "%s", "Borgelt B50");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = B50ParseNMEA;
-  d->LinkTimeout = DevBase::GetTrue;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = B50IsBaroSource;
-  return true;
-}
-
-bool b50Register() { return devRegister("Borgelt B50", dfGPS, B50Install); }
+extern const DeviceDriver_t B50Driver = {
+    .Name = "Borgelt B50",
+    .Flags = dfGPS,
+    .ResetState = ResetState,
+    .Ops =
+        {
+            .ParseNMEA = B50ParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = B50IsBaroSource,
+        },
+};

@@ -10,7 +10,6 @@
 #include "core/Locks.h"
 #include "devices/DevFields.h"
 #include "devices/DevFlyNet.h"
-#include "devices/DevGeneric.h"
 #include "devices/DevZVXEX1.h"
 
 namespace {
@@ -248,17 +247,17 @@ bool BlueFlyConfig(PDeviceDescriptor_t d) {
   return dlgBlueFlyConfig::Show(d) == 1;
 }
 
-bool BlueFlyInstall(PDeviceDescriptor_t d) {
-  ResetState(d);
-  snprintf(d->Name, sizeof d->Name, "%s", "BlueFlyVario");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = BlueFlyVarioParseNMEA;
-  d->Open = BlueFlyVarioOpen;
-  d->Close = BlueFlyVarioClose;
-  d->Config = BlueFlyConfig;
-  d->LinkTimeout = ZVXEX1LinkTimeout;
-  d->IsBaroSource = ZVXEX1IsBaroSource;
-  return true;
-}
-
-bool blueflyRegister() { return devRegister("BlueFlyVario", dfVario | dfBaroAlt, BlueFlyInstall); }
+extern const DeviceDriver_t BlueFlyDriver = {
+    .Name = "BlueFlyVario",
+    .Flags = dfVario | dfBaroAlt,
+    .ResetState = ResetState,
+    .Ops =
+        {
+            .ParseNMEA = BlueFlyVarioParseNMEA,
+            .Open = BlueFlyVarioOpen,
+            .Close = BlueFlyVarioClose,
+            .LinkTimeout = ZVXEX1LinkTimeout,
+            .IsBaroSource = ZVXEX1IsBaroSource,
+            .Config = BlueFlyConfig,
+        },
+};

@@ -75,8 +75,6 @@ private:
   int _HwVersion = 0;
 };
 
-bool blueflyRegister();
-bool BlueFlyInstall(PDeviceDescriptor_t d);
 bool BlueFlyVarioOpen(PDeviceDescriptor_t d);
 bool BlueFlyVarioClose(PDeviceDescriptor_t d);
 bool BlueFlyVarioParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);

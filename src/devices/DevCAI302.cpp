@@ -18,7 +18,6 @@
 #include "core/NMEAInfo.h"
 #include "devices/DeclarePort.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "devices/PolarLink.h"
 #include "lib/Clock.h"
 #include "lib/math/Angles.h"
@@ -168,10 +167,9 @@ bool DeclareDialogue(DeclarePort& port, const Declaration_t* decl) {
   return ExpectString(d, "dn>");
 }
 
-
 // The unit's own state at its start: a new install or a reopened port may
 // face another unit, whose identity and settings are read again.
-void ResetState() {
+void ResetState(PDeviceDescriptor_t) {
   MacCreadyUpdateTimeout = 0;
   BugsUpdateTimeout = 0;
   BallastUpdateTimeout = 0;
@@ -287,23 +285,21 @@ bool cai302Declare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned, c
   return nDeclErrorCode == 0;
 }
 
-bool cai302Install(PDeviceDescriptor_t d) {
-  ResetState();
-  snprintf(d->Name, sizeof d->Name, "%s", "CAI 302");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = cai302ParseNMEA;
-  d->PutMacCready = cai302PutMacCready;
-  d->PutBugs = cai302PutBugs;
-  d->PutBallast = cai302PutBallast;
-  d->Open = cai302Open;
-  d->Close = cai302Close;
-  d->Declare = cai302Declare;
-  d->IsLogger = DevBase::GetTrue;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-  return true;
-}
-
-bool cai302Register() {
-  return devRegister("CAI 302", dfGPS | dfLogger | dfSpeed | dfVario | dfBaroAlt | dfWind, cai302Install);
-}
+extern const DeviceDriver_t CAI302Driver = {
+    .Name = "CAI 302",
+    .Flags = dfGPS | dfLogger | dfSpeed | dfVario | dfBaroAlt | dfWind,
+    .ResetState = ResetState,
+    .Ops =
+        {
+            .ParseNMEA = cai302ParseNMEA,
+            .PutMacCready = cai302PutMacCready,
+            .PutBugs = cai302PutBugs,
+            .PutBallast = cai302PutBallast,
+            .Open = cai302Open,
+            .Close = cai302Close,
+            .Declare = cai302Declare,
+            .IsLogger = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

@@ -8,8 +8,6 @@
 
 #include "comm/Device.h"
 
-bool cai302Register();
-bool cai302Install(PDeviceDescriptor_t d);
 bool cai302ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
 bool cai302PutMacCready(PDeviceDescriptor_t d, double MacCready);
 bool cai302PutBugs(PDeviceDescriptor_t d, double Bugs);

@@ -11,7 +11,6 @@
 #include "core/NMEAInfo.h"
 #include "comm/NMEAParser.h"
 #include "core/RuntimeLog.h"
-#include "devices/DevGeneric.h"
 #include "lib/TextParse.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Atmosphere.h"
@@ -37,7 +36,7 @@ public:
 
 }  // namespace
 
-void CDevCProbe::Reset() {
+void CDevCProbe::Reset(PDeviceDescriptor_t) {
   m_pDevice = nullptr;
   DataLock lock;
   m_data = CProbeData{};
@@ -228,17 +227,17 @@ bool CDevCProbe::Config(PDeviceDescriptor_t d) {
   return CProbeConfigDialog(d);
 }
 
-bool CDevCProbe::Install(PDeviceDescriptor_t d) {
-  Reset();
-  snprintf(d->Name, sizeof d->Name, "%s", "C-Probe");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = ParseNMEA;
-  d->Open = Open;
-  d->Close = Close;
-  d->Config = Config;
-  d->IsGPSSource = GetFalse;
-  d->IsBaroSource = GetTrue;
-  return true;
-}
-
-bool CDevCProbe::Register() { return devRegister("C-Probe", dfVario | dfBaroAlt, Install); }
+extern const DeviceDriver_t CProbeDriver = {
+    .Name = "C-Probe",
+    .Flags = dfVario | dfBaroAlt,
+    .ResetState = CDevCProbe::Reset,
+    .Ops =
+        {
+            .ParseNMEA = CDevCProbe::ParseNMEA,
+            .Open = CDevCProbe::Open,
+            .Close = CDevCProbe::Close,
+            .IsGPSSource = DevBase::GetFalse,
+            .IsBaroSource = DevBase::GetTrue,
+            .Config = CDevCProbe::Config,
+        },
+};

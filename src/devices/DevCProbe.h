@@ -20,8 +20,8 @@ struct CProbeData {
 
 class CDevCProbe : public DevBase {
 public:
-  static bool Register();
-  static bool Install(PDeviceDescriptor_t d);
+  // The unit's own state at its start; every install runs it first.
+  static void Reset(PDeviceDescriptor_t d);
   static bool Open(PDeviceDescriptor_t d);
   static bool Close(PDeviceDescriptor_t d);
   static bool ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
@@ -48,8 +48,6 @@ public:
   static void UnlockDeviceData() { m_CritSec_DeviceData.unlock(); }
 
 private:
-  // The unit's own state at its start; every install begins with it.
-  static void Reset();
   static bool ParseData(const char* const* fields, size_t count, NMEA_INFO* pGPS);
   static bool Write(PDeviceDescriptor_t d, const char* text);
 
@@ -62,4 +60,3 @@ private:
 // the opened slot.
 bool CProbeConfigDialog(PDeviceDescriptor_t d);
 
-inline bool cprobeRegister() { return CDevCProbe::Register(); }

@@ -11,7 +11,6 @@
 #include "core/GlobalsState.h"
 #include "devices/DeclarePort.h"
 #include "devices/DevCAI302.h"
-#include "devices/DevGeneric.h"
 #include "lib/Clock.h"
 #include "navdb/waypoints/Waypoint.h"
 
@@ -192,15 +191,15 @@ bool CDevCAIGpsNav::DeclareTask(PDeviceDescriptor_t d, const Declaration_t* decl
   return uploaded && back && restored;
 }
 
-bool CDevCAIGpsNav::Install(PDeviceDescriptor_t d) {
-  snprintf(d->Name, sizeof d->Name, "%s", GetName());
-  devUnsetGenericOperations(d);
-  d->Init = Init;
-  d->Declare = DeclareTask;
-  d->IsLogger = GetTrue;
-  d->IsGPSSource = GetTrue;
-  d->IsBaroSource = GetTrue;
-  return true;
-}
-
-bool CDevCAIGpsNav::Register() { return devRegister(GetName(), dfGPS | dfLogger | dfBaroAlt, Install); }
+extern const DeviceDriver_t CAIGpsNavDriver = {
+    .Name = "CAI GPS-NAV",
+    .Flags = dfGPS | dfLogger | dfBaroAlt,
+    .Ops =
+        {
+            .Init = CDevCAIGpsNav::Init,
+            .Declare = CDevCAIGpsNav::DeclareTask,
+            .IsLogger = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

@@ -8,10 +8,8 @@
 
 class CDevCAIGpsNav : public DevBase {
 public:
-  static bool Register();
-  static const char* GetName() { return "CAI GPS-NAV"; }
+  static constexpr const char* GetName() { return "CAI GPS-NAV"; }
 
-  static bool Install(PDeviceDescriptor_t d);
   static bool Init(PDeviceDescriptor_t d);
   static bool DeclareTask(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBufSize, char errBuf[]);
 

@@ -1,14 +1,13 @@
-#include "devices/DevCompeo.h"
-
+// "Brauniger/Compeo 5030": altitudes, vario and airspeed from $VMVABD.
 #include <cstdio>
 
 #include "comm/BaroSource.h"
 #include "comm/DevBase.h"
+#include "comm/Device.h"
 #include "core/NMEAInfo.h"
 #include "core/Locks.h"
 #include "core/RuntimeLog.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "lib/math/Atmosphere.h"
 
 bool CompeoParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
@@ -33,17 +32,21 @@ bool CompeoParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS)
   return true;
 }
 
-bool CompeoInstall(PDeviceDescriptor_t d) {
-  StartupStore(". FLYTEC/COMPEO device installed%s", "\r\n");
-  snprintf(d->Name, sizeof d->Name, "%s", "Brauniger/Compeo 5030");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = CompeoParseNMEA;
-  d->LinkTimeout = DevBase::GetTrue;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-  return true;
-}
+namespace {
 
-bool compeoRegister() {
-  return devRegister("Brauniger/Compeo 5030", dfGPS | dfSpeed | dfVario | dfBaroAlt, CompeoInstall);
-}
+void LogInstalled(PDeviceDescriptor_t) { StartupStore(". FLYTEC/COMPEO device installed%s", "\r\n"); }
+
+}  // namespace
+
+extern const DeviceDriver_t CompeoDriver = {
+    .Name = "Brauniger/Compeo 5030",
+    .Flags = dfGPS | dfSpeed | dfVario | dfBaroAlt,
+    .Ops =
+        {
+            .ParseNMEA = CompeoParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+    .Installed = LogInstalled,
+};

@@ -1,15 +1,15 @@
-#include "devices/DevCondor.h"
-
+// "Condor": the flight simulator's $LXWP0 (airspeed, altitude, vario, wind)
+// and $LXWP2 (MacCready). Installing it marks the run as a Condor one.
 #include <cstdio>
 
 #include "comm/BaroSource.h"
 #include "comm/DevBase.h"
+#include "comm/Device.h"
 #include "core/NMEAInfo.h"
 #include "core/CheckSet.h"
 #include "core/GlobalsState.h"
 #include "core/RuntimeLog.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "lib/math/Atmosphere.h"
 
 bool CondorParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
@@ -44,16 +44,25 @@ bool CondorParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS)
   return false;
 }
 
-bool CondorInstall(PDeviceDescriptor_t d) {
+namespace {
+
+// The simulator's fixes: the computer knows its data come from no flight.
+void CondorInstalled(PDeviceDescriptor_t) {
   StartupStore(". Condor device installed%s", "\r\n");
-  snprintf(d->Name, sizeof d->Name, "%s", "Condor");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = CondorParseNMEA;
-  d->LinkTimeout = DevBase::GetTrue;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
   DevIsCondor = true;
-  return true;
 }
 
-bool condorRegister() { return devRegister("Condor", dfGPS | dfSpeed | dfVario | dfBaroAlt, CondorInstall); }
+}  // namespace
+
+extern const DeviceDriver_t CondorDriver = {
+    .Name = "Condor",
+    .Flags = dfGPS | dfSpeed | dfVario | dfBaroAlt,
+    .Ops =
+        {
+            .ParseNMEA = CondorParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+    .Installed = CondorInstalled,
+};

@@ -1,14 +1,15 @@
-#include "devices/DevDigifly.h"
-
+// "Digifly": $PDGFTL1 (altitudes, vario, netto, airspeed, batteries; the
+// QNH found once from the instrument's two altitudes) and the short
+// sentences beginning "$D".
 #include <cstdio>
 
 #include "comm/BaroSource.h"
 #include "comm/DevBase.h"
+#include "comm/Device.h"
 #include "core/NMEAInfo.h"
 #include "core/Locks.h"
 #include "core/RuntimeLog.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "lib/math/Atmosphere.h"
 
 namespace {
@@ -92,10 +93,9 @@ bool ShortSentence(PDeviceDescriptor_t d, const char* s, NMEA_INFO* pGPS) {
   return true;
 }
 
-
 // The unit's own state at its start: a new install or a reopened port may
 // face another unit, whose identity and settings are read again.
-void ResetState() { initqnh = true; }
+void ResetState(PDeviceDescriptor_t) { initqnh = true; }
 
 }  // namespace
 
@@ -110,16 +110,22 @@ bool DigiflyParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS
   return false;
 }
 
-bool DigiflyInstall(PDeviceDescriptor_t d) {
-  ResetState();
-  StartupStore(". DIGIFLY device installed%s", "\r\n");
-  snprintf(d->Name, sizeof d->Name, "%s", "Digifly");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = DigiflyParseNMEA;
-  d->LinkTimeout = DevBase::GetTrue;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-  return true;
-}
+namespace {
 
-bool digiflyRegister() { return devRegister("Digifly", dfGPS | dfSpeed | dfVario | dfBaroAlt, DigiflyInstall); }
+void LogInstalled(PDeviceDescriptor_t) { StartupStore(". DIGIFLY device installed%s", "\r\n"); }
+
+}  // namespace
+
+extern const DeviceDriver_t DigiflyDriver = {
+    .Name = "Digifly",
+    .Flags = dfGPS | dfSpeed | dfVario | dfBaroAlt,
+    .ResetState = ResetState,
+    .Ops =
+        {
+            .ParseNMEA = DigiflyParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+    .Installed = LogInstalled,
+};

@@ -13,7 +13,6 @@
 #include "core/RuntimeLog.h"
 #include "core/StatusMessage.h"
 #include "devices/DeclarePort.h"
-#include "devices/DevGeneric.h"
 #include "lib/Clock.h"
 #include "navdb/waypoints/Waypoint.h"
 
@@ -122,10 +121,9 @@ bool DeclareSteps(PDeviceDescriptor_t d, const Declaration_t& decl) {
   return true;
 }
 
-
 // The unit's own state at its start: a new install or a reopened port may
 // face another unit, whose identity and settings are read again.
-void ResetState() {
+void ResetState(PDeviceDescriptor_t) {
   fDeclarationPending = false;
   nDeclErrorCode = 0;
   ewDecelTpIndex = 0;
@@ -165,16 +163,16 @@ bool EWDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned, char*
   return nDeclErrorCode == 0;
 }
 
-bool ewInstall(PDeviceDescriptor_t d) {
-  ResetState();
-  snprintf(d->Name, sizeof d->Name, "%s", "EW Logger");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = EWParseNMEA;
-  d->LinkTimeout = EWLinkTimeout;
-  d->Declare = EWDeclare;
-  d->IsLogger = DevBase::GetTrue;
-  d->IsGPSSource = DevBase::GetTrue;
-  return true;
-}
-
-bool ewRegister() { return devRegister("EW Logger", dfGPS | dfLogger, ewInstall); }
+extern const DeviceDriver_t EWLoggerDriver = {
+    .Name = "EW Logger",
+    .Flags = dfGPS | dfLogger,
+    .ResetState = ResetState,
+    .Ops =
+        {
+            .ParseNMEA = EWParseNMEA,
+            .LinkTimeout = EWLinkTimeout,
+            .Declare = EWDeclare,
+            .IsLogger = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+        },
+};

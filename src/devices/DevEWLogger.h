@@ -7,8 +7,6 @@
 
 #include "comm/Device.h"
 
-bool ewRegister();
-bool ewInstall(PDeviceDescriptor_t d);
 // Takes no line.
 bool EWParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
 // Keeps the recorder's NMEA output going, except while a declaration runs.

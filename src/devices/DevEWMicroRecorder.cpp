@@ -1,5 +1,6 @@
-#include "devices/DevEWMicroRecorder.h"
-
+// "EW MicroRecorder": the pressure altitude of $PGRMZ, and the task declared
+// as text: the recorder hands out its declaration header, takes it back with
+// the task's lines and confirms the upload.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -8,10 +9,10 @@
 #include "comm/ComPort.h"
 #include "comm/Declaration.h"
 #include "comm/DevBase.h"
+#include "comm/Device.h"
 #include "core/NMEAInfo.h"
 #include "comm/NMEAParser.h"
 #include "devices/DeclarePort.h"
-#include "devices/DevGeneric.h"
 #include "lib/math/Atmosphere.h"
 #include "navdb/waypoints/Waypoint.h"
 
@@ -131,7 +132,7 @@ namespace {
 
 // The unit's own state at its start: a new install or a reopened port may
 // face another unit, whose identity and settings are read again.
-void ResetState() {
+void ResetState(PDeviceDescriptor_t) {
   nDeclErrorCode = 0;
   user_size = 0;
   user_data[0] = '\0';
@@ -154,18 +155,16 @@ bool EWMicroRecorderParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_IN
   return true;
 }
 
-bool EWMicroRecorderInstall(PDeviceDescriptor_t d) {
-  ResetState();
-  snprintf(d->Name, sizeof d->Name, "%s", "EW MicroRecorder");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = EWMicroRecorderParseNMEA;
-  d->Declare = EWMicroRecorderDeclare;
-  d->IsLogger = DevBase::GetTrue;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-  return true;
-}
-
-bool ewMicroRecorderRegister() {
-  return devRegister("EW MicroRecorder", dfGPS | dfLogger | dfBaroAlt, EWMicroRecorderInstall);
-}
+extern const DeviceDriver_t EWMicroRecorderDriver = {
+    .Name = "EW MicroRecorder",
+    .Flags = dfGPS | dfLogger | dfBaroAlt,
+    .ResetState = ResetState,
+    .Ops =
+        {
+            .ParseNMEA = EWMicroRecorderParseNMEA,
+            .Declare = EWMicroRecorderDeclare,
+            .IsLogger = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

@@ -7,7 +7,6 @@
 #include "core/NMEAInfo.h"
 #include "core/Locks.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "lib/math/Atmosphere.h"
 
 bool FlyNetParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
@@ -26,13 +25,13 @@ bool FlyNetParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS)
   return false;
 }
 
-bool FlyNetInstall(PDeviceDescriptor_t d) {
-  snprintf(d->Name, sizeof d->Name, "%s", "FlyNet");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = FlyNetParseNMEA;
-  d->LinkTimeout = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-  return true;
-}
-
-bool flynetRegister() { return devRegister("FlyNet", dfBaroAlt, FlyNetInstall); }
+extern const DeviceDriver_t FlyNetDriver = {
+    .Name = "FlyNet",
+    .Flags = dfBaroAlt,
+    .Ops =
+        {
+            .ParseNMEA = FlyNetParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

@@ -4,6 +4,4 @@
 
 #include "comm/Device.h"
 
-bool flynetRegister();
-bool FlyNetInstall(PDeviceDescriptor_t d);
 bool FlyNetParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);

@@ -10,7 +10,6 @@
 #include "core/Locks.h"
 #include "core/RuntimeLog.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "lib/math/Atmosphere.h"
 
 bool FlymasterF1ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
@@ -42,34 +41,40 @@ bool WriteCommand(PDeviceDescriptor_t d, const char* text) {
   return d->Com->Write(text, 13);
 }
 
-void InstallCommon(PDeviceDescriptor_t d, const char* name) {
-  snprintf(d->Name, sizeof d->Name, "%s", name);
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = FlymasterF1ParseNMEA;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-}
-
 }  // namespace
 
 bool FlymasterGPSOpen(PDeviceDescriptor_t d) { return WriteCommand(d, "$PFMNAV,*2E\r\n"); }
 bool FlymasterGPSClose(PDeviceDescriptor_t d) { return WriteCommand(d, "$PFMSNP,*3A\r\n"); }
 
-bool FlymasterF1Install(PDeviceDescriptor_t d) {
-  StartupStore(". FlymasterF1 device installed%s", "\r\n");
-  InstallCommon(d, "FlymasterF1");
-  return true;
-}
+namespace {
 
-bool FlymasterGPSInstall(PDeviceDescriptor_t d) {
-  StartupStore(". Flymaster GPS device installed%s", "\r\n");
-  InstallCommon(d, "Flymaster GPS");
-  d->Open = FlymasterGPSOpen;
-  d->Close = FlymasterGPSClose;
-  return true;
-}
+void LogF1Installed(PDeviceDescriptor_t) { StartupStore(". FlymasterF1 device installed%s", "\r\n"); }
+void LogGPSInstalled(PDeviceDescriptor_t) { StartupStore(". Flymaster GPS device installed%s", "\r\n"); }
 
-bool flymasterF1Register() { return devRegister("FlymasterF1", dfGPS | dfVario | dfBaroAlt, FlymasterF1Install); }
-bool flymasterGpsRegister() {
-  return devRegister("Flymaster GPS", dfGPS | dfVario | dfBaroAlt, FlymasterGPSInstall);
-}
+}  // namespace
+
+extern const DeviceDriver_t FlymasterF1Driver = {
+    .Name = "FlymasterF1",
+    .Flags = dfGPS | dfVario | dfBaroAlt,
+    .Ops =
+        {
+            .ParseNMEA = FlymasterF1ParseNMEA,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+    .Installed = LogF1Installed,
+};
+
+extern const DeviceDriver_t FlymasterGPSDriver = {
+    .Name = "Flymaster GPS",
+    .Flags = dfGPS | dfVario | dfBaroAlt,
+    .Ops =
+        {
+            .ParseNMEA = FlymasterF1ParseNMEA,
+            .Open = FlymasterGPSOpen,
+            .Close = FlymasterGPSClose,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+    .Installed = LogGPSInstalled,
+};

@@ -5,10 +5,6 @@
 
 #include "comm/Device.h"
 
-bool flymasterF1Register();
-bool flymasterGpsRegister();
-bool FlymasterF1Install(PDeviceDescriptor_t d);
-bool FlymasterGPSInstall(PDeviceDescriptor_t d);
 bool FlymasterF1ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
 bool FlymasterGPSOpen(PDeviceDescriptor_t d);
 bool FlymasterGPSClose(PDeviceDescriptor_t d);

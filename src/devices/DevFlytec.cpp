@@ -1,5 +1,6 @@
-#include "devices/DevFlytec.h"
-
+// "Flytec/FLYSEN": position, time, pressure altitude, vario, airspeed,
+// temperature and two battery charges from one sentence, $FLYSEN, sent with
+// or without a leading date field.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -7,10 +8,10 @@
 
 #include "comm/BaroSource.h"
 #include "comm/DevBase.h"
+#include "comm/Device.h"
 #include "core/NMEAInfo.h"
 #include "core/Locks.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Atmosphere.h"
 
@@ -32,10 +33,9 @@ int Digits(const char* text, size_t from, size_t count) {
   return NmeaField::ToInt(StrToDouble(part));
 }
 
-
 // The unit's own state at its start: a new install or a reopened port may
 // face another unit, whose identity and settings are read again.
-void ResetState() {
+void ResetState(PDeviceDescriptor_t) {
   offset = -1;
   startDay = -1;
 }
@@ -112,15 +112,15 @@ bool FlytecParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS)
   return true;
 }
 
-bool FlytecInstall(PDeviceDescriptor_t d) {
-  ResetState();
-  snprintf(d->Name, sizeof d->Name, "%s", "Flytec/FLYSEN");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = FlytecParseNMEA;
-  d->LinkTimeout = DevBase::GetTrue;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-  return true;
-}
-
-bool flytecRegister() { return devRegister("Flytec/FLYSEN", dfGPS | dfSpeed | dfVario | dfBaroAlt, FlytecInstall); }
+extern const DeviceDriver_t FlytecDriver = {
+    .Name = "Flytec/FLYSEN",
+    .Flags = dfGPS | dfSpeed | dfVario | dfBaroAlt,
+    .ResetState = ResetState,
+    .Ops =
+        {
+            .ParseNMEA = FlytecParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

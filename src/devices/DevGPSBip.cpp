@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "comm/DevBase.h"
-#include "devices/DevGeneric.h"
 
 DeviceDescriptor_t DeviceDesciptorList[GPSBIP_SLOTS];
 
@@ -11,37 +10,40 @@ namespace {
 
 const char* const DeviceNameList[GPSBIP_SLOTS] = {"ZVXEX1", "C-Probe"};
 
-bool (*InstallerOf(const char* name))(PDeviceDescriptor_t) {
-  for (int r = 0; r < DeviceRegisterCount; ++r) {
-    if (devNameCompare(DeviceRegister[r], name)) return DeviceRegister[r].Installer;
+const DeviceDriver_t* DriverOf(const char* name) {
+  if (const DeviceDriver_t* driver = devFindDriver(name)) return driver;
+  return DeviceRegisterCount > 0 ? DeviceRegister[0] : nullptr;
+}
+
+// Each inner driver starts anew in its private slot with the instrument.
+void InstallInnerDrivers(PDeviceDescriptor_t) {
+  for (int i = 0; i < GPSBIP_SLOTS; ++i) {
+    DeviceDescriptor_t& slot = DeviceDesciptorList[i];
+    slot.InitStruct(i);
+    slot.PortNumber = -1;  // on no port of its own
+    if (const DeviceDriver_t* driver = DriverOf(DeviceNameList[i])) devInstall(&slot, *driver);
   }
-  return DeviceRegisterCount > 0 ? DeviceRegister[0].Installer : nullptr;
 }
 
 }  // namespace
 
 bool GPSBipParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
   for (DeviceDescriptor_t& slot : DeviceDesciptorList) {
-    // An installer may leave the parser unset ("DISABLED" in place of a
-    // driver that is not registered).
+    // A driver may have no parser ("DISABLED" in place of one that is not
+    // registered).
     if (slot.ParseNMEA != nullptr && slot.ParseNMEA(d, String, pGPS)) return true;
   }
   return false;
 }
 
-bool GPSBipInstall(PDeviceDescriptor_t d) {
-  for (int i = 0; i < GPSBIP_SLOTS; ++i) {
-    DeviceDescriptor_t& slot = DeviceDesciptorList[i];
-    slot.InitStruct(i);
-    slot.PortNumber = -1;  // on no port of its own
-    if (auto install = InstallerOf(DeviceNameList[i])) install(&slot);
-  }
-  snprintf(d->Name, sizeof d->Name, "%s", "GPSBip");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = GPSBipParseNMEA;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-  return true;
-}
-
-bool gpsBipRegister() { return devRegister("GPSBip", dfGPS | dfVario | dfBaroAlt, GPSBipInstall); }
+extern const DeviceDriver_t GPSBipDriver = {
+    .Name = "GPSBip",
+    .Flags = dfGPS | dfVario | dfBaroAlt,
+    .ResetState = InstallInnerDrivers,
+    .Ops =
+        {
+            .ParseNMEA = GPSBipParseNMEA,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

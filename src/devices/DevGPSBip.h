@@ -4,8 +4,6 @@
 
 #include "comm/Device.h"
 
-bool gpsBipRegister();
-bool GPSBipInstall(PDeviceDescriptor_t d);
 // The line goes to the first private slot's parser, then to the second's,
 // each with the real slot d; the first to take it answers.
 bool GPSBipParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);

@@ -8,7 +8,6 @@
 #include "comm/ComPort.h"
 #include "comm/Declaration.h"
 #include "devices/DeclarePort.h"
-#include "devices/DevGeneric.h"
 #include "lib/Clock.h"
 #include "lib/Crc16.h"
 #include "lib/TextParse.h"
@@ -366,25 +365,22 @@ bool CDevIMI::DeclareTask(PDeviceDescriptor_t d, const Declaration_t* decl, unsi
   return false;
 }
 
-void CDevIMI::Reset() {
+void CDevIMI::Reset(PDeviceDescriptor_t) {
   _connected = false;
   _info = TDeviceInfo{};
   _serialNumber = 0;
   _parser.Reset();
 }
 
-bool CDevIMI::Install(PDeviceDescriptor_t d) {
-  Reset();
-  snprintf(d->Name, sizeof d->Name, "%s", GetName());
-  devUnsetGenericOperations(d);
-  d->Declare = DeclareTask;
-  d->IsLogger = GetTrue;
-  d->IsGPSSource = GetTrue;
-  d->IsBaroSource = GetTrue;
-  return true;
-}
-
-bool CDevIMI::Register() {
-  Reset();
-  return devRegister(GetName(), dfGPS | dfLogger | dfBaroAlt, Install);
-}
+extern const DeviceDriver_t IMIDriver = {
+    .Name = "IMI ERIXX",
+    .Flags = dfGPS | dfLogger | dfBaroAlt,
+    .ResetState = CDevIMI::Reset,
+    .Ops =
+        {
+            .Declare = CDevIMI::DeclareTask,
+            .IsLogger = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

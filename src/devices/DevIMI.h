@@ -12,6 +12,8 @@
 
 class CDevIMI : public DevBase {
 public:
+  // The connection state at its start; every install begins with it.
+  static void Reset(PDeviceDescriptor_t d);
   using IMIBYTE = uint8_t;
   using IMICHAR = char;
   using IMIWORD = uint16_t;
@@ -131,9 +133,7 @@ public:
   static IMIWORD _serialNumber;
   static CMsgParser _parser;
 
-  static bool Register();
-  static const char* GetName() { return "IMI ERIXX"; }
-  static bool Install(PDeviceDescriptor_t d);
+  static constexpr const char* GetName() { return "IMI ERIXX"; }
 
   // The CRC of the frames: CRC-16/CCITT-FALSE, 0xFFFF sent as 0xAAAA.
   static IMIWORD CRC16Checksum(const void* message, unsigned bytes);
@@ -159,9 +159,4 @@ public:
   static bool Connect(PDeviceDescriptor_t d, unsigned errBufSize, char errBuf[]);
   static bool Disconnect(PDeviceDescriptor_t d, unsigned errBufSize, char errBuf[]);
   static bool DeclareTask(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBufSize, char errBuf[]);
-
-
-private:
-  // The connection state at its start; every install begins with it.
-  static void Reset();
 };

@@ -1,14 +1,14 @@
-#include "devices/DevIlec.h"
-
+// "Ilec SN10": $PILC,PDA1 (pressure altitude, vario, wind) and $PILC,SET
+// (the instrument's QNH).
 #include <cstdio>
 #include <cstring>
 
 #include "comm/BaroSource.h"
 #include "comm/DevBase.h"
+#include "comm/Device.h"
 #include "core/NMEAInfo.h"
 #include "core/Locks.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "lib/math/Atmosphere.h"
 
 bool IlecParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
@@ -38,14 +38,14 @@ bool IlecParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
   return true;
 }
 
-bool IlecInstall(PDeviceDescriptor_t d) {
-  snprintf(d->Name, sizeof d->Name, "%s", "Ilec SN10");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = IlecParseNMEA;
-  d->LinkTimeout = DevBase::GetTrue;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-  return true;
-}
-
-bool ilecRegister() { return devRegister("Ilec SN10", dfGPS | dfSpeed | dfVario | dfBaroAlt, IlecInstall); }
+extern const DeviceDriver_t IlecDriver = {
+    .Name = "Ilec SN10",
+    .Flags = dfGPS | dfSpeed | dfVario | dfBaroAlt,
+    .Ops =
+        {
+            .ParseNMEA = IlecParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

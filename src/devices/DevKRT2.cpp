@@ -235,22 +235,23 @@ namespace {
 
 // The unit's own state at its start: a new install or a reopened port may
 // face another unit, whose identity and settings are read again.
-void ResetState() { rx = Assembly{}; }
+void ResetState(PDeviceDescriptor_t) { rx = Assembly{}; }
 
 }  // namespace
 
-bool KRT2Install(PDeviceDescriptor_t d) {
-  ResetState();
-  RadioInstallCommon(d, "Dittel KRT2");
-  d->IsRadio = KRT2IsRadio;
-  d->PutVolume = KRT2PutVolume;
-  d->PutSquelch = KRT2PutSquelch;
-  d->PutFreqActive = KRT2PutFreqActive;
-  d->PutFreqStandby = KRT2PutFreqStandby;
-  d->StationSwap = KRT2StationSwap;
-  d->PutRadioMode = KRT2RadioMode;
-  d->ParseStream = KRT2ParseString;
-  return true;
-}
-
-bool KRT2Register() { return devRegister("Dittel KRT2", dfRadio, KRT2Install); }
+extern const DeviceDriver_t KRT2Driver = {
+    .Name = "Dittel KRT2",
+    .Flags = dfRadio,
+    .ResetState = ResetState,
+    .Ops =
+        {
+            .ParseStream = KRT2ParseString,
+            .PutVolume = KRT2PutVolume,
+            .PutRadioMode = KRT2RadioMode,
+            .PutSquelch = KRT2PutSquelch,
+            .PutFreqActive = KRT2PutFreqActive,
+            .StationSwap = KRT2StationSwap,
+            .PutFreqStandby = KRT2PutFreqStandby,
+            .IsRadio = KRT2IsRadio,
+        },
+};

@@ -9,8 +9,6 @@
 
 #include "comm/Device.h"
 
-bool KRT2Register();
-bool KRT2Install(PDeviceDescriptor_t d);
 bool KRT2IsRadio(PDeviceDescriptor_t d);
 bool KRT2PutFreqActive(PDeviceDescriptor_t d, double Freq, const char* StationName);
 bool KRT2PutFreqStandby(PDeviceDescriptor_t d, double Freq, const char* StationName);

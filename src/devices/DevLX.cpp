@@ -106,36 +106,6 @@ bool LXWP1(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* info, Identity&
   return true;
 }
 
-void InstallName(PDeviceDescriptor_t d, const char* name) {
-  // The operations only: port, slot state and parser stay.
-  d->DirectLink = nullptr;
-  d->ParseNMEA = nullptr;
-  d->ParseStream = nullptr;
-  d->PutMacCready = nullptr;
-  d->PutBugs = nullptr;
-  d->PutBallast = nullptr;
-  d->PutVolume = nullptr;
-  d->PutRadioMode = nullptr;
-  d->PutSquelch = nullptr;
-  d->PutFreqActive = nullptr;
-  d->StationSwap = nullptr;
-  d->PutFreqStandby = nullptr;
-  d->Open = nullptr;
-  d->Close = nullptr;
-  d->Init = nullptr;
-  d->LinkTimeout = nullptr;
-  d->Declare = nullptr;
-  d->IsLogger = nullptr;
-  d->IsGPSSource = nullptr;
-  d->IsBaroSource = nullptr;
-  d->IsRadio = nullptr;
-  d->PutQNH = nullptr;
-  d->OnSysTicker = nullptr;
-  d->PutVoice = nullptr;
-  d->Config = nullptr;
-  CopyTruncateString(d->Name, sizeof(d->Name), name);
-}
-
 }  // namespace lx
 
 namespace {
@@ -144,23 +114,7 @@ lx::Identity identity;
 
 }  // namespace
 
-void DevLX::ResetState() { identity = lx::Identity{}; }
-
-bool DevLX::Register() { return devRegister("LX", dfGPS | dfSpeed | dfVario | dfBaroAlt, Install); }
-
-void DevLX::InstallReader(PDeviceDescriptor_t d, const char* name) {
-  ResetState();
-  lx::InstallName(d, name);
-  d->ParseNMEA = DevLX::ParseNMEA;
-  d->LinkTimeout = GetTrue;
-  d->IsGPSSource = GetTrue;
-  d->IsBaroSource = GetTrue;
-}
-
-bool DevLX::Install(PDeviceDescriptor_t d) {
-  InstallReader(d, GetName());
-  return true;
-}
+void DevLX::ResetState(PDeviceDescriptor_t) { identity = lx::Identity{}; }
 
 bool DevLX::ParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info) {
   if (info == nullptr || !NMEAParser::NMEAChecksum(sentence)) return false;
@@ -203,3 +157,16 @@ bool DevLX::LXWP0(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* info) {
   TriggerVarioUpdate();
   return true;
 }
+
+extern const DeviceDriver_t LXDriver = {
+    .Name = "LX",
+    .Flags = dfGPS | dfSpeed | dfVario | dfBaroAlt,
+    .ResetState = DevLX::ResetState,
+    .Ops =
+        {
+            .ParseNMEA = DevLX::ParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

@@ -52,25 +52,16 @@ struct Identity {
 // serial number this driver read last.
 bool LXWP1(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* info, Identity& state);
 
-// The slot named, every operation unset (the installers then set theirs).
-void InstallName(PDeviceDescriptor_t d, const char* name);
-
 }  // namespace lx
 
 class DevLX : public DevBase {
 public:
-  static bool Register();
-  static const char* GetName() { return "LX"; }
+  // The unit's own state at its start; every install begins with it.
+  static void ResetState(PDeviceDescriptor_t d);
+  static constexpr const char* GetName() { return "LX"; }
   // "$LXWP0" (air data, wind), "$LXWP1" (identity), "$LXWP2" (MacCready),
   // "$LXWP3" (taken, unread).
   static bool ParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info);
   // The "LX" reading of "$LXWP0"'s fields.
   static bool LXWP0(PDeviceDescriptor_t d, const char* fields, NMEA_INFO* info);
-
-protected:
-  // The unit's own state at its start; every install begins with it.
-  static void ResetState();
-  static bool Install(PDeviceDescriptor_t d);
-  // The shared installation of the drivers that read with ParseNMEA.
-  static void InstallReader(PDeviceDescriptor_t d, const char* name);
 };

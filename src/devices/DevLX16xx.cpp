@@ -157,23 +157,7 @@ bool LXWP2(const char* fields) {
 
 }  // namespace
 
-void DevLX16xx::ResetState() { state.Reset(); }
-
-bool DevLX16xx::Register() { return devRegister(GetName(), dfGPS | dfSpeed | dfVario | dfBaroAlt, Install); }
-
-bool DevLX16xx::Install(PDeviceDescriptor_t d) {
-  ResetState();
-  lx::InstallName(d, GetName());
-  d->ParseNMEA = ParseNMEA;
-  d->PutMacCready = LX16xxPutMacCready;
-  d->PutBugs = LX16xxPutBugs;
-  d->PutBallast = LX16xxPutBallast;
-  d->DirectLink = LX16xxDirectLink;
-  d->LinkTimeout = GetTrue;
-  d->IsGPSSource = GetTrue;
-  d->IsBaroSource = GetTrue;
-  return true;
-}
+void DevLX16xx::ResetState(PDeviceDescriptor_t) { state.Reset(); }
 
 bool DevLX16xx::ParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info) {
   if (info == nullptr || !NMEAParser::NMEAChecksum(sentence)) return false;
@@ -282,3 +266,20 @@ bool DevLX16xx::PutGPRMB(PDeviceDescriptor_t d) {
   lx::WriteSentence(d, text);
   return true;
 }
+
+extern const DeviceDriver_t LX16xxDriver = {
+    .Name = DevLX16xx::GetName(),
+    .Flags = dfGPS | dfSpeed | dfVario | dfBaroAlt,
+    .ResetState = DevLX16xx::ResetState,
+    .Ops =
+        {
+            .DirectLink = DevLX16xx::LX16xxDirectLink,
+            .ParseNMEA = DevLX16xx::ParseNMEA,
+            .PutMacCready = LX16xxPutMacCready,
+            .PutBugs = LX16xxPutBugs,
+            .PutBallast = LX16xxPutBallast,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

@@ -10,19 +10,15 @@ struct NMEA_INFO;
 
 class DevLX16xx : public DevBase {
 public:
-  static bool Register();
-  static const char* GetName() { return "LX16xx"; }
+  // The unit's own state at its start; every install begins with it.
+  static void ResetState(PDeviceDescriptor_t d);
+  static constexpr const char* GetName() { return "LX16xx"; }
   static bool ParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info);
   static bool LX16xxDirectLink(PDeviceDescriptor_t d, bool bLinkEnable);
   // "$GPRMB" towards the secondary target from the last fix: its name and
   // position, range (nm), true bearing and closing speed (kn); false with no
   // target, no fix or no port.
   static bool PutGPRMB(PDeviceDescriptor_t d);
-
-private:
-  static bool Install(PDeviceDescriptor_t d);
-  // The unit's own state at its start; every install begins with it.
-  static void ResetState();
 };
 
 bool LX16xxPutMacCready(PDeviceDescriptor_t d, double MacCready);

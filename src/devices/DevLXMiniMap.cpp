@@ -63,27 +63,7 @@ double DevLXMiniMap::CalculateBalast(double Factor) { return DryMass() * (Factor
 
 double DevLXMiniMap::AltOffset() { return state.AltOffset; }
 
-void DevLXMiniMap::ResetState() { state.Reset(); }
-
-bool DevLXMiniMap::Register() { return devRegister(GetName(), dfGPS | dfSpeed | dfVario | dfBaroAlt, Install); }
-
-bool DevLXMiniMap::Install(PDeviceDescriptor_t d) {
-  ResetState();
-  lx::InstallName(d, GetName());
-  d->ParseNMEA = ParseNMEA;
-  d->Open = Open;
-  d->Init = Init;
-  d->PutMacCready = LXMiniMapPutMacCready;
-  d->PutBugs = LXMiniMapPutBugs;
-  d->PutBallast = LXMiniMapPutBallast;
-  d->PutQNH = LXMiniMapPutQNH;
-  d->Declare = DeclareTaskMinimap;
-  d->LinkTimeout = GetTrue;
-  d->IsLogger = GetTrue;
-  d->IsGPSSource = GetTrue;
-  d->IsBaroSource = GetTrue;
-  return true;
-}
+void DevLXMiniMap::ResetState(PDeviceDescriptor_t) { state.Reset(); }
 
 bool DevLXMiniMap::Open(PDeviceDescriptor_t d) {
   devWriteNMEAString(d, "PFLX0,LXWP0,1,LXWP2,3,LXWP3,3");
@@ -236,3 +216,24 @@ bool DevLXMiniMap::LXWP3(PDeviceDescriptor_t, const char* fields, NMEA_INFO*) {
   state.AltOffset = feet * FT2M;
   return true;
 }
+
+extern const DeviceDriver_t LXMiniMapDriver = {
+    .Name = DevLXMiniMap::GetName(),
+    .Flags = dfGPS | dfSpeed | dfVario | dfBaroAlt,
+    .ResetState = DevLXMiniMap::ResetState,
+    .Ops =
+        {
+            .ParseNMEA = DevLXMiniMap::ParseNMEA,
+            .PutMacCready = DevLXMiniMap::LXMiniMapPutMacCready,
+            .PutBugs = DevLXMiniMap::LXMiniMapPutBugs,
+            .PutBallast = DevLXMiniMap::LXMiniMapPutBallast,
+            .Open = DevLXMiniMap::Open,
+            .Init = DevLXMiniMap::Init,
+            .LinkTimeout = DevBase::GetTrue,
+            .Declare = DevLXMiniMap::DeclareTaskMinimap,
+            .IsLogger = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+            .PutQNH = DevLXMiniMap::LXMiniMapPutQNH,
+        },
+};

@@ -8,8 +8,9 @@
 
 class DevLXMiniMap : public DevLXNano {
 public:
-  static bool Register();
-  static const char* GetName() { return "LX MiniMap"; }
+  // The unit's own state at its start; every install begins with it.
+  static void ResetState(PDeviceDescriptor_t d);
+  static constexpr const char* GetName() { return "LX MiniMap"; }
   static bool ParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info);
 
   static bool Open(PDeviceDescriptor_t d);
@@ -35,9 +36,4 @@ public:
   static double CalculateBalast(double Factor);
   // QNH altitude minus pressure altitude, metres, as last agreed.
   static double AltOffset();
-
-private:
-  static bool Install(PDeviceDescriptor_t d);
-  // The unit's own state at its start; every install begins with it.
-  static void ResetState();
 };

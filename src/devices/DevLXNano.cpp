@@ -265,15 +265,28 @@ bool DevLXNano::DeclareTask(PDeviceDescriptor_t d, const Declaration_t* decl, un
 
 // ---- the driver
 
-bool DevLXNano::Register() {
-  return devRegister(GetName(), dfGPS | dfLogger | dfSpeed | dfVario | dfBaroAlt, Install);
+namespace {
+
+// The byte order the declaration's records are written in, for the log.
+void LogInstalled(PDeviceDescriptor_t) {
+  StartupStore(". %s installed (platform=%s test=%u)%s", DevLXNano::GetName(), PlatfEndian::IsLittle() ? "le" : "be",
+               PlatfEndian::To32BE(1u << 24), "\r\n");
 }
 
-bool DevLXNano::Install(PDeviceDescriptor_t d) {
-  InstallReader(d, GetName());
-  d->Declare = DeclareTask;
-  d->IsLogger = GetTrue;
-  StartupStore(". %s installed (platform=%s test=%u)%s", GetName(), PlatfEndian::IsLittle() ? "le" : "be",
-               PlatfEndian::To32BE(1u << 24), "\r\n");
-  return true;
-}
+}  // namespace
+
+extern const DeviceDriver_t LXNanoDriver = {
+    .Name = DevLXNano::GetName(),
+    .Flags = dfGPS | dfLogger | dfSpeed | dfVario | dfBaroAlt,
+    .ResetState = DevLX::ResetState,
+    .Ops =
+        {
+            .ParseNMEA = DevLX::ParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .Declare = DevLXNano::DeclareTask,
+            .IsLogger = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+    .Installed = LogInstalled,
+};

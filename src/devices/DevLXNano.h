@@ -12,8 +12,7 @@ struct _WAYPOINT_INFO;
 
 class DevLXNano : public DevLX {
 public:
-  static bool Register();
-  static const char* GetName() { return "LX Colibri/Nano"; }
+  static constexpr const char* GetName() { return "LX Colibri/Nano"; }
 
   // Protocol bytes.
   static constexpr uint8_t PKT_SYN = 0x16;
@@ -89,7 +88,6 @@ public:
   static bool DeclareTask(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBufSize, char* errBuf);
 
 protected:
-  static bool Install(PDeviceDescriptor_t d);
   // The record and the class record of a declaration; false (with the text)
   // when it cannot be declared.
   static bool FillRecords(const Declaration_t* decl, Decl& lxDecl, Class& lxClass, unsigned errBufSize,

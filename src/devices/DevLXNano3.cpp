@@ -151,15 +151,28 @@ bool DevLXNanoIII::DeclareTask(PDeviceDescriptor_t d, const Declaration_t* decl,
   return StartRxThread(d, errBufSize, errBuf);
 }
 
-bool DevLXNanoIII::Register() {
-  return devRegister(GetName(), dfGPS | dfLogger | dfSpeed | dfVario | dfBaroAlt, Install);
+namespace {
+
+// The byte order the declaration's records are written in, for the log.
+void LogInstalled(PDeviceDescriptor_t) {
+  StartupStore(". %s installed (platform=%s test=%u)%s", DevLXNanoIII::GetName(), PlatfEndian::IsLittle() ? "le" : "be",
+               PlatfEndian::To32BE(1u << 24), "\r\n");
 }
 
-bool DevLXNanoIII::Install(PDeviceDescriptor_t d) {
-  InstallReader(d, GetName());
-  d->Declare = DeclareTask;
-  d->IsLogger = GetTrue;
-  StartupStore(". %s installed (platform=%s test=%u)%s", GetName(), PlatfEndian::IsLittle() ? "le" : "be",
-               PlatfEndian::To32BE(1u << 24), "\r\n");
-  return true;
-}
+}  // namespace
+
+extern const DeviceDriver_t LXNano3Driver = {
+    .Name = DevLXNanoIII::GetName(),
+    .Flags = dfGPS | dfLogger | dfSpeed | dfVario | dfBaroAlt,
+    .ResetState = DevLX::ResetState,
+    .Ops =
+        {
+            .ParseNMEA = DevLX::ParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .Declare = DevLXNanoIII::DeclareTask,
+            .IsLogger = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+    .Installed = LogInstalled,
+};

@@ -12,8 +12,7 @@ struct _WAYPOINT_INFO;
 
 class DevLXNanoIII : public DevLX {
 public:
-  static bool Register();
-  static const char* GetName() { return "LX Nano 3"; }
+  static constexpr const char* GetName() { return "LX Nano 3"; }
 
   class Decl {
   public:
@@ -42,5 +41,4 @@ public:
   static bool Wide2LxAscii(const char* input, int outSize, char* output);
 
 private:
-  static bool Install(PDeviceDescriptor_t d);
 };

@@ -280,35 +280,15 @@ bool DirectLink(State& s, PDeviceDescriptor_t d, bool enable) {
   return true;
 }
 
-void InstallV7(PDeviceDescriptor_t d, const char* name) {
-  lx::InstallName(d, name);
-  d->LinkTimeout = DevBase::GetTrue;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-}
-
 constexpr unsigned kFlags = dfGPS | dfSpeed | dfVario | dfBaroAlt;
 
 }  // namespace
 
 // ---- LXV7
 
-void DevLXV7::ResetState() { v7.Reset(); }
+void DevLXV7::ResetState(PDeviceDescriptor_t) { v7.Reset(); }
 int DevLXV7::GPSBaudrate() { return v7.iGPSBaudrate; }
 int DevLXV7::PDABaudrate() { return v7.iPDABaudrate; }
-
-bool DevLXV7::Register() { return devRegister(GetName(), kFlags, Install); }
-
-bool DevLXV7::Install(PDeviceDescriptor_t d) {
-  ResetState();
-  InstallV7(d, GetName());
-  d->ParseNMEA = ParseNMEA;
-  d->PutMacCready = LXV7PutMacCready;
-  d->PutBugs = LXV7PutBugs;
-  d->PutBallast = LXV7PutBallast;
-  d->DirectLink = LXV7DirectLink;
-  return true;
-}
 
 bool DevLXV7::ParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info) {
   return ParseV7(kV7, d, sentence, info, false);
@@ -322,22 +302,9 @@ bool LXV7PutBugs(PDeviceDescriptor_t d, double Bugs) { return PutBugs(v7, d, Bug
 
 // ---- LXV7_EXP
 
-void DevLXV7_EXP::ResetState() { v7exp.Reset(); }
+void DevLXV7_EXP::ResetState(PDeviceDescriptor_t) { v7exp.Reset(); }
 int DevLXV7_EXP::GPSBaudrate() { return v7exp.iGPSBaudrate; }
 int DevLXV7_EXP::PDABaudrate() { return v7exp.iPDABaudrate; }
-
-bool DevLXV7_EXP::Register() { return devRegister(GetName(), kFlags, Install); }
-
-bool DevLXV7_EXP::Install(PDeviceDescriptor_t d) {
-  ResetState();
-  InstallV7(d, GetName());
-  d->ParseNMEA = ParseNMEA;
-  d->PutMacCready = LXV7_EXPPutMacCready;
-  d->PutBugs = LXV7_EXPPutBugs;
-  d->PutBallast = LXV7_EXPPutBallast;
-  d->DirectLink = LXV7_EXP_DirectLink;
-  return true;
-}
 
 bool DevLXV7_EXP::ParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info) {
   return ParseV7(kV7Exp, d, sentence, info, true);
@@ -379,18 +346,9 @@ namespace {
 
 lx::Identity easyIdentity;
 
-void ResetEasyState() { easyIdentity = lx::Identity{}; }
+void ResetEasyState(PDeviceDescriptor_t) { easyIdentity = lx::Identity{}; }
 
 }  // namespace
-
-bool LXV7easyRegister() { return devRegister("LXV7 easy", kFlags, LXV7easyInstall); }
-
-bool LXV7easyInstall(PDeviceDescriptor_t d) {
-  ResetEasyState();
-  InstallV7(d, "LXV7 easy");
-  d->ParseNMEA = LXV7easyParseNMEA;
-  return true;
-}
 
 bool LXV7easyParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info) {
   if (info == nullptr || !NMEAParser::NMEAChecksum(sentence)) return false;
@@ -406,3 +364,50 @@ bool LXV7easyParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* i
   if (lx::IsTag(sentence, "$LXWP1")) return lx::LXWP1(d, fields, info, easyIdentity);
   return false;
 }
+
+extern const DeviceDriver_t LXV7Driver = {
+    .Name = DevLXV7::GetName(),
+    .Flags = kFlags,
+    .ResetState = DevLXV7::ResetState,
+    .Ops =
+        {
+            .DirectLink = DevLXV7::LXV7DirectLink,
+            .ParseNMEA = DevLXV7::ParseNMEA,
+            .PutMacCready = LXV7PutMacCready,
+            .PutBugs = LXV7PutBugs,
+            .PutBallast = LXV7PutBallast,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};
+
+extern const DeviceDriver_t LXV7ExpDriver = {
+    .Name = DevLXV7_EXP::GetName(),
+    .Flags = kFlags,
+    .ResetState = DevLXV7_EXP::ResetState,
+    .Ops =
+        {
+            .DirectLink = DevLXV7_EXP::LXV7_EXP_DirectLink,
+            .ParseNMEA = DevLXV7_EXP::ParseNMEA,
+            .PutMacCready = LXV7_EXPPutMacCready,
+            .PutBugs = LXV7_EXPPutBugs,
+            .PutBallast = LXV7_EXPPutBallast,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};
+
+extern const DeviceDriver_t LXV7EasyDriver = {
+    .Name = "LXV7 easy",
+    .Flags = kFlags,
+    .ResetState = ResetEasyState,
+    .Ops =
+        {
+            .ParseNMEA = LXV7easyParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

@@ -13,8 +13,9 @@ int LXV7BaudrateOfIndex(int index);
 
 class DevLXV7 : public DevBase {
 public:
-  static bool Register();
-  static const char* GetName() { return "LXV7"; }
+  // The unit's own state at its start; every install begins with it.
+  static void ResetState(PDeviceDescriptor_t d);
+  static constexpr const char* GetName() { return "LXV7"; }
   static bool ParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info);
   static bool LXV7DirectLink(PDeviceDescriptor_t d, bool bLinkEnable);
   static int Baudrate(int index) { return LXV7BaudrateOfIndex(index); }
@@ -22,17 +23,13 @@ public:
   // not yet, -1: out of range).
   static int GPSBaudrate();
   static int PDABaudrate();
-
-private:
-  static bool Install(PDeviceDescriptor_t d);
-  // The unit's own state at its start; every install begins with it.
-  static void ResetState();
 };
 
 class DevLXV7_EXP : public DevBase {
 public:
-  static bool Register();
-  static const char* GetName() { return "LXV7_EXP"; }
+  // The unit's own state at its start; every install begins with it.
+  static void ResetState(PDeviceDescriptor_t d);
+  static constexpr const char* GetName() { return "LXV7_EXP"; }
   static bool ParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info);
   static bool LXV7_EXP_DirectLink(PDeviceDescriptor_t d, bool bLinkEnable);
   static int LXV7_EXPBaudrate(int index) { return LXV7BaudrateOfIndex(index); }
@@ -42,11 +39,6 @@ public:
   // position and altitude, once per change of target or mode; nothing for a
   // negative index.
   static void PutTarget(PDeviceDescriptor_t d, int index, int mode, const char* header);
-
-private:
-  static bool Install(PDeviceDescriptor_t d);
-  // The unit's own state at its start; every install begins with it.
-  static void ResetState();
 };
 
 bool LXV7PutMacCready(PDeviceDescriptor_t d, double MacCready);
@@ -56,6 +48,4 @@ bool LXV7_EXPPutMacCready(PDeviceDescriptor_t d, double MacCready);
 bool LXV7_EXPPutBallast(PDeviceDescriptor_t d, double Ballast);
 bool LXV7_EXPPutBugs(PDeviceDescriptor_t d, double Bugs);
 
-bool LXV7easyRegister();
-bool LXV7easyInstall(PDeviceDescriptor_t d);
 bool LXV7easyParseNMEA(PDeviceDescriptor_t d, const char* sentence, NMEA_INFO* info);

@@ -1,8 +1,7 @@
-#include "devices/DevNmeaOut.h"
-
+// "NmeaOut": a slot whose port receives the lines of the active GPS source.
 #include <cstdio>
 
-#include "devices/DevGeneric.h"
+#include "comm/Device.h"
 
 namespace {
 
@@ -11,19 +10,19 @@ bool AnswerFalse(PDeviceDescriptor_t) { return false; }
 bool NoVoice(PDeviceDescriptor_t, const char*) { return false; }
 bool NoQNH(PDeviceDescriptor_t, double) { return false; }
 
-bool nmoInstall(PDeviceDescriptor_t d) {
-  snprintf(d->Name, sizeof d->Name, "%s", "NmeaOut");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = NoParse;
-  d->IsLogger = AnswerFalse;
-  d->IsGPSSource = AnswerFalse;
-  d->IsBaroSource = AnswerFalse;
-  d->PutVoice = NoVoice;
-  d->PutQNH = NoQNH;
-  d->OnSysTicker = AnswerFalse;
-  return true;
-}
-
 }  // namespace
 
-bool nmoRegister() { return devRegister("NmeaOut", dfNmeaOut, nmoInstall); }
+extern const DeviceDriver_t NmeaOutDriver = {
+    .Name = "NmeaOut",
+    .Flags = dfNmeaOut,
+    .Ops =
+        {
+            .ParseNMEA = NoParse,
+            .IsLogger = AnswerFalse,
+            .IsGPSSource = AnswerFalse,
+            .IsBaroSource = AnswerFalse,
+            .PutQNH = NoQNH,
+            .OnSysTicker = AnswerFalse,
+            .PutVoice = NoVoice,
+        },
+};

@@ -214,24 +214,32 @@ bool PVCOMParseString(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS
   return true;
 }
 
-bool PVCOMInstall(PDeviceDescriptor_t d) {
+namespace {
+
+void LogInstalled(PDeviceDescriptor_t) {
   const time_t now = time(nullptr);
   tm local{};
   localtime_r(&now, &local);
   char timeText[16];
   strftime(timeText, sizeof timeText, "h%H:%M:%S", &local);
   StartupStore(". PVCOMInstall %s%s", timeText, "\r\n");
-
-  RadioInstallCommon(d, "PVCOM");
-  d->IsRadio = PVCOMIsRadio;
-  d->PutVolume = PVCOMPutVolume;
-  d->PutSquelch = PVCOMPutSquelch;
-  d->PutFreqActive = PVCOMPutFreqActive;
-  d->PutFreqStandby = PVCOMPutFreqStandby;
-  d->StationSwap = PVCOMStationSwap;
-  d->PutRadioMode = PVCOMRadioMode;
-  d->ParseNMEA = PVCOMParseString;
-  return true;
 }
 
-bool PVCOMRegister() { return devRegister("PVCOM", dfRadio, PVCOMInstall); }
+}  // namespace
+
+extern const DeviceDriver_t PVCOMDriver = {
+    .Name = "PVCOM",
+    .Flags = dfRadio,
+    .Ops =
+        {
+            .ParseNMEA = PVCOMParseString,
+            .PutVolume = PVCOMPutVolume,
+            .PutRadioMode = PVCOMRadioMode,
+            .PutSquelch = PVCOMPutSquelch,
+            .PutFreqActive = PVCOMPutFreqActive,
+            .StationSwap = PVCOMStationSwap,
+            .PutFreqStandby = PVCOMPutFreqStandby,
+            .IsRadio = PVCOMIsRadio,
+        },
+    .Installed = LogInstalled,
+};

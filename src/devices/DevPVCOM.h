@@ -8,8 +8,6 @@
 
 #include "comm/Device.h"
 
-bool PVCOMRegister();
-bool PVCOMInstall(PDeviceDescriptor_t d);
 bool PVCOMIsRadio(PDeviceDescriptor_t d);
 bool PVCOMPutVolume(PDeviceDescriptor_t d, int Volume);
 bool PVCOMPutSquelch(PDeviceDescriptor_t d, int Squelch);

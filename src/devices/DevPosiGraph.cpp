@@ -1,13 +1,13 @@
-#include "devices/DevPosiGraph.h"
-
+// "PosiGraph Logger": the pressure altitude of $GPWIN; its GGA and RMC go on
+// to the generic parser.
 #include <cmath>
 #include <cstdio>
 
 #include "comm/BaroSource.h"
 #include "comm/DevBase.h"
+#include "comm/Device.h"
 #include "core/NMEAInfo.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "lib/math/Atmosphere.h"
 
 // Always false: the logger's standard sentences must reach the slot's parser.
@@ -21,15 +21,15 @@ bool PGParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
   return false;
 }
 
-bool PGInstall(PDeviceDescriptor_t d) {
-  snprintf(d->Name, sizeof d->Name, "%s", "PosiGraph Logger");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = PGParseNMEA;
-  d->LinkTimeout = DevBase::GetTrue;
-  d->IsLogger = DevBase::GetTrue;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-  return true;
-}
-
-bool pgRegister() { return devRegister("PosiGraph Logger", dfGPS | dfLogger | dfBaroAlt, PGInstall); }
+extern const DeviceDriver_t PosiGraphDriver = {
+    .Name = "PosiGraph Logger",
+    .Flags = dfGPS | dfLogger | dfBaroAlt,
+    .Ops =
+        {
+            .ParseNMEA = PGParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsLogger = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

@@ -1,5 +1,5 @@
-// What the five radio drivers share: the slot a put may write to, one port
-// write per frame, and the installer's common part.
+// What the five radio drivers share: the slot a put may write to and one
+// port write per frame.
 #pragma once
 
 #include <cstddef>
@@ -13,9 +13,3 @@ bool RadioPortReady(PDeviceDescriptor_t d);
 // receive thread (an answer) never falls inside it; false when not sent.
 bool RadioWrite(PDeviceDescriptor_t d, const void* frame, size_t length);
 
-// Names the slot, clears every operation and installs IsRadio; the driver
-// then sets its own.
-void RadioInstallCommon(PDeviceDescriptor_t d, const char* name);
-
-// Answers true (IsRadio).
-bool RadioAnswerTrue(PDeviceDescriptor_t d);

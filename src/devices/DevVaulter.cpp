@@ -10,7 +10,6 @@
 #include "core/NMEAInfo.h"
 #include "comm/NMEAParser.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "lib/math/Atmosphere.h"
 
 namespace {
@@ -47,7 +46,7 @@ bool Send(PDeviceDescriptor_t d, const char* format, double value) {
 
 int VaulterNMEAddCheckSumStrg(char* text, size_t size) { return NMEAAppendChecksumLine(text, size); }
 
-void DevVaulter::Reset() {
+void DevVaulter::Reset(PDeviceDescriptor_t) {
   bVaulterValid = false;
   VaulterMacCreadyUpdateTimeout = 0;
 }
@@ -125,17 +124,17 @@ bool DevVaulter::PutBallast(PDeviceDescriptor_t d, double Ballast) {
   return Send(d, "$PITV1,WL=%4.2f", 1 + Ballast);
 }
 
-bool DevVaulter::Install(PDeviceDescriptor_t d) {
-  Reset();
-  snprintf(d->Name, sizeof d->Name, "%s", GetName());
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = ParseNMEA;
-  d->PutMacCready = PutMacCready;
-  d->PutBallast = PutBallast;
-  d->LinkTimeout = GetTrue;
-  d->IsGPSSource = GetTrue;
-  d->IsBaroSource = GetTrue;
-  return true;
-}
-
-bool DevVaulter::Register() { return devRegister(GetName(), dfGPS | dfSpeed | dfVario | dfBaroAlt, Install); }
+extern const DeviceDriver_t VaulterDriver = {
+    .Name = DevVaulter::GetName(),
+    .Flags = dfGPS | dfSpeed | dfVario | dfBaroAlt,
+    .ResetState = DevVaulter::Reset,
+    .Ops =
+        {
+            .ParseNMEA = DevVaulter::ParseNMEA,
+            .PutMacCready = DevVaulter::PutMacCready,
+            .PutBallast = DevVaulter::PutBallast,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

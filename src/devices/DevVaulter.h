@@ -9,15 +9,13 @@
 
 class DevVaulter : public DevBase {
 public:
-  static bool Register();
-  static bool Install(PDeviceDescriptor_t d);
-  static const char* GetName() { return "Vaulter"; }
+  // The unit's own state at its start; every install runs it first.
+  static void Reset(PDeviceDescriptor_t d);
+  static constexpr const char* GetName() { return "Vaulter"; }
   static bool ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
   static bool PutMacCready(PDeviceDescriptor_t d, double McReady);
   static bool PutBallast(PDeviceDescriptor_t d, double Ballast);
 private:
-  // No airspeed seen, no MacCready echo pending; every install begins with it.
-  static void Reset();
   static bool PITV3(const char* String, NMEA_INFO* pGPS);
   static bool PITV4(const char* String, NMEA_INFO* pGPS);
   static bool PITV5(const char* String, NMEA_INFO* pGPS);
@@ -28,4 +26,3 @@ private:
 // not begin with "$" or the tail does not fit.
 int VaulterNMEAddCheckSumStrg(char* text, size_t size);
 
-inline bool vaulterRegister() { return DevVaulter::Register(); }

@@ -8,7 +8,6 @@
 #include "comm/NMEAParser.h"
 #include "devices/DeclarePort.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "devices/VolksloggerLink.h"
 #include "devices/VolksloggerPGCS.h"
 #include "lib/TextParse.h"
@@ -144,16 +143,16 @@ bool VLDeclare(PDeviceDescriptor_t d, const Declaration_t* decl, unsigned errBuf
   return written;
 }
 
-bool vlInstall(PDeviceDescriptor_t d) {
-  snprintf(d->Name, sizeof d->Name, "%s", "Volkslogger");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = VLParseNMEA;
-  d->Declare = VLDeclare;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->LinkTimeout = DevBase::GetTrue;
-  d->IsLogger = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-  return true;
-}
-
-bool vlRegister() { return devRegister("Volkslogger", dfGPS | dfLogger | dfBaroAlt, vlInstall); }
+extern const DeviceDriver_t VolksloggerDriver = {
+    .Name = "Volkslogger",
+    .Flags = dfGPS | dfLogger | dfBaroAlt,
+    .Ops =
+        {
+            .ParseNMEA = VLParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .Declare = VLDeclare,
+            .IsLogger = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

@@ -7,8 +7,6 @@
 class VLAPI;
 struct _WAYPOINT_INFO;
 
-bool vlRegister();
-bool vlInstall(PDeviceDescriptor_t d);
 // The checksum and tag checks, then vl_PGCS1 on the fields after "$PGCS,";
 // false, so the line still reaches the generic parser.
 bool VLParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);

@@ -17,7 +17,6 @@
 #include "core/RuntimeLog.h"
 #include "core/StatusMessage.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "devices/PolarLink.h"
 #include "lib/math/Atmosphere.h"
 
@@ -211,7 +210,7 @@ namespace {
 
 // The unit's own state at its start: a new install or a reopened port may
 // face another unit, whose identity and settings are read again.
-void ResetState() {
+void ResetState(PDeviceDescriptor_t) {
   iReceiveSuppress = 0;
   iWEST_RxUpdateTime = 0;
   oldMC = 0;
@@ -272,20 +271,25 @@ bool WesterboerParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* p
   return false;
 }
 
-bool WesterboerInstall(PDeviceDescriptor_t d) {
-  ResetState();
-  StartupStore(". WESTERBOER device installed%s", "\r\n");
-  snprintf(d->Name, sizeof d->Name, "%s", "Westerboer");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = WesterboerParseNMEA;
-  d->PutMacCready = devWesterboerPutMacCready;
-  d->PutBugs = devWesterboerPutBugs;
-  d->PutBallast = devWesterboerPutBallast;
-  d->LinkTimeout = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-  return true;
-}
+namespace {
 
-bool westerboerRegister() {
-  return devRegister("Westerboer VW1150", dfSpeed | dfVario | dfBaroAlt, WesterboerInstall);
-}
+void LogInstalled(PDeviceDescriptor_t) { StartupStore(". WESTERBOER device installed%s", "\r\n"); }
+
+}  // namespace
+
+extern const DeviceDriver_t WesterboerDriver = {
+    .Name = "Westerboer VW1150",
+    .SlotName = "Westerboer",
+    .Flags = dfSpeed | dfVario | dfBaroAlt,
+    .ResetState = ResetState,
+    .Ops =
+        {
+            .ParseNMEA = WesterboerParseNMEA,
+            .PutMacCready = devWesterboerPutMacCready,
+            .PutBugs = devWesterboerPutBugs,
+            .PutBallast = devWesterboerPutBallast,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+    .Installed = LogInstalled,
+};

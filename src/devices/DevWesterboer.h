@@ -8,8 +8,6 @@
 
 #include "comm/Device.h"
 
-bool westerboerRegister();
-bool WesterboerInstall(PDeviceDescriptor_t d);
 bool WesterboerParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
 bool devWesterboerPutMacCready(PDeviceDescriptor_t d, double MacCready);
 bool devWesterboerPutBugs(PDeviceDescriptor_t d, double Bugs);

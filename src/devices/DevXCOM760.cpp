@@ -1,7 +1,8 @@
-#include "devices/DevXCOM760.h"
-
+// "XCOM760": a radio told its volume and frequencies by text sentences; it
+// answers nothing the program reads.
 #include <cstdio>
 
+#include "comm/Device.h"
 #include "devices/DevRadio.h"
 
 namespace {
@@ -32,13 +33,14 @@ bool XCOM760PutFreqStandby(PDeviceDescriptor_t d, double Freq, const char*) {
   return Send(d, text, snprintf(text, sizeof text, "$TXSF=%.3f\r\n", Freq));
 }
 
-bool XCOM760Install(PDeviceDescriptor_t d) {
-  RadioInstallCommon(d, "XCOM760");
-  d->IsRadio = XCOM760IsRadio;
-  d->PutVolume = XCOM760PutVolume;
-  d->PutFreqActive = XCOM760PutFreqActive;
-  d->PutFreqStandby = XCOM760PutFreqStandby;
-  return true;
-}
-
-bool xcom760Register() { return devRegister("XCOM760", dfRadio, XCOM760Install); }
+extern const DeviceDriver_t XCOM760Driver = {
+    .Name = "XCOM760",
+    .Flags = dfRadio,
+    .Ops =
+        {
+            .PutVolume = XCOM760PutVolume,
+            .PutFreqActive = XCOM760PutFreqActive,
+            .PutFreqStandby = XCOM760PutFreqStandby,
+            .IsRadio = XCOM760IsRadio,
+        },
+};

@@ -1,15 +1,15 @@
-#include "devices/DevXCTracer.h"
-
+// "XCTracer": date, time, position, speed, course, vario, static pressure
+// and battery from one sentence, $XCTRC.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "comm/BaroSource.h"
 #include "comm/DevBase.h"
+#include "comm/Device.h"
 #include "core/NMEAInfo.h"
 #include "core/Locks.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "lib/math/Angles.h"
 #include "lib/math/Atmosphere.h"
 
@@ -39,10 +39,9 @@ double Number(const char* text) {
   return std::fabs(v) <= kLargestMeasure ? v : 0;
 }
 
-
 // The unit's own state at its start: a new install or a reopened port may
 // face another unit, whose identity and settings are read again.
-void ResetState() { XTRC::startday = -1; }
+void ResetState(PDeviceDescriptor_t) { XTRC::startday = -1; }
 
 }  // namespace
 
@@ -95,14 +94,14 @@ bool XCTracerParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGP
   return true;
 }
 
-bool XCTracerInstall(PDeviceDescriptor_t d) {
-  ResetState();
-  snprintf(d->Name, sizeof d->Name, "%s", "XCTracer");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = XCTracerParseNMEA;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-  return true;
-}
-
-bool xcTracerRegister() { return devRegister("XCTracer", dfGPS | dfVario | dfBaroAlt, XCTracerInstall); }
+extern const DeviceDriver_t XCTracerDriver = {
+    .Name = "XCTracer",
+    .Flags = dfGPS | dfVario | dfBaroAlt,
+    .ResetState = ResetState,
+    .Ops =
+        {
+            .ParseNMEA = XCTracerParseNMEA,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

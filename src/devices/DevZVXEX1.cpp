@@ -6,7 +6,6 @@
 #include "core/NMEAInfo.h"
 #include "core/Locks.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "lib/math/Atmosphere.h"
 
 namespace {
@@ -45,13 +44,13 @@ bool ZVXEX1ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS)
 bool ZVXEX1LinkTimeout(PDeviceDescriptor_t) { return true; }
 bool ZVXEX1IsBaroSource(PDeviceDescriptor_t) { return true; }
 
-bool ZVXEX1Install(PDeviceDescriptor_t d) {
-  snprintf(d->Name, sizeof d->Name, "%s", "ZVXEX1");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = ZVXEX1ParseNMEA;
-  d->LinkTimeout = ZVXEX1LinkTimeout;
-  d->IsBaroSource = ZVXEX1IsBaroSource;
-  return true;
-}
-
-bool zvxex1Register() { return devRegister("ZVXEX1", dfVario | dfBaroAlt, ZVXEX1Install); }
+extern const DeviceDriver_t ZVXEX1Driver = {
+    .Name = "ZVXEX1",
+    .Flags = dfVario | dfBaroAlt,
+    .Ops =
+        {
+            .ParseNMEA = ZVXEX1ParseNMEA,
+            .LinkTimeout = ZVXEX1LinkTimeout,
+            .IsBaroSource = ZVXEX1IsBaroSource,
+        },
+};

@@ -5,8 +5,6 @@
 
 #include "comm/Device.h"
 
-bool zvxex1Register();
-bool ZVXEX1Install(PDeviceDescriptor_t d);
 bool ZVXEX1ParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS);
 bool ZVXEX1LinkTimeout(PDeviceDescriptor_t d);
 bool ZVXEX1IsBaroSource(PDeviceDescriptor_t d);

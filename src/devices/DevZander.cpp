@@ -1,14 +1,14 @@
-#include "devices/DevZander.h"
-
+// "Zander": $PZAN1 (pressure altitude), $PZAN2 (airspeed, vario), $PZAN3
+// (wind) and $PZAN4 (MacCready).
 #include <cstdio>
 
 #include "comm/BaroSource.h"
 #include "comm/DevBase.h"
+#include "comm/Device.h"
 #include "core/NMEAInfo.h"
 #include "core/CheckSet.h"
 #include "core/Locks.h"
 #include "devices/DevFields.h"
-#include "devices/DevGeneric.h"
 #include "lib/math/Atmosphere.h"
 
 bool ZanderParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS) {
@@ -46,14 +46,14 @@ bool ZanderParseNMEA(PDeviceDescriptor_t d, const char* String, NMEA_INFO* pGPS)
   }
 }
 
-bool ZanderInstall(PDeviceDescriptor_t d) {
-  snprintf(d->Name, sizeof d->Name, "%s", "Zander");
-  devUnsetGenericOperations(d);
-  d->ParseNMEA = ZanderParseNMEA;
-  d->LinkTimeout = DevBase::GetTrue;
-  d->IsGPSSource = DevBase::GetTrue;
-  d->IsBaroSource = DevBase::GetTrue;
-  return true;
-}
-
-bool zanderRegister() { return devRegister("Zander", dfGPS | dfSpeed | dfVario | dfBaroAlt, ZanderInstall); }
+extern const DeviceDriver_t ZanderDriver = {
+    .Name = "Zander",
+    .Flags = dfGPS | dfSpeed | dfVario | dfBaroAlt,
+    .Ops =
+        {
+            .ParseNMEA = ZanderParseNMEA,
+            .LinkTimeout = DevBase::GetTrue,
+            .IsGPSSource = DevBase::GetTrue,
+            .IsBaroSource = DevBase::GetTrue,
+        },
+};

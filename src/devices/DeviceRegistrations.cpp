@@ -1,70 +1,73 @@
 #include "devices/DeviceRegistrations.h"
 
+#include <iterator>
+
 #include "comm/Device.h"
-#include "devices/DevAR620x.h"
-#include "devices/DevATR833.h"
-#include "devices/DevB50.h"
-#include "devices/DevCAI302.h"
-#include "devices/DevCaiGpsNav.h"
-#include "devices/DevBlueFlyVario.h"
-#include "devices/DevCProbe.h"
-#include "devices/DevCompeo.h"
-#include "devices/DevCondor.h"
-#include "devices/DevDigifly.h"
-#include "devices/DevEWLogger.h"
-#include "devices/DevEWMicroRecorder.h"
-#include "devices/DevFlyNet.h"
-#include "devices/DevFlymaster.h"
-#include "devices/DevFlytec.h"
-#include "devices/DevGPSBip.h"
-#include "devices/DevGeneric.h"
-#include "devices/DevIMI.h"
-#include "devices/DevIlec.h"
-#include "devices/DevLX.h"
-#include "devices/DevLX16xx.h"
-#include "devices/DevLXMiniMap.h"
-#include "devices/DevLXNano.h"
-#include "devices/DevLXNano3.h"
-#include "devices/DevLXV7.h"
-#include "devices/DevKRT2.h"
-#include "devices/DevNmeaOut.h"
-#include "devices/DevPVCOM.h"
-#include "devices/DevPosiGraph.h"
-#include "devices/DevVaulter.h"
-#include "devices/DevVolkslogger.h"
-#include "devices/DevWesterboer.h"
-#include "devices/DevXCOM760.h"
-#include "devices/DevXCTracer.h"
-#include "devices/DevZVXEX1.h"
-#include "devices/DevZander.h"
+
+// Each driver's table, defined in its own file: the table is all a driver
+// needs to export. A new driver adds its line here and to the list.
+extern const DeviceDriver_t DisabledDriver, InternalDriver, GenericDriver, CAI302Driver, EWLoggerDriver,
+    CAIGpsNavDriver, NmeaOutDriver, PosiGraphDriver, B50Driver, VolksloggerDriver, EWMicroRecorderDriver, LXDriver,
+    LXMiniMapDriver, LX16xxDriver, LXV7Driver, LXV7ExpDriver, LXNanoDriver, ZanderDriver, FlymasterF1Driver,
+    FlymasterGPSDriver, CompeoDriver, XCOM760Driver, CondorDriver, DigiflyDriver, IlecDriver, IMIDriver, FlytecDriver,
+    ZVXEX1Driver, WesterboerDriver, FlyNetDriver, CProbeDriver, BlueFlyDriver, LXV7EasyDriver, LXNano3Driver,
+    XCTracerDriver, GPSBipDriver, PVCOMDriver, KRT2Driver, AR620xDriver, ATR833Driver, VaulterDriver;
 
 namespace {
 
-bool lxRegister() { return DevLX::Register(); }
-bool lxMiniMapRegister() { return DevLXMiniMap::Register(); }
-bool lx16xxRegister() { return DevLX16xx::Register(); }
-bool lxV7Register() { return DevLXV7::Register(); }
-bool lxV7ExpRegister() { return DevLXV7_EXP::Register(); }
-bool lxColibriRegister() { return DevLXNano::Register(); }
-bool lxV7EasyRegister() { return LXV7easyRegister(); }
-bool lxNano3Register() { return DevLXNanoIII::Register(); }
+// The order the configuration lists them in.
+const DeviceDriver_t* const kDrivers[] = {
+    &DisabledDriver,
+    &InternalDriver,
+    &GenericDriver,
+    &CAI302Driver,
+    &EWLoggerDriver,
+    &CAIGpsNavDriver,
+    &NmeaOutDriver,
+    &PosiGraphDriver,
+    &B50Driver,
+    &VolksloggerDriver,
+    &EWMicroRecorderDriver,
+    &LXDriver,
+    &LXMiniMapDriver,
+    &LX16xxDriver,
+    &LXV7Driver,
+    &LXV7ExpDriver,
+    &LXNanoDriver,
+    &ZanderDriver,
+    &FlymasterF1Driver,
+    &FlymasterGPSDriver,
+    &CompeoDriver,
+    &XCOM760Driver,
+    &CondorDriver,
+    &DigiflyDriver,
+    &IlecDriver,
+    &IMIDriver,
+    &FlytecDriver,
+    &ZVXEX1Driver,
+    &WesterboerDriver,
+    &FlyNetDriver,
+    &CProbeDriver,
+    &BlueFlyDriver,
+    &LXV7EasyDriver,
+    &LXNano3Driver,
+    &XCTracerDriver,
+    &GPSBipDriver,
+    &PVCOMDriver,
+    &KRT2Driver,
+    &AR620xDriver,
+    &ATR833Driver,
+    &VaulterDriver,
+};
+static_assert(std::size(kDrivers) <= NUMREGDEV, "the register has no room for every driver");
 
 }  // namespace
 
+int RegisteredDriverCount() { return static_cast<int>(std::size(kDrivers)); }
+
 bool RegisterAllDevices() {
   devRegisterReset();
-  bool (*const registers[])() = {
-      disRegister,      InternalRegister, genRegister,         cai302Register,      ewRegister,
-      CDevCAIGpsNav::Register, nmoRegister,     pgRegister,          b50Register,         vlRegister,
-      ewMicroRecorderRegister, lxRegister, lxMiniMapRegister,  lx16xxRegister,      lxV7Register,
-      lxV7ExpRegister,  lxColibriRegister, zanderRegister,     flymasterF1Register, flymasterGpsRegister,
-      compeoRegister,   xcom760Register,  condorRegister,      digiflyRegister,     ilecRegister,
-      CDevIMI::Register, flytecRegister,   zvxex1Register,      westerboerRegister,  flynetRegister,
-      cprobeRegister,   blueflyRegister,  lxV7EasyRegister,    lxNano3Register,     xcTracerRegister,
-      gpsBipRegister,   PVCOMRegister,    KRT2Register,        AR620xRegister,      ATR833Register,
-      vaulterRegister,
-  };
   bool all = true;
-  for (auto reg : registers) all = reg() && all;
+  for (const DeviceDriver_t* driver : kDrivers) all = devRegister(*driver) && all;
   return all;
 }

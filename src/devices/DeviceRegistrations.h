@@ -1,5 +1,7 @@
-// Registers the 41 drivers in the order the configuration lists them.
+// Registers the drivers in the order the configuration lists them.
 #pragma once
 
-// Empties the register first; true when all 41 were taken.
+// Empties the register first; true when every driver was taken.
 bool RegisterAllDevices();
+// How many drivers RegisterAllDevices registers.
+int RegisteredDriverCount();

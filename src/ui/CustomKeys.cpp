@@ -78,38 +78,77 @@ void DeviceConfig(int slot) {
 
 void ActionLog(int action) { StartupStore("... ERR-726 INVALID CUSTOMKEY=%d\n", action); }
 
-}  // namespace
-
-void InitCustomKeys() {
-  for (int i = 0; i < ckTOP; ++i) CustomKeyLabel[i] = kLabels[i];
+// The action of a key: a place of the map screen (0 to 6) or 1000 plus the
+// action; false for a key that is neither.
+bool ActionOfKey(int key, int* action) {
+  if (key >= 1000) {
+    *action = key - 1000;
+    return true;
+  }
+  switch (key) {
+    case 0: *action = CustomKeyModeCenter; return true;
+    case 1: *action = CustomKeyModeLeft; return true;
+    case 2: *action = CustomKeyModeRight; return true;
+    case 3: *action = CustomKeyModeAircraftIcon; return true;
+    case 4: *action = CustomKeyModeLeftUpCorner; return true;
+    case 5: *action = CustomKeyModeRightUpCorner; return true;
+    case 6: *action = CustomKeyModeCenterScreen; return true;
+    default: return false;
+  }
 }
 
-bool CustomKeyHandler(int key) {
+// The actions that run input events, in the order each runs them.
+struct EventAction {
   int action;
-  if (key >= 1000) {
-    action = key - 1000;
-  } else {
-    switch (key) {
-      case 0: action = CustomKeyModeCenter; break;
-      case 1: action = CustomKeyModeLeft; break;
-      case 2: action = CustomKeyModeRight; break;
-      case 3: action = CustomKeyModeAircraftIcon; break;
-      case 4: action = CustomKeyModeLeftUpCorner; break;
-      case 5: action = CustomKeyModeRightUpCorner; break;
-      case 6: action = CustomKeyModeCenterScreen; break;
-      default:
-        DoStatusMessage("ERR-725 UNKNOWN CUSTOMKEY");
-        return false;
-    }
-  }
-  if (action == ckDisabled) return false;
-  // A damaged setting may hold any number, negative ones included.
-  if (action < 0 || action >= ckTOP) {
-    DoStatusMessage("ERR-726 INVALID CUSTOMKEY");
-    ActionLog(action);
-    return false;
-  }
+  bool click;
+  void (*event)(const char*);
+  const char* argument;
+  void (*then)(const char*) = nullptr;
+  const char* thenArgument = nullptr;
+};
 
+const EventAction kEventActions[] = {
+    {ckInvertColors, true, InputEvents::eventInvertColor, ""},
+    {ckTrueWind, true, InputEvents::setMode, "TrueWind"},
+    {ckAutoZoom, true, InputEvents::eventZoom, "auto toggle", InputEvents::eventZoom, "auto show"},
+    {ckMarkLocation, false, InputEvents::eventMarkLocation, ""},
+    {ckTimeGates, true, InputEvents::eventTimeGates, ""},
+    {ckMultitargetMenu, true, InputEvents::setMode, "MTarget"},
+    {ckTeamCode, true, InputEvents::eventSetup, "Teamcode"},
+    {ckBasicSetup, true, InputEvents::eventSetup, "Basic"},
+    {ckSimMenu, true, InputEvents::setMode, "SIMMENU"},
+    {ckLockScreen, true, InputEvents::eventService, "LOCKMODE"},
+    {ckWhereAmI, false, InputEvents::eventService, "ORACLE"},
+    {ckUseTotalEnergy, true, InputEvents::eventService, "TOTALEN"},
+    {ckNotepad, true, InputEvents::eventChecklist, ""},
+    {ckTerrainColors, true, InputEvents::eventService, "TERRCOL"},
+    {ckNearestAirspace, true, InputEvents::eventNearestAirspaceDetails, ""},
+    {ckOlcAnalysis, true, InputEvents::eventAnalysis, ""},
+    {ckTerrainColorsBack, true, InputEvents::eventService, "TERRCOLBACK"},
+    {ckCustomMenu1, true, InputEvents::setMode, "MYMODE"},
+    {ckTaskCalc, true, InputEvents::eventCalculator, ""},
+    {ckTaskTarget, true, InputEvents::eventSetup, "Target"},
+    {ckArmAdvance, true, InputEvents::eventArmAdvance, "toggle", InputEvents::eventArmAdvance, "show"},
+    {ckMessageRepeat, false, InputEvents::eventRepeatStatusMessage, ""},
+    {ckWaypointLookup, true, InputEvents::eventWaypointDetails, "select"},
+    {ckPan, true, InputEvents::eventPan, "toggle"},
+    {ckResetComm, true, InputEvents::eventRestartCommPorts, ""},
+    {ckDspMode, true, InputEvents::setMode, "Display3"},
+};
+
+bool RunEventAction(int action) {
+  for (const EventAction& e : kEventActions) {
+    if (e.action != action) continue;
+    if (e.click) Click();
+    e.event(e.argument);
+    if (e.then != nullptr) e.then(e.thenArgument);
+    return true;
+  }
+  return false;
+}
+
+// The actions that change the page or the mode group shown.
+bool RunPageAction(int action) {
   switch (action) {
     case ckMenu: ShowMenu(); break;
     case ckBackMode:
@@ -134,70 +173,6 @@ bool CustomKeyHandler(int key) {
     case ckCommons: Group(3); break;
     case ckToggleMapTraffic: Group(ModeIndex == 0 ? 4 : 0); break;
     case ckTraffic: Group(4); break;
-    case ckInvertColors:
-      Click();
-      InputEvents::eventInvertColor("");
-      break;
-    case ckTrueWind:
-      Click();
-      InputEvents::setMode("TrueWind");
-      break;
-    case ckToggleOverlays:
-      Click();
-      ToggleMultimapOverlays();
-      break;
-    case ckAutoZoom:
-      Click();
-      InputEvents::eventZoom("auto toggle");
-      InputEvents::eventZoom("auto show");
-      break;
-    case ckActiveMap: break;
-    case ckMarkLocation: InputEvents::eventMarkLocation(""); break;
-    case ckTimeGates:
-      Click();
-      InputEvents::eventTimeGates("");
-      break;
-    case ckBooster:
-      DoStatusMessage("FEEL THE THERMAL");
-      ZVSound("ZV_BOOSTER.WAV");
-      break;
-    case ckGoHome:
-      Click();
-      if (ValidWayPoint(HomeWaypoint)) {
-        LockTaskData();
-        const bool homeActive = ValidTaskPoint(ActiveTaskPoint) && Task[ActiveTaskPoint].Index == HomeWaypoint;
-        UnlockTaskData();
-        if (homeActive)
-          DoStatusMessage(MsgToken(82));
-        else
-          GotoWaypoint(HomeWaypoint);
-      } else {
-        DoStatusMessage(MsgToken(465));
-      }
-      break;
-    case ckPanorama:
-      if (PGZoomTrigger) LastZoomTrigger = 0;
-      else PGZoomTrigger = true;
-      Click();
-      break;
-    case ckMultitargetRotate: RotateOvertarget(); break;
-    case ckMultitargetMenu:
-      Click();
-      InputEvents::setMode("MTarget");
-      break;
-    case ckTeamCode:
-      Click();
-      InputEvents::eventSetup("Teamcode");
-      break;
-    case ckBaroToggle: ToggleBaroAltitude(); break;
-    case ckBasicSetup:
-      Click();
-      InputEvents::eventSetup("Basic");
-      break;
-    case ckSimMenu:
-      Click();
-      InputEvents::setMode("SIMMENU");
-      break;
     case ckAirspaceAnalysis: Page(0, 4); break;
     case ckToggleMapAirspace:
       if (ModeIndex != 0) SetModeIndex(0);
@@ -205,6 +180,110 @@ bool CustomKeyHandler(int key) {
       MapWindow::RefreshMap();
       SoundModeIndex();
       break;
+    case ckFlarmRadar: Page(0, 6); break;
+    case ckResetView:
+      ModeType[0] = 1;
+      for (int g = 1; g < MODE_GROUPS; ++g) ModeType[g] = 0;
+      Page(0, 1);
+      break;
+    default: return false;
+  }
+  return true;
+}
+
+// The actions that reset what the flight computer counts, each asked first.
+bool RunFlightReset(int action) {
+  switch (action) {
+    case ckForceFreeFlightRestart:
+      Click();
+      if (!CopyFlight().flying) DoStatusMessage(MsgToken(922));
+      else if (Confirm(1754)) ZVSW_ForceFreeFlightRestart = true;
+      break;
+    case ckResetOdometer:
+      Click();
+      if (Confirm(2229)) ZVSW_ResetOdometer = true;
+      break;
+    case ckForceLanding: {
+      Click();
+      const FlightNow f = CopyFlight();
+      if (!f.flying) DoStatusMessage(MsgToken(922));
+      else if (f.speed > TakeOffSpeedThreshold && f.fix) DoStatusMessage(MsgToken(1799));
+      else if (Confirm(2230)) ZVSW_ForceLanding = true;
+      break;
+    }
+    case ckResetTripComputer:
+      Click();
+      if (Confirm(2236)) ZVSW_ResetTripComputer = true;
+      break;
+    default: return false;
+  }
+  return true;
+}
+
+void GoHome() {
+  Click();
+  if (!ValidWayPoint(HomeWaypoint)) {
+    DoStatusMessage(MsgToken(465));
+    return;
+  }
+  LockTaskData();
+  const bool homeActive = ValidTaskPoint(ActiveTaskPoint) && Task[ActiveTaskPoint].Index == HomeWaypoint;
+  UnlockTaskData();
+  if (homeActive)
+    DoStatusMessage(MsgToken(82));
+  else
+    GotoWaypoint(HomeWaypoint);
+}
+
+void NextMapOrientation() {
+  Click();
+  if (MapSpaceMode == MSM_MAP) {
+    static constexpr unsigned kAnnounce[6] = {737, 483, 482, 682, 484, 481};
+    DisplayOrientation = DisplayOrientation >= 5 || DisplayOrientation < 0 ? 0 : DisplayOrientation + 1;
+    MapWindow::SetAutoOrientation(true);
+    DoStatusMessage(MsgToken(kAnnounce[DisplayOrientation]), nullptr, false);
+  } else if (const int page = Get_Current_Multimap_Type() - 2; page >= 0 && page < 4) {
+    MMNorthUp_Runtime[page] = MMNorthUp_Runtime[page] != 0 ? 0 : 1;
+  }
+}
+
+void ToggleSonar() {
+  SonarWarning = !SonarWarning;
+  char text[200];
+  snprintf(text, sizeof(text), "%s %s", MsgToken(1293), MsgToken(SonarWarning ? 1643 : 1600));
+  DoStatusMessage(text, nullptr, false);
+  ZVSound(SonarWarning ? "ZV_TONEUP.WAV" : "ZV_TONEDOWN.WAV");
+}
+
+void NextOptimizerPoints() {
+  ++FAI_OptimizerMode;
+  if (FAI_OptimizerMode > 4) FAI_OptimizerMode = 3;
+  CContestMgr::Instance().RefreshFAIOptimizer();
+  char text[200];
+  snprintf(text, sizeof(text), "%s: %s", MsgToken(1296), MsgToken(FAI_OptimizerMode == 4 ? 1298 : 1297));
+  DoStatusMessage(text, nullptr, false);
+  if (EnableSoundModes) ZVSound("ZV_TONEDOWN.WAV");
+}
+
+// The actions that change a setting, the map's zoom or the target.
+void RunSettingAction(int action) {
+  switch (action) {
+    case ckToggleOverlays:
+      Click();
+      ToggleMultimapOverlays();
+      break;
+    case ckBooster:
+      DoStatusMessage("FEEL THE THERMAL");
+      ZVSound("ZV_BOOSTER.WAV");
+      break;
+    case ckGoHome: GoHome(); break;
+    case ckPanorama:
+      if (PGZoomTrigger) LastZoomTrigger = 0;
+      else PGZoomTrigger = true;
+      Click();
+      break;
+    case ckMultitargetRotate: RotateOvertarget(); break;
+    case ckBaroToggle: ToggleBaroAltitude(); break;
     case ckZoomIn:
     case ckZoomOut:
     case ckZoomInMore:
@@ -222,132 +301,38 @@ bool CustomKeyHandler(int key) {
         ClearOptimizedTargetPos();
       }
       break;
-    case ckLockScreen:
-      Click();
-      InputEvents::eventService("LOCKMODE");
-      break;
-    case ckWhereAmI: InputEvents::eventService("ORACLE"); break;
-    case ckUseTotalEnergy:
-      Click();
-      InputEvents::eventService("TOTALEN");
-      break;
-    case ckNotepad:
-      Click();
-      InputEvents::eventChecklist("");
-      break;
-    case ckTerrainColors:
-      Click();
-      InputEvents::eventService("TERRCOL");
-      break;
-    case ckNearestAirspace:
-      Click();
-      InputEvents::eventNearestAirspaceDetails("");
-      break;
-    case ckOlcAnalysis:
-      Click();
-      InputEvents::eventAnalysis("");
-      break;
-    case ckTerrainColorsBack:
-      Click();
-      InputEvents::eventService("TERRCOLBACK");
-      break;
-    case ckForceFreeFlightRestart:
-      Click();
-      if (!CopyFlight().flying) DoStatusMessage(MsgToken(922));
-      else if (Confirm(1754)) ZVSW_ForceFreeFlightRestart = true;
-      break;
-    case ckCustomMenu1:
-      Click();
-      InputEvents::setMode("MYMODE");
-      break;
-    case ckTaskCalc:
-      Click();
-      InputEvents::eventCalculator("");
-      break;
-    case ckTaskTarget:
-      Click();
-      InputEvents::eventSetup("Target");
-      break;
-    case ckArmAdvance:
-      Click();
-      InputEvents::eventArmAdvance("toggle");
-      InputEvents::eventArmAdvance("show");
-      break;
-    case ckMessageRepeat: InputEvents::eventRepeatStatusMessage(""); break;
-    case ckWaypointLookup:
-      Click();
-      InputEvents::eventWaypointDetails("select");
-      break;
-    case ckPan:
-      Click();
-      InputEvents::eventPan("toggle");
-      break;
     case ckWindRose:
       Click();
       UseWindRose = !UseWindRose;
       break;
-    case ckFlarmRadar: Page(0, 6); break;
     case ckDeviceA: DeviceConfig(0); break;
     case ckDeviceB: DeviceConfig(1); break;
-    case ckResetOdometer:
-      Click();
-      if (Confirm(2229)) ZVSW_ResetOdometer = true;
-      break;
-    case ckForceLanding: {
-      Click();
-      const FlightNow f = CopyFlight();
-      if (!f.flying) DoStatusMessage(MsgToken(922));
-      else if (f.speed > TakeOffSpeedThreshold && f.fix) DoStatusMessage(MsgToken(1799));
-      else if (Confirm(2230)) ZVSW_ForceLanding = true;
-      break;
-    }
-    case ckResetTripComputer:
-      Click();
-      if (Confirm(2236)) ZVSW_ResetTripComputer = true;
-      break;
-    case ckSonarToggle: {
-      SonarWarning = !SonarWarning;
-      char text[200];
-      snprintf(text, sizeof(text), "%s %s", MsgToken(1293), MsgToken(SonarWarning ? 1643 : 1600));
-      DoStatusMessage(text, nullptr, false);
-      ZVSound(SonarWarning ? "ZV_TONEUP.WAV" : "ZV_TONEDOWN.WAV");
-      break;
-    }
-    case ckResetView:
-      ModeType[0] = 1;
-      for (int g = 1; g < MODE_GROUPS; ++g) ModeType[g] = 0;
-      Page(0, 1);
-      break;
-    case ckMapOrient:
-      Click();
-      if (MapSpaceMode == MSM_MAP) {
-        static constexpr unsigned kAnnounce[6] = {737, 483, 482, 682, 484, 481};
-        DisplayOrientation = DisplayOrientation >= 5 || DisplayOrientation < 0 ? 0 : DisplayOrientation + 1;
-        MapWindow::SetAutoOrientation(true);
-        DoStatusMessage(MsgToken(kAnnounce[DisplayOrientation]), nullptr, false);
-      } else if (const int page = Get_Current_Multimap_Type() - 2; page >= 0 && page < 4) {
-        MMNorthUp_Runtime[page] = MMNorthUp_Runtime[page] != 0 ? 0 : 1;
-      }
-      break;
-    case ckResetComm:
-      Click();
-      InputEvents::eventRestartCommPorts("");
-      break;
-    case ckDspMode:
-      Click();
-      InputEvents::setMode("Display3");
-      break;
-    case ckOtimizerPointsToggle: {
-      ++FAI_OptimizerMode;
-      if (FAI_OptimizerMode > 4) FAI_OptimizerMode = 3;
-      CContestMgr::Instance().RefreshFAIOptimizer();
-      char text[200];
-      snprintf(text, sizeof(text), "%s: %s", MsgToken(1296), MsgToken(FAI_OptimizerMode == 4 ? 1298 : 1297));
-      DoStatusMessage(text, nullptr, false);
-      if (EnableSoundModes) ZVSound("ZV_TONEDOWN.WAV");
-      break;
-    }
-    default: break;
+    case ckSonarToggle: ToggleSonar(); break;
+    case ckMapOrient: NextMapOrientation(); break;
+    case ckOtimizerPointsToggle: NextOptimizerPoints(); break;
+    default: break;  // ckActiveMap does nothing
   }
+}
+
+}  // namespace
+
+void InitCustomKeys() {
+  for (int i = 0; i < ckTOP; ++i) CustomKeyLabel[i] = kLabels[i];
+}
+
+bool CustomKeyHandler(int key) {
+  int action;
+  if (!ActionOfKey(key, &action)) {
+    DoStatusMessage("ERR-725 UNKNOWN CUSTOMKEY");
+    return false;
+  }
+  if (action == ckDisabled) return false;
+  // A damaged setting may hold any number, negative ones included.
+  if (action < 0 || action >= ckTOP) {
+    DoStatusMessage("ERR-726 INVALID CUSTOMKEY");
+    ActionLog(action);
+    return false;
+  }
+  if (!RunPageAction(action) && !RunEventAction(action) && !RunFlightReset(action)) RunSettingAction(action);
   return true;
 }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -43,11 +44,7 @@ bool ProbeClose(PDeviceDescriptor_t d) {
   if (d->Com && d->Com->IsRxThreadRunning()) p.closedWhileThreadRan = true;
   return true;
 }
-bool ProbeInstall(PDeviceDescriptor_t d) {
-  snprintf(d->Name, sizeof d->Name, "Probe");
-  d->Close = ProbeClose;
-  return true;
-}
+const DeviceDriver_t ProbeDriver = {.Name = "Probe", .Flags = dfGPS, .Ops = {.Close = ProbeClose}};
 
 class Devices : public CommTest {
 protected:
@@ -84,19 +81,43 @@ protected:
 
 TEST_F(Devices, RegisterHoldsTheFortyOneDriversInOrder) {
   EXPECT_EQ(DeviceRegisterCount, 41);
+  EXPECT_EQ(RegisteredDriverCount(), 41);
   EXPECT_STREQ(devRegisterGetName(0), "DISABLED");
   EXPECT_STREQ(devRegisterGetName(6), "NmeaOut");
-  EXPECT_EQ(DeviceRegister[6].Flags, static_cast<unsigned>(dfNmeaOut));
+  EXPECT_EQ(DeviceRegister[6]->Flags, static_cast<unsigned>(dfNmeaOut));
   EXPECT_STREQ(devRegisterGetName(40), "Vaulter");
-  EXPECT_EQ(DeviceRegister[3].Flags, 63u);
-  EXPECT_EQ(DeviceRegister[39].Flags, static_cast<unsigned>(dfRadio));
+  EXPECT_EQ(DeviceRegister[3]->Flags, 63u);
+  EXPECT_EQ(DeviceRegister[39]->Flags, static_cast<unsigned>(dfRadio));
   EXPECT_STREQ(devRegisterGetName(41), "");
   EXPECT_STREQ(devRegisterGetName(-1), "");
-  EXPECT_FALSE(devRegister("Extra", 0, nullptr));
-  EXPECT_EQ(DeviceRegisterCount, 41);
+  EXPECT_EQ(devFindDriver("Vaulter"), DeviceRegister[40]);
+  EXPECT_EQ(devFindDriver("Nothing"), nullptr);
   for (int i = 0; i < DeviceRegisterCount; ++i) {
     for (int j = i + 1; j < DeviceRegisterCount; ++j) EXPECT_STRNE(devRegisterGetName(i), devRegisterGetName(j));
   }
+  // A full register takes no more.
+  while (DeviceRegisterCount < NUMREGDEV) ASSERT_TRUE(devRegister(ProbeDriver));
+  EXPECT_FALSE(devRegister(ProbeDriver));
+  EXPECT_EQ(DeviceRegisterCount, NUMREGDEV);
+}
+
+// Every install replaces all of a slot's operations, so nothing of the
+// driver set up before (a radio's byte parser, a logger's declaration)
+// stays behind on the slot.
+TEST_F(Devices, AnInstallLeavesNothingOfTheDriverBefore) {
+  for (int r = 0; r < DeviceRegisterCount; ++r) {
+    const DeviceDriver_t& driver = *DeviceRegister[r];
+    for (int before = 0; before < DeviceRegisterCount; ++before) {
+      DeviceDescriptor_t d;
+      d.InitStruct(0);
+      devInstall(&d, *DeviceRegister[before]);
+      devInstall(&d, driver);
+      EXPECT_STREQ(d.Name, driver.SlotName ? driver.SlotName : driver.Name);
+      EXPECT_EQ(std::memcmp(static_cast<const DeviceOperations_t*>(&d), &driver.Ops, sizeof(DeviceOperations_t)), 0)
+          << driver.Name << " after " << DeviceRegister[before]->Name;
+    }
+  }
+  DevIsCondor = false;
 }
 
 TEST_F(Devices, SlotsOpenFromTheSettings) {
@@ -258,7 +279,7 @@ TEST_F(Devices, ASlotSharingAFailedPortIsNotOpen) {
 TEST_F(Devices, DriversCloseOnlyAfterTheirReceiveThreadStopped) {
   ASSERT_TRUE(devRegisterGetName(0)[0]);
   devRegisterReset();
-  devRegister("Probe", dfGPS, ProbeInstall);
+  devRegister(ProbeDriver);
   commtest::PtyPair pty;
   Configure(0, "Probe", pty.slave);
   Configure(1, "Probe", "TCPServer");

@@ -169,7 +169,7 @@ protected:
 
 TEST_F(DriverFieldRange, NoDamagedNumberReachesTheRecordOrTheInstrument) {
   std::vector<std::string> drivers;
-  for (int r = 0; r < DeviceRegisterCount; ++r) drivers.emplace_back(DeviceRegister[r].Name);
+  for (int r = 0; r < DeviceRegisterCount; ++r) drivers.emplace_back(DeviceRegister[r]->Name);
   ASSERT_GT(drivers.size(), 30u);
   for (const std::string& driver : drivers) {
     for (const std::string& sample : kSamples) {

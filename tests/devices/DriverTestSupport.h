@@ -18,18 +18,13 @@
 #include "comm/NMEAParser.h"
 #include "core/GlobalsState.h"
 #include "core/Settings.h"
-#include "devices/DevB50.h"
 #include "devices/DevBlueFlyVario.h"
 #include "devices/DevCAI302.h"
 #include "devices/DevCProbe.h"
-#include "devices/DevDigifly.h"
 #include "devices/DevEWLogger.h"
-#include "devices/DevEWMicroRecorder.h"
-#include "devices/DevFlytec.h"
 #include "devices/DevIMI.h"
 #include "devices/DevVaulter.h"
 #include "devices/DevWesterboer.h"
-#include "devices/DevXCTracer.h"
 #include "devices/DeviceRegistrations.h"
 
 namespace drivertest {
@@ -136,9 +131,9 @@ protected:
     d.Status = CPS_OPENOK;
     bool found = false;
     for (int r = 0; r < DeviceRegisterCount && !found; ++r) {
-      if (!devNameCompare(DeviceRegister[r], driver)) continue;
+      if (!devNameCompare(*DeviceRegister[r], driver)) continue;
       found = true;
-      EXPECT_TRUE(DeviceRegister[r].Installer(&d)) << driver;
+      devInstall(&d, *DeviceRegister[r]);
     }
     EXPECT_TRUE(found) << driver;
     if (d.Open) d.Open(&d);

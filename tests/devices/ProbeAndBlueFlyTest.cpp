@@ -135,7 +135,9 @@ TEST_F(CProbe, OpeningAndClosingNeverTakesTheLockFromAnotherParser) {
   d->Close(d);
   DeviceDescriptor_t& bip = DeviceList[1];
   bip.InitStruct(1);
-  ASSERT_TRUE(GPSBipInstall(&bip));
+  const DeviceDriver_t* gpsBip = devFindDriver("GPSBip");
+  ASSERT_NE(gpsBip, nullptr);
+  devInstall(&bip, *gpsBip);
   std::atomic<bool> stop{false};
   std::atomic<int> parsed{0};
   std::thread receiver([&] {

@@ -11,7 +11,6 @@
 #include "core/RuntimeLog.h"
 #include "devices/DevFlymaster.h"
 #include "devices/DevGPSBip.h"
-#include "devices/DevGeneric.h"
 #include "devices/VolksloggerPGCS.h"
 #include "lib/math/Atmosphere.h"
 
@@ -585,9 +584,11 @@ TEST_F(SentenceDrivers, GPSBipRunsItsTwoDriversOnTheRealSlot) {
 // A register without the drivers it needs installs "DISABLED" in their
 // place: a private slot without a parser is skipped.
 TEST_F(SentenceDrivers, GPSBipWithoutItsDriversTakesNothing) {
+  const DeviceDriver_t disabled = *devFindDriver("DISABLED");
+  const DeviceDriver_t gpsBip = *devFindDriver("GPSBip");
   devRegisterReset();
-  disRegister();
-  devRegister("GPSBip", dfGPS, GPSBipInstall);
+  devRegister(disabled);
+  devRegister(gpsBip);
   Install("GPSBip");
   EXPECT_STREQ(DeviceDesciptorList[0].Name, "DISABLED");
   EXPECT_EQ(DeviceDesciptorList[0].ParseNMEA, nullptr);

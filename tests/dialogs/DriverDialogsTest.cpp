@@ -56,7 +56,7 @@ protected:
     slot->Com = &port;
     slot->Disabled = false;
     for (int r = 0; r < DeviceRegisterCount; ++r)
-      if (devNameCompare(DeviceRegister[r], driver)) DeviceRegister[r].Installer(slot);
+      if (devNameCompare(*DeviceRegister[r], driver)) devInstall(slot, *DeviceRegister[r]);
     ASSERT_STREQ(slot->Name, driver);
     if (slot->Open) slot->Open(slot);
     port.Take();

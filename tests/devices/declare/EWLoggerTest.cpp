@@ -6,7 +6,6 @@
 #include "DeclareTestSupport.h"
 #include "core/MsgToken.h"
 #include "devices/DevEWLogger.h"
-#include "devices/DevEWMicroRecorder.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The register rows of the declaring loggers: flags, slot names and the
-// operations each installer sets.
+// operations each driver table gives.
 #include <string>
 
 #include "DeclareTestSupport.h"
@@ -27,7 +27,7 @@ TEST_F(LoggerRows, OperationsFollowTheRegisterRows) {
     SCOPED_TRACE(r.driver);
     unsigned flags = 0;
     for (int i = 0; i < DeviceRegisterCount; ++i) {
-      if (devNameCompare(DeviceRegister[i], r.driver)) flags = DeviceRegister[i].Flags;
+      if (devNameCompare(*DeviceRegister[i], r.driver)) flags = DeviceRegister[i]->Flags;
     }
     EXPECT_EQ(flags, r.flags);
     PDeviceDescriptor_t d = InstallOnPeer(r.driver);

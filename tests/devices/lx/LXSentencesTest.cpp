@@ -32,9 +32,9 @@ TEST_F(Sentences, RegisterRowsAndOperations) {
   for (const Row& r : rows) {
     int found = 0;
     for (int i = 0; i < DeviceRegisterCount; ++i) {
-      if (std::strcmp(DeviceRegister[i].Name, r.name) == 0) {
+      if (std::strcmp(DeviceRegister[i]->Name, r.name) == 0) {
         ++found;
-        EXPECT_EQ(DeviceRegister[i].Flags, r.flags) << r.name;
+        EXPECT_EQ(DeviceRegister[i]->Flags, r.flags) << r.name;
       }
     }
     EXPECT_EQ(found, 1) << r.name;

@@ -164,11 +164,11 @@ protected:
   PDeviceDescriptor_t Install(const char* driver) {
     PDeviceDescriptor_t d = &DeviceList[0];
     for (int r = 0; r < DeviceRegisterCount; ++r) {
-      if (std::strcmp(DeviceRegister[r].Name, driver) == 0) {
+      if (std::strcmp(DeviceRegister[r]->Name, driver) == 0) {
         d->Disabled = false;
         d->Com = &port;
         d->Status = CPS_OPENOK;
-        EXPECT_TRUE(DeviceRegister[r].Installer(d));
+        devInstall(d, *DeviceRegister[r]);
         return d;
       }
     }
