@@ -346,6 +346,7 @@ void CAirspace_Area::Dump() const {
 
 void CAirspace_Area::Hash(char* hashout, int maxbufsize) const {
   std::string bytes;
+  bytes.reserve(64 + 16 * _geopoints.size());
   AppendHashBase(bytes);
   for (const CPoint2D& p : _geopoints) {
     AppendHashDouble(bytes, p._lat);
