@@ -165,30 +165,28 @@ BENCHMARK(BM_RangeListRebuild)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Un
 
 // The nearest far-visible waypoint at a thermal's end, every waypoint still
 // far-visible as after a load (before the first frame).
-void BM_ThermalEndNearest(benchmark::State& state) {
+// One nearest search timed over the generated waypoints.
+template <class Search>
+void TimeNearest(benchmark::State& state, Search search) {
   SetUpScreen();
   LoadGenerated(int(state.range(0)));
   int found = -1;
   for (auto _ : state) {
     CScopeLock lock(LockTaskData, UnlockTaskData);
-    found = FindNearestFarVisibleWayPoint(kLon + 0.01, kLat - 0.02, 15000, 0);
+    found = search();
     benchmark::DoNotOptimize(found);
   }
   state.counters["found"] = found;
+}
+
+void BM_ThermalEndNearest(benchmark::State& state) {
+  TimeNearest(state, [] { return FindNearestFarVisibleWayPoint(kLon + 0.01, kLat - 0.02, 15000, 0); });
 }
 BENCHMARK(BM_ThermalEndNearest)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The nearest waypoint of the automatic QNH and the status page (100 km).
 void BM_NearestWaypoint(benchmark::State& state) {
-  SetUpScreen();
-  LoadGenerated(int(state.range(0)));
-  int found = -1;
-  for (auto _ : state) {
-    CScopeLock lock(LockTaskData, UnlockTaskData);
-    found = FindNearestWayPoint(kLon + 0.01, kLat - 0.02, 100000);
-    benchmark::DoNotOptimize(found);
-  }
-  state.counters["found"] = found;
+  TimeNearest(state, [] { return FindNearestWayPoint(kLon + 0.01, kLat - 0.02, 100000); });
 }
 BENCHMARK(BM_NearestWaypoint)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
