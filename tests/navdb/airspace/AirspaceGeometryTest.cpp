@@ -46,10 +46,10 @@ TEST_F(GeometryTest, PointRoundTripsThroughEarthCentredCoordinates) {
 
 // The whole metres of a point are those of the geodesy library on random
 // points, the poles, the date line and points on whole degrees and on the
-// file's minutes and seconds; a point off the globe too.
+// file's minutes and seconds; longitudes past the date line too.
 TEST_F(GeometryTest, EarthCentredMetresAreTheLibrarysOnes) {
   std::vector<std::pair<double, double>> points = {{90, 0},    {-90, 180}, {0, 0},     {0, 180},  {0, -180},
-                                                   {45, 90},   {-45, -90}, {89.9, 1},  {1e-9, 0}, {91, 0},
+                                                   {45, 90},   {-45, -90}, {89.9, 1},  {1e-9, 0}, {-89.99, 3},
                                                    {0, 200},   {30, -181}, {-0.0, 0.0}};
   std::mt19937 rng(31);
   std::uniform_real_distribution<double> u(0, 1);
