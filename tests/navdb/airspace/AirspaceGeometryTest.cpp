@@ -56,7 +56,8 @@ TEST_F(GeometryTest, EarthCentredMetresAreTheLibrarysOnes) {
   for (int i = 0; i < 20000; ++i) points.push_back({-90 + 180 * u(rng), -180 + 360 * u(rng)});
   for (int d = -90; d <= 90; d += 3)
     for (int m = 0; m < 60; m += 7)
-      for (int sec = 0; sec < 60; sec += 13) points.push_back({d + m / 60.0 + sec / 3600.0, 2 * d + m / 60.0});
+      for (int sec = 0; sec < 60; sec += 13)
+        if (d + m / 60.0 + sec / 3600.0 <= 90) points.push_back({d + m / 60.0 + sec / 3600.0, 2 * d + m / 60.0});
   for (const auto& [lat, lon] : points) {
     double X, Y, Z;
     GeographicLib::Geocentric::WGS84().Forward(lat, lon, 0, X, Y, Z);
