@@ -1,7 +1,8 @@
 // The costs that grow with the size of the waypoint database: the map
 // frame's waypoint layer (visibility and drawing), the range lists' rebuild
-// of the worst fix, the nearest far-visible waypoint at a thermal's end and
-// the far-visibility scan; and the index's build. The layer is drawn
+// of the worst fix, the nearest far-visible waypoint at a thermal's end, the
+// nearest waypoint of the QNH, the reachability pass and the far-visibility
+// scan; and the index's build. The layer is drawn
 // without fonts or bitmaps: what is timed is its walk and its choices.
 // Arguments: the number of waypoints, generated over a country (43-51 N,
 // 1 W-11 E). The first 1,000 fall in the 3.2 x 4.8 degrees round the
@@ -15,10 +16,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "MapViewSupport.h"
+#include "calc/ArrivalAltitude.h"
+#include "calc/GlidePolar.h"
+#include "calc/Polar.h"
 #include "calc/WaypointLists.h"
 #include "core/DerivedInfo.h"
 #include "core/DoInit.h"
@@ -160,18 +165,72 @@ BENCHMARK(BM_RangeListRebuild)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Un
 
 // The nearest far-visible waypoint at a thermal's end, every waypoint still
 // far-visible as after a load (before the first frame).
-void BM_ThermalEndNearest(benchmark::State& state) {
+// One nearest search timed over the generated waypoints.
+template <class Search>
+void TimeNearest(benchmark::State& state, Search search) {
   SetUpScreen();
   LoadGenerated(int(state.range(0)));
   int found = -1;
   for (auto _ : state) {
     CScopeLock lock(LockTaskData, UnlockTaskData);
-    found = FindNearestFarVisibleWayPoint(kLon + 0.01, kLat - 0.02, 15000, 0);
+    found = search();
     benchmark::DoNotOptimize(found);
   }
   state.counters["found"] = found;
 }
+
+void BM_ThermalEndNearest(benchmark::State& state) {
+  TimeNearest(state, [] { return FindNearestFarVisibleWayPoint(kLon + 0.01, kLat - 0.02, 15000, 0); });
+}
 BENCHMARK(BM_ThermalEndNearest)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The nearest waypoint of the automatic QNH and the status page (100 km).
+void BM_NearestWaypoint(benchmark::State& state) {
+  TimeNearest(state, [] { return FindNearestWayPoint(kLon + 0.01, kLat - 0.02, 100000); });
+}
+BENCHMARK(BM_NearestWaypoint)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The map's once-a-second reachability pass, one slot a pass as the frames
+// take them (the mean over the slots): the screen and far-visible flags of a
+// shown map, the arrivals the flight computer gave the range list's
+// landables.
+void BM_ReachablePass(benchmark::State& state) {
+  SetUpScreen();
+  LoadGenerated(int(state.range(0)));
+  View();
+  RasterPoint aircraft{};
+  MapWindow::CalculateScreenPositions({300, 400}, kRect, &aircraft);
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    MapWindow::ForceVisibilityScan = true;
+    MapWindow::ScanVisibility(MapWindow::screenbounds_latlon);
+    MapWindow::ForceVisibilityScan = false;
+  }
+  // The built-in polar.
+  std::strcpy(szPolarFile, "no-such-polar.plr");
+  CalculateNewPolarCoef();
+  GlidePolar::SetBallast();
+  NMEA_INFO basic{};
+  basic.Latitude = kLat;
+  basic.Longitude = kLon;
+  basic.Time = 1000;
+  DERIVED_INFO calc{};
+  calc.NavAltitude = 1500;
+  DoInit[MDI_DORANGEWAYPOINTLIST] = true;
+  DoRangeWaypointList(&basic, &calc);
+  DoRangeWaypointList(&basic, &calc);
+  for (int i = 0; i < RangeLandableNumber; ++i) CalculateWaypointArrivalAltitude(&basic, &calc, RangeLandableIndex[i]);
+  MapWindow::DrawInfo = basic;
+  MapWindow::DerivedDrawInfo = calc;
+  for (auto _ : state) {
+    MapWindow::ZVCalculateWaypointReachable(true);
+    benchmark::ClobberMemory();
+  }
+  int reachable = 0;
+  for (const WAYPOINT& wp : WayPointList) reachable += wp.Reachable ? 1 : 0;
+  state.counters["reachable"] = reachable;
+}
+BENCHMARK(BM_ReachablePass)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The index built anew (after a load or an edit), with its bytes a waypoint.
 void BM_WaypointIndexBuild(benchmark::State& state) {

@@ -25,6 +25,7 @@
 #include "lib/math/Geodesy.h"
 #include "lib/math/SineTable.h"
 #include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointIndex.h"
 #include "navdb/waypoints/WaypointQueries.h"
 
 namespace {
@@ -49,6 +50,20 @@ void TaskPointTarget(int k, bool target, double* lat, double* lon) {
 // A file waypoint of the list, or a reserved one that holds a position.
 bool NamesAWaypoint(int i) { return i >= NUMRESWP ? ValidWayPoint(i) : ValidResWayPoint(i); }
 
+bool HasArrival(size_t i) {
+  if (i >= WayPointCalc.size()) return false;
+  const double* a = WayPointCalc[i].AltArriv;
+  return a[0] >= 0 || a[1] >= 0 || a[2] >= 0 || a[3] >= 0;
+}
+
+WaypointNotes arrivalNotes(HasArrival);
+
+// The arrival of the current mode; under LockTaskData.
+void SetArrival(int wp, double arrival) {
+  WayPointCalc[wp].AltArriv[ArrivalMode()] = arrival;
+  if (arrival >= 0) arrivalNotes.Note(size_t(wp));
+}
+
 // Glide ratio, arrival and its rating of a waypoint whose Distance is stored;
 // under LockTaskData.
 void GlideValues(NMEA_INFO* Basic, DERIVED_INFO* Calculated, int wp) {
@@ -56,7 +71,7 @@ void GlideValues(NMEA_INFO* Basic, DERIVED_INFO* Calculated, int wp) {
   const double height = Calculated->NavAltitude - WayPointList[wp].Altitude - GetSafetyAltitude(wp);
   calc.GR = CalculateGlideRatio(calc.Distance, height);
   const double arrival = CalculateWaypointArrivalAltitude(Basic, Calculated, wp);
-  calc.AltArriv[ArrivalMode()] = arrival;
+  SetArrival(wp, arrival);
   calc.VGR = GetVisualGlideRatio(arrival, calc.GR);
 }
 
@@ -157,6 +172,8 @@ void simpleETE(NMEA_INFO* Basic, DERIVED_INFO* Calculated, int i) {
   WayPointCalc[i].NextETE = WayPointCalc[i].Distance / Basic->Speed;
 }
 
+WaypointNotes& ArrivalWaypointNotes() { return arrivalNotes; }
+
 double CalculateWaypointArrivalAltitude(NMEA_INFO* Basic, DERIVED_INFO* Calculated, int wpindex) {
   CScopeLock guard(LockTaskData, UnlockTaskData);
   if (!ValidWayPoint(wpindex)) return 0;
@@ -190,7 +207,7 @@ double CalculateWaypointArrivalAltitude(NMEA_INFO* Basic, DERIVED_INFO* Calculat
 
   const int mode = ArrivalMode();
   calc.AltReqd[mode] = safety + a + wp.Altitude - Calculated->EnergyHeight;
-  calc.AltArriv[mode] = Calculated->EnergyHeight + Calculated->NavAltitude - a - wp.Altitude - safety;
+  SetArrival(wpindex, Calculated->EnergyHeight + Calculated->NavAltitude - a - wp.Altitude - safety);
   if (AircraftCategory == umGAaircraft) simpleETE(Basic, Calculated, wpindex);
   return calc.AltArriv[mode];
 }

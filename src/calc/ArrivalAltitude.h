@@ -7,6 +7,7 @@
 
 struct NMEA_INFO;
 struct DERIVED_INFO;
+class WaypointNotes;
 
 // Distance and bearing from the glider, the arrival altitude above the
 // waypoint's safety height, the altitude required and the time to reach it, at
@@ -23,3 +24,6 @@ void DoNearestAlternate(NMEA_INFO* Basic, DERIVED_INFO* Calculated, int AltWaypo
 // coordinates (LatLon2Flat) and waypoint k's; INT_MAX for an invalid k,
 // so that it is never the nearest.
 int CalculateWaypointApproxDistance(int scx_aircraft, int scy_aircraft, int k);
+// The waypoints whose arrival altitude (of any mode) may be 0 or more: those
+// CalculateWaypointArrivalAltitude set so. Under LockTaskData.
+WaypointNotes& ArrivalWaypointNotes();

@@ -306,6 +306,8 @@ public:
   // The waypoints' Visible flags, set by CalculateScreenPositions (draw
   // thread, under LockTaskData).
   static WaypointBoxFlag VisibleWaypoints;
+  // Their FarVisible flags, set by ScanVisibility (the same thread and lock).
+  static WaypointBoxFlag FarVisibleWaypoints;
   static rectObj CalculateScreenBounds(double scale, const PixelRect& rc, const ScreenProjection& projection);
   // The thermal sources drifted by the wind to the aircraft's height.
   static void CalculateScreenPositionsThermalSources(const ScreenProjection& projection);

@@ -13,6 +13,7 @@ std::atomic<bool> MapWindow::ForceRenderMap{false};
 std::atomic<bool> MapWindow::first_run{false};
 constinit bool MapWindow::ForceVisibilityScan = false;
 WaypointBoxFlag MapWindow::VisibleWaypoints(&WAYPOINT::Visible);
+WaypointBoxFlag MapWindow::FarVisibleWaypoints(&WAYPOINT::FarVisible);
 Poco::Event MapWindow::drawTriggerEvent(Poco::Event::EVENT_AUTORESET);
 ZVBitmapSurface MapWindow::DrawSurface;
 ZVBitmapSurface MapWindow::BackBufferSurface;

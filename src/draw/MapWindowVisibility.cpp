@@ -26,8 +26,7 @@ void MapWindow::ScanVisibility(const rectObj& box) {
   for (int i = 0; i < trail; ++i)
     LongSnailTrail[i].FarVisible = PointInRect(LongSnailTrail[i].Longitude, LongSnailTrail[i].Latitude, box);
   // The caller holds LockTaskData.
-  static WaypointBoxFlag farVisible(&WAYPOINT::FarVisible);
-  farVisible.Update(box, [&box](double lon, double lat) { return PointInRect(lon, lat, box); });
+  FarVisibleWaypoints.Update(box, [&box](double lon, double lat) { return PointInRect(lon, lat, box); });
   SetAirspaceFarVisible(box);
 }
 

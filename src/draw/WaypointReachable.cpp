@@ -1,13 +1,18 @@
 // The map's reachability pass. A pass runs at most once a second and works
-// one slot of a large list, so a frame never glides the whole database.
+// one slot of a large list, so a frame never glides the whole database; it
+// looks only at the slot's waypoints that the flags' lists name, so that it
+// costs what the screen and the task hold, not what the database does.
 #include "draw/WaypointReachable.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "calc/ArrivalAltitude.h"
 #include "calc/GlidePolar.h"
 #include "calc/GlideThroughTerrain.h"
 #include "calc/Overtarget.h"
 #include "calc/WaypointMacCready.h"
+#include "calc/task/RefreshTask.h"
 #include "calc/task/Task.h"
 #include "calc/task/TaskChecks.h"
 #include "core/Globals.h"
@@ -15,6 +20,7 @@
 #include "draw/MapWindow.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointIndex.h"
 
 namespace {
 
@@ -28,6 +34,32 @@ double GlideHeight(int i, double distance, double bearing) {
   const DERIVED_INFO& d = MapWindow::DerivedDrawInfo;
   return GlidePolar::MacCreadyAltitude(GetMacCready(i, 0), distance, bearing, d.WindSpeed, d.WindBearing,
                                        nullptr, nullptr, true, nullptr, 1000000, 1);
+}
+
+// The waypoints of the range either pass may compute, ascending: a superset
+// of those that pass their tests (on the screen, far visible, with an
+// arrival of 0 or more, in the task, the overtarget), taken from the flags'
+// lists; the whole range while a list is not current. Under LockTaskData.
+void Candidates(const ReachableRange& range, int overtarget, std::vector<uint32_t>& out) {
+  out.clear();
+  const uint32_t first = uint32_t(range.first), last = uint32_t(range.last);
+  if (!MapWindow::VisibleWaypoints.Current() || !MapWindow::FarVisibleWaypoints.Current()) {
+    for (uint32_t i = first; i < last; ++i) out.push_back(i);
+    return;
+  }
+  for (uint32_t i = first; i < last && i < uint32_t(NUMRESWP); ++i) out.push_back(i);
+  for (const WaypointBoxFlag* flag : {&MapWindow::VisibleWaypoints, &MapWindow::FarVisibleWaypoints}) {
+    const std::vector<uint32_t>& marked = flag->Marked();
+    out.insert(out.end(), std::lower_bound(marked.begin(), marked.end(), first),
+               std::lower_bound(marked.begin(), marked.end(), last));
+  }
+  for (WaypointNotes* notes : {&ArrivalWaypointNotes(), &InTaskWaypointNotes()}) {
+    for (const uint32_t i : notes->Noted())
+      if (i >= first && i < last) out.push_back(i);
+  }
+  if (overtarget >= range.first && overtarget < range.last) out.push_back(uint32_t(overtarget));
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 }  // namespace
@@ -77,7 +109,11 @@ void MapWindow::ZVCalculateWaypointReachable(bool forced) {
   NMEA_INFO* basic = &DrawInfo;
   DERIVED_INFO* derived = &DerivedDrawInfo;
 
-  for (int i = range.first; i < range.last; ++i) {
+  static std::vector<uint32_t> candidates;  // the draw thread's
+  Candidates(range, overtarget, candidates);
+
+  for (const uint32_t k : candidates) {
+    const int i = int(k);
     WAYPOINT& wp = WayPointList[size_t(i)];
     WAYPOINT_CALCULATED& calc = WayPointCalc[size_t(i)];
     const bool candidate =
@@ -104,7 +140,8 @@ void MapWindow::ZVCalculateWaypointReachable(bool forced) {
   }
 
   if (LandableReachable) return;
-  for (int i = range.first; i < range.last; ++i) {
+  for (const uint32_t k : candidates) {
+    const int i = int(k);
     WAYPOINT& wp = WayPointList[size_t(i)];
     WAYPOINT_CALCULATED& calc = WayPointCalc[size_t(i)];
     if (wp.Visible || !wp.FarVisible || !calc.IsLandable) continue;

@@ -35,15 +35,19 @@ bool CutLine(ZZIP_FILE* fp, char* buffer, size_t max, bool pairLFCR, LineEnd& en
   if (bytes.size == 0) return false;
   const size_t window = std::min(bytes.size, max);
   end = {window, window};
-  for (size_t i = 0; i < window; ++i) {
+  // The first LF, then a CR before it: the library's searches, not a loop a
+  // byte (a large share of a load under the e-reader's emulation).
+  const char* first = static_cast<const char*>(std::memchr(bytes.data, '\n', window));
+  const size_t lf = first != nullptr ? static_cast<size_t>(first - bytes.data) : window;
+  const char* cr = static_cast<const char*>(std::memchr(bytes.data, '\r', lf));
+  const size_t i = cr != nullptr ? static_cast<size_t>(cr - bytes.data) : lf;
+  if (i < window) {
     const char c = bytes.data[i];
-    if (c != '\n' && c != '\r') continue;
     end = {i, i + 1};
     if (i + 1 < bytes.size) {
       const char next = bytes.data[i + 1];
       if ((c == '\r' && next == '\n') || (pairLFCR && c == '\n' && next == '\r')) ++end.consumed;
     }
-    break;
   }
   std::memcpy(buffer, bytes.data, end.length);
   return true;

@@ -34,6 +34,11 @@ unsigned SequenceLengthUTF8(const char* p) {
 bool ValidateUTF8(const char* p) {
   if (p == nullptr) return false;
   while (*p != '\0') {
+    // Most text is ASCII: a byte at a time without the sequence's look.
+    if (static_cast<unsigned char>(*p) < 0x80) {
+      ++p;
+      continue;
+    }
     const unsigned n = SequenceLengthUTF8(p);
     if (n == 0) return false;
     p += n;

@@ -26,6 +26,7 @@
 #include "lib/math/Geodesy.h"
 #include "navdb/airspace/AirspaceManager.h"
 #include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointIndex.h"
 #include "platform/Tuning.h"
 #include "platform/screen/ScreenScale.h"
 #include "ui/ButtonLabel.h"
@@ -507,15 +508,24 @@ void MapWindow::Event_NearestWaypointDetails(double lon, double lat) {
   // on the safe side at every radius.
   const double coslat = std::cos((std::fabs(lat) + 1.5) * M_PI / 180.0);
   const int count = int(WayPointList.size());
+  // The file waypoints the index gives near the point, in list order (the
+  // tests below decide, as over the whole list).
+  std::vector<uint32_t> candidates;
   for (;;) {
-    for (int i = NUMRESWP; i < count; ++i) {
-      const short type = i < int(WayPointCalc.size()) ? WayPointCalc[i].WpType : short(WPT_UNKNOWN);
-      if (type != WPT_AIRPORT && type != WPT_OUTLANDING) continue;
+    auto addPoint = [&](int i) {
       const WAYPOINT& w = WayPointList[i];
-      if (!MayBeWithin(w.Latitude, w.Longitude, lat, lon, r, coslat)) continue;
+      if (!MayBeWithin(w.Latitude, w.Longitude, lat, lon, r, coslat)) return;
       double distance = 0, bearing = 0;
       DistanceBearing(lat, lon, w.Latitude, w.Longitude, &distance, &bearing);
       if (distance <= r) dlgAddMultiSelectListItem(nullptr, i, 2, distance);
+    };
+    candidates.clear();
+    WaypointsNear(lat, lon, r, candidates);
+    for (const uint32_t k : candidates) {
+      const int i = int(k);
+      if (i >= count) continue;
+      const short type = i < int(WayPointCalc.size()) ? WayPointCalc[i].WpType : short(WPT_UNKNOWN);
+      if (type == WPT_AIRPORT || type == WPT_OUTLANDING) addPoint(i);
     }
 
     // Distances from the tapped point, measured without touching what the
@@ -533,13 +543,9 @@ void MapWindow::Event_NearestWaypointDetails(double lon, double lat) {
     for (const auto& [a, distance] : near)
       dlgAddMultiSelectListItem(reinterpret_cast<long*>(a), 0, 1, std::max(0.0, distance));
 
-    for (int i = 1; i < count; ++i) {
-      const WAYPOINT& w = WayPointList[i];
-      if (!MayBeWithin(w.Latitude, w.Longitude, lat, lon, r, coslat)) continue;
-      double distance = 0, bearing = 0;
-      DistanceBearing(lat, lon, w.Latitude, w.Longitude, &distance, &bearing);
-      if (distance <= r) dlgAddMultiSelectListItem(nullptr, i, 2, distance);
-    }
+    for (int i = 1; i < NUMRESWP && i < count; ++i) addPoint(i);
+    for (const uint32_t k : candidates)
+      if (int(k) < count) addPoint(int(k));
 
     LockTaskData();
     for (int i = 0; i < MAXTASKPOINTS && ValidTaskPoint(i); ++i) {

@@ -1,16 +1,22 @@
 // The map's reachability pass: the slots of large lists, the pacing, the far
-// pass over far-visible landables, and a landable behind a ridge of the real
-// terrain tile.
+// pass over far-visible landables, the flags' lists it looks at against a
+// walk over every slot, and a landable behind a ridge of the real terrain
+// tile.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "../navdb/terrain/TerrainTestSupport.h"
+#include "calc/ArrivalAltitude.h"
 #include "calc/TaskTestSupport.h"
+#include "calc/task/RefreshTask.h"
 #include "draw/MapWindow.h"
 #include "draw/WaypointReachable.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/terrain/RasterTerrain.h"
+#include "navdb/waypoints/WaypointIndex.h"
 
 namespace {
 
@@ -130,6 +136,114 @@ TEST_F(Reachable, FarPassRunsWhenOnlyTheActivePointIsReachable) {
   MapWindow::ZVCalculateWaypointReachable(true);
   EXPECT_DOUBLE_EQ(WayPointList[far].AltArivalAGL, farArrival);
   EXPECT_NEAR(Calc(far).AltReqd[0], 600 - 40, 2);
+}
+
+// What the passes wrote of every waypoint, and LandableReachable after each.
+struct PassOutput {
+  std::vector<double> distance, bearing, required, arrival;
+  std::vector<bool> reachable, landableReachable;
+  bool operator==(const PassOutput&) const = default;
+};
+
+// The waypoints' outputs set to values no pass writes, then every slot
+// twice over, forced.
+PassOutput RunEverySlot(int passes) {
+  for (size_t i = 0; i < WayPointList.size(); ++i) {
+    WayPointCalc[i].Distance = WayPointCalc[i].Bearing = WayPointCalc[i].AltReqd[0] = -7;
+    WayPointList[i].AltArivalAGL = -77777;
+    WayPointList[i].Reachable = i % 2 == 0;
+  }
+  ResetWaypointReachable();
+  PassOutput out;
+  for (int k = 0; k < passes; ++k) {
+    MapWindow::ZVCalculateWaypointReachable(true);
+    out.landableReachable.push_back(MapWindow::LandableReachable);
+  }
+  for (size_t i = 0; i < WayPointList.size(); ++i) {
+    out.distance.push_back(WayPointCalc[i].Distance);
+    out.bearing.push_back(WayPointCalc[i].Bearing);
+    out.required.push_back(WayPointCalc[i].AltReqd[0]);
+    out.arrival.push_back(WayPointList[i].AltArivalAGL);
+    out.reachable.push_back(WayPointList[i].Reachable);
+  }
+  return out;
+}
+
+// 3,000 waypoints round the aircraft (seven slots): on the screen, far
+// visible only, neither; some with an arrival of 0 or more from the flight
+// computer, far off screen; a task, home-flagged ones, the home and the
+// overtarget away from the screen. With the map's flags current the pass
+// looks only at what their lists name; it must write what a walk over every
+// slot writes (the same pass once the lists are out of date).
+TEST_F(Reachable, FlagListsGiveWhatAWalkOverEverySlotGives) {
+  saved_.Save(HomeWaypoint);
+  saved_.Save(Alternate1);
+  std::mt19937 rng(21);
+  std::uniform_real_distribution<double> u(0, 1);
+  {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    for (int i = 0; i < 3000; ++i) {
+      WAYPOINT wp{};
+      std::snprintf(wp.Name, sizeof(wp.Name), "W%d", i);
+      wp.Latitude = kLat + 3 * (u(rng) - 0.5);
+      wp.Longitude = kLon + 3 * (u(rng) - 0.5);
+      wp.Altitude = 400 * u(rng);
+      const double kind = u(rng);
+      wp.Flags = kind < 0.1 ? AIRPORT | LANDPOINT : kind < 0.4 ? LANDPOINT : kind < 0.42 ? HOME | TURNPOINT : TURNPOINT;
+      if (kind > 0.95) wp.Style = STYLE_THERMAL;
+      if (i == 2200) {
+        // The overtarget: a turn point outside both boxes, with no arrival.
+        wp.Latitude = kLat - 1.4;
+        wp.Longitude = kLon - 1.4;
+        wp.Flags = TURNPOINT;
+        wp.Style = 0;
+      }
+      ASSERT_TRUE(AddWaypoint(wp));
+    }
+    InitWayPointCalc();
+  }
+  const int n = int(WayPointList.size());
+  // Arrivals from a pass high above: 0 or more everywhere.
+  Place(kLat, kLon, 30000);
+  for (int i = NUMRESWP; i < n; i += 3) CalculateWaypointArrivalAltitude(basic_.get(), calc_.get(), i);
+  SetTask({NUMRESWP + 5, NUMRESWP + 700, NUMRESWP + 2900});
+  HomeWaypoint = NUMRESWP + 1500;
+  Alternate1 = NUMRESWP + 2200;
+  OvertargetMode = 3;
+  RefreshTask();
+  MapWindow::DerivedDrawInfo.NavAltitude = 600;
+  MapWindow::DerivedDrawInfo.EnergyHeight = 30;
+
+  const auto inside = [](const rectObj& box) {
+    return [box](double lon, double lat) {
+      return lon > box.minx && lon < box.maxx && lat > box.miny && lat < box.maxy;
+    };
+  };
+  // The screen, and the far-visible box beside it: the far pass runs only
+  // when nothing on the screen is reachable.
+  const struct {
+    rectObj screen, far;
+  } views[] = {
+      {{kLon - 0.1, kLat - 0.1, kLon + 0.1, kLat + 0.1}, {kLon - 0.6, kLat - 0.6, kLon + 0.6, kLat + 0.6}},
+      {{kLon + 1.2, kLat + 1.2, kLon + 1.4, kLat + 1.4}, {kLon + 0.8, kLat + 0.8, kLon + 1.4, kLat + 1.4}},
+  };
+  int reachablePasses = 0, farComputed = 0;
+  for (const auto& view : views) {
+    CScopeLock lock(LockTaskData, UnlockTaskData);
+    MapWindow::VisibleWaypoints.Update(view.screen, inside(view.screen));
+    MapWindow::FarVisibleWaypoints.Update(view.far, inside(view.far));
+    ASSERT_TRUE(MapWindow::VisibleWaypoints.Current());
+    const PassOutput listed = RunEverySlot(14);
+    WaypointIndexChanged();  // the lists out of date, the flags kept
+    ASSERT_FALSE(MapWindow::VisibleWaypoints.Current());
+    const PassOutput walked = RunEverySlot(14);
+    EXPECT_TRUE(listed == walked) << view.screen.minx;
+    reachablePasses += int(std::count(walked.landableReachable.begin(), walked.landableReachable.end(), true));
+    farComputed += int(std::count_if(walked.distance.begin(), walked.distance.end(), [](double d) { return d > 100000; }));
+  }
+  // Both passes found something to compute.
+  EXPECT_GT(reachablePasses, 0);
+  EXPECT_GT(farComputed, 0);
 }
 
 TEST_F(Reachable, LandableBehindARidgeOfTheRealTile) {

@@ -11,6 +11,7 @@
 #include "lib/math/Angles.h"
 #include "lib/math/Geodesy.h"
 #include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointIndex.h"
 
 TaskFAIValues TaskFAIData;
 
@@ -50,6 +51,10 @@ double InBoundOfRepeatedPoint(int k) {
 // The point's own area kind decides its outline (and its radials are its
 // own, kept as set).
 bool UsesOwnArea() { return AATEnabled || DoOptimizeRoute(); }
+
+bool IsInTask(size_t i) { return i < WayPointList.size() && WayPointList[i].InTask; }
+
+WaypointNotes inTaskNotes(IsInTask);
 
 }  // namespace
 
@@ -187,6 +192,8 @@ void CopyTaskFAIValues(DERIVED_INFO& record) {
   record.TaskFAIDistance = TaskFAIData.TaskFAIDistance;
 }
 
+WaypointNotes& InTaskWaypointNotes() { return inTaskNotes; }
+
 void RefreshTask() {
   {
     CScopeLock guard(LockTaskData, UnlockTaskData);
@@ -216,14 +223,21 @@ void RefreshTask() {
     }
 
     const int count = static_cast<int>(WayPointList.size());
-    for (int i = NUMRESWP; i < count; ++i) WayPointList[i].InTask = (WayPointList[i].Flags & HOME) != 0;
-    if (HomeWaypoint >= 0 && HomeWaypoint < count) WayPointList[HomeWaypoint].InTask = true;
+    auto mark = [](int i) {
+      WayPointList[i].InTask = true;
+      inTaskNotes.Note(size_t(i));
+    };
+    for (int i = NUMRESWP; i < count; ++i) {
+      WayPointList[i].InTask = false;
+      if ((WayPointList[i].Flags & HOME) != 0) mark(i);
+    }
+    if (HomeWaypoint >= 0 && HomeWaypoint < count) mark(HomeWaypoint);
     for (int k = 0; k < MAXTASKPOINTS; ++k) {
-      if (ValidTaskPoint(k)) WayPointList[Task[k].Index].InTask = true;
+      if (ValidTaskPoint(k)) mark(Task[k].Index);
     }
     if (EnableMultipleStartPoints) {
       for (int s = 0; s < MAXSTARTPOINTS; ++s) {
-        if (StartPoints[s].Active && ValidStartPoint(s)) WayPointList[StartPoints[s].Index].InTask = true;
+        if (StartPoints[s].Active && ValidStartPoint(s)) mark(StartPoints[s].Index);
       }
     }
 

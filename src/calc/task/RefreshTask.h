@@ -4,10 +4,14 @@
 #pragma once
 
 struct DERIVED_INFO;
+class WaypointNotes;
 
 // The whole refresh after a change of the task; takes LockTaskData (and no
 // other lock, so the start test may call it while it holds the task lock).
 void RefreshTask();
+// The waypoints RefreshTask marked in the task (home and the start points
+// included). Under LockTaskData.
+WaypointNotes& InTaskWaypointNotes();
 // Leg and bearings of task point i, and the outbound bearing and bisector of
 // the point before it. Under LockTaskData.
 void RefreshTaskWaypoint(int i);

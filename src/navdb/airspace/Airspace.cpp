@@ -34,12 +34,33 @@ AIRSPACE_ALT BoundedLimit(const AIRSPACE_ALT& alt) {
   return out;
 }
 
+// Whole metres of a coordinate computed within far less than a millimetre:
+// its int is the exact one's unless it lies that near a whole metre.
+bool SureMetres(double v) { return std::fabs(v - std::nearbyint(v)) > 1e-4; }
+
+// The geocentric position on the WGS84 ellipsoid (height 0) by the plain
+// formula: a load's every airspace point, where the library's exact reduction
+// of degrees costs several times more (most under the e-reader's emulation).
+// False where the int of a coordinate could differ from the library's.
+bool QuickGeocentric(double lat, double lon, double& X, double& Y, double& Z) {
+  if (!(std::fabs(lat) <= 90 && std::fabs(lon) <= 180)) return false;
+  constexpr double a = 6378137.0, f = 1 / 298.257223563, e2 = f * (2 - f);
+  constexpr double rad = 3.14159265358979323846 / 180;
+  const double sphi = std::sin(lat * rad), cphi = std::cos(lat * rad);
+  const double n = a / std::sqrt(1 - e2 * sphi * sphi);
+  Z = (1 - e2) * n * sphi;
+  X = n * cphi;
+  Y = X * std::sin(lon * rad);
+  X *= std::cos(lon * rad);
+  return SureMetres(X) && SureMetres(Y) && SureMetres(Z);
+}
+
 }  // namespace
 
 CPoint2D::CPoint2D(double lat, double lon) : _lat(lat), _lon(lon) {
   if (earth_model_wgs84) {
     double X, Y, Z;
-    GeographicLib::Geocentric::WGS84().Forward(lat, lon, 0, X, Y, Z);
+    if (!QuickGeocentric(lat, lon, X, Y, Z)) GeographicLib::Geocentric::WGS84().Forward(lat, lon, 0, X, Y, Z);
     _x = static_cast<int>(X);
     _y = static_cast<int>(Y);
     _z = static_cast<int>(Z);
@@ -346,6 +367,7 @@ void CAirspace_Area::Dump() const {
 
 void CAirspace_Area::Hash(char* hashout, int maxbufsize) const {
   std::string bytes;
+  bytes.reserve(64 + 16 * _geopoints.size());
   AppendHashBase(bytes);
   for (const CPoint2D& p : _geopoints) {
     AppendHashDouble(bytes, p._lat);

@@ -11,7 +11,9 @@
 void AppendHashDouble(std::string& bytes, double v) {
   uint64_t u;
   memcpy(&u, &v, 8);
-  for (int i = 0; i < 8; i++) bytes.push_back(static_cast<char>((u >> (8 * i)) & 0xff));
+  char b[8];
+  for (int i = 0; i < 8; i++) b[i] = static_cast<char>((u >> (8 * i)) & 0xff);
+  bytes.append(b, 8);
 }
 
 static void AppendHashLimit(std::string& bytes, const AIRSPACE_ALT& alt) {

@@ -39,6 +39,13 @@ int AreaType(const char* cls) {
   return OTHER;
 }
 
+// The upper case of the C locale, the only one the program runs in: ASCII
+// letters only, without a library call a character.
+void ToUpperAscii(char* s) {
+  for (; *s != '\0'; ++s)
+    if (*s >= 'a' && *s <= 'z') *s = static_cast<char>(*s - 'a' + 'A');
+}
+
 const char* SkipBlanks(const char* p) {
   while (*p == ' ' || *p == '\t' || *p == '+') p++;
   return p;
@@ -108,7 +115,7 @@ bool CAirspaceManager::ReadCoords(const char* Text, double* X, double* Y) {
 void CAirspaceManager::ReadAltitude(const char* Text, AIRSPACE_ALT* Alt) {
   char buf[128];
   CopyString(buf, Text ? Text : "", sizeof buf);
-  for (char* c = buf; *c; c++) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
+  ToUpperAscii(buf);
   Alt->Altitude = 0;
   Alt->FL = 0;
   Alt->AGL = 0;
@@ -375,7 +382,7 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
     char* p = Text;
     while (*p == ' ' || *p == '\t') p++;
     if (*p == '\0' || *p == '*') continue;
-    for (char* c = p; *c; c++) *c = static_cast<char>(toupper(static_cast<unsigned char>(*c)));
+    ToUpperAscii(p);
     if (char* star = strchr(p, '*')) {
       *star = '\0';
       if (star - p < 3) continue;

@@ -18,15 +18,24 @@
 #include "navdb/waypoints/WaypointStore.h"
 
 void SplitCupLine(const char* line, std::vector<std::string>* fields, std::vector<size_t>* starts) {
-  fields->clear();
   starts->clear();
+  // The strings of an earlier line are written over: their buffers stay.
+  size_t used = 0;
   const char* p = line;
   while (true) {
     starts->push_back(static_cast<size_t>(p - line));
-    std::string field;
+    if (used == fields->size()) {
+      fields->emplace_back();
+    }
+    std::string& field = (*fields)[used++];
+    field.clear();
     if (*p == '"') {
       ++p;
       while (*p != '\0') {
+        const char* q = p;
+        while (*q != '\0' && *q != '"') ++q;
+        field.append(p, static_cast<size_t>(q - p));
+        p = q;
         if (*p == '"') {
           if (p[1] == '"') {
             field += '"';
@@ -36,19 +45,19 @@ void SplitCupLine(const char* line, std::vector<std::string>* fields, std::vecto
           ++p;
           break;
         }
-        field += *p++;
       }
     }
     // Text after a closing quote, or an unquoted field, runs to the comma.
-    while (*p != '\0' && *p != ',') {
-      field += *p++;
-    }
-    fields->push_back(std::move(field));
+    const char* q = p;
+    while (*q != '\0' && *q != ',') ++q;
+    field.append(p, static_cast<size_t>(q - p));
+    p = q;
     if (*p != ',') {
       break;
     }
     ++p;
   }
+  fields->resize(used);
 }
 
 std::string CupRawField(const std::string& line, const std::vector<size_t>& starts, int column, bool toEnd) {
@@ -81,6 +90,11 @@ const CupKey kCupKeys[] = {
 }  // namespace
 
 bool MayBeCupHeader(const char* line) {
+  // Every key begins with one of these letters: a waypoint line (a quote
+  // first) is passed at once.
+  if (line[0] == '\0' || std::strchr("nNtTcClLeEsSrRfFdD", line[0]) == nullptr) {
+    return false;
+  }
   for (const CupKey& k : kCupKeys) {
     const size_t n = std::strlen(k.name);
     if (strncasecmp(line, k.name, n) == 0 && (line[n] == ',' || line[n] == ' ')) {
@@ -336,7 +350,12 @@ bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns
   Temp->FarVisible = true;
   Temp->Number = static_cast<int>(WayPointList.size());
 
-  std::string line(String);
+  // One line after another: the buffers of the last one are used again.
+  thread_local std::string line;
+  thread_local std::string rest;
+  thread_local std::vector<std::string> fields;
+  thread_local std::vector<size_t> starts;
+  line.assign(String);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) {
     line.pop_back();
   }
@@ -345,15 +364,13 @@ bool ParseCUPWayPointString(const char* String, WAYPOINT* Temp, const CupColumns
   }
   // A comma at the very start is skipped: the fields shift.
   const size_t skip = line[0] == ',' ? 1 : 0;
-  std::vector<std::string> fields;
-  std::vector<size_t> starts;
   SplitCupLine(line.c_str() + skip, &fields, &starts);
   const int n = static_cast<int>(fields.size());
   if (n < 10 && n < columns.count) {
     return false;
   }
 
-  const std::string rest = line.substr(skip);
+  rest.assign(line, skip);
   char buf[32];
   CutLonger(buf, sizeof(buf), Field(fields, columns.name), 30);
   CleanCupName(buf, CupFieldQuoted(rest, starts, columns.name));

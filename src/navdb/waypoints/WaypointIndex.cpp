@@ -129,3 +129,38 @@ size_t WaypointIndexBytes() {
   const Indexes& i = Current();
   return i.geographic.Bytes() + i.flat.Bytes();
 }
+
+void WaypointNotes::Refresh() {
+  const size_t n = WayPointList.size();
+  if (generation_ == WaypointIndexGeneration() && size_ == n) return;
+  generation_ = WaypointIndexGeneration();
+  size_ = n;
+  noted_.clear();
+  in_.assign(n, false);
+  for (size_t i = 0; i < n; ++i) {
+    if (!has_(i)) continue;
+    noted_.push_back(uint32_t(i));
+    in_[i] = true;
+  }
+}
+
+void WaypointNotes::Note(size_t i) {
+  Refresh();
+  if (i >= in_.size() || in_[i]) return;
+  in_[i] = true;
+  noted_.push_back(uint32_t(i));
+}
+
+const std::vector<uint32_t>& WaypointNotes::Noted() {
+  Refresh();
+  size_t kept = 0;
+  for (const uint32_t i : noted_) {
+    if (has_(i)) {
+      noted_[kept++] = i;
+    } else {
+      in_[i] = false;
+    }
+  }
+  noted_.resize(kept);
+  return noted_;
+}

@@ -37,6 +37,28 @@ void WaypointsNearFlat(int scx, int scy, int range, std::vector<uint32_t>& out);
 // Heap bytes of the indexes (built on the way if due).
 size_t WaypointIndexBytes();
 
+// The waypoints (reserved slots included) that may have a property no index
+// sees (an arrival altitude of 0 or more, the in-task mark), kept by the
+// property's writers: each calls Note after it gave a waypoint the property,
+// so that every waypoint that has it is among Noted. After a change of the
+// list the whole list is walked once. Under LockTaskData.
+class WaypointNotes {
+public:
+  using Has = bool (*)(size_t i);
+  explicit constexpr WaypointNotes(Has has) : has_(has) {}
+  void Note(size_t i);
+  // In no order; drops the ones that lost the property.
+  const std::vector<uint32_t>& Noted();
+
+private:
+  void Refresh();
+  Has has_;
+  unsigned generation_ = 0;
+  size_t size_ = 0;
+  std::vector<uint32_t> noted_;
+  std::vector<bool> in_;
+};
+
 // One per-waypoint flag (Visible, FarVisible) kept equal to "inside the
 // box" for every waypoint, touching only the waypoints inside the old and
 // the new box; the whole list after a change of the list. Each keeper

@@ -29,19 +29,23 @@ int FindNearestWayPoint(double X, double Y, double MaxRange) {
   }
   double best = MaxRange;
   int result = -1;
-  for (int i = RESWP_FIRST_MARKER; i < size; ++i) {
-    if (i <= RESWP_LAST_MARKER && WayPointCalc[i].WpType != WPT_TURNPOINT) {
-      continue;
-    }
-    if (WayPointList[i].Style == STYLE_THERMAL) {
-      continue;
-    }
+  auto consider = [&](int i) {
+    if (WayPointList[i].Style == STYLE_THERMAL) return;
     const double d = DistanceTo(WayPointList[i], Y, X);
     if (d < best) {
       best = d;
       result = i;
     }
+  };
+  // The markers first, then the file waypoints near enough in list order:
+  // of equal distances the lower index wins, as in a walk over the list.
+  for (int i = RESWP_FIRST_MARKER; i < NUMRESWP && i < size; ++i) {
+    if (WayPointCalc[i].WpType == WPT_TURNPOINT) consider(i);
   }
+  thread_local std::vector<uint32_t> near;
+  near.clear();
+  if (size > NUMRESWP) WaypointsNear(Y, X, MaxRange, near);
+  for (const uint32_t k : near) consider(static_cast<int>(k));
   if (result == -1) {
     return -1;
   }

@@ -1,8 +1,8 @@
 // Searches over the waypoint lists and the terrain heights of waypoints.
 // Positions in degrees, distances in metres. The two nearest searches take the
 // longitude first. Callers hold LockTaskData where the lists may change
-// meanwhile; the two nearest searches of the loaded waypoints take it too (for
-// the spatial index of navdb/waypoints/WaypointIndex.h).
+// meanwhile; the three nearest searches take it too (for the spatial index of
+// navdb/waypoints/WaypointIndex.h).
 #pragma once
 
 #include "navdb/waypoints/Waypoint.h"

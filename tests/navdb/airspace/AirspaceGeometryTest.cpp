@@ -1,8 +1,11 @@
+#include <GeographicLib/Geocentric.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "core/GlobalsState.h"
 #include "lib/math/Geodesy.h"
@@ -38,6 +41,30 @@ TEST_F(GeometryTest, PointRoundTripsThroughEarthCentredCoordinates) {
       EXPECT_NEAR(back.Latitude(), lat, 1e-4) << wgs84;
       EXPECT_NEAR(back.Longitude(), lon, 1e-4) << wgs84;
     }
+  }
+}
+
+// The whole metres of a point are those of the geodesy library on random
+// points, the poles, the date line and points on whole degrees and on the
+// file's minutes and seconds; longitudes past the date line too.
+TEST_F(GeometryTest, EarthCentredMetresAreTheLibrarysOnes) {
+  std::vector<std::pair<double, double>> points = {{90, 0},    {-90, 180}, {0, 0},     {0, 180},  {0, -180},
+                                                   {45, 90},   {-45, -90}, {89.9, 1},  {1e-9, 0}, {-89.99, 3},
+                                                   {0, 200},   {30, -181}, {-0.0, 0.0}};
+  std::mt19937 rng(31);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int i = 0; i < 20000; ++i) points.push_back({-90 + 180 * u(rng), -180 + 360 * u(rng)});
+  for (int d = -90; d <= 90; d += 3)
+    for (int m = 0; m < 60; m += 7)
+      for (int sec = 0; sec < 60; sec += 13)
+        if (d + m / 60.0 + sec / 3600.0 <= 90) points.push_back({d + m / 60.0 + sec / 3600.0, 2 * d + m / 60.0});
+  for (const auto& [lat, lon] : points) {
+    double X, Y, Z;
+    GeographicLib::Geocentric::WGS84().Forward(lat, lon, 0, X, Y, Z);
+    const CPoint2D p(lat, lon);
+    ASSERT_EQ(p._x, static_cast<int>(X)) << lat << " " << lon;
+    ASSERT_EQ(p._y, static_cast<int>(Y)) << lat << " " << lon;
+    ASSERT_EQ(p._z, static_cast<int>(Z)) << lat << " " << lon;
   }
 }
 

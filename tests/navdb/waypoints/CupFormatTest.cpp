@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "WaypointTestSupport.h"
 #include "navdb/waypoints/CupFormat.h"
@@ -132,6 +133,58 @@ TEST_F(CupLine, ColumnsFollowTheHeader) {
   EXPECT_STREQ(wp_.Comment, "Gliders");
 
   EXPECT_FALSE(ParseCupHeader("\"Lesce\",\"LJBL\",SI,4621.379N,01410.467E,504.0m,5,144,1130.0m,,", &columns));
+}
+
+// The split writes over the fields of the line before (a reader keeps its
+// vectors from line to line): each line gives what fresh vectors give,
+// whether the one before had more fields, fewer or longer ones.
+TEST(CupSplit, ReusedVectorsGiveWhatFreshOnesGive) {
+  const char* lines[] = {
+      "\"Lesce - Bled airfield with a long name\",\"LJBL\",SI,4621.379N,01410.467E,504.0m,5,144,1130.0m,,123.500,\"x\"",
+      "a,b",
+      "\"say \"\"hi\"\"\" then,,\"\",\"open",
+      "",
+      ",lead,\"q,uoted\"tail,last",
+      "\"Lesce\",\"LJBL\",SI,4621.379N,01410.467E,504.0m,5,144,1130.0m,,123.500,\"Home, sweet\",u,p",
+  };
+  std::vector<std::string> kept;
+  std::vector<size_t> keptStarts;
+  for (int round = 0; round < 2; ++round) {
+    for (const char* line : lines) {
+      std::vector<std::string> fresh;
+      std::vector<size_t> freshStarts;
+      SplitCupLine(line, &fresh, &freshStarts);
+      SplitCupLine(line, &kept, &keptStarts);
+      EXPECT_EQ(kept, fresh) << line;
+      EXPECT_EQ(keptStarts, freshStarts) << line;
+    }
+  }
+  std::vector<std::string> f;
+  std::vector<size_t> st;
+  SplitCupLine("\"say \"\"hi\"\"\" then,,\"\",\"open", &f, &st);
+  EXPECT_EQ(f, (std::vector<std::string>{"say \"hi\" then", "", "", "open"}));
+  EXPECT_EQ(st, (std::vector<size_t>{0, 18, 19, 22}));
+}
+
+// Headers are told by their first key in either case; waypoint lines and
+// keys without their comma or blank are not headers.
+TEST(CupSplit, HeaderLinesByTheirFirstKey) {
+  const struct {
+    const char* line;
+    bool header;
+  } cases[] = {
+      {"name,code,country,lat,lon,elev,style", true}, {"Title,Code,Lat,Lon", true},
+      {"CODE,name,lat,lon", true},                     {"country ,name", true},
+      {"lat,lon,name", true},                          {"Latitude,Longitude,Name", true},
+      {"lon,lat,name", true},                          {"ELEVATION,name", true},
+      {"style,name", true},                            {"rwdir,name", true},
+      {"rwlen,name", true},                            {"freq,name", true},
+      {"desc,name", true},                             {"Description,name", true},
+      {"\"Lesce\",\"LJBL\",SI,4621.379N", false},      {"names,code", false},
+      {"Lesce,LJBL,SI,4621.379N,01410.467E", false},   {"", false},
+      {"-----Related Tasks-----", false},              {"nam", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MayBeCupHeader(c.line), c.header) << c.line;
 }
 
 TEST_F(CupLine, RejectedLines) {

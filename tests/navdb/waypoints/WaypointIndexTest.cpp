@@ -1,5 +1,5 @@
 // The spatial index of the waypoints answers as a walk over the whole list:
-// the nearest searches (far-visible or not, of a type) over random positions
+// the nearest searches (any, far-visible or not, of a type) over random positions
 // round the world, by the date line and near the poles, on both earth
 // models; the map's boxes, across the date line either way and ending on
 // waypoints; after a waypoint moved, after an append and with no file
@@ -42,6 +42,39 @@ int WalkNearest(const std::vector<double>& d, double range, short wpType, bool f
     }
   }
   return result;
+}
+
+// The nearest waypoint for the QNH and the status page by a walk over all:
+// the markers that are turn points and the file waypoints, no hot spots; the
+// takeoff stands in for an unseen result it is not farther than.
+// d: the distances to every slot (AllDistances).
+int WalkNearestAny(const std::vector<double>& d, double range) {
+  if (WayPointList.size() <= size_t(RESWP_FIRST_MARKER)) return -1;
+  double best = range;
+  int result = -1;
+  for (size_t i = RESWP_FIRST_MARKER; i < WayPointList.size(); ++i) {
+    if (i <= size_t(RESWP_LAST_MARKER) && WayPointCalc[i].WpType != WPT_TURNPOINT) continue;
+    if (WayPointList[i].Style == STYLE_THERMAL) continue;
+    if (d[i] < best) {
+      best = d[i];
+      result = int(i);
+    }
+  }
+  if (result < 0) return -1;
+  const WAYPOINT& takeoff = WayPointList[RESWP_TAKEOFF];
+  const bool known = !(takeoff.Latitude == RESWP_INVALIDNUMBER && takeoff.Longitude == RESWP_INVALIDNUMBER);
+  if (known && d[RESWP_TAKEOFF] <= best && !WayPointList[size_t(result)].Visible) {
+    result = RESWP_TAKEOFF;
+    best = d[RESWP_TAKEOFF];
+  }
+  return best < range ? result : -1;
+}
+
+std::vector<double> AllDistances(double lon, double lat) {
+  std::vector<double> d = Distances(lon, lat);
+  for (size_t i = 0; i < size_t(NUMRESWP) && i < WayPointList.size(); ++i)
+    DistanceBearing(lat, lon, WayPointList[i].Latitude, WayPointList[i].Longitude, &d[i], nullptr);
+  return d;
 }
 
 // The map's box test: inside when the longitude, or one a turn east or west, is.
@@ -139,6 +172,44 @@ TEST_F(WaypointIndex, NearestSearchesAnswerAsAWalkOnBothEarthModels) {
   EXPECT_EQ(FindNearestLoadedWayPoint(8, 46, 4e7), WalkNearest(Distances(8, 46), 4e7, 0, false));
 }
 
+// The markers lie among the file waypoints (a marker and a waypoint on one
+// spot: the marker, first in the list, wins), some are no turn points; some
+// waypoints are hot spots, some unseen with the takeoff beside them.
+TEST_F(WaypointIndex, NearestOfMarkersAndWaypointsAnswersAsAWalk) {
+  AddRandom(2000, 14);
+  std::mt19937 rng(15);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+    if (u(rng) < 0.1) WayPointList[i].Style = STYLE_THERMAL;
+    WayPointList[i].Visible = u(rng) < 0.5;
+  }
+  for (int m = RESWP_FIRST_MARKER; m <= RESWP_LAST_MARKER; ++m) {
+    const WAYPOINT& on = WayPointList[size_t(NUMRESWP + 5 * m)];
+    const bool onSpot = m % 3 == 0;
+    WayPointList[size_t(m)].Latitude = onSpot ? on.Latitude : 46 + 0.2 * u(rng);
+    WayPointList[size_t(m)].Longitude = onSpot ? on.Longitude : 8 + 0.2 * u(rng);
+    WayPointCalc[size_t(m)].WpType = m % 4 == 0 ? WPT_UNKNOWN : WPT_TURNPOINT;
+  }
+  const struct {
+    double lat, lon;  // the takeoff's, RESWP_INVALIDNUMBER for none yet
+  } takeoffs[] = {{RESWP_INVALIDNUMBER, RESWP_INVALIDNUMBER}, {46.1, 8.1}, {-60.0, 180.0}};
+  for (const bool wgs84 : {true, false}) {
+    earth_model_wgs84 = wgs84;
+    for (const auto& [lat, lon] : Probes(wgs84 ? 16 : 17)) {
+      std::vector<double> d = AllDistances(lon, lat);
+      for (const auto& takeoff : takeoffs) {
+        WayPointList[RESWP_TAKEOFF].Latitude = takeoff.lat;
+        WayPointList[RESWP_TAKEOFF].Longitude = takeoff.lon;
+        DistanceBearing(lat, lon, takeoff.lat, takeoff.lon, &d[RESWP_TAKEOFF], nullptr);
+        for (const double range : {500.0, 15000.0, 100000.0})
+          ASSERT_EQ(FindNearestWayPoint(lon, lat, range), WalkNearestAny(d, range))
+              << lat << " " << lon << " " << range << " " << takeoff.lat;
+      }
+    }
+  }
+  EXPECT_EQ(FindNearestWayPoint(8, 46, 4e7), WalkNearestAny(AllDistances(8, 46), 4e7));
+}
+
 TEST_F(WaypointIndex, MapBoxesAcrossTheDateLineAndEndingOnWaypoints) {
   AddRandom(3000, 12);
   const double town = WayPointList[NUMRESWP + 3].Latitude, townLon = WayPointList[NUMRESWP + 3].Longitude;
@@ -176,6 +247,12 @@ TEST_F(WaypointIndex, FollowsMovesAppendsAndAnEmptyList) {
   CloseWayPoints();
   AddReservedWaypoints();
   EXPECT_EQ(FindNearestLoadedWayPoint(19.0, -34.5, 5000), -1);
+  // Only the reserved slots: a marker is still found, nothing else.
+  WayPointList[RESWP_FIRST_MARKER].Latitude = -34.5;
+  WayPointList[RESWP_FIRST_MARKER].Longitude = 19.0;
+  WayPointCalc[RESWP_FIRST_MARKER].WpType = WPT_TURNPOINT;
+  EXPECT_EQ(FindNearestWayPoint(19.0, -34.5, 5000), RESWP_FIRST_MARKER);
+  EXPECT_EQ(FindNearestWayPoint(0, 0, 5000), -1);
   std::vector<uint32_t> none;
   WaypointsInBox({-180, -90, 180, 90}, none);
   EXPECT_TRUE(none.empty());
