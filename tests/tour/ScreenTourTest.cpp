@@ -964,6 +964,10 @@ protected:
     fs::copy(kDemo, data, fs::copy_options::recursive);
     std::string profile = zvtest::ReadWholeFile(data + "/_Configuration/DEFAULT_PROFILE.prf");
     profile += "\r\nEnableFLARMDisplay1=1\r\n";
+    // Every press taken: the debounce drops a press that comes within its
+    // time of the one before, and how soon the tour's presses follow one
+    // another is the machine's load.
+    profile += "DebounceTimeout1=0\r\n";
     // The tile's heights laid under the region, its south-west corner at
     // 50 N 6 E (the region ships no terrain; no tile of it is at hand).
     if (fs::exists(kTile) && zvtest::ConvertHgtTile(kTile, 50, 6, data + "/_Maps/DEMO.DEM")) {
