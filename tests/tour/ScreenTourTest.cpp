@@ -25,6 +25,8 @@
 // each step waits for what it needs (a cycle over a fresh fix, the map's
 // frames, the zone's warning, a dialog up and done with its work), never
 // for a time: what a press opens is taken by the events queued around it.
+// The tour's pilot has no debounce (a press soon after another is taken)
+// and a status message left in its window under a modal form is not shown.
 //
 // Failures not yet mended are listed in tour_pending.txt beside this file;
 // the tour prints them and fails on a failure not listed, on a listed one
@@ -507,6 +509,11 @@ public:
       WaitForMap();
       if (!keepMessages) Message::Acknowledge(0);
       Message::Render();
+      // A modal form holds the queue's showing: the window keeps what the
+      // main timer last put in it before the form came up, which is the
+      // wall clock's doing, not the screen's.
+      if (!keepMessages && Message::ScopeBlockRender::isBlocked())
+        const_cast<WndMessage&>(Message::Window()).Hide();
       MainWindow.Invalidate();
       MainWindow.Refresh();
       s = zv::LastFlippedScreen();
