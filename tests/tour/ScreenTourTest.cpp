@@ -29,10 +29,10 @@
 // and a status message left in its window under a modal form is not shown.
 //
 // Failures not yet mended are listed in tour_pending.txt beside this file;
-// the tour prints them and fails on a failure not listed, on a listed one
-// that no longer occurs and on a missing airspace warning (ZV_TOUR_STRICT=0
-// only prints all three). tour_intended.txt lists the texts drawn over
-// one another on purpose.
+// the tour prints them and fails on a failure not listed and on a listed
+// one that no longer occurs (ZV_TOUR_STRICT=0 only prints both, for a run
+// in the middle of a mend), and on a missing airspace warning.
+// tour_intended.txt lists the texts drawn over one another on purpose.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -531,7 +531,9 @@ public:
     // the tour means: it is kept as a picture but not checked.
     if (feeder_ != nullptr && feeder_->holding && NoGoodFix()) {
       ++lostFix_;
-      std::printf("  %s: the fix was lost, not checked\n", shot.c_str());
+      ScopeLock lock(CritSec_FlightData);
+      std::printf("  %s: the fix was lost, not checked (connected %d, warning %d, satellites %d)\n", shot.c_str(),
+                  int(extGPSCONNECT), int(GPS_INFO.NAVWarning), int(GPS_INFO.SatellitesUsed));
     } else {
       const zvtest::UnitNames units = ChosenUnits();
       for (zvtest::Illegible& f : zvtest::CheckLegibility(size_ + " " + name, s, &units))
@@ -1296,13 +1298,8 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     TextRecordWindowName = defaultWindowName;
     while (delayed > 0) std::this_thread::sleep_for(10ms);
   }
-  // On a loaded machine the held fix can be lost before the warning comes
-  // (the port's watchdog counts seconds): not strict, that is only said.
-  const char* strictWarning = getenv("ZV_TOUR_STRICT");
-  if (strictWarning == nullptr || std::string(strictWarning) != "0")
-    EXPECT_TRUE(tour->warned_) << "no airspace warning came at the hold";
-  else if (!tour->warned_)
-    std::printf("NO AIRSPACE WARNING came at the hold (%zu screens without a fix)\n", tour->lostFix_);
+  EXPECT_TRUE(tour->warned_) << "no airspace warning came at the hold (" << tour->lostFix_
+                              << " screens without a fix)";
   EXPECT_GT(tour->captured_, 50u);
   if (!terrain_) std::printf("no terrain tile: the tour ran without terrain\n");
 
@@ -1321,26 +1318,21 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     }
     return false;
   };
-  // The pending list: size, kind, text, other text, the screens it was
-  // seen on (not compared), and "unsteady" for a failure that is not
-  // required to be found in every run. The texts are compared as keys
-  // (TextKey), so a line's blanks or its screens' count do not matter.
-  // A failure not listed, or a steady listed one gone, fails the tour;
+  // The pending list: size, kind, text, other text, then the screens it
+  // was seen on (not compared). The texts are compared as keys (TextKey),
+  // so a line's blanks or its screens' count do not matter. A failure not
+  // listed, or a listed one gone, fails the tour;
   // ZV_TOUR_STRICT=0 only prints them (and writes failures.txt), for a
   // local run in the middle of a mend.
   const std::string pendingFile = kHere + "/tour_pending.txt";
   const bool update = getenv("ZV_UPDATE_TOUR_PENDING") != nullptr;
   const char* strictness = getenv("ZV_TOUR_STRICT");
   const bool strict = !update && (strictness == nullptr || std::string(strictness) != "0");
-  std::map<std::string, bool> pending;  // key, unsteady
+  std::set<std::string> pending;
   for (const std::string& line : ReadList(pendingFile)) {
     const std::vector<std::string> f = Split(line);
     if (f.size() < 3 || f[0] != label_) continue;
-    const std::string key = zvtest::FailureKey(label_, {"", f[1], f[2], f.size() > 3 ? f[3] : "", ""});
-    const bool unsteady = f.size() > 5 && f[5] == "unsteady";
-    // A text listed twice keeps the stricter line.
-    auto [it, fresh] = pending.emplace(key, unsteady);
-    if (!fresh) it->second = it->second && unsteady;
+    pending.insert(zvtest::FailureKey(label_, {"", f[1], f[2], f.size() > 3 ? f[3] : "", ""}));
   }
   std::map<std::string, std::vector<const zvtest::Illegible*>> found;
   for (const zvtest::Illegible& f : tour->failures_)
@@ -1356,29 +1348,27 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     std::string where;
     for (size_t i = 0; i < screens.size() && i < 3; ++i) where += (i == 0 ? "" : "; ") + screens[i];
     if (screens.size() > 3) where += "; and " + std::to_string(screens.size() - 3) + " more";
-    const auto p = pending.find(key);
-    listed += key + "\t" + where + (p != pending.end() && p->second ? "\tunsteady" : "") + "\n";
+    listed += key + "\t" + where + "\n";
     report += key + "\n";
     for (const zvtest::Illegible* f : seen) report += "    " + f->screen + ": " + f->detail + "\n";
-    if (p == pending.end() && !update) {
+    if (pending.count(key) == 0 && !update) {
       if (strict) ADD_FAILURE() << seen[0]->screen << ": " << seen[0]->kind << ": " << seen[0]->detail;
       std::printf("  NOT LISTED %s: %s: %s\n", seen[0]->screen.c_str(), seen[0]->kind.c_str(), seen[0]->detail.c_str());
     }
   }
   std::printf("Pending legibility failures at %s (tour_pending.txt):\n", label_.c_str());
-  for (const auto& [key, unsteady] : pending) {
+  for (const std::string& key : pending) {
     const bool there = found.count(key) != 0;
-    std::printf("  %s%s\n", key.c_str(), there ? "" : unsteady ? "   (unsteady, not this time)" : "   <- no longer found");
+    std::printf("  %s%s\n", key.c_str(), there ? "" : "   <- no longer found");
     // Screens not checked (the fix lost) may have held it.
-    if (!there && !unsteady && strict && tour->lostFix_ == 0)
+    if (!there && strict && tour->lostFix_ == 0)
       ADD_FAILURE() << "listed in tour_pending.txt but no longer found (remove the line): " << key;
   }
   zvtest::WriteWholeFile(out_ + "/failures.txt", report);
   zvtest::WriteWholeFile(out_ + "/pending.txt", listed);
   // ZV_UPDATE_TOUR_PENDING=1 writes this size's lines of the list anew: the
   // failures found, in the order of their keys (a listed line not found
-  // goes, marked unsteady or not), after the comments and the other sizes'
-  // lines.
+  // goes), after the comments and the other sizes' lines.
   if (update) {
     const int lock = open(pendingFile.c_str(), O_RDONLY);
     if (lock >= 0) flock(lock, LOCK_EX);
