@@ -196,7 +196,8 @@ bool NoGoodFix() {
 // repeated while held). Then the held fix: a second on only when the tour
 // asks for a fresh cycle (Fresh), so the time and all that follows it at a
 // screen is the same in every run however long the screens took; in
-// between, once a second, the same fix again keeps the connection alive.
+// between, once a second, the same fix again (before the first held second
+// the replay's last) keeps the connection alive.
 class Feeder {
 public:
   // speed: the held fix's ground speed, m/s.
@@ -303,13 +304,15 @@ private:
       return out;
     };
     std::unique_lock<std::mutex> lock(send_);
+    std::string last;  // the replay's last fix
     for (size_t i = kReplayFrom; i <= kHold && !stop_; ++i) {
       const Fix& f = flight[i];
       const Fix& p = flight[i - 1];
       double d = 0, bearing = 0;
       DistanceBearing(p.lat, p.lon, f.lat, f.lon, &d, &bearing);
-      SendAndWait((i % 4 == 0 ? trafficAt(second++) : std::string()) +
-                  FixSentences(f.time, f.lat, f.lon, f.alt, d / std::max(1, f.time - p.time), bearing));
+      last = (i % 4 == 0 ? trafficAt(second++) : std::string()) +
+             FixSentences(f.time, f.lat, f.lon, f.alt, d / std::max(1, f.time - p.time), bearing);
+      SendAndWait(last);
     }
     hold_ = flight[kHold];
     hold_.alt = kHeldAltitude;
@@ -323,9 +326,10 @@ private:
     while (!stop_) {
       for (int k = 0; k < 10 && !stop_; ++k) std::this_thread::sleep_for(100ms);
       std::lock_guard<std::mutex> again(send_);
-      // Not before the first held second: the same time with the held
-      // fix's height would reach the calculation at a moment of its own.
-      if (!stop_ && heldTime_ > hold_.time) Send(Held(false));
+      // Before the first held second the replay's last fix again: the
+      // same time with the held fix's height would reach the calculation
+      // at a moment of its own.
+      if (!stop_) Send(heldTime_ > hold_.time ? Held(false) : last);
     }
   }
   int server_;
@@ -1035,16 +1039,21 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
   Tour* t = &tour;
   competition = part_ >= kParts;
   // The flight replayed up to the hold (the map drawn meanwhile, as the
-  // warnings look at the airspaces near the map), the task set.
+  // warnings look at the airspaces near the map), the task set. The
+  // connection counts as up only once the port's watchdog has seen it, on
+  // a beat of the main timer that came on time: a loaded machine's slow
+  // replay may not have given it one yet, and every screen would be taken
+  // without a fix.
   tour.Add([&feeder](std::function<void()> next) {
     auto* tries = new int(0);
     auto* wait = new std::function<void()>;
     *wait = [&feeder, next, tries, wait] {
-      if (!feeder.holding && ++*tries < 1500) {
+      if ((!feeder.holding || NoGoodFix()) && ++*tries < 1500) {
         Later(100, *wait);
         return;
       }
       if (!feeder.holding) ADD_FAILURE() << "the replay did not reach the hold";
+      else if (NoGoodFix()) ADD_FAILURE() << "the connection was not up at the hold";
       delete tries;
       delete wait;
       next();
