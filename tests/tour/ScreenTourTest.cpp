@@ -563,6 +563,7 @@ public:
     if (MainWindow.dialogs.size() > baseline) {
       owner_ = chain;
       WndForm* form = MainWindow.dialogs.front();
+      shown_[form] = form->GetWndName();
       std::string formName = form->GetWndName();
       if (form->GetCaption() != nullptr && form->GetCaption()[0] != '\0')
         formName += std::string(" ") + form->GetCaption();
@@ -607,6 +608,18 @@ private:
     step([this] { Post([this] { RunNext(); }); });
   }
 
+  // Whether the form the tour took is still the one in front. A form that
+  // closed as its button opened the next (a list's choice opening the
+  // chosen waypoint) may leave the new one at its old address, the
+  // allocator's choice: its name tells them apart.
+  bool InFront(WndForm* form) const {
+    if (MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) return false;
+    const auto it = shown_.find(form);
+    return it == shown_.end() || it->second == form->GetWndName();
+  }
+
+  std::map<WndForm*, std::string> shown_;  // the forms taken, by name
+
   static void WaitForMap() {
     if (!MapWindow::Initialised || MapWindow::IsDrawingThreadSuspended() ||
         MapWindow::BackBufferSurface.GetCanvas() == nullptr)
@@ -647,12 +660,12 @@ private:
   // the next page while there is one that looks new, then closes the form.
   void Page(WndForm* form, const std::string& name, int k, std::set<std::string> seen, int chain, int depth,
             std::function<void()> done) {
-    if (MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) {
+    if (!InFront(form)) {
       done();  // it closed by itself
       return;
     }
     if (!Ready(form)) {
-      When([form] { return MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form || Ready(form); },
+      When([this, form] { return !InFront(form) || Ready(form); },
            [this, form, name, k, seen, chain, depth, done] { Page(form, name, k, seen, chain, depth, done); });
       return;
     }
@@ -661,7 +674,7 @@ private:
     // ends the stepping.
     const bool fresh = seen.insert(FormTexts(form)).second;
     auto step = [this, form, name, k, seen, chain, depth, fresh, done] {
-      if (MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) {
+      if (!InFront(form)) {
         done();
         return;
       }
@@ -703,7 +716,7 @@ private:
   // shown and closed before the next.
   void PressButtons(WndForm* form, const std::string& name, std::vector<std::string> buttons, size_t i, int chain,
                     std::function<void()> done) {
-    if (i >= buttons.size() || MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) {
+    if (i >= buttons.size() || !InFront(form)) {
       done();
       return;
     }
@@ -720,7 +733,7 @@ private:
       const bool opened = MainWindow.dialogs.size() > baseline;
       Settle(pressed, baseline, [this, form, name, buttons, i, chain, done, pressed, opened] {
         // What the button changed on the form itself, when it opened nothing.
-        if (!opened && !MainWindow.dialogs.empty() && MainWindow.dialogs.front() == form) Capture(pressed);
+        if (!opened && InFront(form)) Capture(pressed);
         PressButtons(form, name, buttons, i + 1, chain, done);
       }, chain, 1);
     });
