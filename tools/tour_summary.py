@@ -3,9 +3,9 @@
 does not list, and which listed lines it did not see.
 
 The tour writes, for each size and part, the failures it found as
-build/<b>/tour/<size>/part<k>/pending.txt (the list's own line format). The
-test command runs the tour with ZV_TOUR_STRICT=0 while its verdict still
-varies from run to run, so this summary is where a new legibility fault shows.
+build/<b>/tour/<size>/part<k>/pending.txt (the list's own line format). Each
+part fails on its own differences; this gathers those of every part at the
+end of the test command's long output.
 
 Usage: tour_summary.py BUILD_DIR [PENDING_LIST]
 """
@@ -45,6 +45,8 @@ def main(argv):
           f"{len(new)} NOT in tour_pending.txt, {len(unseen)} listed but not seen")
     for k in new:
         print("  new:  " + k.replace("\t", " | "))
+    for k in unseen:
+        print("  gone: " + k.replace("\t", " | "))
     return 0
 
 

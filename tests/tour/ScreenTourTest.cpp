@@ -25,12 +25,14 @@
 // each step waits for what it needs (a cycle over a fresh fix, the map's
 // frames, the zone's warning, a dialog up and done with its work), never
 // for a time: what a press opens is taken by the events queued around it.
+// The tour's pilot has no debounce (a press soon after another is taken)
+// and a status message left in its window under a modal form is not shown.
 //
 // Failures not yet mended are listed in tour_pending.txt beside this file;
-// the tour prints them and fails on a failure not listed, on a listed one
-// that no longer occurs and on a missing airspace warning (ZV_TOUR_STRICT=0
-// only prints all three). tour_intended.txt lists the texts drawn over
-// one another on purpose.
+// the tour prints them and fails on a failure not listed and on a listed
+// one that no longer occurs (ZV_TOUR_STRICT=0 only prints both, for a run
+// in the middle of a mend), and on a missing airspace warning.
+// tour_intended.txt lists the texts drawn over one another on purpose.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -194,7 +196,8 @@ bool NoGoodFix() {
 // repeated while held). Then the held fix: a second on only when the tour
 // asks for a fresh cycle (Fresh), so the time and all that follows it at a
 // screen is the same in every run however long the screens took; in
-// between, once a second, the same fix again keeps the connection alive.
+// between, once a second, the same fix again (before the first held second
+// the replay's last) keeps the connection alive.
 class Feeder {
 public:
   // speed: the held fix's ground speed, m/s.
@@ -301,13 +304,15 @@ private:
       return out;
     };
     std::unique_lock<std::mutex> lock(send_);
+    std::string last;  // the replay's last fix
     for (size_t i = kReplayFrom; i <= kHold && !stop_; ++i) {
       const Fix& f = flight[i];
       const Fix& p = flight[i - 1];
       double d = 0, bearing = 0;
       DistanceBearing(p.lat, p.lon, f.lat, f.lon, &d, &bearing);
-      SendAndWait((i % 4 == 0 ? trafficAt(second++) : std::string()) +
-                  FixSentences(f.time, f.lat, f.lon, f.alt, d / std::max(1, f.time - p.time), bearing));
+      last = (i % 4 == 0 ? trafficAt(second++) : std::string()) +
+             FixSentences(f.time, f.lat, f.lon, f.alt, d / std::max(1, f.time - p.time), bearing);
+      SendAndWait(last);
     }
     hold_ = flight[kHold];
     hold_.alt = kHeldAltitude;
@@ -321,9 +326,10 @@ private:
     while (!stop_) {
       for (int k = 0; k < 10 && !stop_; ++k) std::this_thread::sleep_for(100ms);
       std::lock_guard<std::mutex> again(send_);
-      // Not before the first held second: the same time with the held
-      // fix's height would reach the calculation at a moment of its own.
-      if (!stop_ && heldTime_ > hold_.time) Send(Held(false));
+      // Before the first held second the replay's last fix again: the
+      // same time with the held fix's height would reach the calculation
+      // at a moment of its own.
+      if (!stop_) Send(heldTime_ > hold_.time ? Held(false) : last);
     }
   }
   int server_;
@@ -507,6 +513,11 @@ public:
       WaitForMap();
       if (!keepMessages) Message::Acknowledge(0);
       Message::Render();
+      // A modal form holds the queue's showing: the window keeps what the
+      // main timer last put in it before the form came up, which is the
+      // wall clock's doing, not the screen's.
+      if (!keepMessages && Message::ScopeBlockRender::isBlocked())
+        const_cast<WndMessage&>(Message::Window()).Hide();
       MainWindow.Invalidate();
       MainWindow.Refresh();
       s = zv::LastFlippedScreen();
@@ -524,7 +535,9 @@ public:
     // the tour means: it is kept as a picture but not checked.
     if (feeder_ != nullptr && feeder_->holding && NoGoodFix()) {
       ++lostFix_;
-      std::printf("  %s: the fix was lost, not checked\n", shot.c_str());
+      ScopeLock lock(CritSec_FlightData);
+      std::printf("  %s: the fix was lost, not checked (connected %d, warning %d, satellites %d)\n", shot.c_str(),
+                  int(extGPSCONNECT), int(GPS_INFO.NAVWarning), int(GPS_INFO.SatellitesUsed));
     } else {
       const zvtest::UnitNames units = ChosenUnits();
       for (zvtest::Illegible& f : zvtest::CheckLegibility(size_ + " " + name, s, &units))
@@ -550,6 +563,7 @@ public:
     if (MainWindow.dialogs.size() > baseline) {
       owner_ = chain;
       WndForm* form = MainWindow.dialogs.front();
+      shown_[form] = form->GetWndName();
       std::string formName = form->GetWndName();
       if (form->GetCaption() != nullptr && form->GetCaption()[0] != '\0')
         formName += std::string(" ") + form->GetCaption();
@@ -594,6 +608,18 @@ private:
     step([this] { Post([this] { RunNext(); }); });
   }
 
+  // Whether the form the tour took is still the one in front. A form that
+  // closed as its button opened the next (a list's choice opening the
+  // chosen waypoint) may leave the new one at its old address, the
+  // allocator's choice: its name tells them apart.
+  bool InFront(WndForm* form) const {
+    if (MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) return false;
+    const auto it = shown_.find(form);
+    return it == shown_.end() || it->second == form->GetWndName();
+  }
+
+  std::map<WndForm*, std::string> shown_;  // the forms taken, by name
+
   static void WaitForMap() {
     if (!MapWindow::Initialised || MapWindow::IsDrawingThreadSuspended() ||
         MapWindow::BackBufferSurface.GetCanvas() == nullptr)
@@ -634,12 +660,12 @@ private:
   // the next page while there is one that looks new, then closes the form.
   void Page(WndForm* form, const std::string& name, int k, std::set<std::string> seen, int chain, int depth,
             std::function<void()> done) {
-    if (MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) {
+    if (!InFront(form)) {
       done();  // it closed by itself
       return;
     }
     if (!Ready(form)) {
-      When([form] { return MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form || Ready(form); },
+      When([this, form] { return !InFront(form) || Ready(form); },
            [this, form, name, k, seen, chain, depth, done] { Page(form, name, k, seen, chain, depth, done); });
       return;
     }
@@ -648,7 +674,7 @@ private:
     // ends the stepping.
     const bool fresh = seen.insert(FormTexts(form)).second;
     auto step = [this, form, name, k, seen, chain, depth, fresh, done] {
-      if (MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) {
+      if (!InFront(form)) {
         done();
         return;
       }
@@ -690,7 +716,7 @@ private:
   // shown and closed before the next.
   void PressButtons(WndForm* form, const std::string& name, std::vector<std::string> buttons, size_t i, int chain,
                     std::function<void()> done) {
-    if (i >= buttons.size() || MainWindow.dialogs.empty() || MainWindow.dialogs.front() != form) {
+    if (i >= buttons.size() || !InFront(form)) {
       done();
       return;
     }
@@ -707,7 +733,7 @@ private:
       const bool opened = MainWindow.dialogs.size() > baseline;
       Settle(pressed, baseline, [this, form, name, buttons, i, chain, done, pressed, opened] {
         // What the button changed on the form itself, when it opened nothing.
-        if (!opened && !MainWindow.dialogs.empty() && MainWindow.dialogs.front() == form) Capture(pressed);
+        if (!opened && InFront(form)) Capture(pressed);
         PressButtons(form, name, buttons, i + 1, chain, done);
       }, chain, 1);
     });
@@ -964,6 +990,10 @@ protected:
     fs::copy(kDemo, data, fs::copy_options::recursive);
     std::string profile = zvtest::ReadWholeFile(data + "/_Configuration/DEFAULT_PROFILE.prf");
     profile += "\r\nEnableFLARMDisplay1=1\r\n";
+    // Every press taken: the debounce drops a press that comes within its
+    // time of the one before, and how soon the tour's presses follow one
+    // another is the machine's load.
+    profile += "DebounceTimeout1=0\r\n";
     // The tile's heights laid under the region, its south-west corner at
     // 50 N 6 E (the region ships no terrain; no tile of it is at hand).
     if (fs::exists(kTile) && zvtest::ConvertHgtTile(kTile, 50, 6, data + "/_Maps/DEMO.DEM")) {
@@ -1022,16 +1052,21 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
   Tour* t = &tour;
   competition = part_ >= kParts;
   // The flight replayed up to the hold (the map drawn meanwhile, as the
-  // warnings look at the airspaces near the map), the task set.
+  // warnings look at the airspaces near the map), the task set. The
+  // connection counts as up only once the port's watchdog has seen it, on
+  // a beat of the main timer that came on time: a loaded machine's slow
+  // replay may not have given it one yet, and every screen would be taken
+  // without a fix.
   tour.Add([&feeder](std::function<void()> next) {
     auto* tries = new int(0);
     auto* wait = new std::function<void()>;
     *wait = [&feeder, next, tries, wait] {
-      if (!feeder.holding && ++*tries < 1500) {
+      if ((!feeder.holding || NoGoodFix()) && ++*tries < 1500) {
         Later(100, *wait);
         return;
       }
       if (!feeder.holding) ADD_FAILURE() << "the replay did not reach the hold";
+      else if (NoGoodFix()) ADD_FAILURE() << "the connection was not up at the hold";
       delete tries;
       delete wait;
       next();
@@ -1285,13 +1320,8 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     TextRecordWindowName = defaultWindowName;
     while (delayed > 0) std::this_thread::sleep_for(10ms);
   }
-  // On a loaded machine the held fix can be lost before the warning comes
-  // (the port's watchdog counts seconds): not strict, that is only said.
-  const char* strictWarning = getenv("ZV_TOUR_STRICT");
-  if (strictWarning == nullptr || std::string(strictWarning) != "0")
-    EXPECT_TRUE(tour->warned_) << "no airspace warning came at the hold";
-  else if (!tour->warned_)
-    std::printf("NO AIRSPACE WARNING came at the hold (%zu screens without a fix)\n", tour->lostFix_);
+  EXPECT_TRUE(tour->warned_) << "no airspace warning came at the hold (" << tour->lostFix_
+                              << " screens without a fix)";
   EXPECT_GT(tour->captured_, 50u);
   if (!terrain_) std::printf("no terrain tile: the tour ran without terrain\n");
 
@@ -1310,26 +1340,21 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     }
     return false;
   };
-  // The pending list: size, kind, text, other text, the screens it was
-  // seen on (not compared), and "unsteady" for a failure that is not
-  // required to be found in every run. The texts are compared as keys
-  // (TextKey), so a line's blanks or its screens' count do not matter.
-  // A failure not listed, or a steady listed one gone, fails the tour;
+  // The pending list: size, kind, text, other text, then the screens it
+  // was seen on (not compared). The texts are compared as keys (TextKey),
+  // so a line's blanks or its screens' count do not matter. A failure not
+  // listed, or a listed one gone, fails the tour;
   // ZV_TOUR_STRICT=0 only prints them (and writes failures.txt), for a
   // local run in the middle of a mend.
   const std::string pendingFile = kHere + "/tour_pending.txt";
   const bool update = getenv("ZV_UPDATE_TOUR_PENDING") != nullptr;
   const char* strictness = getenv("ZV_TOUR_STRICT");
   const bool strict = !update && (strictness == nullptr || std::string(strictness) != "0");
-  std::map<std::string, bool> pending;  // key, unsteady
+  std::set<std::string> pending;
   for (const std::string& line : ReadList(pendingFile)) {
     const std::vector<std::string> f = Split(line);
     if (f.size() < 3 || f[0] != label_) continue;
-    const std::string key = zvtest::FailureKey(label_, {"", f[1], f[2], f.size() > 3 ? f[3] : "", ""});
-    const bool unsteady = f.size() > 5 && f[5] == "unsteady";
-    // A text listed twice keeps the stricter line.
-    auto [it, fresh] = pending.emplace(key, unsteady);
-    if (!fresh) it->second = it->second && unsteady;
+    pending.insert(zvtest::FailureKey(label_, {"", f[1], f[2], f.size() > 3 ? f[3] : "", ""}));
   }
   std::map<std::string, std::vector<const zvtest::Illegible*>> found;
   for (const zvtest::Illegible& f : tour->failures_)
@@ -1345,29 +1370,27 @@ TEST_P(ScreenTour, EveryScreenIsReadable) {
     std::string where;
     for (size_t i = 0; i < screens.size() && i < 3; ++i) where += (i == 0 ? "" : "; ") + screens[i];
     if (screens.size() > 3) where += "; and " + std::to_string(screens.size() - 3) + " more";
-    const auto p = pending.find(key);
-    listed += key + "\t" + where + (p != pending.end() && p->second ? "\tunsteady" : "") + "\n";
+    listed += key + "\t" + where + "\n";
     report += key + "\n";
     for (const zvtest::Illegible* f : seen) report += "    " + f->screen + ": " + f->detail + "\n";
-    if (p == pending.end() && !update) {
+    if (pending.count(key) == 0 && !update) {
       if (strict) ADD_FAILURE() << seen[0]->screen << ": " << seen[0]->kind << ": " << seen[0]->detail;
       std::printf("  NOT LISTED %s: %s: %s\n", seen[0]->screen.c_str(), seen[0]->kind.c_str(), seen[0]->detail.c_str());
     }
   }
   std::printf("Pending legibility failures at %s (tour_pending.txt):\n", label_.c_str());
-  for (const auto& [key, unsteady] : pending) {
+  for (const std::string& key : pending) {
     const bool there = found.count(key) != 0;
-    std::printf("  %s%s\n", key.c_str(), there ? "" : unsteady ? "   (unsteady, not this time)" : "   <- no longer found");
+    std::printf("  %s%s\n", key.c_str(), there ? "" : "   <- no longer found");
     // Screens not checked (the fix lost) may have held it.
-    if (!there && !unsteady && strict && tour->lostFix_ == 0)
+    if (!there && strict && tour->lostFix_ == 0)
       ADD_FAILURE() << "listed in tour_pending.txt but no longer found (remove the line): " << key;
   }
   zvtest::WriteWholeFile(out_ + "/failures.txt", report);
   zvtest::WriteWholeFile(out_ + "/pending.txt", listed);
   // ZV_UPDATE_TOUR_PENDING=1 writes this size's lines of the list anew: the
   // failures found, in the order of their keys (a listed line not found
-  // goes, marked unsteady or not), after the comments and the other sizes'
-  // lines.
+  // goes), after the comments and the other sizes' lines.
   if (update) {
     const int lock = open(pendingFile.c_str(), O_RDONLY);
     if (lock >= 0) flock(lock, LOCK_EX);
