@@ -39,7 +39,7 @@ char* CopyString(char* dest, const char* src, size_t size) {
   if (size == 0) return dest;
   size_t n = 0;
   if (src != nullptr) {
-    while (n + 1 < size && src[n] != '\0') ++n;
+    n = strnlen(src, size - 1);
     std::memcpy(dest, src, n);
   }
   dest[n] = '\0';

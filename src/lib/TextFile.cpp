@@ -35,15 +35,18 @@ bool CutLine(ZZIP_FILE* fp, char* buffer, size_t max, bool pairLFCR, LineEnd& en
   if (bytes.size == 0) return false;
   const size_t window = std::min(bytes.size, max);
   end = {window, window};
-  for (size_t i = 0; i < window; ++i) {
+  // The first CR or LF, found by the C library's scans rather than byte by byte.
+  const void* lf = std::memchr(bytes.data, '\n', window);
+  const size_t beforeLF = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - bytes.data) : window;
+  const void* cr = std::memchr(bytes.data, '\r', beforeLF);
+  const size_t i = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - bytes.data) : beforeLF;
+  if (i < window) {
     const char c = bytes.data[i];
-    if (c != '\n' && c != '\r') continue;
     end = {i, i + 1};
     if (i + 1 < bytes.size) {
       const char next = bytes.data[i + 1];
       if ((c == '\r' && next == '\n') || (pairLFCR && c == '\n' && next == '\r')) ++end.consumed;
     }
-    break;
   }
   std::memcpy(buffer, bytes.data, end.length);
   return true;
