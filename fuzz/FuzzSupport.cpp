@@ -1,6 +1,9 @@
 #include "FuzzSupport.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -11,6 +14,19 @@
 #include "navdb/waypoints/WaypointFiles.h"
 #include "lib/UTF8.h"
 #include "lib/ZipFile.h"
+
+namespace {
+
+// The targets' folders, or the archives a path's folder may be ("...fuzz.zip",
+// and for the root above them "" and ".zip").
+bool InFuzzFolders(const char* path) {
+  if (path == nullptr) return false;
+  const size_t length = std::strlen(zvfuzz::kRoot) - 1;  // without the '/'
+  return std::strncmp(path, zvfuzz::kRoot, length) == 0 || path[0] == '\0' || std::strcmp(path, ".zip") == 0 ||
+         std::strcmp(path, ".ZIP") == 0;
+}
+
+}  // namespace
 
 // The readers that open with stdio are linked with fopen wrapped
 // (-Wl,--wrap=fopen64): a path served from memory opens as a memory stream.
@@ -30,11 +46,30 @@ extern "C" FILE* __wrap_fopen64(const char* path, const char* mode) {
   }
   // The targets' data folders do not exist: what is not served from memory
   // there is not found (the run-time log's every line asks), without a call.
-  if (path != nullptr && std::strncmp(path, zvfuzz::kRoot, std::strlen(zvfuzz::kRoot)) == 0) {
+  if (InFuzzFolders(path)) {
     errno = ENOENT;
     return nullptr;
   }
   return __real_fopen64(path, mode);
+}
+
+// The zip layer opens with open(2) (-Wl,--wrap=open), trying each folder of
+// a path as an archive too: in the targets' folders that is a dozen calls
+// for a file not served from memory, answered here without one.
+extern "C" int __real_open(const char* path, int flags, ...);
+extern "C" int __wrap_open(const char* path, int flags, ...) {
+  if (InFuzzFolders(path)) {
+    errno = ENOENT;
+    return -1;
+  }
+  int mode = 0;
+  if ((flags & (O_CREAT | O_TMPFILE)) != 0) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, int);
+    va_end(args);
+  }
+  return __real_open(path, flags, mode);
 }
 
 namespace zvfuzz {

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -21,6 +23,7 @@
 #include "core/NMEAInfo.h"
 #include "core/Radio.h"
 #include "devices/DeviceRegistrations.h"
+#include "ui/Message.h"
 
 namespace {
 
@@ -34,6 +37,23 @@ void Install(DeviceDescriptor_t& d, NullComPort& port, int driver) {
   d.Disabled = false;
   d.Status = CPS_OPENOK;
   devInstall(&d, *DeviceRegister[driver]);
+}
+
+// The flight record as it starts. Most of its 170 KB is the ring of FLARM
+// traces, which a line fills one point at a time: only the part written is
+// cleared, the rest copied from a fresh record.
+void ResetFlightRecord() {
+  static_assert(std::is_trivially_copyable_v<NMEA_INFO> && std::is_standard_layout_v<NMEA_INFO>);
+  static const NMEA_INFO fresh{};
+  const int used = GPS_INFO.FLARMTRACE_bBuffFull ? MAX_FLARM_TRACES
+                                                 : std::clamp(GPS_INFO.FLARMTRACE_iLastPtr, 0, MAX_FLARM_TRACES);
+  std::fill_n(GPS_INFO.FLARM_RingBuf, used, FLARM_TRACE{});
+  auto* to = reinterpret_cast<unsigned char*>(&GPS_INFO);
+  const auto* from = reinterpret_cast<const unsigned char*>(&fresh);
+  const size_t ring = offsetof(NMEA_INFO, FLARM_RingBuf);
+  const size_t after = ring + sizeof GPS_INFO.FLARM_RingBuf;
+  std::memcpy(to, from, ring);
+  std::memcpy(to + after, from + after, sizeof(NMEA_INFO) - after);
 }
 
 }  // namespace
@@ -73,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetNMEATimeState();
   {
     ScopeLock lock(CritSec_FlightData);
-    GPS_INFO = NMEA_INFO{};
+    ResetFlightRecord();
   }
   if (reader == kRadios) {
     // As with a radio configured: the port hands every byte to the binary protocols.
@@ -102,5 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   d.InitStruct(0);
   pDevPrimaryBaroSource = nullptr;
   pDevSecondaryBaroSource = nullptr;
+  // The messages a driver gave the pilot: no screen shows them away here, and
+  // a queue that grows with every input makes each leak check longer.
+  Message::Clear();
   return 0;
 }

@@ -58,15 +58,21 @@ void ReadLayer(const char* shp) {
       }
     }
     msSHPWhichShapes(&f, box, 0);
+    // A part of the layer, as the map asks: through the index (.qix).
+    const rectObj part{f.bounds.minx, f.bounds.miny, (f.bounds.minx + f.bounds.maxx) / 2,
+                       (f.bounds.miny + f.bounds.maxy) / 2};
+    msSHPWhichShapes(&f, part, 0);
     if (treeObj* t = msCreateTree(&f, 0)) {
       std::free(msSearchTree(t, box));
       msDestroyTree(t);
     }
+    // An index read whole is searched only when it is the layer's: its shape
+    // count, up to 2^31 in a damaged file, sizes the search's result.
+    if (treeObj* t = msReadTree(shp)) {
+      if (t->numshapes == f.numshapes) std::free(msSearchTree(t, box));
+      msDestroyTree(t);
+    }
     msSHPCloseFile(&f);
-  }
-  if (treeObj* t = msReadTree(shp)) {
-    std::free(msSearchTree(t, box));
-    msDestroyTree(t);
   }
 }
 

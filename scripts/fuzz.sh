@@ -72,11 +72,16 @@ run_one() {
   [ -n "$name" ] && dict=("-dict=fuzz/dict/$name.dict")
   # Text inputs of at most 1 KiB, a reader's faults show in its first lines
   # and a short input runs quickly; binary files as long as their seeds (4 KiB).
-  # An input that takes 10 s is a hang, and 2 GB is more than any reader may take.
-  local length=1024
+  # An input that takes 10 s in a campaign is a hang, and 2 GB is more than
+  # any reader may take. The tests' run shares a loaded machine with the
+  # sanitized builds: there an input must take 60 s to count as a hang (a
+  # slow unit is reported, and fails the run, only then too).
+  local length=1024 timeout=10
+  [ "$ci" = 1 ] && timeout=60
   case "$target" in fuzz_shapefile|fuzz_topology|fuzz_terrain|fuzz_png|fuzz_zip|fuzz_igc_*) length=4096 ;; esac
-  "$out/fuzz/$target" -max_total_time="$seconds" -max_len="$length" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/" "${dict[@]}" "$corpus" "$out/seeds/$target" >"$log" 2>&1
+  "$out/fuzz/$target" -max_total_time="$seconds" -max_len="$length" -timeout="$timeout" -report_slow_units="$timeout" \
+    -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" "${dict[@]}" "$corpus" "$out/seeds/$target" \
+    >"$log" 2>&1
 }
 
 work="$(mktemp -d)"

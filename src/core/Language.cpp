@@ -10,6 +10,7 @@
 #include "core/DisplayHooks.h"
 #include "lib/StringUtil.h"
 #include "lib/TextFile.h"
+#include "lib/UTF8.h"
 #include "lib/ZipFile.h"
 
 const char* ZVMessages[MAX_MESSAGES];
@@ -246,7 +247,10 @@ const char* ZVgethelptext(const char* TextIn) {
     if (collecting == nullptr || line[0] == '\0' || line[0] == '#') continue;
     std::string piece = std::string(line) + "\r\n";
     if (collecting->size() + piece.size() > kHelpTextLimit) {
-      collecting->append(piece, 0, kHelpSize - 1 - collecting->size());
+      // Cut at a whole character: a Latin-1 line converted to UTF-8 has
+      // two-byte letters the cut would split.
+      const size_t room = kHelpSize - 1 - collecting->size();
+      collecting->append(piece, 0, TruncateStringUTF8(piece.c_str(), piece.size(), room));
       if (found && collecting == &exact) break;
       collecting = nullptr;
       continue;

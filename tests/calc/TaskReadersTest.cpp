@@ -137,6 +137,32 @@ TEST_F(TaskReaders, SeeYouLongLinesQuotedCommasAndZones) {
   ASSERT_NE(WayPointList[Task[0].Index].Comment, nullptr);
 }
 
+// A zone of a style no zone has (a fuzzed file held a figure of 48 digits)
+// changes nothing, as a zone line without a style figure the reader knows.
+TEST_F(TaskReaders, SeeYouZoneOfUnknownStyleIsIgnored) {
+  const std::string head =
+      "name,code,country,lat,lon,elev,style,rwdir,rwlen,freq,desc\r\n"
+      "\"Home\",HOME,DE,5000.000N,00800.000E,100m,2,,,,\r\n"
+      "\"North\",N,DE,5010.000N,00800.000E,100m,1,,,,\r\n"
+      "\"East\",E,DE,5010.000N,00815.000E,100m,1,,,,\r\n"
+      "-----Related Tasks-----\r\n"
+      "\"T\",\"Home\",\"Home\",\"North\",\"East\",\"Home\",\"Home\"\r\n";
+  ASSERT_TRUE(LoadCupTask(Write("plain.cup", head).c_str()));
+  const TASK_POINT plain = Task[1];
+  const std::string huge = "1" + std::string(47, '0');
+  for (const std::string& style : {huge, "-" + huge, std::string("5"), std::string("-1")}) {
+    SCOPED_TRACE(style);
+    const std::string zone = "ObsZone=1,Style=" + style + ",R1=700m,A1=45\r\n";
+    ASSERT_TRUE(LoadCupTask(Write("odd.cup", head + zone).c_str()));
+    ASSERT_EQ(Count(), 4);
+    EXPECT_EQ(Task[1].AATType, plain.AATType);
+    EXPECT_EQ(Task[1].AATSectorRadius, plain.AATSectorRadius);
+    EXPECT_EQ(Task[1].AATCircleRadius, plain.AATCircleRadius);
+    EXPECT_EQ(Task[1].AATStartRadial, plain.AATStartRadial);
+    EXPECT_EQ(Task[1].AATFinishRadial, plain.AATFinishRadial);
+  }
+}
+
 TEST_F(TaskReaders, SeeYouFileWithoutHeaderGivesNoTask) {
   EXPECT_FALSE(LoadCupTask(Write("n.cup", "just,some,text\n-----Related Tasks-----\n\"T\",\"A\",\"B\"\n").c_str()));
   EXPECT_FALSE(ValidTaskPoint(0));

@@ -208,6 +208,21 @@ TEST_F(LanguageTest, HelpTexts) {
             std::string::npos);
 }
 
+// A help block in Latin-1 that runs past the limit (a fuzzed help file found
+// it): the cut falls between whole letters of the converted text, so the
+// help dialog never gets half a letter.
+TEST_F(LanguageTest, LatinHelpCutAtTheLimitKeepsWholeLetters) {
+  std::strcpy(ZVLangSuffix, "ENG");
+  // After "a" CR LF the 1497 bytes left would end inside the 749th letter.
+  SystemFile("ENG_HELP.TXT", "@8\r\na\r\n" + std::string(1400, '\xE9') + "\r\n");
+  const std::string eight = ZVgethelptext("_@H8_");
+  EXPECT_TRUE(ValidateUTF8(eight.c_str()));
+  EXPECT_EQ(eight.size(), 1499u);
+  std::string letters;
+  for (int k = 0; k < 748; ++k) letters += "\xC3\xA9";
+  EXPECT_EQ(eight, "a\r\n" + letters);
+}
+
 // The English texts shipped with the program: every entry line loads.
 TEST(ShippedLanguage, EveryEnglishEntryLoads) {
   const std::string share = std::string(ZV_SYSTEM_DATA_DIR) + "/";

@@ -336,7 +336,9 @@ void ReadObsZone(const std::vector<std::string>& fields) {
   for (size_t i = 1; i < fields.size(); ++i) {
     const std::string& f = fields[i];
     if (StartsWithNoCase(f, "Style=")) {
-      zone.mType = static_cast<int>(ReadNumber(f.substr(6)));
+      // A style no zone has (any figure the file may hold) applies none.
+      const double style = ReadNumber(f.substr(6));
+      zone.mType = style >= 0 && style < 5 ? static_cast<int>(style) : -1;
     } else if (StartsWithNoCase(f, "R1=")) {
       zone.mR1 = ReadLength(f.c_str() + 3);
     } else if (StartsWithNoCase(f, "A1=")) {

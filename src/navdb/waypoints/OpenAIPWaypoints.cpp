@@ -19,19 +19,35 @@
 #include "navdb/waypoints/WaypointQueries.h"
 #include "navdb/waypoints/WaypointStore.h"
 
+namespace {
+
+// A file that is not the UTF-8 it declares: its texts taken as Latin-1, as
+// the waypoints keep only valid UTF-8.
+std::string TextOf(const char* text) {
+  if (ValidateUTF8(text)) return text;
+  std::string converted;
+  for (const char* p = text; *p != '\0'; ++p) {
+    char letter[2];
+    converted.append(letter, Latin1ToUTF8(static_cast<unsigned char>(*p), letter));
+  }
+  return converted;
+}
+
+}  // namespace
+
 bool GetContent(const XMLNode& parentNode, const char* tagName, std::string& outputString) {
   XMLNode node = parentNode.getChildNode(tagName);
   if (node.isEmpty()) return false;
   const char* text = node.getText();
   if (text == nullptr || text[0] == '\0') return false;
-  outputString = text;
+  outputString = TextOf(text);
   return true;
 }
 
 bool GetAttribute(const XMLNode& node, const char* attributeName, std::string& outputString) {
   const char* value = node.getAttribute(attributeName);
   if (value == nullptr || value[0] == '\0') return false;
-  outputString = value;
+  outputString = TextOf(value);
   return true;
 }
 

@@ -90,6 +90,35 @@ std::string ToWindows1252(const std::string& text) {
   return out;
 }
 
+// An OziExplorer file is written in the Windows code page, but the reader
+// takes a line that is valid UTF-8 as UTF-8 and the file as Latin-1 only
+// from its first line that is not. Where the first line beyond ASCII is
+// valid UTF-8 in the code page too ("\xC3\x83\xC2\xA9" is C3 A9 there, read
+// back as one letter), its texts would change with every save: such a file
+// is written in UTF-8 after a byte-order mark, which the reader knows.
+bool gOziInUTF8 = false;
+
+std::string OziText(const char* text, size_t max) {
+  const std::string line = LineText(text, max, ',');
+  return gOziInUTF8 ? line : ToWindows1252(line);
+}
+
+bool IsASCII(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool OziNeedsUTF8() {
+  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+    const WAYPOINT& wp = WayPointList[i];
+    if (wp.FileNum != globalFileNum) continue;
+    const std::string name = ToWindows1252(LineText(wp.Name, 30, ','));
+    const std::string comment = ToWindows1252(LineText(wp.Comment, 40, ','));
+    if (IsASCII(name) && IsASCII(comment)) continue;
+    return ValidateUTF8(name.c_str()) && ValidateUTF8(comment.c_str());
+  }
+  return false;
+}
+
 // Position of the waypoint among the waypoints of its slot, from 1.
 int PositionInSlot(const WAYPOINT* wpt) {
   int n = 0;
@@ -247,8 +276,7 @@ void WriteWayPointFileWayPoint(FILE* fp, WAYPOINT* wpt) {
     case LKW_OZI:
       // The format's texts are in the Windows code page, not UTF-8.
       std::fprintf(fp, "%d,%s,%.6f,%.6f,,0,1,3,0,65635,%s,0,0,0,%d,6,0,17\r\n", PositionInSlot(wpt),
-                   ToWindows1252(LineText(wpt->Name, 30, ',')).c_str(), wpt->Latitude, wpt->Longitude,
-                   ToWindows1252(LineText(wpt->Comment, 40, ',')).c_str(),
+                   OziText(wpt->Name, 30).c_str(), wpt->Latitude, wpt->Longitude, OziText(wpt->Comment, 40).c_str(),
                    static_cast<int>(std::lround(wpt->Altitude * 3.281)));
       break;
     default:
@@ -273,6 +301,8 @@ void WriteWayPointFile(FILE* fp) {
       std::fputs("G  WGS 84\r\nU  1\r\n", fp);
       break;
     case LKW_OZI:
+      gOziInUTF8 = OziNeedsUTF8();
+      if (gOziInUTF8) std::fputs("\xEF\xBB\xBF", fp);
       std::fputs("OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\nReserved 3\r\n", fp);
       break;
     default:
@@ -302,6 +332,7 @@ void WriteWayPointFile(FILE* fp) {
   if (format == LKW_CUP && current == kNoLayout) {
     WriteCupHeader(fp, FirstLayout());
   }
+  gOziInUTF8 = false;
 }
 
 namespace {

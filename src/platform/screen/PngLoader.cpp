@@ -57,6 +57,11 @@ struct FileCloser {
 // belongs to the caller's object, so a jump leaves nothing behind.
 bool Decode(ReadStructs& s, UncompressedImage& image, bool from_file) {
   png_set_user_limits(s.png, kMaxDimension, kMaxDimension);
+  // libpng reads each of these chunks whole into memory of the size its
+  // header claims, up to 2 GB in a damaged file (its own limit is only a
+  // warning on reading). None of them changes the pixels: they are skipped.
+  static const png_byte kSkipped[] = "iCCP\0sPLT\0tEXt\0zTXt\0iTXt\0eXIf\0pCAL\0sCAL\0hIST";
+  png_set_keep_unknown_chunks(s.png, PNG_HANDLE_CHUNK_NEVER, kSkipped, int(sizeof kSkipped / 5));
   if (setjmp(png_jmpbuf(s.png))) return false;
   png_read_info(s.png, s.info);
   png_set_strip_16(s.png);

@@ -141,6 +141,17 @@ TEST_F(OpenAIPWaypoints, FiguresTooLongForANumber) {
   EXPECT_EQ(Find("HighField"), -1);
 }
 
+// A file declared UTF-8 but saved in Latin-1 (a fuzzed file found it in a
+// frequency): its texts come as UTF-8, never as bytes a font cannot draw.
+TEST_F(OpenAIPWaypoints, LatinTextsBecomeUTF8) {
+  LoadAip("<WAYPOINTS>" + Airport("AF_CIVIL", "M\xFCnchen", Radio("INFO", "Inf\xF6", "123.\xFF")) + "</WAYPOINTS>");
+  const int i = Find("M\xC3\xBCnchen");
+  ASSERT_GE(i, 0);
+  const WAYPOINT& wp = WayPointList[i];
+  EXPECT_STREQ(wp.Freq, "123.\xC3\xBF");
+  EXPECT_STREQ(wp.Comment, "Civil Airfield\r\nInfo Inf\xC3\xB6: 123.\xC3\xBF MHz \r\n");
+}
+
 TEST_F(OpenAIPWaypoints, ListsAndTheirOrder) {
   // Airports win over navigation aids in the same file.
   LoadAip("<WAYPOINTS>" + Airport("AF_CIVIL", "Civil") + "</WAYPOINTS>" + kNavaids);

@@ -144,6 +144,39 @@ TEST_F(WaypointWriter, OziExplorerRoundTrip) {
   EXPECT_EQ(written.rfind("OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\nReserved 3\r\n1,", 0), 0u);
 }
 
+// An OziExplorer file is written in the Windows code page. Texts whose code
+// page bytes are valid UTF-8 (a fuzzed file found it: "\xC3\x83\xC2\xA9"
+// is C3 A9 there, which reads back as one letter) would change with every
+// save where they come first, the reader taking such lines as UTF-8.
+TEST_F(WaypointWriter, OziExplorerTextsThatLookLikeUTF8) {
+  const std::string head = "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\nReserved 3\r\n";
+  const std::string line = ",48.125000,9.125000,,0,1,3,0,65635,,0,0,0,1640,6,0,17\r\n";
+  struct Case {
+    const char* first;
+    const char* second;
+    bool utf8;  // written in UTF-8 after a byte-order mark
+  } cases[] = {
+      {"\xC3\x83\xC2\xA9" "cole", "Z\xC3\xBCrich", true},  // the first non-ASCII name is C3 A9 in the code page
+      {"Z\xC3\xBCrich", "\xC3\x83\xC2\xA9" "cole", false},  // FC first: the reader knows the code page from it
+      {"Plain", "Z\xC3\xBCrich", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    WriteWaypointFile("w.wpt", head + "1,A" + line + "2,B" + line);
+    Load("w.wpt");
+    ASSERT_EQ(FileWaypoints(), 2);
+    CopyTruncateString(WayPointList[NUMRESWP].Name, c.first);
+    CopyTruncateString(WayPointList[NUMRESWP + 1].Name, c.second);
+    ASSERT_TRUE(WaypointWriteFiles());
+    const std::string written = zvtest::ReadWholeFile(WaypointPath("w.wpt"));
+    EXPECT_EQ(written.rfind("\xEF\xBB\xBFOziExplorer", 0) == 0, c.utf8);
+    Load("w.wpt");
+    ASSERT_EQ(FileWaypoints(), 2);
+    EXPECT_STREQ(WayPointList[NUMRESWP].Name, c.first);
+    EXPECT_STREQ(WayPointList[NUMRESWP + 1].Name, c.second);
+  }
+}
+
 // The lines of a CUP text without line ends.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
