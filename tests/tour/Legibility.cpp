@@ -115,12 +115,16 @@ bool Dark(const zv::FlippedScreen& screen, int x, int y) {
 }
 
 // A piece of a text a window left showing that is narrower than an eighth
-// of its height (2 pixels at least): part of one stroke beside the window's
-// edge (a value between two menu buttons), nothing a pilot is meant to read.
+// of its height (2 pixels at least), or than two thirds of one of its
+// letters: part of a stroke or two beside the window's edge (a value between
+// two menu buttons, beside a message box), nothing a pilot is meant to read.
 bool Sliver(const zv::DrawnText& t, unsigned width, unsigned height) {
   if (!t.erased) return false;
   const PixelRect v = Visible(t, width, height);
-  return v.GetWidth() <= std::max(2, v.GetHeight() / 8) || v.GetHeight() <= std::max(2, v.GetWidth() / 8);
+  const size_t letters = std::max<size_t>(1, t.text.size());
+  const bool underALetter = 3 * size_t(std::max(0, v.GetWidth())) * letters < 2 * size_t(std::max(0, t.box.GetWidth()));
+  return underALetter || v.GetWidth() <= std::max(2, v.GetHeight() / 8) ||
+         v.GetHeight() <= std::max(2, v.GetWidth() / 8);
 }
 
 }  // namespace

@@ -93,17 +93,18 @@ zv::DrawnText Piece(const zv::DrawnText& t, int x0, int x1) {
 }
 
 // A sliver of a value between two menu buttons (two columns of a stroke
-// beside a button's black edge) holds nothing to read: no contrast verdict.
-// A piece as wide as a glyph on the same edge is still judged, and so is a
-// whole text dithered into its surround.
+// beside a button's black edge) or beside a message box (half a letter)
+// holds nothing to read: no contrast verdict. A piece as wide as a glyph on
+// the same edge is still judged, and so is a whole text dithered into its
+// surround.
 TEST(Legibility, ASliverBesideAWindowIsNoTextToRead) {
-  for (const int width : {2, 6}) {
+  for (const int width : {2, 4, 6}) {
     zv::FlippedScreen s = Screen(60, 30);
     const zv::DrawnText whole = Text(s, "860", 10, 8, 3);
     // The buttons' black edges and the bar's black round the piece.
     for (uint8_t& px : s.frame) px = 0;
     s.texts.push_back(Piece(whole, 10, 10 + width));
-    if (width == 2)
+    if (width < 6)
       EXPECT_TRUE(Kinds(s).empty()) << width;
     else
       EXPECT_EQ(Kinds(s), std::vector<std::string>{"contrast"}) << width;
