@@ -197,7 +197,9 @@ bool Out::Altitude(double m) {
 
 bool WaypointIndexValid(int i) { return ValidWayPoint(i) && i < static_cast<int>(WayPointCalc.size()); }
 
-bool WPCValid(int i) { return i >= 0 && WaypointIndexValid(i); }
+// A waypoint whose values no pass has computed yet (its distance still at
+// the -1 it starts with) shows nothing, not a negative distance or its speed.
+bool WPCValid(int i) { return i >= 0 && WaypointIndexValid(i) && WayPointCalc[size_t(i)].Distance >= 0; }
 
 int NextPointIndex() {
   if (!ValidTaskPoint(ActiveTaskPoint)) return -1;

@@ -155,6 +155,22 @@ TEST_F(ValueFormatterTest, ArrivalAtAnAlternate) {
   EXPECT_FALSE(Format(75).valid);
 }
 
+// A waypoint whose values no reachability pass has computed yet keeps the
+// -1 it starts with: its distance, arrival and glide show nothing, not
+// "-0.001" or "-1" (seen on a slow device before its slot came round).
+TEST_F(ValueFormatterTest, AWaypointNotYetComputedShowsNoValue) {
+  WAYPOINT_CALCULATED& c = WayPointCalc[NUMRESWP];
+  c.Distance = c.Bearing = c.GR = -1;
+  for (double& a : c.AltArriv) a = -1;
+  for (const int id : {75, 119, 131}) {
+    const Texts t = Format(id);
+    EXPECT_FALSE(t.valid) << id;
+    EXPECT_EQ(t.value.find("-0"), std::string::npos) << id << ": " << t.value;
+  }
+  c.Distance = 0;
+  EXPECT_TRUE(Format(119).valid);
+}
+
 TEST_F(ValueFormatterTest, VarioFormatFollowsTheLiftUnit) {
   MapWindow::DrawInfo.VarioAvailable = true;
   MapWindow::DrawInfo.Vario = 1.0;
