@@ -13,6 +13,7 @@
 #include "comm/Sound.h"
 #include "draw/InfoBoxes.h"
 #include "core/Language.h"
+#include "draw/MapLayer.h"
 #include "draw/MapWindow.h"
 #include "draw/ScreenProjection.h"
 #include "draw/TopologyDraw.h"
@@ -61,6 +62,129 @@ void DrawPage(ZVSurface& surface, const PixelRect& rc) {
   }
   MapWindow::DrawBottomBar(surface, rc);
 }
+
+// ---- the layers over the ground, in drawing order (kMapLayers below)
+
+using MW = MapWindow;
+
+void DrawTaskAreas(const MapLayerFrame& f) {
+  if (TaskShown()) MW::DrawTaskAAT(f.surface, f.drawRect);
+}
+
+void DrawAirspaceAreas(const MapLayerFrame& f) {
+  if (IsMultimapAirspace()) MW::DrawAirSpace(f.surface, f.rc, f.projection);
+}
+
+void DrawEstimates(const MapLayerFrame& f) {
+  if (FastZoomNow()) return;
+  MW::DrawThermalEstimate(f.surface, f.drawRect, f.projection);
+  if (OvertargetMode == 6) MW::DrawThermalEstimateMultitarget(f.surface, f.drawRect, f.projection);
+  if (FinalGlideTerrain != 0 && MW::DerivedDrawInfo.TerrainValid)
+    MW::DrawGlideThroughTerrain(f.surface, f.drawRect, f.projection);
+}
+
+void DrawAirspaceWarningLabels(const MapLayerFrame& f) {
+  if (IsMultimapAirspace() && AirspaceWarningMapLabels != 0)
+    MW::DrawAirspaceLabels(f.surface, f.drawRect, f.projection, f.aircraft);
+}
+
+void DrawWaypointLayer(const MapLayerFrame& f) {
+  if (IsMultimapWaypoints()) MW::DrawWaypointsNew(f.surface, f.drawRect, f.projection);
+}
+
+void DrawTrails(const MapLayerFrame& f) {
+  if (TrailActive == 0) return;
+  MW::ZVDrawLongTrail(f.surface, f.aircraft, f.drawRect, f.projection);
+  MW::ZVDrawTrail(f.surface, f.aircraft, f.drawRect, f.projection);
+}
+
+void DrawTaskLayer(const MapLayerFrame& f) {
+  if (TaskShown()) MW::DrawTask(f.surface, f.drawRect, f.projection, f.aircraft);
+}
+
+void DrawFAILayer(const MapLayerFrame& f) {
+  if (!Flags_DrawFAI) return;
+  if (MW::DerivedDrawInfo.Flying)
+    MW::DrawFAIOptimizer(f.surface, f.drawRect, f.projection, f.aircraft);
+  else if (ValidTaskPoint(ActiveTaskPoint) && ValidTaskPoint(1))
+    MW::DrawTaskSectors(f.surface, f.drawRect, f.projection);
+}
+
+// A fast-zoom frame keeps only the bearing line.
+void DrawNavigationAids(const MapLayerFrame& f) {
+  if (FastZoomNow()) {
+    if (extGPSCONNECT) MW::DrawBearing(f.surface, f.drawRect, f.projection);
+    return;
+  }
+  MW::DrawTeammate(f.surface, f.rc, f.projection);
+  if (extGPSCONNECT) {
+    MW::DrawBestCruiseTrack(f.surface, f.aircraft);
+    MW::DrawBearing(f.surface, f.drawRect, f.projection);
+  }
+  if (!AnyPan())
+    MW::DrawWindAtAircraft2(f.surface, f.aircraft, f.drawRect);
+  else if (TargetPan())
+    MW::DrawWindAtAircraft2(f.surface, f.origin, f.rc);
+}
+
+void DrawTrafficLayer(const MapLayerFrame& f) {
+  if (!FastZoomNow()) MW::ZVDrawFLARMTraffic(f.surface, f.drawRect, f.projection, f.aircraft);
+}
+
+// Not while panned: the gauges, the heading, the overlay's values, the bar.
+void DrawOverlays(const MapLayerFrame& f) {
+  if (AnyPan()) return;
+  HaveGaugesDrawn = IsMultimapOverlaysGauges();
+  if (HaveGaugesDrawn) MW::RenderOverlayGauges(f.surface, f.rc);
+  if (TrackBar) {
+    MW::DrawHeading(f.surface, f.origin, f.drawRect);
+    if (AircraftCategory == 3) MW::DrawFuturePos(f.surface, f.origin, f.drawRect, false);
+  }
+  if (AircraftCategory == 3) MW::DrawHSIarc(f.surface, f.origin, f.drawRect);
+  if (IsMultimapOverlaysText()) MW::DrawZevlook(f.surface, f.rc);
+  MW::DrawBottomBar(f.surface, f.rc);
+}
+
+void DrawAircraftLayer(const MapLayerFrame& f) {
+  if (extGPSCONNECT) MW::DrawAircraft(f.surface, f.aircraft);
+}
+
+void DrawScaleAndCompass(const MapLayerFrame& f) {
+  if (Pan()) return;
+  MW::DrawMapScale(f.surface, f.rc, MW::zoom.BigZoom());
+  MW::DrawCompass(f.surface, f.rc, MW::DisplayAngle);
+}
+
+}  // namespace
+
+// The layers that have a file of their own, one line each:
+//   void Draw<Layer>(const MapLayerFrame& frame);  // draw/Draw<Layer>.cpp
+
+namespace {
+
+struct MapLayer {
+  MapLayerDraw draw;
+  // Another thread may have put a page up meanwhile: then the frame ends
+  // with the page rather than the rest of the map.
+  bool thenCheckPage;
+};
+
+// The moving map's layers over the terrain and the topology, bottom first.
+const MapLayer kMapLayers[] = {
+    {DrawTaskAreas, true},
+    {DrawAirspaceAreas, true},
+    {DrawEstimates, true},
+    {DrawAirspaceWarningLabels, true},
+    {DrawWaypointLayer, false},
+    {DrawTrails, true},
+    {DrawTaskLayer, false},
+    {DrawFAILayer, false},
+    {DrawNavigationAids, true},
+    {DrawTrafficLayer, false},
+    {DrawOverlays, true},
+    {DrawAircraftLayer, false},
+    {DrawScaleAndCompass, false},
+};
 
 }  // namespace
 
@@ -247,74 +371,9 @@ void MapWindow::RenderMapWindowBg(ZVSurface& surface, const PixelRect& rc) {
   // The symbol is drawn last, over every label that would lie on it.
   if (extGPSCONNECT) KeepLabelsOffPicture(AircraftSymbolBox(aircraft));
 
-  if (TaskShown()) DrawTaskAAT(surface, DrawRect);
-
-  if (MapNotShown()) return DrawPage(surface, rc);
-  if (IsMultimapAirspace()) DrawAirSpace(surface, rc, projection);
-  if (MapNotShown()) return DrawPage(surface, rc);
-
-  if (!FastZoomNow()) {
-    DrawThermalEstimate(surface, DrawRect, projection);
-    if (OvertargetMode == 6) DrawThermalEstimateMultitarget(surface, DrawRect, projection);
-    if (FinalGlideTerrain != 0 && DerivedDrawInfo.TerrainValid) DrawGlideThroughTerrain(surface, DrawRect, projection);
-  }
-  if (MapNotShown()) return DrawPage(surface, rc);
-
-  if (IsMultimapAirspace() && AirspaceWarningMapLabels != 0) {
-    DrawAirspaceLabels(surface, DrawRect, projection, aircraft);
-    if (MapNotShown()) return DrawPage(surface, rc);
-  }
-
-  if (IsMultimapWaypoints()) DrawWaypointsNew(surface, DrawRect, projection);
-
-  if (TrailActive != 0) {
-    ZVDrawLongTrail(surface, aircraft, DrawRect, projection);
-    ZVDrawTrail(surface, aircraft, DrawRect, projection);
-  }
-  if (MapNotShown()) return DrawPage(surface, rc);
-
-  if (TaskShown()) DrawTask(surface, DrawRect, projection, aircraft);
-
-  if (Flags_DrawFAI) {
-    if (DerivedDrawInfo.Flying)
-      DrawFAIOptimizer(surface, DrawRect, projection, aircraft);
-    else if (ValidTaskPoint(ActiveTaskPoint) && ValidTaskPoint(1))
-      DrawTaskSectors(surface, DrawRect, projection);
-  }
-
-  if (FastZoomNow()) {
-    if (extGPSCONNECT) DrawBearing(surface, DrawRect, projection);
-  } else {
-    DrawTeammate(surface, rc, projection);
-    if (extGPSCONNECT) {
-      DrawBestCruiseTrack(surface, aircraft);
-      DrawBearing(surface, DrawRect, projection);
-    }
-    if (!AnyPan())
-      DrawWindAtAircraft2(surface, aircraft, DrawRect);
-    else if (TargetPan())
-      DrawWindAtAircraft2(surface, origin, rc);
-    if (MapNotShown()) return DrawPage(surface, rc);
-    ZVDrawFLARMTraffic(surface, DrawRect, projection, aircraft);
-  }
-
-  if (!AnyPan()) {
-    HaveGaugesDrawn = IsMultimapOverlaysGauges();
-    if (HaveGaugesDrawn) RenderOverlayGauges(surface, rc);
-    if (TrackBar) {
-      DrawHeading(surface, origin, DrawRect);
-      if (AircraftCategory == 3) DrawFuturePos(surface, origin, DrawRect, false);
-    }
-    if (AircraftCategory == 3) DrawHSIarc(surface, origin, DrawRect);
-    if (IsMultimapOverlaysText()) DrawZevlook(surface, rc);
-    DrawBottomBar(surface, rc);
-    if (MapNotShown()) return DrawPage(surface, rc);
-  }
-
-  if (extGPSCONNECT) DrawAircraft(surface, aircraft);
-
-  if (!Pan()) {
-    DrawMapScale(surface, rc, zoom.BigZoom());
-    DrawCompass(surface, rc, DisplayAngle);
+  const MapLayerFrame frame{surface, rc, DrawRect, projection, aircraft, origin};
+  for (const MapLayer& layer : kMapLayers) {
+    layer.draw(frame);
+    if (layer.thenCheckPage && MapNotShown()) return DrawPage(surface, rc);
   }
 }

@@ -195,6 +195,12 @@ public:
   static void eventShowMultiselect(const char* misc);
   static void eventChangeNettoVario(const char* misc);
   static void eventWifi(const char* misc);
+  // Switches the on/off setting the argument names by its profile key, so a
+  // new map layer's menu record needs no event of its own. The value the
+  // program runs with changes (the key's run-time twin when it has one); the
+  // saved profile follows the key's own rule, as with the other toggles.
+  // Any other key is refused with a line in the run-time log.
+  static void eventToggleSetting(const char* misc);
 };
 
 // Guards the glide-computer event slots and the details pop-ups.

@@ -15,6 +15,8 @@
 #include "core/GlobalsState.h"
 #include "core/Language.h"
 #include "core/Locks.h"
+#include "core/ProfileKeys.h"
+#include "core/RuntimeLog.h"
 #include "core/Settings.h"
 #include "core/StatusMessage.h"
 #include "core/Units.h"
@@ -157,6 +159,19 @@ void InputEvents::eventSnailTrail(const char* misc) {
 void InputEvents::eventSounds(const char* misc) { ToggleFlag(EnableSoundModes, misc, 625, 624); }
 
 void InputEvents::eventBaroAltitude(const char* misc) { ToggleFlag(EnableNavBaroAltitude, misc, 1796, 757); }
+
+void InputEvents::eventToggleSetting(const char* misc) {
+  const ProfileKey* found = misc ? FindProfileKey(misc) : nullptr;
+  if (!found || (found->type != ProfileType::Bool && found->field.widget != ProfileWidget::Bool)) {
+    StartupStore("... ToggleSetting: <%s> is no on/off setting, nothing changed\n", misc ? misc : "");
+    return;
+  }
+  // The twin is what the program reads; the setting itself is what a save
+  // writes, so a key with a twin keeps its saved value.
+  ProfileKey key = *found;
+  if (key.field.twin) key.setting = key.field.twin;
+  SetProfileKeyNumber(key, ProfileKeyNumber(key) != 0 ? 0 : 1);
+}
 
 void InputEvents::eventAirspaceDisplayMode(const char* misc) {
   struct Name {

@@ -100,9 +100,10 @@ const Entry Text2Event[] = {
     {"ShowMultiselect", &InputEvents::eventShowMultiselect, true},
     {"ChangeNettoVario", &InputEvents::eventChangeNettoVario, true},
     {"Wifi", &InputEvents::eventWifi, true},
+    {"ToggleSetting", &InputEvents::eventToggleSetting, true},
 };
 constexpr int Text2Event_count = sizeof(Text2Event) / sizeof(Text2Event[0]);
-static_assert(Text2Event_count == 73);
+static_assert(Text2Event_count == 74);
 static_assert(Text2Event_count <= InputEvents::MAX_TEXT2EVENT);
 
 const char* const Text2GCE[GCE_COUNT + 1] = {

@@ -15,9 +15,12 @@
 #include "core/DerivedInfo.h"
 #include "core/Language.h"
 #include "core/NMEAInfo.h"
+#include "core/Profile.h"
+#include "core/ProfileDefaults.h"
 #include "core/DoInit.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
+#include "draw/Multimap.h"
 #include "lib/math/SineTable.h"
 #include "navdb/waypoints/Waypoint.h"
 
@@ -38,6 +41,80 @@ TEST_F(HandlersTest, SnailTrailSteps) {
     EXPECT_EQ(TrailActive, c.to) << c.from << " " << c.misc;
   }
   TrailActive = 1;
+}
+
+// ToggleSetting <key> switches the value the program runs with and leaves
+// the saved profile to the key's own rule: a plain key is written at the next
+// save, a key with a run-time twin keeps its saved value (as the BaroAltitude
+// toggle), a run-time key is written only with SaveRuntime on.
+TEST_F(HandlersTest, ToggleSettingSwitchesByProfileKey) {
+  const struct {
+    const char* key;
+    int (*runtime)();  // what the program reads
+    void (*start)();   // both values on
+    // The line a save writes after one toggle, without and with SaveRuntime
+    // ("" when none).
+    const char* saved;
+    const char* savedRuntime;
+  } cases[] = {
+      {"TrackBar", [] { return int(TrackBar); }, [] { TrackBar = true; }, "TrackBar=0", "TrackBar=0"},
+      {"EnableNavBaroAltitude", [] { return int(EnableNavBaroAltitude); },
+       [] { EnableNavBaroAltitude = EnableNavBaroAltitude_Config = true; }, "EnableNavBaroAltitude=1",
+       "EnableNavBaroAltitude=1"},
+      {"MultimapTerrain0", [] { return int(Multimap_Flags_Terrain[1]); },
+       [] { Multimap_Flags_Terrain[1] = true; }, "", "MultimapTerrain0=0"},
+      // A number setting shown as a yes/no field.
+      {"Shading", [] { return int(Shading); }, [] { Shading = Shading_Config = 1; }, "Shading=1", "Shading=1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    for (bool saveRuntime : {false, true}) {
+      ZVProfileResetDefault();
+      SaveRuntime = saveRuntime;
+      c.start();
+      InputEvents::eventToggleSetting(c.key);
+      EXPECT_EQ(c.runtime(), 0);
+      ASSERT_TRUE(ZVProfileSave(user.file("t.prf").c_str()));
+      const std::string file = zvtest::ReadWholeFile(user.file("t.prf"));
+      const std::string line = saveRuntime ? c.savedRuntime : c.saved;
+      const std::string name = std::string("\r\n") + c.key + "=";
+      if (line.empty())
+        EXPECT_EQ(file.find(name), std::string::npos) << saveRuntime;
+      else
+        EXPECT_NE(file.find("\r\n" + line + "\r\n"), std::string::npos) << saveRuntime;
+      InputEvents::eventToggleSetting(c.key);
+      EXPECT_EQ(c.runtime(), 1) << "back on";
+    }
+  }
+  // The same state as the setting's own toggle.
+  ZVProfileResetDefault();
+  EnableNavBaroAltitude = EnableNavBaroAltitude_Config = true;
+  InputEvents::eventBaroAltitude("toggle");
+  const bool own = EnableNavBaroAltitude, ownSaved = EnableNavBaroAltitude_Config;
+  EnableNavBaroAltitude = true;
+  InputEvents::eventToggleSetting("EnableNavBaroAltitude");
+  EXPECT_EQ(EnableNavBaroAltitude, own);
+  EXPECT_EQ(EnableNavBaroAltitude_Config, ownSaved);
+  SaveRuntime = false;
+  ZVProfileResetDefault();
+}
+
+// A key that is no on/off setting (unknown, of another case, a number, none)
+// changes nothing and says so in the log.
+TEST_F(HandlersTest, ToggleSettingRefusesOtherKeys) {
+  ZVProfileResetDefault();
+  ASSERT_TRUE(ZVProfileSave(user.file("before.prf").c_str()));
+  const std::string before = zvtest::ReadWholeFile(user.file("before.prf"));
+  const bool trackBar = TrackBar;
+  for (const char* key : {"NoSuchKey", "trackbar", "AirspaceOpacity", "WPFile", ""}) {
+    InputEvents::eventToggleSetting(key);
+    EXPECT_EQ(LogCount(std::string("ToggleSetting: <") + key + "> is no on/off setting"), 1) << key;
+  }
+  InputEvents::eventToggleSetting(nullptr);
+  EXPECT_EQ(LogCount("ToggleSetting: <> is no on/off setting"), 2);
+  ASSERT_TRUE(ZVProfileSave(user.file("after.prf").c_str()));
+  EXPECT_EQ(zvtest::ReadWholeFile(user.file("after.prf")), before);
+  EXPECT_EQ(TrackBar, trackBar);
 }
 
 TEST_F(HandlersTest, MoveGliderWraps) {

@@ -207,7 +207,7 @@ TEST_F(MenuFileTest, KeyNames) {
 }
 
 TEST_F(MenuFileTest, NameTables) {
-  EXPECT_EQ(InputEvents::getText2EventCount(), 73);
+  EXPECT_EQ(InputEvents::getText2EventCount(), 74);
   EXPECT_EQ(InputEvents::findEvent("Zoom"), &InputEvents::eventZoom);
   EXPECT_EQ(InputEvents::findEvent("zoom"), nullptr);
   EXPECT_EQ(InputEvents::findGCE("COMMPORT_RESTART"), 0);
@@ -259,10 +259,11 @@ TEST_F(MenuFileTest, ShippedMenus) {
     if (std::strcmp(file, "DEFAULT_MENU.TXT") != 0) continue;
     // Handlers that by design do nothing need no button; Beep is PlaySound
     // under another name; StatusMessage and AutoLogger serve the
-    // glide-computer reports.
+    // glide-computer reports; ToggleSetting serves the records of layers
+    // whose settings have no event of their own.
     const std::set<std::string> idle = {"Null",       "Run",        "VisualGlide", "ActiveMap",
                                         "ScreenModes", "Wind",      "MinimapKey",  "DLLExecute",
-                                        "Beep",        "StatusMessage", "AutoLogger"};
+                                        "Beep",        "StatusMessage", "AutoLogger", "ToggleSetting"};
     for (int i = 0; i < InputEvents::getText2EventCount(); ++i) {
       const auto* t = InputEvents::getText2Event(i);
       if (t->built && !t->waits && !idle.count(t->text)) {
