@@ -19,7 +19,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,23 +118,74 @@ Flight ReadFlight() {
   return flight;
 }
 
-// A user data folder holding the demo region, loaded as at start-up.
-// False when the demo or the flight is absent.
-bool LoadDemo(Flight& flight) {
-  static char folder[] = "/tmp/zv-bench-demo-XXXXXX";
-  static bool made = false;
-  if (!made) {
-    if (mkdtemp(folder) == nullptr) return false;
-    made = true;
+// Writes the file at path copies times over, each copy's lines after the
+// first through rename(line, copy), the first line (a header when header)
+// once.
+bool WriteTimes(const std::string& path, int copies, bool header,
+                const std::function<void(std::string&, int)>& rename) {
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(path, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    if (lines.empty()) return false;
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (int k = 0; k < copies; ++k) {
+    for (size_t i = header && k > 0 ? 1 : 0; i < lines.size(); ++i) {
+      std::string line = lines[i];
+      if (k > 0) rename(line, k);
+      out << line << "\r\n";
+    }
+  }
+  return bool(out);
+}
+
+// The demo's waypoints and airspaces copies times over in folder, each
+// copy's names told apart so that every copy is a waypoint or an airspace
+// of its own at the same place: the region's data that many times.
+bool MultiplyDemo(const std::string& folder, int copies) {
+  const auto suffix = [](std::string& line, size_t at, int k) { line.insert(at, " " + std::to_string(k)); };
+  return WriteTimes(folder + "/_Waypoints/DEMO.cup", copies, true,
+                    [&](std::string& line, int k) {
+                      // "name",code,...: the code stays, the name changes.
+                      const size_t close = line.find('"', 1);
+                      if (line.rfind('"', 0) == 0 && close != std::string::npos) suffix(line, close, k);
+                    }) &&
+         WriteTimes(folder + "/_Airspaces/DEMO.txt", copies, false, [&](std::string& line, int k) {
+           if (line.rfind("AN ", 0) == 0) suffix(line, line.size(), k);
+         });
+}
+
+// A user data folder holding the demo region (its waypoints and airspaces
+// copies times over), loaded as at start-up. False when the demo or the
+// flight is absent.
+bool LoadDemo(Flight& flight, int copies = 1) {
+  // Removed when the benchmark ends.
+  struct Folder {
+    std::string path;
+    ~Folder() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static std::map<int, Folder> folders;
+  std::string& folder = folders[copies].path;
+  if (folder.empty()) {
+    char name[] = "/tmp/zv-bench-demo-XXXXXX";
+    if (mkdtemp(name) == nullptr) return false;
+    folder = name;
     std::error_code error;
     std::filesystem::copy(kDemo, folder, std::filesystem::copy_options::recursive, error);
-    if (error) return false;
+    if (error || (copies > 1 && !MultiplyDemo(folder, copies))) return false;
   }
-  setenv("ZEVARO_DATA", (std::string(folder) + "/").c_str(), 1);
+  setenv("ZEVARO_DATA", (folder + "/").c_str(), 1);
   setenv("ZEVARO_SHARE", ZV_BUILD_DIR "/share/", 1);
   flight = ReadFlight();
   if (flight.fixes.empty() || flight.task.size() < 3) return false;
-  if (!zvbench::LoadRegion(std::string(folder) + "/")) return false;
+  if (!zvbench::LoadRegion(folder + "/")) return false;
   if (!IsRealWaypoint(HomeWaypoint)) return false;
   zvbench::SetTask(flight.task);
   return CAirspaceManager::Instance().NumberofAirspaces() > 0 && TopoStore[0] != nullptr;
@@ -250,10 +303,12 @@ constexpr int kLaps = 3;
 // the calculation thread runs them. The flight is flown three times, each a
 // new flight on a new day (the reset is not timed). The worst fix is the
 // slowest fix's best time over the laps (a run on a shared machine is
-// preempted now and then); the raw worst is shown beside it.
+// preempted now and then); the raw worst is shown beside it. Argument: the
+// copies of the region's waypoints and airspaces (1: the demo's 589 and
+// 231; 10: the cost of a fix with ten times the data).
 void BM_DemoCalculationPass(benchmark::State& state) {
   Flight flight;
-  if (!LoadDemo(flight)) {
+  if (!LoadDemo(flight, int(state.range(0)))) {
     state.SkipWithError("demo region or shared flight absent");
     zvbench::CloseRegion();
     return;
@@ -309,12 +364,16 @@ void BM_DemoCalculationPass(benchmark::State& state) {
   state.counters["worst_fix"] = double(worst - best.begin());
   state.counters["raw_worst_us"] = rawWorst;
   state.counters["airspaces"] = double(CAirspaceManager::Instance().NumberofAirspaces());
+  state.counters["waypoints"] = double(WayPointList.size() - NUMRESWP);
   state.counters["task_started_laps"] = startedLaps;
   state.counters["fixes"] = double(flight.fixes.size());
   state.counters["contest_km"] = contestKm;  // of a whole flight
   zvbench::CloseRegion();
 }
 BENCHMARK(BM_DemoCalculationPass)
+    ->Arg(1)
+    ->Arg(10)
+    ->ArgName("copies")
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(benchmark::IterationCount(kLaps * std::max<size_t>(FlightFixes(), 1)));
 
