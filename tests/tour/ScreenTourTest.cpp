@@ -1078,8 +1078,10 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
     // The warnings from here on: the held fix, let down into the zone,
     // raises one, whatever the replay's flight did near it.
     AIRSPACEWARNINGS = warnings_;
-    // The warning pass takes two cycles: fixes until the zone warns.
-    for (int i = 0; i < 6 && !ZoneWarns(); ++i) t->feeder_->Fresh();
+    // The warning pass takes two cycles, more on a loaded machine under the
+    // sanitizers: fixes until the zone warns, bounded only against a zone
+    // that never does.
+    for (int i = 0; i < 60 && !ZoneWarns(); ++i) t->feeder_->Fresh();
   });
   // The airspace warning: the main timer shows it once the zone warns.
   // Warnings queued behind it for the same airspace are taken off the
@@ -1087,7 +1089,7 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
   tour.Add([t](std::function<void()> next) {
     auto polls = std::make_shared<int>(0);
     // Bounded only against a warning that never comes (the test says so).
-    When([polls] { return !MainWindow.dialogs.empty() || ++*polls > 3000; }, [t, next] {
+    When([polls] { return !MainWindow.dialogs.empty() || ++*polls > 30000; }, [t, next] {
       if (MainWindow.dialogs.empty()) {
         next();
         return;
