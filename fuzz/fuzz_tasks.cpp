@@ -46,9 +46,13 @@ std::vector<Point> TaskPoints() {
 }
 
 // The same point again: at the same place, with its name or, where two
-// points had one name, the name the save gave it ("P01 (2)").
+// points had one name, the name the save gave it ("P01 (2)", the name cut
+// so that the suffix fits whole).
 bool Same(const Point& before, const Point& after) {
-  const bool named = after.name == before.name || after.name.rfind(before.name + " (", 0) == 0;
+  const size_t open = after.name.rfind(" (");
+  const bool suffixed = open != std::string::npos && after.name.back() == ')' &&
+                        before.name.compare(0, open, after.name, 0, open) == 0;
+  const bool named = after.name == before.name || suffixed;
   return named && std::fabs(after.lat - before.lat) < 1e-6 && std::fabs(after.lon - before.lon) < 1e-6;
 }
 

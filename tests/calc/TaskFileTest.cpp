@@ -423,6 +423,34 @@ TEST_F(TaskFile, WaypointsOfOneNameKeepTheirPlaces) {
   }
 }
 
+// A long twin's name is cut so that its suffix survives the load whole
+// (a load keeps 29 characters of a task waypoint's name, in 30 bytes).
+TEST_F(TaskFile, LongNamesOfTwinsKeepTheirSuffixWhole) {
+  const struct {
+    const char* name;
+    const char* second;
+  } cases[] = {
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabc", "ABCDEFGHIJKLMNOPQRSTUVWXY (2)"},
+      {"\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4",
+       "\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4\u00c4 (2)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int a = AddPoint("Start", 46.0, 8.0, 400);
+    const int b = AddPoint(c.name, 46.4, 8.0, 500);
+    const int t = AddPoint(c.name, 46.4, 8.6, 600);
+    SetTask({a, b, t});
+    const std::string path = Save("long-twins.zvt");
+    Forget();
+    ASSERT_TRUE(Load(path));
+    ASSERT_TRUE(ValidTaskPoint(2));
+    EXPECT_STREQ(WayPointList[Task[1].Index].Name, c.name);
+    EXPECT_STREQ(WayPointList[Task[2].Index].Name, c.second);
+    EXPECT_EQ(WayPointList[Task[2].Index].Longitude, 8.6);
+    Forget();
+  }
+}
+
 TEST_F(TaskFile, SavedFilesAreWellFormed) {
   if (std::system("command -v xmllint >/dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint absent";
   FourPoints();

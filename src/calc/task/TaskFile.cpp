@@ -107,7 +107,9 @@ const std::string& CTaskFileHelper::NameOf(unsigned index) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, " (%d)", k);
     char cut[sizeof(WAYPOINT::Name)];
-    CopyTruncateString(cut, sizeof cut, base.c_str(), 30 - std::strlen(suffix));
+    // The suffix whole within what a load keeps of the name.
+    const size_t room = std::strlen(suffix);
+    CopyTruncateString(cut, sizeof cut - room, base.c_str(), kTaskWaypointNameChars - room);
     name = std::string(cut) + suffix;
   }
   mNamesUsed.insert(name);

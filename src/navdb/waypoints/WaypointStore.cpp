@@ -234,9 +234,9 @@ void InitWayPointCalc() {
 
 int FindOrAddWaypoint(WAYPOINT* read_waypoint, bool look_for_airfield) {
   if (read_waypoint == nullptr) return -1;
-  // 29 characters, cut at a whole character.
+  // Cut at a whole character.
   char name[sizeof read_waypoint->Name];
-  CopyTruncateStringUTF8(name, sizeof name, read_waypoint->Name, 29);
+  CopyTruncateStringUTF8(name, sizeof name, read_waypoint->Name, kTaskWaypointNameChars);
   std::memcpy(read_waypoint->Name, name, sizeof name);
 
   const int found = look_for_airfield ? FindMatchingAirfield(read_waypoint) : FindMatchingWaypoint(read_waypoint);

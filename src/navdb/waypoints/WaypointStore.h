@@ -3,6 +3,8 @@
 // hold LockTaskData.
 #pragma once
 
+#include <cstddef>
+
 #include "navdb/waypoints/Waypoint.h"
 
 bool AddWaypoint(WAYPOINT& Waypoint);
@@ -11,6 +13,9 @@ void AddReservedWaypoints();
 void InitVirtualWaypoints();
 void InitWayPointCalc();
 void SetHome(bool reset);
+
+// The characters of a task file waypoint's name that a load keeps.
+constexpr size_t kTaskWaypointNameChars = 29;
 
 // A waypoint read from a task file: its name cut to 29 characters; the
 // index of a matching airfield (look_for_airfield) or waypoint, else of a
