@@ -57,13 +57,9 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The two test runs go side by side, each into its own log, shown in turn.
-# The screen tour's legibility verdict is strict in the optimised build. In
-# the sanitized one the paraglider pass still finds otherwise: the route
-# optimiser there puts the start elsewhere (17.9 nm to go against -0.001),
-# which changes the map's values. Until that is mended it only prints its
-# differences there (the summary below); a crash, a sanitizer or lock-order
-# abort, or a missing airspace warning still fails it.
-(cd "$sanitized" && ZV_TOUR_STRICT=0 ctest --output-on-failure --output-junit "$PWD/ctest-junit.xml" -j "$jobs" "$@" >ctest.log 2>&1) &
+# The screen tour's legibility verdict is strict in both: the same pending
+# list holds for the sanitized build and the optimised one.
+(cd "$sanitized" && ctest --output-on-failure --output-junit "$PWD/ctest-junit.xml" -j "$jobs" "$@" >ctest.log 2>&1) &
 sanitized_pid=$!
 (cd "$release" && ctest --output-on-failure --output-junit "$PWD/ctest-junit.xml" -j "$jobs" "$@" >ctest.log 2>&1) &
 release_pid=$!

@@ -289,11 +289,20 @@ void Statistics::ScaleXFromValue(const PixelRect& rc, double value) {
 }
 
 // Written so that no range is divided by: a chart whose data has no width
-// (one point, a straight climb) still gets a square scale.
+// or no height (a straight climb, a leg due east) still gets a square
+// scale, and one point (only the glider, no trace yet) a unit square round
+// it: left unscaled it sat in the chart's corner, its mark cut in half.
 void Statistics::ScaleMakeSquare(const PixelRect& rc) {
   const double W = rc.GetWidth() - LEFT_MARGIN, H = rc.GetHeight() - BOTTOM_MARGIN;
   double xr = x_max - x_min, yr = y_max - y_min;
-  if (!(yr > 0) || H <= 0 || W <= 0) return;
+  if (!std::isfinite(xr) || !std::isfinite(yr) || H <= 0 || W <= 0) return;
+  if (!(xr > 0) && !(yr > 0)) {
+    x_min -= 0.5;
+    x_max += 0.5;
+    y_min -= 0.5;
+    y_max += 0.5;
+    xr = yr = 1;
+  }
   if (xr * H >= yr * W) {
     const double d = (xr * H / W - yr) / 2;
     y_min -= d;

@@ -375,7 +375,9 @@ void DrawGlideRatio(ZVSurface& surface, const Target& t) {
 }
 
 // Before a paraglider's start: the time to the gate, the time left after
-// flying to the start (grey when none) and the speed that makes the gate.
+// flying to the start (grey when none) and the speed that makes the gate,
+// on a line of its own at the right edge: left of the wide times it would
+// reach the middle of a portrait map, where the circling aircraft sits.
 void DrawGateTimes(ZVSurface& surface, const PixelRect& rc, const Target& t) {
   const PixelSize& B = SizeBigFont;
   const int g = GateTime(t.gate) - LocalTime();
@@ -390,12 +392,11 @@ void DrawGateTimes(ZVSurface& surface, const PixelRect& rc, const Target& t) {
   Text(surface, text, rc.right - IBLSCALE(2), y2, 1, ete <= 0 ? Lum(190) : Over());
   const Value speed = Format(VID_GATE_SPEED);
   if (!speed.ok) return;
-  const int tw = surface.GetTextWidth(text);
   surface.SelectObject(ZVXTargetFont);
   PixelSize vs{}, us{};
   surface.GetTextSize(speed.v, &vs);
   surface.GetTextSize(speed.u, &us);
-  const int vx = rc.right - IBLSCALE(2) - tw - us.cx - IBLSCALE(2) - vs.cx;
+  const int vx = rc.right - IBLSCALE(2) - us.cx - IBLSCALE(2) - vs.cx;
   const int vy = y2 + (vs.cy - IBLSCALE(2)) + vs.cy / 3;
   Text(surface, speed.v, vx, vy, 0, Over());
   Text(surface, speed.u, vx + vs.cx + IBLSCALE(2), vy, 0, Over());

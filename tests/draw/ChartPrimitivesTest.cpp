@@ -90,7 +90,10 @@ TEST_F(ChartPrimitives, MakeSquareStaysFinite) {
       // A rectangle of the width of its margin, or of no height, is left alone.
       {"no data width", PixelRect{0, 0, S::LEFT_MARGIN, 119}, 0, 10, 0, 1, 10, 1},
       {"no data height", PixelRect{0, 0, 115, S::BOTTOM_MARGIN}, 0, 10, 0, 1, 10, 1},
-      {"no y range", kSquare, 0, 10, 3, 3, 10, 0},
+      // No y range (a leg due east): the y ends move by the x range.
+      {"no y range", kSquare, 0, 10, 3, 3, 11, 11},
+      // One point: a unit square round it, widened 10 %.
+      {"one point", kSquare, 5, 5, 3, 3, 1.1, 1.1},
   };
   for (const Case& c : cases) {
     S::ResetScale();
@@ -113,6 +116,14 @@ TEST_F(ChartPrimitives, MakeSquareStaysFinite) {
   EXPECT_NEAR(S::x_min, -0.5, 1e-9);
   EXPECT_NEAR(S::y_min, -5.0, 1e-9);
   EXPECT_DOUBLE_EQ(S::xscale, S::yscale);
+  // One point, the glider alone, lands in the middle of the data area, not
+  // in its corner where its mark is cut.
+  S::ResetScale();
+  S::ScaleXFromValue(kSquare, 6.1);
+  S::ScaleYFromValue(kSquare, 50.8);
+  S::ScaleMakeSquare(kSquare);
+  EXPECT_EQ(S::ScaleX(kSquare, 6.1), S::LEFT_MARGIN + 50);
+  EXPECT_EQ(S::ScaleY(kSquare, 50.8), 50);
 }
 
 TEST_F(ChartPrimitives, TickTexts) {

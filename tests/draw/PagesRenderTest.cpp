@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/TimeGates.h"
 #include "calc/task/Task.h"
 #include "comm/NMEAParser.h"
 #include "core/DoInit.h"
@@ -18,6 +19,7 @@
 #include "core/Language.h"
 #include "core/Locks.h"
 #include "core/Settings.h"
+#include "core/TimeOfDay.h"
 #include "core/Units.h"
 #include "draw/Bitmaps.h"
 #include "draw/DrawTestSupport.h"
@@ -794,31 +796,84 @@ TEST_F(PagesRender, BottomBarFieldsStayLeftOfTheIcons) {
   ZVUnloadFixedBitmaps();
 }
 
+// The map's screen of a size, on final to a field, with every value of the
+// overlay on; with gates a paraglider's before the start of a task.
+void WholeOverlay(PagesRender& t, const Size& s, bool gates) {
+  t.Screen(s);
+  FinalApproach(6);
+  Overlay_TopLeft = Overlay_TopMid = Overlay_TopRight = 1;
+  Overlay_LeftTop = Overlay_LeftMid = Overlay_LeftBottom = Overlay_LeftDown = 1;
+  Overlay_RightTop = Overlay_RightMid = Overlay_RightBottom = 1;
+  OvertargetMode = 1;
+  AircraftCategory = gates ? 1 : 0;
+  PGNumberOfGates = gates ? 5 : 0;
+  ActiveGate = gates ? 1 : -1;
+  if (gates) {
+    // Gates need a start and a second point.
+    LockTaskData();
+    WayPointList.push_back(WayPointList[NUMRESWP]);
+    WayPointCalc.push_back(WAYPOINT_CALCULATED{});
+    Task[1].Index = NUMRESWP + 1;
+    UnlockTaskData();
+  }
+  MapSpaceMode = MSM_MAP;
+}
+
+// The map's overlay with every value on. Before a paraglider's start
+// (overlay-gates) a pilot must see at the right the gate's time and state,
+// the time to it, the time left after flying to the start (grey) and under
+// them, at the right edge, the speed that makes the gate ("---" here, the
+// start not yet computed), none of it towards the map's middle.
 TEST_F(PagesRender, Overlay) {
   for (const Size& s : kSizes)
     for (bool gates : {false, true}) {
-      Screen(s);
-      FinalApproach(6);
-      Overlay_TopLeft = Overlay_TopMid = Overlay_TopRight = 1;
-      Overlay_LeftTop = Overlay_LeftMid = Overlay_LeftBottom = Overlay_LeftDown = 1;
-      Overlay_RightTop = Overlay_RightMid = Overlay_RightBottom = 1;
-      OvertargetMode = 1;
-      AircraftCategory = gates ? 1 : 0;
-      PGNumberOfGates = gates ? 5 : 0;
-      ActiveGate = gates ? 1 : -1;
-      if (gates) {
-        // Gates need a start and a second point.
-        LockTaskData();
-        WayPointList.push_back(WayPointList[NUMRESWP]);
-        WayPointCalc.push_back(WAYPOINT_CALCULATED{});
-        Task[1].Index = NUMRESWP + 1;
-        UnlockTaskData();
-      }
-      MapSpaceMode = MSM_MAP;
+      WholeOverlay(*this, s, gates);
       zvtest::Pixels p(unsigned(s.w), unsigned(s.h), 100);
       MW::DrawZevlook(p.surface, PixelRect{0, 0, s.w, s.h});
       zvtest::ExpectMatchesReference(p, Name(gates ? "overlay-gates" : "overlay", s));
     }
+  AircraftCategory = 0;
+  PGNumberOfGates = 0;
+  ActiveGate = -1;
+}
+
+// Before a paraglider's start the overlay's right column holds the times to
+// the gate and the speed that makes it, the widest of them the speed in
+// miles an hour. Circling, the aircraft sits in the map's middle, where no
+// value may be drawn over it: the rectangles the overlay notes for what it
+// writes (the same texts) keep off the symbol's box at every size.
+TEST_F(PagesRender, GateValuesKeepOffTheCentredAircraft) {
+  const Size sizes[] = {{240, 320}, {480, 272}, {600, 800}, {800, 600}, {1072, 1448}};
+  const int speedUnit = SpeedUnit_Config;
+  for (const Size& s : sizes) {
+    SpeedUnit_Config = 0;  // miles an hour
+    Units::NotifyUnitChanged();
+    WholeOverlay(*this, s, true);
+    // Just under the speed the overlay writes as a number (300 m/s).
+    const int toGate = GateTime(ActiveGate) - LocalTime();
+    ASSERT_GT(toGate, 0);
+    WayPointCalc[NUMRESWP].Distance = 299.0 * toGate;
+    MW::mode._mode = MW::Mode::MODE_FLY_CIRCLING;
+    RasterPoint origin;
+    MW::CalculateOrigin(PixelRect{0, 0, s.w, s.h}, &origin);
+    const PixelRect aircraft = MW::AircraftSymbolBox(origin);
+    MW::ForgetKeptClear();
+    zvtest::Pixels p(unsigned(s.w), unsigned(s.h), 100);
+    MW::KeepZevlookClear(p.surface, PixelRect{0, 0, s.w, s.h});
+    // The speed is there to keep off: a value right of the middle, near the aircraft's height.
+    bool speed = false;
+    for (const PixelRect& r : MW::KeptClear()) {
+      EXPECT_FALSE(r.left < aircraft.right && aircraft.left < r.right && r.top < aircraft.bottom &&
+                   aircraft.top < r.bottom)
+          << s.w << "x" << s.h << ": a value (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom
+          << ") over the aircraft at (" << origin.x << "," << origin.y << ")";
+      speed = speed || (r.top > aircraft.top - s.h / 4 && r.left > origin.x);
+    }
+    EXPECT_TRUE(speed) << s.w << "x" << s.h;
+    MW::mode._mode = MW::Mode::MODE_FLY_CRUISE;
+  }
+  SpeedUnit_Config = speedUnit;
+  Units::NotifyUnitChanged();
   AircraftCategory = 0;
   PGNumberOfGates = 0;
   ActiveGate = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -323,8 +324,22 @@ std::string TextKey(const std::string& text) {
   return k;
 }
 
+std::string PictureDrawer(const std::string& chain) {
+  static const char* const kTailDrawers[] = {"ZVIcon::Draw", "MapWindow::DrawBitmapIn"};
+  const std::string separator = " < ";
+  size_t begin = 0;
+  for (;;) {
+    const size_t end = chain.find(separator, begin);
+    const std::string name = chain.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    const bool helper =
+        std::find(std::begin(kTailDrawers), std::end(kTailDrawers), name) != std::end(kTailDrawers);
+    if (!helper || end == std::string::npos) return name;
+    begin = end + separator.size();
+  }
+}
+
 std::string FailureKey(const std::string& size, const Illegible& f) {
-  std::string a = TextKey(f.a), b = TextKey(f.b);
+  std::string a = TextKey(f.a), b = TextKey(f.kind == "picture" ? PictureDrawer(f.b) : f.b);
   if (f.kind == "overlap" && b < a) std::swap(a, b);
   return size + "\t" + f.kind + "\t" + a + "\t" + b;
 }

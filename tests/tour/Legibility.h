@@ -72,9 +72,18 @@ std::vector<Illegible> CheckLegibility(const std::string& name, const zv::Flippe
 // it too, so a line written by an older tour still matches.
 std::string TextKey(const std::string& text);
 
+// The drawing function a picture's finding is keyed on: the innermost of
+// its caller chain ("A < B < C") that is not a helper whose last act is
+// drawing the picture (an icon at a point). The optimised build jumps from
+// such a helper to the drawing and leaves it no frame, so its chain names
+// one function more further out than the debug build's; the innermost
+// caller left is the same in both.
+std::string PictureDrawer(const std::string& chain);
+
 // The key of a failure: screen size, kind and both texts, tab separated
-// (the two texts of an overlap in sorted order). The screens it was seen on
-// are not part of it: the map behind the menus shows the same fault on many.
+// (the two texts of an overlap in sorted order, a picture's drawer for its
+// other text). The screens it was seen on are not part of it: the map
+// behind the menus shows the same fault on many.
 std::string FailureKey(const std::string& size, const Illegible& f);
 
 // Pixel rectangles of a text, for the messages.

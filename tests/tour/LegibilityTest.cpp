@@ -132,6 +132,35 @@ TEST(Legibility, TextOverAPictureIsFound) {
   EXPECT_TRUE(Kinds(beside).empty());
 }
 
+// A picture drawn through a helper that ends in drawing it: the debug build
+// records the helper's frames, the optimised one jumps through them and
+// names a function further out instead. Both must give the same key, or a
+// finding listed as pending in one build is new in the other.
+TEST(Legibility, APicturesKeyIsTheSameInBothBuilds) {
+  struct Case {
+    const char *debug, *optimised, *drawer;
+  } cases[] = {
+      {"ZVIcon::Draw < MapWindow::DrawBitmapIn < MapWindow::DrawThermalEstimate",
+       "MapWindow::DrawThermalEstimate < MapWindow::RenderOverlays < MapWindow::RenderMapWindowBg",
+       "MapWindow::DrawThermalEstimate"},
+      {"MapWindow::DrawBitmapIn < MapWindow::DrawFlarmTraffic < MapWindow::RenderOverlays",
+       "MapWindow::DrawFlarmTraffic < MapWindow::RenderOverlays < MapWindow::RenderMapWindowBg",
+       "MapWindow::DrawFlarmTraffic"},
+      // No helper: the chain is the same, its innermost function the key.
+      {"MapWindow::DrawAircraft < MapWindow::RenderMapWindowBg < MapWindow::RenderMapWindow",
+       "MapWindow::DrawAircraft < MapWindow::RenderMapWindowBg < MapWindow::RenderMapWindow",
+       "MapWindow::DrawAircraft"},
+  };
+  for (const Case& c : cases) {
+    const zvtest::Illegible debug{"s", "picture", "129", c.debug, ""}, optimised{"s", "picture", "129", c.optimised, ""};
+    EXPECT_EQ(zvtest::PictureDrawer(c.debug), c.drawer);
+    EXPECT_EQ(zvtest::FailureKey("600x800/4", debug), zvtest::FailureKey("600x800/4", optimised)) << c.drawer;
+  }
+  // Only a picture's other text is a chain: two texts keep theirs whole.
+  const zvtest::Illegible overlap{"s", "overlap", "ZVIcon::Draw < A", "B", ""};
+  EXPECT_EQ(zvtest::FailureKey("600x800/4", overlap), "600x800/4\toverlap\tB\tZVIcon::Draw < A");
+}
+
 TEST(Legibility, ValuesWithoutABlankBetweenThemReadAsOne) {
   struct Case {
     const char *left, *right;
