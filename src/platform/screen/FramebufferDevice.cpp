@@ -61,6 +61,7 @@ int LinuxFramebuffer::SetUpdateScheme(uint32_t scheme) {
 
 int LinuxFramebuffer::ModelCode() { return kobo_model_detector ? kobo_model_detector() : 0; }
 
+#ifndef ZV_EREADER_BUILD
 namespace {
 
 // Whether the framebuffer at path is the e-paper controller's. Only reads its
@@ -76,6 +77,7 @@ bool IsEpaperFramebuffer(const std::string& path) {
 }
 
 }  // namespace
+#endif
 
 std::unique_ptr<FramebufferDevice> CreateFramebufferDevice() {
   const ScreenSettings settings = ScreenSettings::FromEnvironment();
