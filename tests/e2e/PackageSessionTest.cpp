@@ -95,6 +95,9 @@ TEST_F(PackageSession, FliesOnNmeaOverTcpAndHandsTheDeviceBack) {
   const double white = zvtest::WhiteShare(frame);
   EXPECT_GT(white, 0.2) << frame;  // the moving map, neither blank nor black
   EXPECT_LT(white, 0.995) << frame;
+  // The take-off's status message comes after its log line; until it is
+  // over it takes the menu's tap.
+  ASSERT_TRUE(WaitForLog("): Take-off")) << Log();
   ExitThroughTheMenu();
   EXPECT_EQ(Wait(), 111);
   const std::string log = Log();

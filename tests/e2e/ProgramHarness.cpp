@@ -17,7 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <linux/input.h>
 #undef KEY_UP
@@ -99,6 +102,13 @@ void ProgramHarness::TearDown() {
   }
   for (int fd : {fifo_, keys_, client_, server_})
     if (fd >= 0) close(fd);
+  // What the program last did, for a failure seen only in CI's output.
+  if (HasFailure()) {
+    const std::string log = Log();
+    size_t from = log.size();
+    for (int lines = 0; from > 0 && lines < 31; --from) lines += log[from - 1] == '\n';
+    std::printf("The run-time log's last lines:\n%s\n", log.c_str() + from);
+  }
 }
 
 void ProgramHarness::Start(const std::vector<std::string>& args, const std::string& name) {
@@ -334,7 +344,37 @@ std::string ProgramHarness::NewestWholeFrame() {
   return names[names.size() - 2];  // the newest may still be written
 }
 
+bool ProgramHarness::WaitForNoMessage() {
+  for (int i = 0; i < 1200; ++i) {
+    // The messages of the run-time log not yet over nor acknowledged.
+    std::vector<std::pair<int, std::string>> open;
+    std::istringstream log(Log());
+    for (std::string line; std::getline(log, line);) {
+      size_t at;
+      int type = 0;
+      char text[256] = "";
+      if ((at = line.find(". Message (")) != std::string::npos &&
+          std::sscanf(line.c_str() + at, ". Message (%*u ms, type %d): %255[^\r\n]", &type, text) >= 1) {
+        open.emplace_back(type, text);
+      } else if ((at = line.find(". Message over, type ")) != std::string::npos &&
+                 std::sscanf(line.c_str() + at, ". Message over, type %d: %255[^\r\n]", &type, text) >= 1) {
+        const auto it = std::find(open.begin(), open.end(), std::pair<int, std::string>(type, text));
+        if (it != open.end()) open.erase(it);
+      } else if ((at = line.find(". Messages acknowledged (type ")) != std::string::npos &&
+                 std::sscanf(line.c_str() + at, ". Messages acknowledged (type %d)", &type) == 1) {
+        std::erase_if(open, [type](const auto& m) { return type == 0 || m.first == type; });
+      }
+    }
+    if (open.empty()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return false;
+}
+
 void ProgramHarness::ExitThroughTheMenu() {
+  // A status message up takes the tap (it is acknowledged by it): the
+  // take-off's, or a port reset's.
+  EXPECT_TRUE(WaitForNoMessage()) << "a status message stays up";
   TapAndWait(595, 795, 700);  // the menu corner at the bottom right
   TapAndWait(75, 399, 500);   // button 16 of the portrait grid: Exit
   Tap(155, 428);              // Yes, in the question box

@@ -89,6 +89,9 @@ protected:
   // The newest screen PNG written whole ("" before two exist).
   std::string NewestWholeFrame();
 
+  // Waits until every status message of the run-time log is over or
+  // acknowledged (false after 120 s).
+  bool WaitForNoMessage();
   // The menu corner, Exit, Yes: the program ends.
   void ExitThroughTheMenu();
   // Exit on the start-up screen, Yes: the program ends asking for power-off.
