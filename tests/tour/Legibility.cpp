@@ -269,8 +269,10 @@ std::vector<Illegible> CheckLegibility(const std::string& name, const zv::Flippe
   std::vector<size_t> keys(texts.size());  // the text's key, as a number
   std::vector<size_t> order(texts.size());
   std::map<std::string, size_t> numbers;
+  std::vector<bool> sliver(texts.size());
   for (size_t i = 0; i < texts.size(); ++i) {
     visible[i] = Visible(texts[i], screen.width, screen.height);
+    sliver[i] = Sliver(texts[i], screen.width, screen.height);
     keys[i] = numbers.emplace(TextKey(texts[i].text), numbers.size()).first->second;
     order[i] = i;
   }
@@ -287,6 +289,10 @@ std::vector<Illegible> CheckLegibility(const std::string& name, const zv::Flippe
                          Describe(texts[l]) + "\n      right before " + Describe(texts[r])});
       const PixelRect both = Intersect(vi, visible[j]);
       if (both.GetWidth() < 2 || both.GetHeight() < 2) continue;
+      // Two slivers between the same windows (two values of one place of
+      // the overlay, in the gap between menu buttons) hold nothing to read,
+      // on one another or not.
+      if (sliver[i] && sliver[j]) continue;
       const std::pair<size_t, size_t> pair = std::minmax(keys[i], keys[j]);
       if (found.count(pair) != 0) continue;
       // The same text drawn twice on the same place is one text.

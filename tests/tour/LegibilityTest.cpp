@@ -116,6 +116,19 @@ TEST(Legibility, ASliverBesideAWindowIsNoTextToRead) {
   EXPECT_EQ(Kinds(dark), std::vector<std::string>{"contrast"});
 }
 
+// Two values drawn at one place in the gap between menu buttons leave two
+// slivers on one another: nothing to read, no overlap. A sliver over a
+// whole text still spoils that text.
+TEST(Legibility, SliversOnOneAnotherAreNoOverlap) {
+  zv::FlippedScreen s = Screen(60, 30);
+  const zv::DrawnText clock = Text(s, "13:03:57", 10, 8, 3);
+  const zv::DrawnText distance = Text(s, "17.9 nm", 10, 8, 3);
+  s.texts = {Piece(clock, 10, 12), Piece(distance, 10, 12)};
+  EXPECT_TRUE(Kinds(s).empty());
+  s.texts = {clock, Piece(distance, 10, 12)};
+  EXPECT_EQ(Kinds(s), std::vector<std::string>{"overlap"});
+}
+
 TEST(Legibility, TextOverAPictureIsFound) {
   // A label across the aircraft symbol, and one clear of it by 3 pixels.
   zv::FlippedScreen over = Screen(80, 40);
