@@ -180,6 +180,9 @@ struct Target {
 Target ReadTarget() {
   Target t;
   LockTaskData();
+  // Gates are a paraglider's: the frame's places follow this, not the
+  // category read again later (a change of category mid-frame would put
+  // the clock and the distance on one place).
   t.gatesBeforeStart = UseGates() && ActiveTaskPoint == 0;
   t.optimize = DoOptimizeRoute();
   if (t.gatesBeforeStart) {
@@ -281,7 +284,7 @@ void DrawDistance(ZVSurface& surface, const Target& t, int Nx, ZVColor& distance
     return;
   }
   surface.SelectObject(ZVXOverlayMediumFont);
-  if (OverlayClock || !ScreenLandscape || (AircraftCategory == 1 && t.gatesBeforeStart)) {
+  if (OverlayClock || !ScreenLandscape || t.gatesBeforeStart) {
     Text(surface, value, Nx, topmargin + SizeMediumFont.cy, 0, distanceColour);
     if (!HideUnits) {
       const int w = surface.GetTextWidth(value);
@@ -629,7 +632,7 @@ void MapWindow::DrawZevlook(ZVSurface& surface, const PixelRect& rc) {
   else if ((AircraftCategory == 0 || paraglider) && Overlay_RightTop)
     DrawMacCready(surface, rc, t);
   DrawLeftColumn(surface, L);
-  if ((OverlayClock && Overlay_TopRight) || (paraglider && t.gatesBeforeStart)) DrawClock(surface);
+  if ((OverlayClock && Overlay_TopRight) || t.gatesBeforeStart) DrawClock(surface);
   if (Overlay_LeftDown && (MapSpaceMode == MSM_MAP || Current_Multimap_SizeY == 100)) DrawWind(surface, L);
 }
 
