@@ -1107,7 +1107,11 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
   for (int g = 0; g < MODE_GROUPS; ++g)
     for (int p = 0; p <= ModeTableTop[g] && p < MODE_PAGES; ++p) {
       tour.Add([t, g, p, category](std::function<void()> next) {
-        if (ModeTable[g][p] < 0) {
+        // With a fix the welcome page hands over to the map at once: its
+        // frame draws nothing, and what the map's canvas held before (the
+        // overlay of a category the plan's reading of the menus passed
+        // through) would be taken for it.
+        if (ModeTable[g][p] < 0 || (ModeTable[g][p] == PAGE_WELCOME && !NoGoodFix())) {
           next();
           return;
         }
