@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <strings.h>
@@ -126,6 +128,39 @@ struct LayoutIndex {
   }
 };
 
+// The lines of a plain file, no fewer than the waypoints it gives (CR LF
+// counted once); 0 for a member of an archive, which would be inflated a
+// second time.
+size_t PlainFileLines(const char* path) {
+  ZZIP_FILE* fp = openzip(path, "rt");
+  if (fp == nullptr) return 0;
+  const bool plain = ZipIsReal(fp);
+  size_t lf = 0;
+  size_t cr = 0;
+  ZipBytes bytes;
+  while (plain && (bytes = ZipPeek(fp, kZipPeekMax)).size > 0) {
+    lf += static_cast<size_t>(std::count(bytes.data, bytes.data + bytes.size, '\n'));
+    cr += static_cast<size_t>(std::count(bytes.data, bytes.data + bytes.size, '\r'));
+    ZipConsume(fp, bytes.size);
+  }
+  ZipClose(fp);
+  return plain ? std::max(lf, cr) + 1 : 0;
+}
+
+// Room for a file's waypoints at once: grown one by one, the lists of a
+// large file are copied at every doubling into memory never touched before,
+// which costs a first load a third more than the reading at 100,000.
+void ReserveForFile(const char* path) {
+  const size_t lines = PlainFileLines(path);
+  if (lines == 0) return;
+  try {
+    WayPointList.reserve(WayPointList.size() + lines);
+    WayPointCalc.reserve(WayPointCalc.size() + lines);
+  } catch (const std::exception&) {
+    // Short of memory for all at once: the lists grow as they are read.
+  }
+}
+
 // Two names of one file: the same path, or two links to one file.
 bool SameFile(const char* a, const char* b) {
   if (a[0] == '\0' || b[0] == '\0') {
@@ -195,6 +230,12 @@ void ReadWayPoints() {
     }
   }
   globalFileNum = 0;
+  // Lines that gave no waypoint (out of the terrain, comments, tasks) keep
+  // no more room than growing one by one would have left.
+  if (WayPointList.capacity() > 2 * WayPointList.size()) {
+    WayPointList.shrink_to_fit();
+    WayPointCalc.shrink_to_fit();
+  }
 
   InitWayPointCalc();
 
@@ -220,6 +261,7 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
     ParseOpenAIP(fp);
     return LKW_OPENAIP;
   }
+  ReserveForFile(CurrentWpFileName);
 
   charset cs = charset::unknown;
   char line[500];
