@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -139,8 +140,16 @@ size_t PlainFileLines(const char* path) {
   size_t cr = 0;
   ZipBytes bytes;
   while (plain && (bytes = ZipPeek(fp, kZipPeekMax)).size > 0) {
-    lf += static_cast<size_t>(std::count(bytes.data, bytes.data + bytes.size, '\n'));
-    cr += static_cast<size_t>(std::count(bytes.data, bytes.data + bytes.size, '\r'));
+    // One pass for both, in counters a block cannot fill: the loop is
+    // vectorised.
+    uint32_t blockLf = 0;
+    uint32_t blockCr = 0;
+    for (size_t i = 0; i < bytes.size; ++i) {
+      blockLf += bytes.data[i] == '\n';
+      blockCr += bytes.data[i] == '\r';
+    }
+    lf += blockLf;
+    cr += blockCr;
     ZipConsume(fp, bytes.size);
   }
   ZipClose(fp);
