@@ -270,7 +270,6 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
     ParseOpenAIP(fp);
     return LKW_OPENAIP;
   }
-  ReserveForFile(CurrentWpFileName);
 
   charset cs = charset::unknown;
   char line[500];
@@ -342,6 +341,9 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
     StartupStore(".. Unknown WP header, using format %d.  Header: <%s>%s", fileformat, line, "\n");
     firstIsData = fileformat == LKW_DAT;
   }
+
+  // Only a file read as waypoints takes room for them.
+  ReserveForFile(CurrentWpFileName);
 
   // The layouts a CUP file's lines were read in, so that each line is
   // written back in its own.
