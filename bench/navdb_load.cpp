@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/GlobalsState.h"
 #include "core/ProfileDefaults.h"
@@ -98,10 +99,12 @@ std::string FranceTimes(int copies, bool cr) {
   return out;
 }
 
-// Arguments: 0 plain, 1 zipped.
+// Arguments: waypoints; 0 plain, 1 zipped; 1 for a first load, whose lists
+// grow from nothing as at start-up (0: a reload into the lists' room).
 void BM_LoadWaypoints(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const bool zipped = state.range(1) != 0;
+  const bool first = state.range(2) != 0;
   const std::string folder = DataFolder() + "/_Waypoints";
   WriteBoth(folder, "wp.cup", CupWaypoints(n));
   std::strcpy(szWaypointFile, zipped ? "pack/wp.cup" : "wp.cup");
@@ -111,6 +114,10 @@ void BM_LoadWaypoints(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     CloseWayPoints();
+    if (first) {
+      std::vector<WAYPOINT>().swap(WayPointList);
+      std::vector<WAYPOINT_CALCULATED>().swap(WayPointCalc);
+    }
     const long before = ReadCalls();
     state.ResumeTiming();
     ReadWayPoints();
@@ -122,8 +129,8 @@ void BM_LoadWaypoints(benchmark::State& state) {
   CloseWayPoints();
 }
 BENCHMARK(BM_LoadWaypoints)
-    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}})
-    ->ArgNames({"waypoints", "zipped"})
+    ->ArgsProduct({{1000, 10000, 100000}, {0, 1}, {0, 1}})
+    ->ArgNames({"waypoints", "zipped", "first"})
     ->Unit(benchmark::kMillisecond);
 
 // The airspace file setting's file, through the manager's own load.

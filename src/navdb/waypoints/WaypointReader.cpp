@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <strings.h>
@@ -126,6 +129,47 @@ struct LayoutIndex {
   }
 };
 
+// The lines of a plain file, no fewer than the waypoints it gives (CR LF
+// counted once); 0 for a member of an archive, which would be inflated a
+// second time.
+size_t PlainFileLines(const char* path) {
+  ZZIP_FILE* fp = openzip(path, "rt");
+  if (fp == nullptr) return 0;
+  const bool plain = ZipIsReal(fp);
+  size_t lf = 0;
+  size_t cr = 0;
+  ZipBytes bytes;
+  while (plain && (bytes = ZipPeek(fp, kZipPeekMax)).size > 0) {
+    // One pass for both, in counters a block cannot fill: the loop is
+    // vectorised.
+    uint32_t blockLf = 0;
+    uint32_t blockCr = 0;
+    for (size_t i = 0; i < bytes.size; ++i) {
+      blockLf += bytes.data[i] == '\n';
+      blockCr += bytes.data[i] == '\r';
+    }
+    lf += blockLf;
+    cr += blockCr;
+    ZipConsume(fp, bytes.size);
+  }
+  ZipClose(fp);
+  return plain ? std::max(lf, cr) + 1 : 0;
+}
+
+// Room for a file's waypoints at once: grown one by one, the lists of a
+// large file are copied at every doubling into memory never touched before,
+// which costs a first load a third more than the reading at 100,000.
+void ReserveForFile(const char* path) {
+  const size_t lines = PlainFileLines(path);
+  if (lines == 0) return;
+  try {
+    WayPointList.reserve(WayPointList.size() + lines);
+    WayPointCalc.reserve(WayPointCalc.size() + lines);
+  } catch (const std::exception&) {
+    // Short of memory for all at once: the lists grow as they are read.
+  }
+}
+
 // Two names of one file: the same path, or two links to one file.
 bool SameFile(const char* a, const char* b) {
   if (a[0] == '\0' || b[0] == '\0') {
@@ -195,6 +239,12 @@ void ReadWayPoints() {
     }
   }
   globalFileNum = 0;
+  // Lines that gave no waypoint (out of the terrain, comments, tasks) keep
+  // no more room than growing one by one would have left.
+  if (WayPointList.capacity() > 2 * WayPointList.size()) {
+    WayPointList.shrink_to_fit();
+    WayPointCalc.shrink_to_fit();
+  }
 
   InitWayPointCalc();
 
@@ -291,6 +341,9 @@ int ReadWayPointFile(ZZIP_FILE* fp, const char* CurrentWpFileName) {
     StartupStore(".. Unknown WP header, using format %d.  Header: <%s>%s", fileformat, line, "\n");
     firstIsData = fileformat == LKW_DAT;
   }
+
+  // Only a file read as waypoints takes room for them.
+  ReserveForFile(CurrentWpFileName);
 
   // The layouts a CUP file's lines were read in, so that each line is
   // written back in its own.

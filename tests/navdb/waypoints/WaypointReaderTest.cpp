@@ -279,6 +279,32 @@ TEST_F(WaypointReader, WaypointsOutsideTheTerrain) {
   }
 }
 
+// The lists take room for a file's lines at once; lines that give no
+// waypoint leave no more of it than growing one by one would, whatever the
+// line ends, and the waypoints stay those of the file in its order.
+TEST_F(WaypointReader, RoomForTheLinesKeepsTheWaypointsAndLittleMore) {
+  for (const char* end : {"\r\n", "\n", "\r"}) {
+    std::string cup = std::string("name,code,country,lat,lon,elev,style") + end;
+    const int kWaypoints = 40;
+    for (int i = 0; i < kWaypoints; ++i) {
+      cup += "\"W" + std::to_string(i) + "\",,,4600.000N,00700.000E,500m,1" + end;
+      for (int k = 0; k < 100; ++k) cup += std::string("* a note") + end;
+    }
+    WriteWaypointFile("w.cup", cup);
+    WriteWaypointFile("v.cup", std::string("name,code,country,lat,lon,elev,style") + end +
+                                   "\"V\",,,4600.000N,00700.000E,500m,1" + end);
+    Load("w.cup", "v.cup");
+    ASSERT_EQ(FileWaypoints(), kWaypoints + 1);
+    for (int i = 0; i < kWaypoints; ++i) {
+      EXPECT_STREQ(WayPointList[NUMRESWP + i].Name, ("W" + std::to_string(i)).c_str());
+    }
+    EXPECT_STREQ(WayPointList.back().Name, "V");
+    EXPECT_EQ(WayPointCalc.size(), WayPointList.size());
+    EXPECT_LE(WayPointList.capacity(), 2 * WayPointList.size());
+    EXPECT_LE(WayPointCalc.capacity(), 2 * WayPointCalc.size());
+  }
+}
+
 }  // namespace
 
 namespace {
