@@ -21,6 +21,18 @@ namespace {
 
 int Iblscale(int n) { return (n * ScreenScale::screen_scale_int) >> 10; }
 
+bool HasLabel(const XShape& shape) {
+  const XShapeLabel* labelled = shape.Labelled();
+  return labelled != nullptr && labelled->HasLabel();
+}
+
+// True when every point within bounds lands beyond one side of the clip.
+bool OffClip(const rectObj& bounds, const ScreenProjection& projection, const PixelRect& clip) {
+  PixelRect box;
+  if (!projection.BoundRasterBox(bounds.miny, bounds.minx, bounds.maxy, bounds.maxx, box)) return false;
+  return box.right < clip.left || box.left > clip.right || box.bottom < clip.top || box.top > clip.bottom;
+}
+
 }  // namespace
 
 RasterPoint shape2Screen(const lineObj& line, int iskip, const ScreenProjection& _Proj,
@@ -124,6 +136,10 @@ void TopologyRenderer::Paint(Topology& layer, ShapeSpecialRenderer& renderer, ZV
         }
         break;
       case MS_SHAPE_LINE:
+        // Beyond one side of the clip every segment is cut away whole: a
+        // line without a label there is neither projected nor drawn (the
+        // bounds of the rotated map's corners hold about twice the screen).
+        if (OffClip(drawn.bounds, _Proj, rc) && !HasLabel(*cshape)) break;
         for (int j = 0; j < shape.numlines; j++) {
           const RasterPoint anchor = shape2Screen(shape.line[j], 1, _Proj, points);
           if (points.empty()) continue;
