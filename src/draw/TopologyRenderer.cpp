@@ -26,6 +26,15 @@ bool HasLabel(const XShape& shape) {
   return labelled != nullptr && labelled->HasLabel();
 }
 
+// True when every point lies within the clip, its right and bottom edges
+// included as the clipper has them.
+bool Within(const std::vector<RasterPoint>& points, const PixelRect& clip) {
+  bool inside = true;
+  for (const RasterPoint& p : points)
+    inside &= (p.x >= clip.left) & (p.x <= clip.right) & (p.y >= clip.top) & (p.y <= clip.bottom);
+  return inside;
+}
+
 // True when every point within bounds lands beyond one side of the clip.
 bool OffClip(const rectObj& bounds, const ScreenProjection& projection, const PixelRect& clip) {
   PixelRect box;
@@ -143,7 +152,11 @@ void TopologyRenderer::Paint(Topology& layer, ShapeSpecialRenderer& renderer, ZV
         for (int j = 0; j < shape.numlines; j++) {
           const RasterPoint anchor = shape2Screen(shape.line[j], 1, _Proj, points);
           if (points.empty()) continue;
-          Surface.Polyline(points.data(), int(points.size()), rc);
+          // Most lines lie wholly inside, where the clip would cut nothing.
+          if (Within(points, rc))
+            Surface.Polyline(points.data(), int(points.size()));
+          else
+            Surface.Polyline(points.data(), int(points.size()), rc);
           QueueLabel(*cshape, renderer, Surface, anchor.x, anchor.y, rc);
         }
         break;
