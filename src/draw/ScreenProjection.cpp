@@ -65,17 +65,19 @@ bool ScreenProjection::BoundRasterBox(double south, double west, double north, d
   // largest where the range holds the equator.
   const double cs = fastcosine(south), cn = fastcosine(north);
   const double cmin = std::min(cs, cn) - 0.01, cmax = (south <= 0 && north >= 0 ? 1.0 : std::max(cs, cn)) + 0.01;
-  const double w[4] = {deast * cmin * _Zoom, deast * cmax * _Zoom, dwest * cmin * _Zoom, dwest * cmax * _Zoom};
-  const int64_t rx0 = Pixels(*std::min_element(w, w + 4)), rx1 = Pixels(*std::max_element(w, w + 4));
+  const double ce = deast * _Zoom, cw = dwest * _Zoom;
+  const double e0 = ce * cmin, e1 = ce * cmax, w0 = cw * cmin, w1 = cw * cmax;
+  const int64_t rx0 = Pixels(std::min(std::min(e0, e1), std::min(w0, w1)));
+  const int64_t rx1 = Pixels(std::max(std::max(e0, e1), std::max(w0, w1)));
   const int64_t ya = Pixels((_PanLat - north) * _Zoom), yb = Pixels((_PanLat - south) * _Zoom);
   const int64_t ry0 = std::min(ya, yb), ry1 = std::max(ya, yb);
-  int64_t xlo = INT64_MAX, xhi = INT64_MIN, ylo = INT64_MAX, yhi = INT64_MIN;
-  for (const int64_t rx : {rx0, rx1}) {
-    for (const int64_t ry : {ry0, ry1}) {
-      const int64_t x = _CosAngle * rx - _SinAngle * ry, y = _SinAngle * rx + _CosAngle * ry;
-      xlo = std::min(xlo, x), xhi = std::max(xhi, x), ylo = std::min(ylo, y), yhi = std::max(yhi, y);
-    }
-  }
+  // Each rotated coordinate is linear in rx and ry: its least and greatest
+  // at the ends the signs of the factors pick.
+  const int64_t c = _CosAngle, sn = _SinAngle;
+  const int64_t xlo = c * (c < 0 ? rx1 : rx0) - sn * (sn < 0 ? ry0 : ry1);
+  const int64_t xhi = c * (c < 0 ? rx0 : rx1) - sn * (sn < 0 ? ry1 : ry0);
+  const int64_t ylo = sn * (sn < 0 ? rx1 : rx0) + c * (c < 0 ? ry1 : ry0);
+  const int64_t yhi = sn * (sn < 0 ? rx0 : rx1) + c * (c < 0 ? ry0 : ry1);
   // The shifts floor, so they keep the order; two pixels more for safety.
   box.left = _Origin.x - int((xhi + 512) >> 10) - 2;
   box.right = _Origin.x - int((xlo + 512) >> 10) + 2;
