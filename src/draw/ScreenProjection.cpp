@@ -53,6 +53,39 @@ double ScreenProjection::GetPixelSize() const {
   return std::min(d1, d2);
 }
 
+bool ScreenProjection::BoundRasterBox(double south, double west, double north, double east,
+                                      PixelRect& box) const {
+  const double dwest = _PanLon - west, deast = _PanLon - east;
+  // The negated tests hold NaN out too.
+  if (!(south <= north && deast <= dwest && dwest <= 180 && deast >= -180)) return false;
+  if (!(std::fabs(south) <= 90 && std::fabs(north) <= 90 && std::isfinite(_Zoom))) return false;
+  // Every step below is monotonic in the place, so the corners of each
+  // step's range bound it. The table cosine of a latitude between two lies
+  // between theirs but for a table step's change (under 0.002), at its
+  // largest where the range holds the equator.
+  const double cs = fastcosine(south), cn = fastcosine(north);
+  const double cmin = std::min(cs, cn) - 0.01, cmax = (south <= 0 && north >= 0 ? 1.0 : std::max(cs, cn)) + 0.01;
+  const double ce = deast * _Zoom, cw = dwest * _Zoom;
+  const double e0 = ce * cmin, e1 = ce * cmax, w0 = cw * cmin, w1 = cw * cmax;
+  const int64_t rx0 = Pixels(std::min(std::min(e0, e1), std::min(w0, w1)));
+  const int64_t rx1 = Pixels(std::max(std::max(e0, e1), std::max(w0, w1)));
+  const int64_t ya = Pixels((_PanLat - north) * _Zoom), yb = Pixels((_PanLat - south) * _Zoom);
+  const int64_t ry0 = std::min(ya, yb), ry1 = std::max(ya, yb);
+  // Each rotated coordinate is linear in rx and ry: its least and greatest
+  // at the ends the signs of the factors pick.
+  const int64_t c = _CosAngle, sn = _SinAngle;
+  const int64_t xlo = c * (c < 0 ? rx1 : rx0) - sn * (sn < 0 ? ry0 : ry1);
+  const int64_t xhi = c * (c < 0 ? rx0 : rx1) - sn * (sn < 0 ? ry1 : ry0);
+  const int64_t ylo = sn * (sn < 0 ? rx1 : rx0) + c * (c < 0 ? ry1 : ry0);
+  const int64_t yhi = sn * (sn < 0 ? rx0 : rx1) + c * (c < 0 ? ry0 : ry1);
+  // The shifts floor, so they keep the order; two pixels more for safety.
+  box.left = _Origin.x - int((xhi + 512) >> 10) - 2;
+  box.right = _Origin.x - int((xlo + 512) >> 10) + 2;
+  box.top = _Origin.y + int((ylo + 512) >> 10) - 2;
+  box.bottom = _Origin.y + int((yhi + 512) >> 10) + 2;
+  return true;
+}
+
 bool ScreenProjection::operator!=(const ScreenProjection& other) const {
   if (_Zoom != other._Zoom || _Origin != other._Origin) return true;
   if (std::fabs(AngleLimit180(_Angle - other._Angle)) >= 0.5) return true;

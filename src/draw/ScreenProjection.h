@@ -33,6 +33,11 @@ public:
         _Origin.y + int((_SinAngle * rx + _CosAngle * ry + 512) >> 10),
     };
   }
+  // A box holding every point ToRasterPoint gives for the places between
+  // the latitudes south..north and longitudes west..east, a few pixels wider
+  // for the roundings; false (box unset) where no such box is cheaply known
+  // (the places reach round the date line, a bound is no number).
+  bool BoundRasterBox(double south, double west, double north, double east, PixelRect& box) const;
   // Outputs in this order: longitude, then latitude.
   void Screen2LonLat(const RasterPoint& point, double& longitude, double& latitude) const;
   // The same for count points from first, step pixels apart along its row,

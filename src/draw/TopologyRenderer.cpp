@@ -21,6 +21,27 @@ namespace {
 
 int Iblscale(int n) { return (n * ScreenScale::screen_scale_int) >> 10; }
 
+bool HasLabel(const XShape& shape) {
+  const XShapeLabel* labelled = shape.Labelled();
+  return labelled != nullptr && labelled->HasLabel();
+}
+
+// True when every point lies within the clip, its right and bottom edges
+// included as the clipper has them.
+bool Within(const std::vector<RasterPoint>& points, const PixelRect& clip) {
+  bool inside = true;
+  for (const RasterPoint& p : points)
+    inside &= (p.x >= clip.left) & (p.x <= clip.right) & (p.y >= clip.top) & (p.y <= clip.bottom);
+  return inside;
+}
+
+// True when every point within bounds lands beyond one side of the clip.
+bool OffClip(const rectObj& bounds, const ScreenProjection& projection, const PixelRect& clip) {
+  PixelRect box;
+  if (!projection.BoundRasterBox(bounds.miny, bounds.minx, bounds.maxy, bounds.maxx, box)) return false;
+  return box.right < clip.left || box.left > clip.right || box.bottom < clip.top || box.top > clip.bottom;
+}
+
 }  // namespace
 
 RasterPoint shape2Screen(const lineObj& line, int iskip, const ScreenProjection& _Proj,
@@ -124,10 +145,18 @@ void TopologyRenderer::Paint(Topology& layer, ShapeSpecialRenderer& renderer, ZV
         }
         break;
       case MS_SHAPE_LINE:
+        // Beyond one side of the clip every segment is cut away whole: a
+        // line without a label there is neither projected nor drawn (the
+        // bounds of the rotated map's corners hold about twice the screen).
+        if (OffClip(drawn.bounds, _Proj, rc) && !HasLabel(*cshape)) break;
         for (int j = 0; j < shape.numlines; j++) {
           const RasterPoint anchor = shape2Screen(shape.line[j], 1, _Proj, points);
           if (points.empty()) continue;
-          Surface.Polyline(points.data(), int(points.size()), rc);
+          // Most lines lie wholly inside, where the clip would cut nothing.
+          if (Within(points, rc))
+            Surface.Polyline(points.data(), int(points.size()));
+          else
+            Surface.Polyline(points.data(), int(points.size()), rc);
           QueueLabel(*cshape, renderer, Surface, anchor.x, anchor.y, rc);
         }
         break;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "draw/ScreenProjection.h"
 #include "lib/math/SineTable.h"
@@ -79,6 +81,57 @@ TEST_F(ProjectionTest, SnapshotsDifferOnlyByVisibleChanges) {
   // Across north the angles are close too.
   EXPECT_FALSE(ScreenProjection(kLat, kLon, kZoom, 359.9, kOrigin) !=
                ScreenProjection(kLat, kLon, kZoom, 0.1, kOrigin));
+}
+
+// The topology leaves out a line whose bounds land beyond the clip: every
+// place within the bounds must project into their box, at any angle and
+// scale, about the equator, the poles and the date line. A box that holds
+// the places only within a kilometre would also pass, so its size is held
+// near the places' own spread.
+TEST_F(ProjectionTest, PlacesWithinBoundsProjectIntoTheirBox) {
+  uint64_t state = 0x2026122813ULL;
+  auto uniform = [&state](double a, double b) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return a + (b - a) * double(state >> 11) / double(1ULL << 53);
+  };
+  int boxes = 0;
+  for (int round = 0; round < 4000; ++round) {
+    const double panLat = round % 4 == 0 ? uniform(-2, 2) : uniform(-85, 85);
+    const double panLon = round % 5 == 0 ? uniform(178, 180) : uniform(-180, 180);
+    const double zoom = std::exp(uniform(std::log(30.0), std::log(3e5)));  // pixels a degree
+    const ScreenProjection p(panLat, panLon, zoom, uniform(0, 360), RasterPoint{int(uniform(0, 1000)), 400});
+    const double size = uniform(0, 400) / zoom;  // up to 400 pixels across
+    const double south = std::clamp(panLat + uniform(-600, 600) / zoom, -90.0, 90.0 - size);
+    const double west = panLon + uniform(-600, 600) / zoom * (round % 7 == 0 ? 20 : 1);
+    const double north = south + size * uniform(0, 1), east = west + size;
+    PixelRect box;
+    if (!p.BoundRasterBox(south, west, north, east, box)) {
+      // Only where the places reach past the wrap of the longitudes.
+      EXPECT_TRUE(panLon - west > 180 || panLon - east < -180) << round;
+      continue;
+    }
+    ++boxes;
+    int minx = INT32_MAX, maxx = INT32_MIN, miny = INT32_MAX, maxy = INT32_MIN;
+    for (int k = 0; k < 60; ++k) {
+      // The corners and edges as well as places inside.
+      const double lat = k < 4 ? (k & 1 ? north : south) : uniform(south, north);
+      const double lon = k < 4 ? (k & 2 ? east : west) : k < 8 ? (k & 1 ? east : west) : uniform(west, east);
+      const RasterPoint r = p.ToRasterPoint(lat, lon);
+      ASSERT_TRUE(r.x >= box.left && r.x <= box.right && r.y >= box.top && r.y <= box.bottom)
+          << "round " << round << " place " << lat << "," << lon << " at " << r.x << "," << r.y << " box "
+          << box.left << "," << box.top << " " << box.right << "," << box.bottom;
+      minx = std::min(minx, r.x), maxx = std::max(maxx, r.x), miny = std::min(miny, r.y), maxy = std::max(maxy, r.y);
+    }
+    // The rounding's pixels and the spread of the cosine over the latitudes
+    // (with a margin for the table's steps) times the distance east or west,
+    // twice over for the rotation.
+    const double cs = std::cos(south * M_PI / 180), cn = std::cos(north * M_PI / 180);
+    const double cosines = (south <= 0 && north >= 0 ? 1 : std::max(cs, cn)) - std::min(cs, cn) + 0.03;
+    const double slack = 2 * cosines * std::max(std::fabs(panLon - west), std::fabs(panLon - east)) * zoom + 8;
+    EXPECT_LE(box.right - box.left, (maxx - minx) * 1.2 + slack) << round;
+    EXPECT_LE(box.bottom - box.top, (maxy - miny) * 1.2 + slack) << round;
+  }
+  EXPECT_GT(boxes, 3000);
 }
 
 }  // namespace

@@ -149,9 +149,11 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // Far off-screen parts cost nothing: cut the centre line to the canvas
   // widened by the pen.
   const int margin = w + 2;
-  if (!zvscreen::ClipSegment(ax, ay, bx, by, -margin, -margin, int(buf.width) - 1 + margin,
-                             int(buf.height) - 1 + margin))
-    return;
+  const int xmax = int(buf.width) - 1 + margin, ymax = int(buf.height) - 1 + margin;
+  // Most segments lie inside, where the clip would change nothing.
+  const bool inside = std::min(ax, bx) >= -margin && std::max(ax, bx) <= xmax && std::min(ay, by) >= -margin &&
+                      std::max(ay, by) <= ymax;
+  if (!inside && !zvscreen::ClipSegment(ax, ay, bx, by, -margin, -margin, xmax, ymax)) return;
   if (ax > bx) { std::swap(ax, bx); std::swap(ay, by); }
   const int dx = bx - ax, dy = by - ay;
   // Cut down to a point: no parallel spans a width of no length.
