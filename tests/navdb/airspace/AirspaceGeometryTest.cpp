@@ -68,6 +68,32 @@ TEST_F(GeometryTest, EarthCentredMetresAreTheLibrarysOnes) {
   }
 }
 
+// Positions on whole seconds, as files give them (degrees + minutes / 60 +
+// seconds / 3600, either hemisphere), take the tables' sines: their whole
+// metres stay the library's, and so do positions a hair off a whole second,
+// which do not.
+TEST_F(GeometryTest, EarthCentredMetresOnWholeSecondsAreTheLibrarysOnes) {
+  std::vector<std::pair<double, double>> points;
+  auto dms = [](int sign, int sec) {
+    return sign * (sec / 3600 + (sec % 3600 / 60) / 60.0 + (sec % 60) / 3600.0);
+  };
+  std::mt19937 rng(47);
+  std::uniform_int_distribution<int> lat(0, 90 * 3600), lon(0, 180 * 3600), sign(0, 1);
+  for (int i = 0; i < 200000; ++i) points.push_back({dms(sign(rng) ? 1 : -1, lat(rng)), dms(sign(rng) ? 1 : -1, lon(rng))});
+  // The ends of the ranges, each table's last entry and the steps across it.
+  for (int sec : {0, 1, 59, 60, 61, 3599, 3600, 3601, 89 * 3600 + 3599, 90 * 3600})
+    for (int lonSec : {0, 59, 3599, 179 * 3600 + 3599, 180 * 3600}) points.push_back({dms(1, sec), dms(-1, lonSec)});
+  for (double off : {1e-13, -1e-13, 1e-11, -1e-11, 1e-9}) points.push_back({46.5 + off, 7.25 - off});
+  for (const auto& [la, lo] : points) {
+    double X, Y, Z;
+    GeographicLib::Geocentric::WGS84().Forward(la, lo, 0, X, Y, Z);
+    const CPoint2D p(la, lo);
+    ASSERT_EQ(p._x, static_cast<int>(X)) << la << " " << lo;
+    ASSERT_EQ(p._y, static_cast<int>(Y)) << la << " " << lo;
+    ASSERT_EQ(p._z, static_cast<int>(Z)) << la << " " << lo;
+  }
+}
+
 TEST_F(GeometryTest, AreaBoundsInsideAndBorderDistance) {
   std::unique_ptr<CAirspace_Area> a(Square());
   EXPECT_DOUBLE_EQ(a->Bounds().minx, 7.0);
