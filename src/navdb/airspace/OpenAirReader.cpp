@@ -46,6 +46,26 @@ void ToUpperAscii(char* s) {
     if (*s >= 'a' && *s <= 'z') *s = static_cast<char>(*s - 'a' + 'A');
 }
 
+// A line's text before its comment star, in upper case and without trailing
+// blanks, in one pass rather than one for each (every pass a character costs
+// under the e-reader's emulation). Its length; star where the star was, or
+// null.
+size_t PrepareLine(char* p, char** star) {
+  size_t kept = 0;
+  char* q = p;
+  for (; *q != '\0' && *q != '*'; ++q) {
+    const unsigned char u = static_cast<unsigned char>(*q);
+    if (u >= 'a' && u <= 'z')
+      *q = static_cast<char>(u - 'a' + 'A');
+    else if (u >= 1 && u <= 32)
+      continue;
+    kept = static_cast<size_t>(q - p) + 1;
+  }
+  *star = *q == '*' ? q : nullptr;
+  p[kept] = '\0';
+  return kept;
+}
+
 const char* SkipBlanks(const char* p) {
   while (*p == ' ' || *p == '\t' || *p == '+') p++;
   return p;
@@ -400,15 +420,12 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
     char* p = Text;
     while (*p == ' ' || *p == '\t') p++;
     if (*p == '\0' || *p == '*') continue;
-    ToUpperAscii(p);
-    if (char* star = strchr(p, '*')) {
-      *star = '\0';
-      if (star - p < 3) continue;
-    }
     // Line ends and trailing blanks carry nothing.
-    StripRight(p);
-    if (*p == '\0') continue;
-    const char* arg = strlen(p) > 3 ? p + 3 : "";
+    char* star = nullptr;
+    const size_t length = PrepareLine(p, &star);
+    if (star != nullptr && star - p < 3) continue;
+    if (length == 0) continue;
+    const char* arg = length > 3 ? p + 3 : "";
 
     switch (p[0]) {
       case 'A':

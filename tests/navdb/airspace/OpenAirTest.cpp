@@ -372,6 +372,43 @@ TEST_F(AirspaceTest, CommentsCaseAndLineEnds) {
   EXPECT_NEAR(At(0)->Top()->Altitude, 2000 / FT, 1e-6);
 }
 
+// The real files with their letters' case, trailing blanks and comments
+// stirred at random load the very same airspaces (by their identity hashes).
+TEST_F(AirspaceTest, CaseBlanksAndCommentsChangeNoAirspace) {
+  for (const char* file : {"openair/openairrs__France.txt", "openair/openairrs__Switzerland.txt",
+                           "openair/aerofiles__si_asp_230525.openair"}) {
+    ZV_REQUIRE_SHARED_DATA(path, file);
+    auto hashes = [&](const std::string& text) {
+      mgr().CloseAirspaces();
+      LoadOpenAir(text);
+      std::vector<std::string> out;
+      for (CAirspace* a : mgr().GetAllAirspaces()) {
+        char hash[33];
+        a->Hash(hash, sizeof hash);
+        out.emplace_back(hash);
+      }
+      return out;
+    };
+    std::ifstream in(path, std::ios::binary);
+    std::string clean, stirred, line;
+    std::mt19937 rng(11);
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      clean += line + "\n";
+      // A line's own comment stays where it is.
+      const bool comment = line.find('*') != std::string::npos;
+      for (char& c : line)
+        if (c >= 'A' && c <= 'Z' && rng() % 3 == 0) c = static_cast<char>(c - 'A' + 'a');
+      if (rng() % 4 == 0) line += rng() % 2 ? "  " : "\t ";
+      if (!comment && line.size() > 3 && rng() % 4 == 0) line += rng() % 2 ? " * dp 1:2:3 n" : "*x";
+      stirred += line + (rng() % 2 ? "\r\n" : "\n");
+    }
+    const std::vector<std::string> expected = hashes(clean);
+    EXPECT_GT(expected.size(), 50u) << file;
+    EXPECT_EQ(hashes(stirred), expected) << file;
+  }
+}
+
 TEST_F(AirspaceTest, BadLinesAreSkipped) {
   // With nobody to ask, every message box answers OK: the reading goes on.
   LoadOpenAir(Record("R", "A", "DP nonsense\nXX what\nDB 46:00:00 N 007:00:00 E\nV Q=1\nDZ 1\nSX\n") +
