@@ -1,6 +1,7 @@
 // The OpenAir airspace text format.
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -312,13 +313,16 @@ void CAirspaceManager::CorrectGeoPoints(CPoint2DArray& points) {
   const CPoint2D first = points.front();
   if (points.back().Latitude() != first.Latitude() || points.back().Longitude() != first.Longitude())
     points.push_back(first);
-  CPoint2DArray out;
-  out.reserve(points.size());
-  for (const CPoint2D& p : points) {
-    if (!out.empty() && out.back().Latitude() == p.Latitude() && out.back().Longitude() == p.Longitude()) continue;
-    out.push_back(p);
+  // In place: a copy of every point would cost a second array per airspace.
+  size_t kept = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const CPoint2D& p = points[i];
+    if (kept > 0 && points[kept - 1].Latitude() == p.Latitude() && points[kept - 1].Longitude() == p.Longitude())
+      continue;
+    if (kept != i) points[kept] = p;
+    ++kept;
   }
-  points.swap(out);
+  points.erase(points.begin() + static_cast<std::ptrdiff_t>(kept), points.end());
 }
 
 namespace {
