@@ -78,40 +78,22 @@ bool IsUnlimited(const char* token) {
          strcmp(token, "UNLIMITED") == 0;
 }
 
-// One number of a coordinate as StrToDouble reads it. Whole numbers (nearly
-// every one of a file) are summed as integers, without the floating-point
-// work a digit that the e-reader's emulation does slowly: the same double,
-// as StrToDouble's sum of whole digits is exact.
-double ReadNumber(const char* p, const char** stop) {
-  const char* q = p;
-  while (*q == ' ' || *q == '\t' || *q == '+') ++q;
-  const bool negative = *q == '-';
-  if (negative) ++q;
-  const char* digits = q;
-  unsigned v = 0;
-  while (*q >= '0' && *q <= '9' && q - digits < 9) v = v * 10 + static_cast<unsigned>(*q++ - '0');
-  if (*q == '.' || (*q >= '0' && *q <= '9')) return StrToDouble(p, stop);
-  *stop = q;
-  const double d = v;
-  return negative ? -d : d;
-}
-
 // Reads the degrees, one skipped character, minutes and optional ":" seconds
 // of one coordinate; p moves past them. False when the text ends early.
 bool ReadAngle(const char*& p, double& value) {
   p = SkipBlanks(p);
   const char* stop = nullptr;
-  const double deg = ReadNumber(p, &stop);
+  const double deg = StrToDouble(p, &stop);
   if (stop == p || *stop == '\0') return false;
   p = stop + 1;
-  const double min = ReadNumber(p, &stop);
+  const double min = StrToDouble(p, &stop);
   p = stop;
   if (*p == '\0') return false;
   double sec = 0;
   if (*p == ':') {
     p++;
     if (*p == '\0') return false;
-    sec = ReadNumber(p, &stop);
+    sec = StrToDouble(p, &stop);
     p = stop;
   }
   value = deg + min / 60 + sec / 3600;

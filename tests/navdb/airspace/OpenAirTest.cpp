@@ -7,7 +7,6 @@
 
 #include "AirspaceTestSupport.h"
 #include "lib/math/Atmosphere.h"
-#include "lib/TextParse.h"
 #include "lib/math/Geodesy.h"
 #include "lib/UTF8.h"
 
@@ -23,55 +22,6 @@ const char* kSquare =
 
 std::string Record(const std::string& cls, const std::string& name, const std::string& limits = "AL GND\nAH 5000FT\n") {
   return "AC " + cls + "\nAN " + name + "\n" + limits + kSquare;
-}
-
-// The coordinates as read with every number by StrToDouble: what the reader
-// read before its whole-number path, for it to give the very same doubles.
-bool StrToDoubleAngle(const char*& p, double& value) {
-  while (*p == ' ' || *p == '\t' || *p == '+') p++;
-  const char* stop = nullptr;
-  const double deg = StrToDouble(p, &stop);
-  if (stop == p || *stop == '\0') return false;
-  p = stop + 1;
-  const double min = StrToDouble(p, &stop);
-  p = stop;
-  if (*p == '\0') return false;
-  double sec = 0;
-  if (*p == ':') {
-    if (*++p == '\0') return false;
-    sec = StrToDouble(p, &stop);
-    p = stop;
-  }
-  value = deg + min / 60 + sec / 3600;
-  return true;
-}
-
-bool StrToDoubleCoords(const char* p, double* x, double* y) {
-  double lat, lon;
-  if (!StrToDoubleAngle(p, lat)) return false;
-  while (*p == ' ') p++;
-  if (*p == '\0') return false;
-  if (*p == 'S' || *p == 's') lat = -lat;
-  if (*++p == '\0' || !StrToDoubleAngle(p, lon)) return false;
-  while (*p == ' ') p++;
-  if (*p == '\0') return false;
-  if (*p == 'W' || *p == 'w') lon = -lon;
-  if (lon < -180) lon += 360;
-  if (lon > 180) lon -= 360;
-  if (!(std::fabs(lat) <= 90) || !(std::fabs(lon) <= 180)) return false;
-  *x = lon;
-  *y = lat;
-  return true;
-}
-
-// Same outcome and, when read, the same bits.
-void ExpectSameCoords(const std::string& text) {
-  double x = 1, y = 1, rx = 1, ry = 1;
-  const bool ok = CAirspaceManager::ReadCoords(text.c_str(), &x, &y);
-  ASSERT_EQ(ok, StrToDoubleCoords(text.c_str(), &rx, &ry)) << text;
-  if (!ok) return;
-  ASSERT_EQ(std::memcmp(&x, &rx, sizeof x), 0) << text << " " << x << " " << rx;
-  ASSERT_EQ(std::memcmp(&y, &ry, sizeof y), 0) << text << " " << y << " " << ry;
 }
 
 }  // namespace
@@ -148,61 +98,34 @@ TEST(OpenAirCoordinates, ReadCoords) {
   }
 }
 
-// Random coordinate texts: whole and decimal numbers, long digit runs,
-// signs and blanks, missing parts.
-TEST(OpenAirCoordinates, ReadAsStrToDoubleReadsThem) {
-  std::mt19937 rng(5);
-  const char* const seps[] = {":", ":", ":", ".", " ", ""};
-  const char* const hems[] = {" N ", " S ", "N", " n ", " E", " W", "w", "", " X "};
-  auto number = [&](int digits) {
-    std::string n;
-    switch (rng() % 12) {
-      case 0: n += '-'; break;
-      case 1: n += '+'; break;
-      case 2: n += ' '; break;
-      default: break;
-    }
-    for (int i = 0; i < digits; ++i) n += static_cast<char>('0' + rng() % 10);
-    if (rng() % 6 == 0) {
-      n += '.';
-      for (int i = static_cast<int>(rng() % 5); i > 0; --i) n += static_cast<char>('0' + rng() % 10);
-    }
-    return n;
-  };
-  auto angle = [&](int degDigits) {
-    std::string a = number(1 + static_cast<int>(rng() % degDigits)) + seps[rng() % 6] + number(static_cast<int>(rng() % 3));
-    if (rng() % 4 != 0) a += ":" + number(static_cast<int>(rng() % 3));
-    return a;
-  };
-  for (int i = 0; i < 100000; ++i) {
-    // Now and then a run of digits beyond the whole-number path.
-    const int degDigits = rng() % 50 == 0 ? 12 : 3;
-    ExpectSameCoords(angle(degDigits) + hems[rng() % 9] + angle(degDigits) + hems[rng() % 9]);
-  }
-}
-
-// Every position line of the real files: read the same, and every point's
-// whole earth-centred metres are the library's.
-TEST_F(AirspaceTest, RealFilesPositionsAsStrToDoubleAndTheLibraryHaveThem) {
+// Every point of the real files and the demo's: its whole earth-centred
+// metres are the library's, and a circle's points lie within 0.1 mm of the
+// library's direct geodesics.
+TEST_F(AirspaceTest, RealFilesPointsHaveTheLibrarysMetres) {
+  std::vector<std::string> paths = {ZV_TEST_DATA_DIR "/../../data/demo/_Airspaces/DEMO.txt"};
   for (const char* file : {"openair/openairrs__France.txt", "openair/openairrs__Germany.txt",
                            "openair/openairrs__Switzerland.txt", "openair/openairrs__Germany_Border.txt",
                            "openair/aerofiles__si_asp_230525.openair",
-                           "openair/aerofiles__2026_03_Airspace_Germany_OA1.txt", "openair/aerofiles__sample.txt"}) {
-    ZV_REQUIRE_SHARED_DATA(path, file);
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    int read = 0;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      const size_t at = line.rfind("DP ", 0) == 0 ? 3 : line.rfind("V X=", 0) == 0 ? 4 : std::string::npos;
-      if (at == std::string::npos) continue;
-      ExpectSameCoords(line.substr(at));
-      ++read;
-    }
-    EXPECT_GT(read, 0) << file;
+                           "openair/aerofiles__2026_03_Airspace_Germany_OA1.txt", "openair/aerofiles__sample.txt",
+                           "openair/openaip-parser-fixtures/circular.txt"}) {
+    const std::string path = zvtest::SharedDataPath(file);
+    if (!path.empty()) paths.push_back(path);
+  }
+  int circles = 0;
+  for (const std::string& file : paths) {
     mgr().CloseAirspaces();
-    LoadOpenAirFile(path);
-    for (CAirspace* a : mgr().GetAllAirspaces())
+    LoadOpenAirFile(file);
+    EXPECT_GT(Count(), 0u) << file;
+    for (CAirspace* a : mgr().GetAllAirspaces()) {
+      if (const auto* c = dynamic_cast<const CAirspace_Circle*>(a)) {
+        ++circles;
+        for (int i = 0; i < 90; ++i) {
+          double lat, lon, apart;
+          FindLatitudeLongitude(c->Center().latitude, c->Center().longitude, 4 * i, c->Radius(), &lat, &lon);
+          DistanceBearing(lat, lon, c->GeoPoints()[i].Latitude(), c->GeoPoints()[i].Longitude(), &apart, nullptr);
+          ASSERT_LT(apart, 1e-4) << file << " " << a->Name();
+        }
+      }
       for (const CPoint2D& p : a->GeoPoints()) {
         double X, Y, Z;
         GeographicLib::Geocentric::WGS84().Forward(p.Latitude(), p.Longitude(), 0, X, Y, Z);
@@ -210,7 +133,9 @@ TEST_F(AirspaceTest, RealFilesPositionsAsStrToDoubleAndTheLibraryHaveThem) {
         ASSERT_EQ(p._y, static_cast<int>(Y)) << file << " " << a->Name();
         ASSERT_EQ(p._z, static_cast<int>(Z)) << file << " " << a->Name();
       }
+    }
   }
+  EXPECT_GE(circles, 41);  // the demo's
 }
 
 TEST(OpenAirGeometry, SectorPointsEveryFiveDegrees) {
