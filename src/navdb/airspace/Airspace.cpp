@@ -429,11 +429,20 @@ CAirspace_Circle::CAirspace_Circle(double Center_Latitude, double Center_Longitu
   _geopoints.reserve(90);
   _screen.projected.reserve(91);
   _screen.clipped.reserve(91);
-  for (int bearing = 0; bearing < 360; bearing += 4) {
-    double lat, lon;
-    FindLatitudeLongitude(Center_Latitude, Center_Longitude, bearing, Airspace_Radius, &lat, &lon);
-    AirspaceBoundsExtend(_bounds, lon, lat);
-    _geopoints.emplace_back(lat, lon);
+  // Every 4 degrees. The ellipsoid is symmetric about the centre's meridian:
+  // the points west of it mirror those east of it (within a few units in the
+  // last place), at half the geodesics, which are most of a circle's cost
+  // under the e-reader's emulation.
+  constexpr int kEast = 46;  // bearings 0 to 180
+  double lats[kEast], lons[kEast];
+  for (int i = 0; i < kEast; ++i)
+    FindLatitudeLongitude(Center_Latitude, Center_Longitude, 4 * i, Airspace_Radius, &lats[i], &lons[i]);
+  for (int i = 0; i < 90; ++i) {
+    const int k = i < kEast ? i : 90 - i;
+    const double lon =
+        i < kEast ? lons[k] : AngleLimit180(Center_Longitude - AngleLimit180(lons[k] - Center_Longitude));
+    AirspaceBoundsExtend(_bounds, lon, lats[k]);
+    _geopoints.emplace_back(lats[k], lon);
   }
 }
 

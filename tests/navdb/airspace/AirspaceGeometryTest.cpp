@@ -24,6 +24,18 @@ CAirspace_Area* Square(AIRSPACE_ALT base = Msl(1000), AIRSPACE_ALT top = Msl(200
   return a;
 }
 
+// The whole earth-centred metres of each point are the geodesy library's.
+void ExpectLibraryMetres(const std::vector<std::pair<double, double>>& points) {
+  for (const auto& [lat, lon] : points) {
+    double X, Y, Z;
+    GeographicLib::Geocentric::WGS84().Forward(lat, lon, 0, X, Y, Z);
+    const CPoint2D p(lat, lon);
+    ASSERT_EQ(p._x, static_cast<int>(X)) << lat << " " << lon;
+    ASSERT_EQ(p._y, static_cast<int>(Y)) << lat << " " << lon;
+    ASSERT_EQ(p._z, static_cast<int>(Z)) << lat << " " << lon;
+  }
+}
+
 class GeometryTest : public ::testing::Test {
 protected:
   void SetUp() override { earth_model_wgs84 = true; }
@@ -58,14 +70,7 @@ TEST_F(GeometryTest, EarthCentredMetresAreTheLibrarysOnes) {
     for (int m = 0; m < 60; m += 7)
       for (int sec = 0; sec < 60; sec += 13)
         if (d + m / 60.0 + sec / 3600.0 <= 90) points.push_back({d + m / 60.0 + sec / 3600.0, 2 * d + m / 60.0});
-  for (const auto& [lat, lon] : points) {
-    double X, Y, Z;
-    GeographicLib::Geocentric::WGS84().Forward(lat, lon, 0, X, Y, Z);
-    const CPoint2D p(lat, lon);
-    ASSERT_EQ(p._x, static_cast<int>(X)) << lat << " " << lon;
-    ASSERT_EQ(p._y, static_cast<int>(Y)) << lat << " " << lon;
-    ASSERT_EQ(p._z, static_cast<int>(Z)) << lat << " " << lon;
-  }
+  ExpectLibraryMetres(points);
 }
 
 // Positions on whole seconds, as files give them (degrees + minutes / 60 +
@@ -84,14 +89,7 @@ TEST_F(GeometryTest, EarthCentredMetresOnWholeSecondsAreTheLibrarysOnes) {
   for (int sec : {0, 1, 59, 60, 61, 3599, 3600, 3601, 89 * 3600 + 3599, 90 * 3600})
     for (int lonSec : {0, 59, 3599, 179 * 3600 + 3599, 180 * 3600}) points.push_back({dms(1, sec), dms(-1, lonSec)});
   for (double off : {1e-13, -1e-13, 1e-11, -1e-11, 1e-9}) points.push_back({46.5 + off, 7.25 - off});
-  for (const auto& [la, lo] : points) {
-    double X, Y, Z;
-    GeographicLib::Geocentric::WGS84().Forward(la, lo, 0, X, Y, Z);
-    const CPoint2D p(la, lo);
-    ASSERT_EQ(p._x, static_cast<int>(X)) << la << " " << lo;
-    ASSERT_EQ(p._y, static_cast<int>(Y)) << la << " " << lo;
-    ASSERT_EQ(p._z, static_cast<int>(Z)) << la << " " << lo;
-  }
+  ExpectLibraryMetres(points);
 }
 
 TEST_F(GeometryTest, AreaBoundsInsideAndBorderDistance) {
@@ -135,6 +133,31 @@ TEST_F(GeometryTest, CircleHasNinetyBorderPointsAndSignedRange) {
   EXPECT_NEAR(c.Range(lon, lat, bearing), 10, 0.01);
   EXPECT_NEAR(bearing, 20, 0.1);  // toward the centre
   EXPECT_FALSE(c.IsHorizontalInside(lon, lat));
+}
+
+// A circle's border points, half of them mirrored across the centre's
+// meridian, lie within 0.1 mm of the library's direct geodesic at every
+// fourth degree: random centres (the poles and the date line among them)
+// and radii from metres to a thousand kilometres.
+TEST_F(GeometryTest, CirclePointsAreTheLibrarysDirectGeodesics) {
+  std::vector<std::pair<double, double>> centres = {{0, 0}, {46, 7}, {-33.9, 179.99}, {60, -179.999}, {89.99, 0},
+                                                    {-90, 10}, {90, 180}, {0, -180}};
+  std::mt19937 rng(8);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int i = 0; i < 300; ++i) centres.push_back({-90 + 180 * u(rng), -180 + 360 * u(rng)});
+  for (const auto& [lat, lon] : centres)
+    for (double radius : {10.0, 1851.96, 5e4 * u(rng), 1e6 * u(rng)}) {
+      const CAirspace_Circle c(lat, lon, radius);
+      ASSERT_EQ(c.GeoPoints().size(), 90u);
+      for (int i = 0; i < 90; ++i) {
+        double elat, elon, apart;
+        FindLatitudeLongitude(lat, lon, 4 * i, radius, &elat, &elon);
+        const CPoint2D& p = c.GeoPoints()[i];
+        DistanceBearing(elat, elon, p.Latitude(), p.Longitude(), &apart, nullptr);
+        ASSERT_LT(apart, 1e-4) << lat << " " << lon << " " << radius << " " << 4 * i;
+        ASSERT_LE(std::fabs(p.Longitude()), 180) << lat << " " << lon << " " << radius << " " << 4 * i;
+      }
+    }
 }
 
 TEST_F(GeometryTest, AltitudeInsideLimitsAndExtension) {
