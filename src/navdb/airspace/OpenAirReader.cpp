@@ -371,7 +371,9 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
       }
       CorrectGeoPoints(r.points);
       if (r.points.size() >= 4) {
-        as = new (std::nothrow) CAirspace_Area(std::move(r.points));
+        // A copy of its exact size: the record's array keeps its room for
+        // the next record rather than growing again from nothing each time.
+        as = new (std::nothrow) CAirspace_Area(CPoint2DArray(r.points.begin(), r.points.end()));
       } else {
         StartupStore("... OpenAir airspace at line %d <%s> has fewer than 3 points, not kept", r.line, r.Name);
       }
@@ -421,9 +423,12 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
               complete();
               // The centre point carries over to the next record.
               const double cx = r.CenterX, cy = r.CenterY;
+              CPoint2DArray room = std::move(r.points);
+              room.clear();
               r = OpenAirRecord();
               r.CenterX = cx;
               r.CenterY = cy;
+              r.points = std::move(room);
             }
             // Lines before the first AC belong to the first record.
             r.Type = AreaType(arg);
