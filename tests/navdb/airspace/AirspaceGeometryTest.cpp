@@ -136,28 +136,32 @@ TEST_F(GeometryTest, CircleHasNinetyBorderPointsAndSignedRange) {
 }
 
 // A circle's border points, half of them mirrored across the centre's
-// meridian, lie within 0.1 mm of the library's direct geodesic at every
-// fourth degree: random centres (the poles and the date line among them)
-// and radii from metres to a thousand kilometres.
-TEST_F(GeometryTest, CirclePointsAreTheLibrarysDirectGeodesics) {
+// meridian, lie within 0.1 mm of the direct geodesic at every fourth
+// degree, on the ellipsoid and on the sphere: random centres (the poles and
+// the date line among them) and radii from metres to a thousand kilometres.
+TEST_F(GeometryTest, CirclePointsAreTheDirectGeodesics) {
   std::vector<std::pair<double, double>> centres = {{0, 0}, {46, 7}, {-33.9, 179.99}, {60, -179.999}, {89.99, 0},
                                                     {-90, 10}, {90, 180}, {0, -180}};
   std::mt19937 rng(8);
   std::uniform_real_distribution<double> u(0, 1);
   for (int i = 0; i < 300; ++i) centres.push_back({-90 + 180 * u(rng), -180 + 360 * u(rng)});
-  for (const auto& [lat, lon] : centres)
-    for (double radius : {10.0, 1851.96, 5e4 * u(rng), 1e6 * u(rng)}) {
-      const CAirspace_Circle c(lat, lon, radius);
-      ASSERT_EQ(c.GeoPoints().size(), 90u);
-      for (int i = 0; i < 90; ++i) {
-        double elat, elon, apart;
-        FindLatitudeLongitude(lat, lon, 4 * i, radius, &elat, &elon);
-        const CPoint2D& p = c.GeoPoints()[i];
-        DistanceBearing(elat, elon, p.Latitude(), p.Longitude(), &apart, nullptr);
-        ASSERT_LT(apart, 1e-4) << lat << " " << lon << " " << radius << " " << 4 * i;
-        ASSERT_LE(std::fabs(p.Longitude()), 180) << lat << " " << lon << " " << radius << " " << 4 * i;
+  for (bool wgs84 : {true, false}) {
+    earth_model_wgs84 = wgs84;
+    for (const auto& [lat, lon] : centres)
+      for (double radius : {10.0, 1851.96, 5e4 * u(rng), 1e6 * u(rng)}) {
+        const CAirspace_Circle c(lat, lon, radius);
+        ASSERT_EQ(c.GeoPoints().size(), 90u);
+        for (int i = 0; i < 90; ++i) {
+          double elat, elon, apart;
+          FindLatitudeLongitude(lat, lon, 4 * i, radius, &elat, &elon);
+          const CPoint2D& p = c.GeoPoints()[i];
+          DistanceBearing(elat, elon, p.Latitude(), p.Longitude(), &apart, nullptr);
+          ASSERT_LT(apart, 1e-4) << wgs84 << " " << lat << " " << lon << " " << radius << " " << 4 * i;
+          ASSERT_LE(std::fabs(p.Longitude()), 180) << wgs84 << " " << lat << " " << lon << " " << radius;
+        }
       }
-    }
+  }
+  earth_model_wgs84 = true;
 }
 
 TEST_F(GeometryTest, AltitudeInsideLimitsAndExtension) {
