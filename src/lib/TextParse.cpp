@@ -37,7 +37,13 @@ double StrToDouble(const char* Source, const char** Stop) {
     negative = true;
     ++p;
   }
-  double value = 0;
+  // The first nine digits summed as an integer: the same double as summing
+  // them in doubles (exact below 2^53), without the floating-point work a
+  // digit that the e-reader's emulation does slowly.
+  const char* digits = p;
+  unsigned whole = 0;
+  while (*p >= '0' && *p <= '9' && p - digits < 9) whole = whole * 10 + static_cast<unsigned>(*p++ - '0');
+  double value = whole;
   while (*p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
   if (*p == '.') {
     ++p;

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 
 namespace {
@@ -51,6 +53,36 @@ TEST(Numbers, StrToDouble) {
   EXPECT_EQ(HexStrToInt("1aF"), 431);
   EXPECT_EQ(HexStrToInt("G1"), 0);
   EXPECT_EQ(HexStrToInt("ff*"), 255);
+}
+
+// Random numbers, their digits summed as integers up to nine of them: whole
+// ones up to fifteen digits are strtod's to the bit (both exact), decimals
+// within rounding of it; blanks, signs and what ends the number around them.
+TEST(Numbers, StrToDoubleOnRandomNumbersIsStrtods) {
+  std::mt19937 rng(3);
+  const char* const before[] = {"", "", " ", "\t+", "-", "+", " -"};
+  const char* const after[] = {"", ":", " N", ",", "x", "e5"};
+  for (int i = 0; i < 100000; ++i) {
+    const std::string sign = before[rng() % 7];
+    std::string digits;
+    for (int n = 1 + static_cast<int>(rng() % 15); n > 0; --n) digits += static_cast<char>('0' + rng() % 10);
+    const bool decimal = rng() % 4 == 0;
+    if (decimal) {
+      digits += '.';
+      for (int n = static_cast<int>(rng() % 6); n > 0; --n) digits += static_cast<char>('0' + rng() % 10);
+    }
+    const std::string text = sign + digits + after[rng() % 6];
+    const bool negative = sign.find('-') != std::string::npos;
+    const double expected = (negative ? -1 : 1) * std::strtod(digits.c_str(), nullptr);
+    const char* stop = nullptr;
+    const double value = StrToDouble(text.c_str(), &stop);
+    ASSERT_EQ(static_cast<size_t>(stop - text.c_str()), sign.size() + digits.size()) << text;
+    if (decimal) {
+      ASSERT_NEAR(value, expected, std::fabs(expected) * 1e-15) << text;
+    } else {
+      ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " " << value;
+    }
+  }
 }
 
 TEST(Numbers, StrToTime) {

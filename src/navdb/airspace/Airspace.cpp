@@ -35,8 +35,51 @@ AIRSPACE_ALT BoundedLimit(const AIRSPACE_ALT& alt) {
 }
 
 // Whole metres of a coordinate computed within far less than a millimetre:
-// its int is the exact one's unless it lies that near a whole metre.
-bool SureMetres(double v) { return std::fabs(v - std::nearbyint(v)) > 1e-4; }
+// its int is the exact one's unless it lies that near a whole metre. By the
+// int's remainder (|v| is within the earth's radius): nearbyint saves and
+// restores the floating-point state, slow under the e-reader's emulation.
+bool SureMetres(double v) {
+  const double r = std::fabs(v - static_cast<int>(v));
+  return r > 1e-4 && 1 - r > 1e-4;
+}
+
+constexpr double kRad = 3.14159265358979323846 / 180;
+
+// Sines and cosines of whole degrees (0 to 180), minutes and seconds, made
+// once, for angles on whole arcseconds.
+struct ArcSecondTables {
+  double degS[181], degC[181], minS[60], minC[60], secS[60], secC[60];
+  ArcSecondTables() {
+    for (int i = 0; i <= 180; ++i) degS[i] = std::sin(i * kRad), degC[i] = std::cos(i * kRad);
+    for (int i = 0; i < 60; ++i) {
+      minS[i] = std::sin(i * kRad / 60), minC[i] = std::cos(i * kRad / 60);
+      secS[i] = std::sin(i * kRad / 3600), secC[i] = std::cos(i * kRad / 3600);
+    }
+  }
+};
+
+// The sine and cosine of deg degrees. Files give most positions in whole
+// seconds: those by two angle additions from the tables, within a few units
+// in the last place of the library's, where the library's sine and cosine
+// cost most of a point under the e-reader's emulation. |deg| <= 180.
+void SinCosDegrees(double deg, double& s, double& c) {
+  const double t = deg * 3600;
+  const int k = static_cast<int>(t + (t >= 0 ? 0.5 : -0.5));
+  // Within a hundred-millionth of a second (0.3 micrometre on the ground).
+  if (!(std::fabs(t - k) <= 1e-8)) {
+    s = std::sin(deg * kRad);
+    c = std::cos(deg * kRad);
+    return;
+  }
+  static const ArcSecondTables tables;
+  const int a = k < 0 ? -k : k;
+  const int d = a / 3600, m = a % 3600 / 60, sec = a % 60;
+  const double sdm = tables.degS[d] * tables.minC[m] + tables.degC[d] * tables.minS[m];
+  const double cdm = tables.degC[d] * tables.minC[m] - tables.degS[d] * tables.minS[m];
+  s = sdm * tables.secC[sec] + cdm * tables.secS[sec];
+  c = cdm * tables.secC[sec] - sdm * tables.secS[sec];
+  if (k < 0) s = -s;
+}
 
 // The geocentric position on the WGS84 ellipsoid (height 0) by the plain
 // formula: a load's every airspace point, where the library's exact reduction
@@ -45,13 +88,14 @@ bool SureMetres(double v) { return std::fabs(v - std::nearbyint(v)) > 1e-4; }
 bool QuickGeocentric(double lat, double lon, double& X, double& Y, double& Z) {
   if (!(std::fabs(lat) <= 90 && std::fabs(lon) <= 180)) return false;
   constexpr double a = 6378137.0, f = 1 / 298.257223563, e2 = f * (2 - f);
-  constexpr double rad = 3.14159265358979323846 / 180;
-  const double sphi = std::sin(lat * rad), cphi = std::cos(lat * rad);
+  double sphi, cphi, slam, clam;
+  SinCosDegrees(lat, sphi, cphi);
+  SinCosDegrees(lon, slam, clam);
   const double n = a / std::sqrt(1 - e2 * sphi * sphi);
   Z = (1 - e2) * n * sphi;
   X = n * cphi;
-  Y = X * std::sin(lon * rad);
-  X *= std::cos(lon * rad);
+  Y = X * slam;
+  X *= clam;
   return SureMetres(X) && SureMetres(Y) && SureMetres(Z);
 }
 
@@ -385,11 +429,20 @@ CAirspace_Circle::CAirspace_Circle(double Center_Latitude, double Center_Longitu
   _geopoints.reserve(90);
   _screen.projected.reserve(91);
   _screen.clipped.reserve(91);
-  for (int bearing = 0; bearing < 360; bearing += 4) {
-    double lat, lon;
-    FindLatitudeLongitude(Center_Latitude, Center_Longitude, bearing, Airspace_Radius, &lat, &lon);
-    AirspaceBoundsExtend(_bounds, lon, lat);
-    _geopoints.emplace_back(lat, lon);
+  // Every 4 degrees. The ellipsoid is symmetric about the centre's meridian:
+  // the points west of it mirror those east of it (within a few units in the
+  // last place), at half the geodesics, which are most of a circle's cost
+  // under the e-reader's emulation.
+  constexpr int kEast = 46;  // bearings 0 to 180
+  double lats[kEast], lons[kEast];
+  for (int i = 0; i < kEast; ++i)
+    FindLatitudeLongitude(Center_Latitude, Center_Longitude, 4 * i, Airspace_Radius, &lats[i], &lons[i]);
+  for (int i = 0; i < 90; ++i) {
+    const int k = i < kEast ? i : 90 - i;
+    const double lon =
+        i < kEast ? lons[k] : AngleLimit180(Center_Longitude - AngleLimit180(lons[k] - Center_Longitude));
+    AirspaceBoundsExtend(_bounds, lon, lats[k]);
+    _geopoints.emplace_back(lats[k], lon);
   }
 }
 

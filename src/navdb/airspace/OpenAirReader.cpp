@@ -1,6 +1,7 @@
 // The OpenAir airspace text format.
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -44,6 +45,26 @@ int AreaType(const char* cls) {
 void ToUpperAscii(char* s) {
   for (; *s != '\0'; ++s)
     if (*s >= 'a' && *s <= 'z') *s = static_cast<char>(*s - 'a' + 'A');
+}
+
+// A line's text before its comment star, in upper case and without trailing
+// blanks, in one pass rather than one for each (every pass a character costs
+// under the e-reader's emulation). Its length; star where the star was, or
+// null.
+size_t PrepareLine(char* p, char** star) {
+  size_t kept = 0;
+  char* q = p;
+  for (; *q != '\0' && *q != '*'; ++q) {
+    const unsigned char u = static_cast<unsigned char>(*q);
+    if (u >= 'a' && u <= 'z')
+      *q = static_cast<char>(u - 'a' + 'A');
+    else if (u >= 1 && u <= 32)
+      continue;
+    kept = static_cast<size_t>(q - p) + 1;
+  }
+  *star = *q == '*' ? q : nullptr;
+  p[kept] = '\0';
+  return kept;
 }
 
 const char* SkipBlanks(const char* p) {
@@ -274,13 +295,16 @@ void CAirspaceManager::CorrectGeoPoints(CPoint2DArray& points) {
   const CPoint2D first = points.front();
   if (points.back().Latitude() != first.Latitude() || points.back().Longitude() != first.Longitude())
     points.push_back(first);
-  CPoint2DArray out;
-  out.reserve(points.size());
-  for (const CPoint2D& p : points) {
-    if (!out.empty() && out.back().Latitude() == p.Latitude() && out.back().Longitude() == p.Longitude()) continue;
-    out.push_back(p);
+  // In place: a copy of every point would cost a second array per airspace.
+  size_t kept = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const CPoint2D& p = points[i];
+    if (kept > 0 && points[kept - 1].Latitude() == p.Latitude() && points[kept - 1].Longitude() == p.Longitude())
+      continue;
+    if (kept != i) points[kept] = p;
+    ++kept;
   }
-  points.swap(out);
+  points.erase(points.begin() + static_cast<std::ptrdiff_t>(kept), points.end());
 }
 
 namespace {
@@ -347,7 +371,9 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
       }
       CorrectGeoPoints(r.points);
       if (r.points.size() >= 4) {
-        as = new (std::nothrow) CAirspace_Area(std::move(r.points));
+        // A copy of its exact size: the record's array keeps its room for
+        // the next record rather than growing again from nothing each time.
+        as = new (std::nothrow) CAirspace_Area(CPoint2DArray(r.points.begin(), r.points.end()));
       } else {
         StartupStore("... OpenAir airspace at line %d <%s> has fewer than 3 points, not kept", r.line, r.Name);
       }
@@ -382,15 +408,12 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
     char* p = Text;
     while (*p == ' ' || *p == '\t') p++;
     if (*p == '\0' || *p == '*') continue;
-    ToUpperAscii(p);
-    if (char* star = strchr(p, '*')) {
-      *star = '\0';
-      if (star - p < 3) continue;
-    }
     // Line ends and trailing blanks carry nothing.
-    StripRight(p);
-    if (*p == '\0') continue;
-    const char* arg = strlen(p) > 3 ? p + 3 : "";
+    char* star = nullptr;
+    const size_t length = PrepareLine(p, &star);
+    if (star != nullptr && star - p < 3) continue;
+    if (length == 0) continue;
+    const char* arg = length > 3 ? p + 3 : "";
 
     switch (p[0]) {
       case 'A':
@@ -400,9 +423,12 @@ void CAirspaceManager::FillAirspacesFromOpenAir(ZZIP_FILE* fp) {
               complete();
               // The centre point carries over to the next record.
               const double cx = r.CenterX, cy = r.CenterY;
+              CPoint2DArray room = std::move(r.points);
+              room.clear();
               r = OpenAirRecord();
               r.CenterX = cx;
               r.CenterY = cy;
+              r.points = std::move(room);
             }
             // Lines before the first AC belong to the first record.
             r.Type = AreaType(arg);

@@ -24,6 +24,18 @@ CAirspace_Area* Square(AIRSPACE_ALT base = Msl(1000), AIRSPACE_ALT top = Msl(200
   return a;
 }
 
+// The whole earth-centred metres of each point are the geodesy library's.
+void ExpectLibraryMetres(const std::vector<std::pair<double, double>>& points) {
+  for (const auto& [lat, lon] : points) {
+    double X, Y, Z;
+    GeographicLib::Geocentric::WGS84().Forward(lat, lon, 0, X, Y, Z);
+    const CPoint2D p(lat, lon);
+    ASSERT_EQ(p._x, static_cast<int>(X)) << lat << " " << lon;
+    ASSERT_EQ(p._y, static_cast<int>(Y)) << lat << " " << lon;
+    ASSERT_EQ(p._z, static_cast<int>(Z)) << lat << " " << lon;
+  }
+}
+
 class GeometryTest : public ::testing::Test {
 protected:
   void SetUp() override { earth_model_wgs84 = true; }
@@ -58,14 +70,26 @@ TEST_F(GeometryTest, EarthCentredMetresAreTheLibrarysOnes) {
     for (int m = 0; m < 60; m += 7)
       for (int sec = 0; sec < 60; sec += 13)
         if (d + m / 60.0 + sec / 3600.0 <= 90) points.push_back({d + m / 60.0 + sec / 3600.0, 2 * d + m / 60.0});
-  for (const auto& [lat, lon] : points) {
-    double X, Y, Z;
-    GeographicLib::Geocentric::WGS84().Forward(lat, lon, 0, X, Y, Z);
-    const CPoint2D p(lat, lon);
-    ASSERT_EQ(p._x, static_cast<int>(X)) << lat << " " << lon;
-    ASSERT_EQ(p._y, static_cast<int>(Y)) << lat << " " << lon;
-    ASSERT_EQ(p._z, static_cast<int>(Z)) << lat << " " << lon;
-  }
+  ExpectLibraryMetres(points);
+}
+
+// Positions on whole seconds, as files give them (degrees + minutes / 60 +
+// seconds / 3600, either hemisphere), take the tables' sines: their whole
+// metres stay the library's, and so do positions a hair off a whole second,
+// which do not.
+TEST_F(GeometryTest, EarthCentredMetresOnWholeSecondsAreTheLibrarysOnes) {
+  std::vector<std::pair<double, double>> points;
+  auto dms = [](int sign, int sec) {
+    return sign * (sec / 3600 + (sec % 3600 / 60) / 60.0 + (sec % 60) / 3600.0);
+  };
+  std::mt19937 rng(47);
+  std::uniform_int_distribution<int> lat(0, 90 * 3600), lon(0, 180 * 3600), sign(0, 1);
+  for (int i = 0; i < 200000; ++i) points.push_back({dms(sign(rng) ? 1 : -1, lat(rng)), dms(sign(rng) ? 1 : -1, lon(rng))});
+  // The ends of the ranges, each table's last entry and the steps across it.
+  for (int sec : {0, 1, 59, 60, 61, 3599, 3600, 3601, 89 * 3600 + 3599, 90 * 3600})
+    for (int lonSec : {0, 59, 3599, 179 * 3600 + 3599, 180 * 3600}) points.push_back({dms(1, sec), dms(-1, lonSec)});
+  for (double off : {1e-13, -1e-13, 1e-11, -1e-11, 1e-9}) points.push_back({46.5 + off, 7.25 - off});
+  ExpectLibraryMetres(points);
 }
 
 TEST_F(GeometryTest, AreaBoundsInsideAndBorderDistance) {
@@ -109,6 +133,35 @@ TEST_F(GeometryTest, CircleHasNinetyBorderPointsAndSignedRange) {
   EXPECT_NEAR(c.Range(lon, lat, bearing), 10, 0.01);
   EXPECT_NEAR(bearing, 20, 0.1);  // toward the centre
   EXPECT_FALSE(c.IsHorizontalInside(lon, lat));
+}
+
+// A circle's border points, half of them mirrored across the centre's
+// meridian, lie within 0.1 mm of the direct geodesic at every fourth
+// degree, on the ellipsoid and on the sphere: random centres (the poles and
+// the date line among them) and radii from metres to a thousand kilometres.
+TEST_F(GeometryTest, CirclePointsAreTheDirectGeodesics) {
+  std::vector<std::pair<double, double>> centres = {{0, 0}, {46, 7}, {-33.9, 179.99}, {60, -179.999}, {89.99, 0},
+                                                    {-90, 10}, {90, 180}, {0, -180}};
+  std::mt19937 rng(8);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int i = 0; i < 300; ++i) centres.push_back({-90 + 180 * u(rng), -180 + 360 * u(rng)});
+  for (bool wgs84 : {true, false}) {
+    earth_model_wgs84 = wgs84;
+    for (const auto& [lat, lon] : centres)
+      for (double radius : {10.0, 1851.96, 5e4 * u(rng), 1e6 * u(rng)}) {
+        const CAirspace_Circle c(lat, lon, radius);
+        ASSERT_EQ(c.GeoPoints().size(), 90u);
+        for (int i = 0; i < 90; ++i) {
+          double elat, elon, apart;
+          FindLatitudeLongitude(lat, lon, 4 * i, radius, &elat, &elon);
+          const CPoint2D& p = c.GeoPoints()[i];
+          DistanceBearing(elat, elon, p.Latitude(), p.Longitude(), &apart, nullptr);
+          ASSERT_LT(apart, 1e-4) << wgs84 << " " << lat << " " << lon << " " << radius << " " << 4 * i;
+          ASSERT_LE(std::fabs(p.Longitude()), 180) << wgs84 << " " << lat << " " << lon << " " << radius;
+        }
+      }
+  }
+  earth_model_wgs84 = true;
 }
 
 TEST_F(GeometryTest, AltitudeInsideLimitsAndExtension) {

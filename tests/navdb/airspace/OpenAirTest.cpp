@@ -1,5 +1,9 @@
+#include <GeographicLib/Geocentric.hpp>
+
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <random>
 
 #include "AirspaceTestSupport.h"
 #include "lib/math/Atmosphere.h"
@@ -92,6 +96,46 @@ TEST(OpenAirCoordinates, ReadCoords) {
     EXPECT_NEAR(y, c.lat, 1e-9) << c.text;
     EXPECT_NEAR(x, c.lon, 1e-9) << c.text;
   }
+}
+
+// Every point of the real files and the demo's: its whole earth-centred
+// metres are the library's, and a circle's points lie within 0.1 mm of the
+// library's direct geodesics.
+TEST_F(AirspaceTest, RealFilesPointsHaveTheLibrarysMetres) {
+  std::vector<std::string> paths = {ZV_TEST_DATA_DIR "/../../data/demo/_Airspaces/DEMO.txt"};
+  for (const char* file : {"openair/openairrs__France.txt", "openair/openairrs__Germany.txt",
+                           "openair/openairrs__Switzerland.txt", "openair/openairrs__Germany_Border.txt",
+                           "openair/aerofiles__si_asp_230525.openair",
+                           "openair/aerofiles__2026_03_Airspace_Germany_OA1.txt", "openair/aerofiles__sample.txt",
+                           "openair/openaip-parser-fixtures/circular.txt"}) {
+    const std::string path = zvtest::SharedDataPath(file);
+    if (!path.empty()) paths.push_back(path);
+  }
+  int circles = 0;
+  for (const std::string& file : paths) {
+    mgr().CloseAirspaces();
+    LoadOpenAirFile(file);
+    EXPECT_GT(Count(), 0u) << file;
+    for (CAirspace* a : mgr().GetAllAirspaces()) {
+      if (const auto* c = dynamic_cast<const CAirspace_Circle*>(a)) {
+        ++circles;
+        for (int i = 0; i < 90; ++i) {
+          double lat, lon, apart;
+          FindLatitudeLongitude(c->Center().latitude, c->Center().longitude, 4 * i, c->Radius(), &lat, &lon);
+          DistanceBearing(lat, lon, c->GeoPoints()[i].Latitude(), c->GeoPoints()[i].Longitude(), &apart, nullptr);
+          ASSERT_LT(apart, 1e-4) << file << " " << a->Name();
+        }
+      }
+      for (const CPoint2D& p : a->GeoPoints()) {
+        double X, Y, Z;
+        GeographicLib::Geocentric::WGS84().Forward(p.Latitude(), p.Longitude(), 0, X, Y, Z);
+        ASSERT_EQ(p._x, static_cast<int>(X)) << file << " " << a->Name();
+        ASSERT_EQ(p._y, static_cast<int>(Y)) << file << " " << a->Name();
+        ASSERT_EQ(p._z, static_cast<int>(Z)) << file << " " << a->Name();
+      }
+    }
+  }
+  EXPECT_GE(circles, 41);  // the demo's
 }
 
 TEST(OpenAirGeometry, SectorPointsEveryFiveDegrees) {
@@ -251,6 +295,43 @@ TEST_F(AirspaceTest, CommentsCaseAndLineEnds) {
   ASSERT_EQ(Count(), 1u);
   EXPECT_STREQ(At(0)->Name(), "LOWER CASE");
   EXPECT_NEAR(At(0)->Top()->Altitude, 2000 / FT, 1e-6);
+}
+
+// The real files with their letters' case, trailing blanks and comments
+// stirred at random load the very same airspaces (by their identity hashes).
+TEST_F(AirspaceTest, CaseBlanksAndCommentsChangeNoAirspace) {
+  for (const char* file : {"openair/openairrs__France.txt", "openair/openairrs__Switzerland.txt",
+                           "openair/aerofiles__si_asp_230525.openair"}) {
+    ZV_REQUIRE_SHARED_DATA(path, file);
+    auto hashes = [&](const std::string& text) {
+      mgr().CloseAirspaces();
+      LoadOpenAir(text);
+      std::vector<std::string> out;
+      for (CAirspace* a : mgr().GetAllAirspaces()) {
+        char hash[33];
+        a->Hash(hash, sizeof hash);
+        out.emplace_back(hash);
+      }
+      return out;
+    };
+    std::ifstream in(path, std::ios::binary);
+    std::string clean, stirred, line;
+    std::mt19937 rng(11);
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      clean += line + "\n";
+      // A line's own comment stays where it is.
+      const bool comment = line.find('*') != std::string::npos;
+      for (char& c : line)
+        if (c >= 'A' && c <= 'Z' && rng() % 3 == 0) c = static_cast<char>(c - 'A' + 'a');
+      if (rng() % 4 == 0) line += rng() % 2 ? "  " : "\t ";
+      if (!comment && line.size() > 3 && rng() % 4 == 0) line += rng() % 2 ? " * dp 1:2:3 n" : "*x";
+      stirred += line + (rng() % 2 ? "\r\n" : "\n");
+    }
+    const std::vector<std::string> expected = hashes(clean);
+    EXPECT_GT(expected.size(), 50u) << file;
+    EXPECT_EQ(hashes(stirred), expected) << file;
+  }
 }
 
 TEST_F(AirspaceTest, BadLinesAreSkipped) {
