@@ -154,7 +154,7 @@ bool RunOnce(const std::string& data, double& total, double& loading) {
     const int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, 1);
     dup2(devnull, 2);
-    execv(argv[0], argv.data());
+    execvp(argv[0], argv.data());  // an emulator named without its folder is looked for on PATH
     _exit(127);
   }
   const std::string log = run + "/data/RUNTIME.log";
