@@ -2,7 +2,8 @@
 """Writes src/ui/forms/frmConfiguration.h, the system configuration's two
 forms (668 portrait, 669 landscape), from the page tables below: one frame
 per page, one row per control, the navigation buttons beside the frames. A
-plain setting's row (K) takes caption and help from its profile key."""
+plain setting's row (K) takes caption and help from its profile key
+(src/app/ProfileKeys.cpp or the rows of src/core/SettingRows.h)."""
 import os
 import re
 
@@ -17,8 +18,10 @@ KIND_OF_WIDGET = {"FieldBool": "bool", "FieldChoice": "enum", "FieldNumber": "nu
 
 def key_fields():
     here = os.path.dirname(os.path.abspath(__file__))
-    with open(os.path.join(here, "..", "src", "app", "ProfileKeys.cpp")) as f:
-        rows = f.read()
+    rows = ""
+    for path in (("app", "ProfileKeys.cpp"), ("core", "SettingRows.h")):
+        with open(os.path.join(here, "..", "src", *path)) as f:
+            rows += f.read()
     return {name: (widget, caption, help_) for widget, name, caption, help_ in
             re.findall(r'(Field\w+)\("(prp\w+)", "([^"]+)", "([^"]+)"', rows)}
 

@@ -9,6 +9,7 @@
 #include "core/Profile.h"
 #include "core/ProfileDefaults.h"
 #include "core/RuntimeLog.h"
+#include "core/SettingRows.h"
 #include "core/Settings.h"
 #include "core/Units.h"
 #include "draw/MapWindow.h"
@@ -110,6 +111,9 @@ const void* WriteCoordinateFormat(const ProfileKey&) {
   coordinateFormatSetting = Units::CoordinateFormat;
   return &coordinateFormatSetting;
 }
+
+#define ZV_PROFILE_ROW(type, variable, key, file, when, factory, field) \
+  {key, ProfileTypeOf<type>(), &variable, sizeof(variable), 1, file, when, nullptr, nullptr, factory, field},
 
 const ProfileKey kKeys[] = {
     {"AcknowledgementTime1", ProfileType::Int, &AcknowledgementTime, sizeof(AcknowledgementTime), 1, pfSystem, pwAlways, ReadAcknowledgementTime, nullptr, Factory(1800)},
@@ -408,19 +412,8 @@ const ProfileKey kKeys[] = {
     {"FAI_OptimizerMode", ProfileType::UInt, &FAI_OptimizerMode, sizeof(FAI_OptimizerMode), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(5)},
     {"ActiveBottomBar", ProfileType::Short, &BottomMode, sizeof(BottomMode), 1, pfSystem, pwSaveRuntime, nullptr, nullptr, Factory(1)},
     {"SonarWarning", ProfileType::Bool, &SonarWarning_Config, sizeof(SonarWarning_Config), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(true), FieldBool("prpSonarWarning", "_@M1870_", "_@H1290_").Twin(&SonarWarning)},
-    {"Overlay_TopLeft", ProfileType::Short, &Overlay_TopLeft, sizeof(Overlay_TopLeft), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(1)},
-    {"Overlay_TopMid", ProfileType::Short, &Overlay_TopMid, sizeof(Overlay_TopMid), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(1)},
-    {"Overlay_TopRight", ProfileType::Short, &Overlay_TopRight, sizeof(Overlay_TopRight), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(1)},
-    {"Overlay_TopDown", ProfileType::Short, &Overlay_TopDown, sizeof(Overlay_TopDown), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(1)},
-    {"Overlay_LeftTop", ProfileType::Short, &Overlay_LeftTop, sizeof(Overlay_LeftTop), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(1)},
-    {"Overlay_LeftMid", ProfileType::Short, &Overlay_LeftMid, sizeof(Overlay_LeftMid), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(1)},
-    {"Overlay_LeftBottom", ProfileType::Short, &Overlay_LeftBottom, sizeof(Overlay_LeftBottom), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(1)},
-    {"Overlay_LeftDown", ProfileType::Short, &Overlay_LeftDown, sizeof(Overlay_LeftDown), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(1)},
-    {"Overlay_RightTop", ProfileType::Short, &Overlay_RightTop, sizeof(Overlay_RightTop), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(1)},
-    {"Overlay_RightMid", ProfileType::Short, &Overlay_RightMid, sizeof(Overlay_RightMid), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(1)},
-    {"Overlay_RightBottom", ProfileType::Short, &Overlay_RightBottom, sizeof(Overlay_RightBottom), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(1)},
-    {"earth_model_wgs84", ProfileType::Bool, &earth_model_wgs84, sizeof(earth_model_wgs84), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(true)},
-    {"AutoContrast", ProfileType::Bool, &AutoContrast, sizeof(AutoContrast), 1, pfSystem, pwAlways, nullptr, nullptr, Factory(true)},
+    // The settings declared by their row (core/SettingRows.h).
+    ZV_SETTING_ROWS(ZV_PROFILE_ROW)
     {"AircraftCategory1", ProfileType::Short, &AircraftCategory, sizeof(AircraftCategory), 1, pfAircraft, pwAlways, nullptr, nullptr, Factory(umGlider)},
     {"PolarFile1", ProfileType::Text, szPolarFile, sizeof(szPolarFile), 1, pfAircraft, pwAlways, ReadPolarFileName, nullptr},
     {"SafteySpeed1", ProfileType::Real, &SAFTEYSPEED, sizeof(SAFTEYSPEED), 1000, pfAircraft, pwAlways, ReadSafetySpeed, nullptr},

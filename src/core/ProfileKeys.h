@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 
 enum class ProfileType : unsigned char {
   Bool,    // "%d", true only when the stored number is exactly 1
@@ -39,6 +40,18 @@ struct ProfileFactory {
 };
 constexpr ProfileFactory Factory(double number) { return {true, number, nullptr}; }
 constexpr ProfileFactory FactoryText(const char* text) { return {true, 0, text}; }
+
+// The type of a plain setting's variable.
+template <typename T>
+constexpr ProfileType ProfileTypeOf() {
+  if constexpr (std::is_same_v<T, bool>) return ProfileType::Bool;
+  else if constexpr (std::is_same_v<T, int>) return ProfileType::Int;
+  else if constexpr (std::is_same_v<T, short>) return ProfileType::Short;
+  else if constexpr (std::is_same_v<T, unsigned short>) return ProfileType::UShort;
+  else if constexpr (std::is_same_v<T, unsigned char>) return ProfileType::UChar;
+  else if constexpr (std::is_same_v<T, unsigned>) return ProfileType::UInt;
+  else static_assert(sizeof(T) == 0, "a plain setting is a bool or an integer");
+}
 
 // How the system configuration dialog shows a plain key: filled from the
 // setting and read back into it, a run-time copy and a restart or task

@@ -3,6 +3,10 @@
 // Zero here; ZVSetFactorySettings gives the factory values at load and at
 // every reset.
 
+#define ZV_DEFINE_SETTING(type, variable, ...) type variable;
+ZV_SETTING_ROWS(ZV_DEFINE_SETTING)
+#undef ZV_DEFINE_SETTING
+
 // ---- units, display and information boxes
 int DisplayTextType;
 int AltitudeMode_Config;
@@ -43,26 +47,13 @@ short TerrainRamp_Config;
 short TerrainContrast;
 short TerrainBrightness;
 double TerrainWhiteness;
-bool AutoContrast;
 bool UseWindRose;
 double AutoOrientScale;
 bool UseUngestures;
 bool IphoneGestures;
-bool earth_model_wgs84;
 bool PressureHg;
 bool UseGeoidSeparation;
 Appearance_t Appearance;
-short Overlay_TopLeft;
-short Overlay_TopMid;
-short Overlay_TopRight;
-short Overlay_TopDown;
-short Overlay_LeftTop;
-short Overlay_LeftMid;
-short Overlay_LeftBottom;
-short Overlay_LeftDown;
-short Overlay_RightTop;
-short Overlay_RightMid;
-short Overlay_RightBottom;
 bool ConfBB[10];
 bool ConfBB0Auto;
 bool ConfIP[10][10];

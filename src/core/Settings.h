@@ -4,7 +4,13 @@
 // core/GlobalsState.h and ZVProfileInitRuntime copies one to the other.
 #pragma once
 
+#include "core/SettingRows.h"
 #include "core/Sizes.h"
+
+// The settings of core/SettingRows.h.
+#define ZV_DECLARE_SETTING(type, variable, ...) extern type variable;
+ZV_SETTING_ROWS(ZV_DECLARE_SETTING)
+#undef ZV_DECLARE_SETTING
 
 // ---- units, display and information boxes
 extern int DisplayTextType;
@@ -48,12 +54,10 @@ extern short TerrainRamp_Config;
 extern short TerrainContrast;
 extern short TerrainBrightness;
 extern double TerrainWhiteness;
-extern bool AutoContrast;
 extern bool UseWindRose;
 extern double AutoOrientScale;
 extern bool UseUngestures;
 extern bool IphoneGestures;
-extern bool earth_model_wgs84;  // geodesy on the WGS84 ellipsoid, else a sphere
 extern bool PressureHg;
 extern bool UseGeoidSeparation;
 
@@ -67,19 +71,6 @@ struct Appearance_t {
   int InfoBoxModel;
 };
 extern Appearance_t Appearance;
-
-// Overlay positions.
-extern short Overlay_TopLeft;
-extern short Overlay_TopMid;
-extern short Overlay_TopRight;
-extern short Overlay_TopDown;
-extern short Overlay_LeftTop;
-extern short Overlay_LeftMid;
-extern short Overlay_LeftBottom;
-extern short Overlay_LeftDown;
-extern short Overlay_RightTop;
-extern short Overlay_RightMid;
-extern short Overlay_RightBottom;
 
 // Bottom bar stripes (the settings ConfBB0 to ConfBB9) and the pages enabled
 // for stepping, ConfIP[group][page] (UpdateConfIP builds it from the page
