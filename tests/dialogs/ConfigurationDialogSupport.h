@@ -35,6 +35,7 @@
 #include "core/ProfileKeys.h"
 #include "core/Units.h"
 #include "dialogs/ConfigSubDialogs.h"
+#include "dialogs/DialogScript.h"
 #include "draw/DataOptions.h"
 #include "lib/UTF8.h"
 #include "platform/font/FontSet.h"
@@ -151,36 +152,11 @@ inline bool KindMatches(char kind, WindowControl* control) {
   }
 }
 
-// The rectangle of a control in the coordinates of its form's client area.
-inline PixelRect InForm(WindowControl* w, WindowControl* client) {
-  PixelRect r = w->GetPositionRect();
-  for (WindowControl* p = w->GetParent(); p != nullptr && p != client; p = p->GetParent()) {
-    const PixelRect o = p->GetPositionRect();
-    r.left += o.left;
-    r.right += o.left;
-    r.top += o.top;
-    r.bottom += o.top;
-  }
-  return r;
-}
+using zvtest::Apart;
+using zvtest::InForm;
+using zvtest::Within;
 
-inline bool Within(const PixelRect& inner, const PixelRect& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom && inner.right > inner.left && inner.bottom > inner.top;
-}
-
-inline bool Apart(const PixelRect& a, const PixelRect& b) {
-  return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
-}
-
-inline RasterPoint Centre(const Window* w) {
-  RasterPoint p{w->GetWidth() / 2, w->GetHeight() / 2};
-  for (const Window* x = w; x != nullptr && x->parent != nullptr; x = x->parent) {
-    p.x += x->position.x;
-    p.y += x->position.y;
-  }
-  return p;
-}
+using zvtest::Centre;
 
 // Message boxes are recorded; yes/no questions get the answer set.
 inline int yes_no_answer = IdNo;

@@ -57,26 +57,9 @@
 
 namespace configpages {
 
-inline PixelRect InForm(WindowControl* w, WindowControl* client) {
-  PixelRect r = w->GetPositionRect();
-  for (WindowControl* p = w->GetParent(); p != nullptr && p != client; p = p->GetParent()) {
-    const PixelRect o = p->GetPositionRect();
-    r.left += o.left;
-    r.right += o.left;
-    r.top += o.top;
-    r.bottom += o.top;
-  }
-  return r;
-}
-
-inline bool Within(const PixelRect& inner, const PixelRect& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom && inner.right > inner.left && inner.bottom > inner.top;
-}
-
-inline bool Apart(const PixelRect& a, const PixelRect& b) {
-  return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
-}
+using zvtest::Apart;
+using zvtest::InForm;
+using zvtest::Within;
 
 using zvtest::Centre;
 

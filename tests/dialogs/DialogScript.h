@@ -29,6 +29,28 @@ inline RasterPoint Centre(const Window* w) {
   return p;
 }
 
+// The rectangle of a control in the coordinates of its form's client area.
+inline PixelRect InForm(WindowControl* w, WindowControl* client) {
+  PixelRect r = w->GetPositionRect();
+  for (WindowControl* p = w->GetParent(); p != nullptr && p != client; p = p->GetParent()) {
+    const PixelRect o = p->GetPositionRect();
+    r.left += o.left;
+    r.right += o.left;
+    r.top += o.top;
+    r.bottom += o.top;
+  }
+  return r;
+}
+
+inline bool Within(const PixelRect& inner, const PixelRect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom && inner.right > inner.left && inner.bottom > inner.top;
+}
+
+inline bool Apart(const PixelRect& a, const PixelRect& b) {
+  return a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+}
+
 // The steps of a test that drive the dialogs from inside their own modal
 // loops, over any fixture with a main window (main) and an event queue
 // (queue).
