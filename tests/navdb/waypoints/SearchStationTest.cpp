@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <random>
+#include <vector>
 
 #include "WaypointTestSupport.h"
 #include "core/Locks.h"
 #include "core/NMEAInfo.h"
+#include "lib/TextParse.h"
+#include "lib/math/Geodesy.h"
 #include "navdb/waypoints/SearchStation.h"
+#include "navdb/waypoints/WaypointIndex.h"
 #include "navdb/waypoints/WaypointStore.h"
 
 namespace {
@@ -82,6 +88,129 @@ TEST_F(SearchStationTest, EmptyList) {
     WayPointCalc.clear();
   }
   EXPECT_EQ(SearchStation(123.5), 0);
+}
+
+// The walk over every slot that the search answered with before it kept
+// its stations sorted: the nearest slot from 1 on with a position whose
+// frequency text reads within 0.001 MHz, the first in the list of equal
+// distances.
+int WalkStation(double freq, double lat, double lon) {
+  int best = 0;
+  double bestDistance = 0;
+  for (size_t i = 1; i < WayPointList.size(); ++i) {
+    const WAYPOINT& w = WayPointList[i];
+    if (w.Latitude == RESWP_INVALIDNUMBER) continue;
+    const double f = StrToDouble(w.Freq);
+    if (!(f > 0) || !(std::fabs(f - freq) < 0.001)) continue;
+    double d = 0;
+    DistanceBearing(lat, lon, w.Latitude, w.Longitude, &d, nullptr);
+    if (best == 0 || d < bestDistance) {
+      best = int(i);
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+// Texts that read alike, a hair either side of the tolerance, and no
+// frequency at all.
+const char* const kTexts[] = {"122.475",  "122.4750", "122.47500", " 122.475", "+122.475", "122.475 MHz",
+                              "122.4741", "122.4759", "122.474",   "122.476",  "122.4740001", "122.4759999",
+                              "122,475",  "122",      "122.",      "123.500",  "123.5",    "123.499",
+                              "123.5009", "118.0",    "136.975",   "0",        "0.000",    "",
+                              "abc",      "-122.475", "0.0005",    "99999999999.5"};
+
+class StationIndex : public zvtest::WaypointTest {
+protected:
+  void SetUp() override {
+    WaypointTest::SetUp();
+    AddReservedWaypoints();
+  }
+  void TearDown() override {
+    At(0, 0);
+    WaypointTest::TearDown();
+  }
+  static void At(double lat, double lon) {
+    ScopeLock lock(CritSec_FlightData);
+    GPS_INFO.Latitude = lat;
+    GPS_INFO.Longitude = lon;
+  }
+  // Random stations: round the world, and crowds by the date line, a pole
+  // and one town, some on one spot with one text; some without a position.
+  static void AddRandom(int n, std::mt19937& rng) {
+    std::uniform_real_distribution<double> u(0, 1);
+    std::uniform_int_distribution<size_t> text(0, std::size(kTexts) - 1);
+    for (int i = 0; i < n; ++i) {
+      double lat, lon;
+      switch (i % 6) {
+        case 0: lat = -90 + 180 * u(rng), lon = -180 + 360 * u(rng); break;
+        case 1: lat = -17 + u(rng), lon = 179.5 + u(rng); break;
+        case 2: lat = 89 + u(rng), lon = -180 + 360 * u(rng); break;
+        case 3: lat = 46 + 0.5 * u(rng), lon = 8 + 0.5 * u(rng); break;
+        case 4: lat = 46.2, lon = 8.2; break;
+        default: lat = u(rng) < 0.1 ? RESWP_INVALIDNUMBER : -90 + 180 * u(rng), lon = -180 + 360 * u(rng); break;
+      }
+      if (lon > 180) lon -= 360;
+      WAYPOINT wp = zvtest::MakeWaypoint("S", lat, lon);
+      std::strcpy(wp.Freq, i % 6 == 4 ? kTexts[i % 3] : kTexts[text(rng)]);
+      ASSERT_TRUE(AddWaypoint(wp));
+    }
+  }
+  // Frequencies asked: each text's and a hair either side of its tolerance.
+  static std::vector<double> Asked(std::mt19937& rng) {
+    std::vector<double> asked;
+    for (const char* t : kTexts) {
+      const double f = StrToDouble(t);
+      for (const double off : {0.0, 0.0009999, -0.0009999, 0.0010001, -0.0010001})
+        asked.push_back(f + off);
+    }
+    std::uniform_real_distribution<double> band(118, 137);
+    for (int i = 0; i < 10; ++i) asked.push_back(band(rng));
+    return asked;
+  }
+  void ExpectAsTheWalk(std::mt19937& rng) {
+    std::uniform_real_distribution<double> u(0, 1);
+    const std::vector<double> asked = Asked(rng);
+    const std::pair<double, double> at[] = {{46.2, 8.2},  {46.3, 8.4},  {-16.5, 180},   {-16.5, -179.9},
+                                            {-16.6, 179.9}, {90, 0},    {89.9, -120},  {-90, 0},
+                                            {u(rng) * 90, u(rng) * 180}, {RESWP_INVALIDNUMBER, RESWP_INVALIDNUMBER}};
+    for (const auto& [lat, lon] : at) {
+      At(lat, lon);
+      for (const double f : asked) {
+        const int walked = f > 0 ? WalkStation(f, lat, lon) : 0;
+        ASSERT_EQ(SearchStation(f), walked) << f << " at " << lat << " " << lon;
+      }
+    }
+  }
+};
+
+// Some reserved slots carry a frequency and a position (slot 0 is never an
+// answer); the list then grows, a frequency is edited, the list is closed.
+TEST_F(StationIndex, AnswersAsTheWalkAsTheListChanges) {
+  std::mt19937 rng(21);
+  for (const int slot : {0, int(RESWP_FIRST_MARKER), int(RESWP_LAST_MARKER)}) {
+    WayPointList[size_t(slot)].Latitude = 46.2;
+    WayPointList[size_t(slot)].Longitude = 8.2 + 0.001 * slot;
+    std::strcpy(WayPointList[size_t(slot)].Freq, "122.475");
+  }
+  ExpectAsTheWalk(rng);  // no file waypoints yet
+  AddRandom(800, rng);
+  ExpectAsTheWalk(rng);
+  AddRandom(200, rng);
+  ExpectAsTheWalk(rng);
+
+  At(46.2, 8.2);
+  const int found = SearchStation(122.475);
+  ASSERT_GE(found, NUMRESWP);
+  std::strcpy(WayPointList[size_t(found)].Freq, "130.000");
+  WaypointIndexChanged();
+  EXPECT_EQ(SearchStation(130.0), found);
+  EXPECT_EQ(SearchStation(122.475), WalkStation(122.475, 46.2, 8.2));
+  EXPECT_NE(SearchStation(122.475), found);
+
+  CloseWayPoints();
+  AddReservedWaypoints();
+  EXPECT_EQ(SearchStation(122.475), 0);
 }
 
 }  // namespace
