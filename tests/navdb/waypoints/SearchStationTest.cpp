@@ -152,7 +152,10 @@ protected:
       }
       if (lon > 180) lon -= 360;
       WAYPOINT wp = zvtest::MakeWaypoint("S", lat, lon);
-      std::strcpy(wp.Freq, i % 6 == 4 ? kTexts[i % 3] : kTexts[text(rng)]);
+      // On the one spot: texts that read alike or within the tolerance, of
+      // two keys.
+      const char* const spot[] = {"122.476", "122.4759", "122.4750"};
+      std::strcpy(wp.Freq, i % 6 == 4 ? spot[i % 18 / 6] : kTexts[text(rng)]);
       ASSERT_TRUE(AddWaypoint(wp));
     }
   }
@@ -171,9 +174,14 @@ protected:
   void ExpectAsTheWalk(std::mt19937& rng) {
     std::uniform_real_distribution<double> u(0, 1);
     const std::vector<double> asked = Asked(rng);
-    const std::pair<double, double> at[] = {{46.2, 8.2},  {46.3, 8.4},  {-16.5, 180},   {-16.5, -179.9},
-                                            {-16.6, 179.9}, {90, 0},    {89.9, -120},  {-90, 0},
-                                            {u(rng) * 90, u(rng) * 180}, {RESWP_INVALIDNUMBER, RESWP_INVALIDNUMBER}};
+    std::vector<std::pair<double, double>> at = {{46.2, 8.2},    {46.3, 8.4}, {-16.5, 180}, {-16.5, -179.9},
+                                                 {-16.6, 179.9}, {90, 0},     {89.9, -120}, {-90, 0},
+                                                 {RESWP_INVALIDNUMBER, RESWP_INVALIDNUMBER}};
+    // Far from every crowd, at high latitudes too: the nearest lies far.
+    for (int i = 0; i < 6; ++i) at.push_back({(i < 3 ? 90 : 60 + 25 * u(rng)) * (2 * u(rng) - 1), 360 * u(rng) - 180});
+    // No position to measure from: the first of the list that carries it.
+    at.push_back({NAN, 8.2});
+    at.push_back({95, 8.2});
     for (const auto& [lat, lon] : at) {
       At(lat, lon);
       for (const double f : asked) {
@@ -208,9 +216,46 @@ TEST_F(StationIndex, AnswersAsTheWalkAsTheListChanges) {
   EXPECT_EQ(SearchStation(122.475), WalkStation(122.475, 46.2, 8.2));
   EXPECT_NE(SearchStation(122.475), found);
 
+  // A damaged position is no station.
+  WAYPOINT damaged = zvtest::MakeWaypoint("D", 95, 8.2);
+  std::strcpy(damaged.Freq, "140.000");
+  ASSERT_TRUE(AddWaypoint(damaged));
+  EXPECT_EQ(SearchStation(140.0), 0);
+
   CloseWayPoints();
   AddReservedWaypoints();
   EXPECT_EQ(SearchStation(122.475), 0);
+}
+
+// The stations are read outwards by latitude and left once the latitude
+// alone puts them beyond the nearest: one a little nearer due north or
+// south is still found behind one abeam, on the equator (the least
+// meridian radius) and near a pole, on both earth models.
+TEST_F(StationIndex, NearerDueNorthOrSouthThanOneAbeam) {
+  const bool saved = earth_model_wgs84;
+  const struct {
+    double lat, bearing;
+  } cases[] = {{0, 0}, {0, 180}, {45, 0}, {-70, 180}, {80, 0}, {-80, 180}};
+  for (const bool wgs84 : {true, false}) {
+    earth_model_wgs84 = wgs84;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.lat << " " << c.bearing << " " << wgs84);
+      CloseWayPoints();
+      AddReservedWaypoints();
+      double lat, lon;
+      FindLatitudeLongitude(c.lat, 10, 90, 100000, &lat, &lon);
+      WAYPOINT abeam = zvtest::MakeWaypoint("A", lat, lon);
+      FindLatitudeLongitude(c.lat, 10, c.bearing, 99900, &lat, &lon);
+      WAYPOINT ahead = zvtest::MakeWaypoint("N", lat, lon);
+      std::strcpy(abeam.Freq, "123.500");
+      std::strcpy(ahead.Freq, "123.500");
+      ASSERT_TRUE(AddWaypoint(abeam));
+      ASSERT_TRUE(AddWaypoint(ahead));
+      At(c.lat, 10);
+      EXPECT_EQ(SearchStation(123.5), NUMRESWP + 1);
+    }
+  }
+  earth_model_wgs84 = saved;
 }
 
 }  // namespace
