@@ -10,7 +10,8 @@
 // aircraft (47 N 5 E), the rest anywhere else, so both sizes show the same
 // waypoints and list the same ones: what the larger one costs more is the
 // part of the database a frame or a fix does not return.
-// Results and their growth: waypoint_index_results.md beside this file.
+// Results and their growth: waypoint_index_results.md beside this file;
+// the station and where-am-I searches in RESULTS.md.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
