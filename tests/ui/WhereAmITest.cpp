@@ -17,12 +17,29 @@
 #include "lib/math/Geodesy.h"
 #include "draw/TopologyTestSupport.h"
 #include "navdb/topology/NearestTopology.h"
+#include "navdb/waypoints/RandomPlaces.h"
 #include "navdb/waypoints/WaypointFiles.h"
 #include "navdb/waypoints/WaypointIndex.h"
 #include "navdb/waypoints/WaypointStore.h"
 #include "ui/WhereAmI.h"
 
 namespace {
+
+// The aircraft at a position, the map panned there.
+void At(double lat, double lon) {
+  LockFlightData();
+  GPS_INFO.Latitude = lat;
+  GPS_INFO.Longitude = lon;
+  UnlockFlightData();
+  MapWindow::PanLatitude = lat;
+  MapWindow::PanLongitude = lon;
+}
+
+void ForgetPosition() {
+  LockFlightData();
+  GPS_INFO = NMEA_INFO{};
+  UnlockFlightData();
+}
 
 class WhereAmIReport : public zvtest::MapFixture {
 protected:
@@ -57,20 +74,10 @@ protected:
     CloseWayPoints();
     szWaypointFile[0] = '\0';
     szMapFile[0] = '\0';
-    LockFlightData();
-    GPS_INFO = NMEA_INFO{};
-    UnlockFlightData();
+    ForgetPosition();
     ZVUnloadMessage();
     Reset_Single_DoInits(MDI_READLANGUAGEFILE);
     MapFixture::TearDown();
-  }
-  static void At(double lat, double lon) {
-    LockFlightData();
-    GPS_INFO.Latitude = lat;
-    GPS_INFO.Longitude = lon;
-    UnlockFlightData();
-    MapWindow::PanLatitude = lat;
-    MapWindow::PanLongitude = lon;
   }
 };
 
@@ -136,34 +143,16 @@ protected:
   void TearDown() override {
     earth_model_wgs84 = savedModel;
     CloseWayPoints();
-    LockFlightData();
-    GPS_INFO = NMEA_INFO{};
-    UnlockFlightData();
+    ForgetPosition();
   }
-  static void At(double lat, double lon) {
-    LockFlightData();
-    GPS_INFO.Latitude = lat;
-    GPS_INFO.Longitude = lon;
-    UnlockFlightData();
-    MapWindow::PanLatitude = lat;
-    MapWindow::PanLongitude = lon;
-  }
-  // Crowds round the world, by the date line, a pole and one town (some
-  // on one spot): turn points, outlandings, airports and hot spots, named
-  // by their place in the list.
+  // Turn points, outlandings, airports and hot spots at RandomPlace's
+  // places, named by their place in the list.
   static void AddRandom(int n, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(0, 1);
     for (int i = 0; i < n; ++i) {
       double lat, lon;
-      switch (i % 5) {
-        case 0: lat = -90 + 180 * u(rng), lon = -180 + 360 * u(rng); break;
-        case 1: lat = -17 + u(rng), lon = 179.5 + u(rng); break;
-        case 2: lat = 89 + u(rng), lon = -180 + 360 * u(rng); break;
-        case 3: lat = 46 + u(rng), lon = 8 + u(rng); break;
-        default: lat = 46.5, lon = 8.5; break;
-      }
-      if (lon > 180) lon -= 360;
+      zvtest::RandomPlace(i, rng, lat, lon);
       const double kind = u(rng);
       const int flags = kind < 0.2 ? AIRPORT | LANDPOINT : kind < 0.5 ? LANDPOINT : TURNPOINT;
       char name[16];
@@ -184,8 +173,8 @@ TEST_F(WhereAmIWaypoints, NearestAndAirportAsTheWalk) {
   AddRandom(1500, 31);
   std::mt19937 rng(32);
   std::uniform_real_distribution<double> u(0, 1);
-  std::vector<std::pair<double, double>> at = {{46.5, 8.5}, {-16.5, 180},  {-16.5, -180}, {-16.4, -179.8},
-                                               {90, 0},     {-90, 45},     {89.9, 170},   {10, -30}};
+  std::vector<std::pair<double, double>> at = {{zvtest::kSpotLat, zvtest::kSpotLon}, {-16.5, 180}, {-16.5, -180},
+                                               {-16.4, -179.8}, {90, 0}, {-90, 45}, {89.9, 170}, {10, -30}};
   for (int i = 0; i < 20; ++i) at.push_back({46 + u(rng), 8 + u(rng)});
   for (int i = 0; i < 10; ++i) at.push_back({-17 + u(rng), 179.5 + u(rng) - (u(rng) < 0.5 ? 360 : 0)});
   for (int i = 0; i < 10; ++i) at.push_back({88.5 + 1.5 * u(rng), 360 * u(rng) - 180});

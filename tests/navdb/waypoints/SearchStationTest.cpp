@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "RandomPlaces.h"
 #include "WaypointTestSupport.h"
 #include "core/Locks.h"
 #include "core/NMEAInfo.h"
@@ -17,15 +18,9 @@
 
 namespace {
 
-class SearchStationTest : public zvtest::WaypointTest {
+// Stations searched from a GPS position, put back to 0 0 after a test.
+class StationTest : public zvtest::WaypointTest {
 protected:
-  void SetUp() override {
-    WaypointTest::SetUp();
-    std::filesystem::copy_file(zvtest::FixturePath("navdb/waypoints/stations.cup"), WaypointPath("stations.cup"));
-    Load("stations.cup");
-    ASSERT_EQ(FileWaypoints(), 6);
-    At(48.0, 8.0);
-  }
   void TearDown() override {
     At(0, 0);
     WaypointTest::TearDown();
@@ -34,6 +29,17 @@ protected:
     ScopeLock lock(CritSec_FlightData);
     GPS_INFO.Latitude = lat;
     GPS_INFO.Longitude = lon;
+  }
+};
+
+class SearchStationTest : public StationTest {
+protected:
+  void SetUp() override {
+    StationTest::SetUp();
+    std::filesystem::copy_file(zvtest::FixturePath("navdb/waypoints/stations.cup"), WaypointPath("stations.cup"));
+    Load("stations.cup");
+    ASSERT_EQ(FileWaypoints(), 6);
+    At(48.0, 8.0);
   }
   static const char* NameOf(int i) { return i > 0 ? WayPointList[i].Name : "(none)"; }
 };
@@ -120,42 +126,26 @@ const char* const kTexts[] = {"122.475",  "122.4750", "122.47500", " 122.475", "
                               "123.5009", "118.0",    "136.975",   "0",        "0.000",    "",
                               "abc",      "-122.475", "0.0005",    "99999999999.5"};
 
-class StationIndex : public zvtest::WaypointTest {
+class StationIndex : public StationTest {
 protected:
   void SetUp() override {
-    WaypointTest::SetUp();
+    StationTest::SetUp();
     AddReservedWaypoints();
   }
-  void TearDown() override {
-    At(0, 0);
-    WaypointTest::TearDown();
-  }
-  static void At(double lat, double lon) {
-    ScopeLock lock(CritSec_FlightData);
-    GPS_INFO.Latitude = lat;
-    GPS_INFO.Longitude = lon;
-  }
-  // Random stations: round the world, and crowds by the date line, a pole
-  // and one town, some on one spot with one text; some without a position.
+  // Random stations at RandomPlace's places, some of the world's without a
+  // position.
   static void AddRandom(int n, std::mt19937& rng) {
     std::uniform_real_distribution<double> u(0, 1);
     std::uniform_int_distribution<size_t> text(0, std::size(kTexts) - 1);
     for (int i = 0; i < n; ++i) {
       double lat, lon;
-      switch (i % 6) {
-        case 0: lat = -90 + 180 * u(rng), lon = -180 + 360 * u(rng); break;
-        case 1: lat = -17 + u(rng), lon = 179.5 + u(rng); break;
-        case 2: lat = 89 + u(rng), lon = -180 + 360 * u(rng); break;
-        case 3: lat = 46 + 0.5 * u(rng), lon = 8 + 0.5 * u(rng); break;
-        case 4: lat = 46.2, lon = 8.2; break;
-        default: lat = u(rng) < 0.1 ? RESWP_INVALIDNUMBER : -90 + 180 * u(rng), lon = -180 + 360 * u(rng); break;
-      }
-      if (lon > 180) lon -= 360;
+      zvtest::RandomPlace(i, rng, lat, lon);
+      if (i % 5 == 0 && u(rng) < 0.1) lat = RESWP_INVALIDNUMBER;
       WAYPOINT wp = zvtest::MakeWaypoint("S", lat, lon);
       // On the one spot: texts that read alike or within the tolerance, of
       // two keys.
       const char* const spot[] = {"122.476", "122.4759", "122.4750"};
-      std::strcpy(wp.Freq, i % 6 == 4 ? spot[i % 18 / 6] : kTexts[text(rng)]);
+      std::strcpy(wp.Freq, i % 5 == 4 ? spot[i % 15 / 5] : kTexts[text(rng)]);
       ASSERT_TRUE(AddWaypoint(wp));
     }
   }
@@ -174,14 +164,14 @@ protected:
   void ExpectAsTheWalk(std::mt19937& rng) {
     std::uniform_real_distribution<double> u(0, 1);
     const std::vector<double> asked = Asked(rng);
-    std::vector<std::pair<double, double>> at = {{46.2, 8.2},    {46.3, 8.4}, {-16.5, 180}, {-16.5, -179.9},
-                                                 {-16.6, 179.9}, {90, 0},     {89.9, -120}, {-90, 0},
-                                                 {RESWP_INVALIDNUMBER, RESWP_INVALIDNUMBER}};
+    std::vector<std::pair<double, double>> at = {
+        {zvtest::kSpotLat, zvtest::kSpotLon}, {46.3, 8.4}, {-16.5, 180}, {-16.5, -179.9}, {-16.6, 179.9},
+        {90, 0}, {89.9, -120}, {-90, 0}, {RESWP_INVALIDNUMBER, RESWP_INVALIDNUMBER}};
     // Far from every crowd, at high latitudes too: the nearest lies far.
     for (int i = 0; i < 6; ++i) at.push_back({(i < 3 ? 90 : 60 + 25 * u(rng)) * (2 * u(rng) - 1), 360 * u(rng) - 180});
     // No position to measure from: the first of the list that carries it.
-    at.push_back({NAN, 8.2});
-    at.push_back({95, 8.2});
+    at.push_back({NAN, 8.5});
+    at.push_back({95, 8.5});
     for (const auto& [lat, lon] : at) {
       At(lat, lon);
       for (const double f : asked) {
@@ -197,8 +187,8 @@ protected:
 TEST_F(StationIndex, AnswersAsTheWalkAsTheListChanges) {
   std::mt19937 rng(21);
   for (const int slot : {0, int(RESWP_FIRST_MARKER), int(RESWP_LAST_MARKER)}) {
-    WayPointList[size_t(slot)].Latitude = 46.2;
-    WayPointList[size_t(slot)].Longitude = 8.2 + 0.001 * slot;
+    WayPointList[size_t(slot)].Latitude = zvtest::kSpotLat;
+    WayPointList[size_t(slot)].Longitude = zvtest::kSpotLon + 0.001 * slot;
     std::strcpy(WayPointList[size_t(slot)].Freq, "122.475");
   }
   ExpectAsTheWalk(rng);  // no file waypoints yet
@@ -207,17 +197,17 @@ TEST_F(StationIndex, AnswersAsTheWalkAsTheListChanges) {
   AddRandom(200, rng);
   ExpectAsTheWalk(rng);
 
-  At(46.2, 8.2);
+  At(zvtest::kSpotLat, zvtest::kSpotLon);
   const int found = SearchStation(122.475);
   ASSERT_GE(found, NUMRESWP);
   std::strcpy(WayPointList[size_t(found)].Freq, "130.000");
   WaypointIndexChanged();
   EXPECT_EQ(SearchStation(130.0), found);
-  EXPECT_EQ(SearchStation(122.475), WalkStation(122.475, 46.2, 8.2));
+  EXPECT_EQ(SearchStation(122.475), WalkStation(122.475, zvtest::kSpotLat, zvtest::kSpotLon));
   EXPECT_NE(SearchStation(122.475), found);
 
   // A damaged position is no station.
-  WAYPOINT damaged = zvtest::MakeWaypoint("D", 95, 8.2);
+  WAYPOINT damaged = zvtest::MakeWaypoint("D", 95, 8.5);
   std::strcpy(damaged.Freq, "140.000");
   ASSERT_TRUE(AddWaypoint(damaged));
   EXPECT_EQ(SearchStation(140.0), 0);
