@@ -2,14 +2,16 @@
 // frame's waypoint layer (visibility and drawing), the range lists' rebuild
 // of the worst fix, the nearest far-visible waypoint at a thermal's end, the
 // nearest waypoint of the QNH, the reachability pass and the far-visibility
-// scan; and the index's build. The layer is drawn
+// scan, the radio station of a frequency, the where-am-I report; and the
+// index's build. The layer is drawn
 // without fonts or bitmaps: what is timed is its walk and its choices.
 // Arguments: the number of waypoints, generated over a country (43-51 N,
 // 1 W-11 E). The first 1,000 fall in the 3.2 x 4.8 degrees round the
 // aircraft (47 N 5 E), the rest anywhere else, so both sizes show the same
 // waypoints and list the same ones: what the larger one costs more is the
 // part of the database a frame or a fix does not return.
-// Results and their growth: waypoint_index_results.md beside this file.
+// Results and their growth: waypoint_index_results.md beside this file;
+// the station and where-am-I searches in RESULTS.md.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -34,12 +36,14 @@
 #include "platform/ZVObjects.h"
 #include "draw/ScreenProjection.h"
 #include "lib/math/SineTable.h"
+#include "navdb/waypoints/SearchStation.h"
 #include "navdb/waypoints/Waypoint.h"
 #include "navdb/waypoints/WaypointIndex.h"
 #include "navdb/waypoints/WaypointQueries.h"
 #include "navdb/waypoints/WaypointStore.h"
 #include "platform/screen/ScreenScale.h"
 #include "platform/screen/ScreenSizeClass.h"
+#include "ui/WhereAmI.h"
 
 namespace {
 
@@ -231,6 +235,65 @@ void BM_ReachablePass(benchmark::State& state) {
   state.counters["reachable"] = reachable;
 }
 BENCHMARK(BM_ReachablePass)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The landables carry one of the 760 channels of 25 kHz from 118.000 MHz,
+// drawn at random: about 0.3 a channel at 1,000 waypoints, 26 at 100,000.
+// The frequency of the first landable near the aircraft, the same at both
+// sizes, as is its nearest station.
+double GiveFrequencies() {
+  CScopeLock lock(LockTaskData, UnlockTaskData);
+  Lcg rng;
+  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+    WAYPOINT& wp = WayPointList[i];
+    if (!(wp.Flags & LANDPOINT)) continue;
+    std::snprintf(wp.Freq, sizeof(wp.Freq), "%.3f", 118.0 + 0.025 * int(rng.Next() * 760));
+  }
+  WaypointIndexChanged();
+  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+    if (WayPointList[i].Freq[0] != '\0') return std::atof(WayPointList[i].Freq);
+  }
+  return 0;
+}
+
+void AtAircraft() {
+  ScopeLock lock(CritSec_FlightData);
+  GPS_INFO.Latitude = kLat;
+  GPS_INFO.Longitude = kLon;
+}
+
+// The station of a frequency, as a radio driver asks it for the name it
+// shows whenever a frequency is set.
+void BM_StationOfFrequency(benchmark::State& state) {
+  SetUpScreen();
+  LoadGenerated(int(state.range(0)));
+  const double freq = GiveFrequencies();
+  AtAircraft();
+  // The first search builds what it keeps.
+  int found = SearchStation(freq);
+  for (auto _ : state) {
+    found = SearchStation(freq);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["found"] = found;
+}
+BENCHMARK(BM_StationOfFrequency)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The where-am-I report without a map set: the nearest waypoint and
+// airport within 70 km.
+void BM_WhereAmI(benchmark::State& state) {
+  SetUpScreen();
+  LoadGenerated(int(state.range(0)));
+  AtAircraft();
+  MapWindow::PanLatitude = kLat;
+  MapWindow::PanLongitude = kLon;
+  size_t length = 0;
+  for (auto _ : state) {
+    length = ComposeWhereAmI().size();
+    benchmark::DoNotOptimize(length);
+  }
+  state.counters["length"] = double(length);
+}
+BENCHMARK(BM_WhereAmI)->ArgName("waypoints")->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The index built anew (after a load or an edit), with its bytes a waypoint.
 void BM_WaypointIndexBuild(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "ui/WhereAmI.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "navdb/topology/NearestTopology.h"
 #include "navdb/topology/Topology.h"
 #include "navdb/waypoints/Waypoint.h"
+#include "navdb/waypoints/WaypointIndex.h"
 #include "lib/ThreadName.h"
 
 namespace {
@@ -107,7 +109,10 @@ std::string ComposeWhereAmI() {
   std::vector<WaypointCopy> waypoints;
   {
     CScopeLock lock(LockTaskData, UnlockTaskData);
-    for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+    // Only the file waypoints that may lie in range, in list order.
+    std::vector<uint32_t> near;
+    if (WayPointList.size() > size_t(NUMRESWP)) WaypointsNear(latitude, longitude, kWaypointRange, near);
+    for (const uint32_t i : near) {
       const WAYPOINT& w = WayPointList[i];
       if (w.Style == STYLE_THERMAL) continue;
       const bool calc = i < WayPointCalc.size();
@@ -176,7 +181,7 @@ std::string ComposeWhereAmI() {
   for (size_t i = 0; i < waypoints.size(); ++i) {
     double d;
     DistanceBearing(latitude, longitude, waypoints[i].latitude, waypoints[i].longitude, &d, nullptr);
-    if (d > kWaypointRange) continue;
+    if (!(d <= kWaypointRange)) continue;  // no number: not in range
     if (nearest < 0 || d < nearestDistance) {
       nearest = int(i);
       nearestDistance = d;

@@ -1,21 +1,45 @@
 // The where-am-I report over real data: the Natural Earth cities as the big
 // city layer and a CUP file of outlanding fields, distances and directions
-// checked against GeodSolve.
+// checked against GeodSolve; and its nearest waypoint and airport held to a
+// walk over the whole list on random waypoints.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <random>
+#include <vector>
 
 #include "core/DoInit.h"
 #include "core/Language.h"
 #include "core/Units.h"
 #include "lib/UTF8.h"
+#include "lib/math/Geodesy.h"
 #include "draw/TopologyTestSupport.h"
 #include "navdb/topology/NearestTopology.h"
+#include "navdb/waypoints/RandomPlaces.h"
 #include "navdb/waypoints/WaypointFiles.h"
+#include "navdb/waypoints/WaypointIndex.h"
 #include "navdb/waypoints/WaypointStore.h"
 #include "ui/WhereAmI.h"
 
 namespace {
+
+// The aircraft at a position, the map panned there.
+void At(double lat, double lon) {
+  LockFlightData();
+  GPS_INFO.Latitude = lat;
+  GPS_INFO.Longitude = lon;
+  UnlockFlightData();
+  MapWindow::PanLatitude = lat;
+  MapWindow::PanLongitude = lon;
+}
+
+void ForgetPosition() {
+  LockFlightData();
+  GPS_INFO = NMEA_INFO{};
+  UnlockFlightData();
+}
 
 class WhereAmIReport : public zvtest::MapFixture {
 protected:
@@ -50,20 +74,10 @@ protected:
     CloseWayPoints();
     szWaypointFile[0] = '\0';
     szMapFile[0] = '\0';
-    LockFlightData();
-    GPS_INFO = NMEA_INFO{};
-    UnlockFlightData();
+    ForgetPosition();
     ZVUnloadMessage();
     Reset_Single_DoInits(MDI_READLANGUAGEFILE);
     MapFixture::TearDown();
-  }
-  static void At(double lat, double lon) {
-    LockFlightData();
-    GPS_INFO.Latitude = lat;
-    GPS_INFO.Longitude = lon;
-    UnlockFlightData();
-    MapWindow::PanLatitude = lat;
-    MapWindow::PanLongitude = lon;
   }
 };
 
@@ -92,6 +106,114 @@ TEST_F(WhereAmIReport, NamesTheCityAndTheNearestField) {
 TEST_F(WhereAmIReport, NothingNearGivesTheNothingTexts) {
   At(10.0, -30.0);  // the open Atlantic
   EXPECT_EQ(ComposeWhereAmI(), UpperCaseUTF8(std::string("\n\n") + MsgToken(1725) + "\n\n" + MsgToken(1726)));
+}
+
+// The walk the report's search replaced: the nearest file waypoint within
+// 70 km and the nearest airport, hot spots left out, the first in the list
+// of equal distances; -1 for none.
+void WalkNearest(double lat, double lon, int& nearest, int& airport) {
+  nearest = airport = -1;
+  double nearestDistance = 0, airportDistance = 0;
+  for (size_t i = NUMRESWP; i < WayPointList.size(); ++i) {
+    if (WayPointList[i].Style == STYLE_THERMAL) continue;
+    double d;
+    DistanceBearing(lat, lon, WayPointList[i].Latitude, WayPointList[i].Longitude, &d, nullptr);
+    if (d > 70000) continue;
+    if (nearest < 0 || d < nearestDistance) nearest = int(i), nearestDistance = d;
+    if (WayPointCalc[i].WpType == WPT_AIRPORT && (airport < 0 || d < airportDistance))
+      airport = int(i), airportDistance = d;
+  }
+}
+
+// The names the report gives, in order.
+std::vector<std::string> NamesIn(const std::string& text) {
+  std::vector<std::string> names;
+  for (size_t open = text.find('<'); open != std::string::npos; open = text.find('<', open + 1))
+    names.push_back(text.substr(open + 1, text.find('>', open) - open - 1));
+  return names;
+}
+
+class WhereAmIWaypoints : public ::testing::Test {
+protected:
+  bool savedModel = earth_model_wgs84;
+  void SetUp() override {
+    CloseWayPoints();
+    AddReservedWaypoints();
+  }
+  void TearDown() override {
+    earth_model_wgs84 = savedModel;
+    CloseWayPoints();
+    ForgetPosition();
+  }
+  // Turn points, outlandings, airports and hot spots at RandomPlace's
+  // places, named by their place in the list.
+  static void AddRandom(int n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int i = 0; i < n; ++i) {
+      double lat, lon;
+      zvtest::RandomPlace(i, rng, lat, lon);
+      const double kind = u(rng);
+      const int flags = kind < 0.2 ? AIRPORT | LANDPOINT : kind < 0.5 ? LANDPOINT : TURNPOINT;
+      char name[16];
+      std::snprintf(name, sizeof name, "W%05zu", WayPointList.size());
+      WAYPOINT wp{};
+      CopyTruncateString(wp.Name, name);
+      wp.Latitude = lat;
+      wp.Longitude = lon;
+      wp.Flags = flags;
+      wp.Style = kind < 0.2 ? 5 : kind < 0.5 ? 3 : kind < 0.9 ? 1 : STYLE_THERMAL;
+      ASSERT_TRUE(AddWaypoint(wp));
+    }
+    InitWayPointCalc();
+  }
+};
+
+TEST_F(WhereAmIWaypoints, NearestAndAirportAsTheWalk) {
+  AddRandom(1500, 31);
+  std::mt19937 rng(32);
+  std::uniform_real_distribution<double> u(0, 1);
+  std::vector<std::pair<double, double>> at = {{zvtest::kSpotLat, zvtest::kSpotLon}, {-16.5, 180}, {-16.5, -180},
+                                               {-16.4, -179.8}, {90, 0}, {-90, 45}, {89.9, 170}, {10, -30}};
+  for (int i = 0; i < 20; ++i) at.push_back({46 + u(rng), 8 + u(rng)});
+  for (int i = 0; i < 10; ++i) at.push_back({-17 + u(rng), 179.5 + u(rng) - (u(rng) < 0.5 ? 360 : 0)});
+  for (int i = 0; i < 10; ++i) at.push_back({88.5 + 1.5 * u(rng), 360 * u(rng) - 180});
+  // Just inside and just beyond the 70 km of a waypoint, most of them
+  // alone (the ones round the world).
+  for (size_t i = NUMRESWP; i < WayPointList.size(); i += 5 * 7) {
+    for (const double range : {69990.0, 70010.0}) {
+      for (const double bearing : {0.0, 180.0, 360 * u(rng)}) {
+        double lat, lon;
+        FindLatitudeLongitude(WayPointList[i].Latitude, WayPointList[i].Longitude, bearing, range, &lat, &lon);
+        at.push_back({lat, lon});
+      }
+    }
+  }
+  for (const bool wgs84 : {true, false}) {
+    earth_model_wgs84 = wgs84;
+    for (const auto& [lat, lon] : at) {
+      SCOPED_TRACE(testing::Message() << lat << " " << lon << " " << wgs84);
+      At(lat, lon);
+      int nearest, airport;
+      WalkNearest(lat, lon, nearest, airport);
+      const std::vector<std::string> names = NamesIn(ComposeWhereAmI());
+      if (nearest < 0) {
+        EXPECT_TRUE(names.empty());
+        continue;
+      }
+      ASSERT_FALSE(names.empty());
+      EXPECT_EQ(names[0], WayPointList[size_t(nearest)].Name);
+      // An airport's line follows a nearest one that is none.
+      const bool airportLine = airport >= 0 && airport != nearest && WayPointList[size_t(nearest)].Style != 5;
+      ASSERT_EQ(names.size(), airportLine ? 2u : 1u);
+      if (airportLine) {
+        EXPECT_EQ(names[1], WayPointList[size_t(airport)].Name);
+      }
+    }
+  }
+  // A position that is no number names no waypoint.
+  At(NAN, 8.5);
+  EXPECT_TRUE(NamesIn(ComposeWhereAmI()).empty());
 }
 
 }  // namespace

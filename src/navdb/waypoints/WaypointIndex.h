@@ -19,7 +19,8 @@
 #include "lib/shapelib/mapshape.h"
 #include "navdb/waypoints/Waypoint.h"
 
-// The positions of file waypoints changed, or waypoints came or went.
+// The positions or frequencies of file waypoints changed, or waypoints came
+// or went (the radio stations' index keys on the generation too).
 void WaypointIndexChanged();
 // A number that changes with every WaypointIndexChanged.
 unsigned WaypointIndexGeneration();
