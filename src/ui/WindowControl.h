@@ -229,7 +229,6 @@ public:
 
 private:
   bool mDown = false;
-  bool mDefault = false;
   unsigned short mLedMode = 0;
   bool mLedOnOff = false;
   unsigned short mLedSize = 5;

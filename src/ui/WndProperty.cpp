@@ -41,12 +41,10 @@ bool KeyTimer(bool isdown, unsigned key) {
 }
 
 WndProperty::WndProperty(WindowControl* owner, const char* name, const char* caption, int x,
-                         int y, int width, int height, int caption_width,
-                         DataChangeCallback_t data_change, bool multiline)
+                         int y, int width, int height, int caption_width, bool multiline)
     : WindowControl(owner, name, x, y, width, height, true),
       mCaptionWidth(caption_width),
-      mMultiLine(multiline),
-      mOnDataChangeNotify(data_change) {
+      mMultiLine(multiline) {
   if (caption != nullptr) SetCaption(caption);
   mhValueFont = GetFont();
   mBitmapSize = DLGSCALE(16);

@@ -10,13 +10,10 @@
 
 class DataField;
 
-using DataChangeCallback_t = void (*)(WindowControl* sender, DataField* field);
-
 class WndProperty : public WindowControl {
 public:
   WndProperty(WindowControl* owner, const char* name, const char* caption, int x, int y,
-              int width, int height, int caption_width, DataChangeCallback_t data_change,
-              bool multiline = false);
+              int width, int height, int caption_width, bool multiline = false);
   ~WndProperty() override;
 
   void Destroy() override;
@@ -77,7 +74,6 @@ private:
   bool mUpDown = false;
   bool mUseKeyboard = false;
   bool mMultiLine = false;
-  DataChangeCallback_t mOnDataChangeNotify;
   DataField* mDataField = nullptr;
   std::string mValue;
   bool mDialogStyle = false;

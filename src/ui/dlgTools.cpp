@@ -212,8 +212,7 @@ void LoadChildsFromXML(WindowControl* parent, const CallBackTableEntry_t* table,
       const int caption_width = Scaled(IntAttribute(child, "CaptionWidth", 0));
       const bool multiline = IntAttribute(child, "MultiLine", 0) != 0;
       const bool read_only = IntAttribute(child, "ReadOnly", 0) != 0;
-      auto* p = new WndProperty(parent, name, caption, x, y, w, h, caption_width,
-                                Lookup<DataChangeCallback_t>(table, child, "OnDataNotify"), multiline);
+      auto* p = new WndProperty(parent, name, caption, x, y, w, h, caption_width, multiline);
       p->SetOnHelpCallback(Lookup<OnHelpCallback_t>(table, child, "OnHelp"));
       p->SetHelpText(Attribute(child, "Help"));
       p->SetReadOnly(read_only);

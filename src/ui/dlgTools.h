@@ -25,7 +25,6 @@ struct CallBackTableEntry_t {
 #define OnListCallbackEntry(f) CallBackTableEntry_t{#f, reinterpret_cast<CallBackPtr_t>(static_cast<OnListCallback_t>(f))}
 #define DataAccessCallbackEntry(f) CallBackTableEntry_t{#f, reinterpret_cast<CallBackPtr_t>(static_cast<DataAccessCallback_t>(f))}
 #define OnHelpCallbackEntry(f) CallBackTableEntry_t{#f, reinterpret_cast<CallBackPtr_t>(static_cast<OnHelpCallback_t>(f))}
-#define DataChangeCallbackEntry(f) CallBackTableEntry_t{#f, reinterpret_cast<CallBackPtr_t>(static_cast<DataChangeCallback_t>(f))}
 #define EndCallBackEntry() CallBackTableEntry_t{"", nullptr}
 
 // The new form of the resource id (the caller destroys it), or null after

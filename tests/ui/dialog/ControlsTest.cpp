@@ -55,7 +55,7 @@ TEST_F(Controls, FocusSkipsFramesWithoutFocusableControlsAndReadOnlyOnes) {
   auto* plain = new WndFrame(form.get(), "plain", 0, 0, 100, 20);
   new WndFrame(plain, "inner", 0, 0, 10, 10);
   auto* holder = new WndFrame(form.get(), "holder", 0, 20, 100, 40);
-  auto* prop = new WndProperty(holder, "prp", "P", 0, 0, 100, 30, 40, nullptr);
+  auto* prop = new WndProperty(holder, "prp", "P", 0, 0, 100, 30, 40);
   auto* ro = new WndButton(form.get(), "ro", "RO", 0, 60, 50, 20, OnClick);
   ro->SetReadOnly(true);
   auto* b = new WndButton(form.get(), "b", "B", 0, 80, 50, 20, OnClick);
@@ -138,7 +138,7 @@ TEST_F(Controls, FocusedControlsAreFramedNotGreyed) {
   auto* button = new WndButton(form.get(), "b", "", 0, 0, 40, 30, nullptr);
   auto* frame = new WndFrame(form.get(), "f", 0, 40, 40, 30);
   frame->SetCanFocus(true);
-  auto* property = new WndProperty(form.get(), "p", "", 0, 80, 60, 30, 20, nullptr);
+  auto* property = new WndProperty(form.get(), "p", "", 0, 80, 60, 30, 20);
   for (WindowControl* c : {static_cast<WindowControl*>(button), static_cast<WindowControl*>(frame),
                            static_cast<WindowControl*>(property)}) {
     for (const uint8_t back : {255, 0}) {
@@ -184,13 +184,13 @@ TEST_F(Controls, FormTitleAndBorderShapeTheClientArea) {
 }
 
 TEST_F(Controls, PropertyStyleFollowsItsField) {
-  auto* p = new WndProperty(form.get(), "p", "Value", 0, 0, 200, 40, 60, nullptr);
+  auto* p = new WndProperty(form.get(), "p", "Value", 0, 0, 200, 40, 60);
   p->SetDataField(new DataFieldBoolean("", "", false, "on", "off", nullptr));
   EXPECT_TRUE(p->IsDialogStyle());
   EXPECT_EQ(p->GetButtonSize(), 0) << "a choice list needs no arrows";
   EXPECT_STREQ(p->GetText(), "off");
 
-  auto* s = new WndProperty(form.get(), "s", "Text", 0, 50, 200, 40, 60, nullptr);
+  auto* s = new WndProperty(form.get(), "s", "Text", 0, 50, 200, 40, 60);
   s->SetDataField(new DataFieldString("", "", "abc", nullptr));
   EXPECT_FALSE(s->IsDialogStyle());
   EXPECT_EQ(s->GetButtonSize(), 16);
@@ -199,7 +199,7 @@ TEST_F(Controls, PropertyStyleFollowsItsField) {
   s->SetReadOnly(false);
   EXPECT_EQ(s->GetButtonSize(), 16);
 
-  auto* k = new WndProperty(form.get(), "k", "Keyed", 0, 100, 200, 40, 60, nullptr);
+  auto* k = new WndProperty(form.get(), "k", "Keyed", 0, 100, 200, 40, 60);
   k->SetUseKeyboard(true);
   k->SetDataField(new DataFieldString("", "", "", nullptr));
   EXPECT_TRUE(k->IsDialogStyle()) << "the keyboard is a pop-up";
@@ -208,7 +208,7 @@ TEST_F(Controls, PropertyStyleFollowsItsField) {
 TEST_F(Controls, PropertyArrowsAreCentredOnTheEditBox) {
   for (int caption_width : {0, 60}) {
     SCOPED_TRACE(caption_width);
-    auto* p = new WndProperty(form.get(), "p", "V", 0, 0, 200, 40, caption_width, nullptr);
+    auto* p = new WndProperty(form.get(), "p", "V", 0, 0, 200, 40, caption_width);
     p->SetDataField(new DataFieldString("", "", "x", nullptr));
     const PixelRect e = p->GetEditRect();
     for (const PixelRect& a : {p->GetHitRectUp(), p->GetHitRectDown()}) {
@@ -220,7 +220,7 @@ TEST_F(Controls, PropertyArrowsAreCentredOnTheEditBox) {
 }
 
 TEST_F(Controls, PropertyArrowsAndKeysStepTheField) {
-  auto* p = new WndProperty(form.get(), "p", "V", 0, 0, 200, 40, 60, nullptr);
+  auto* p = new WndProperty(form.get(), "p", "V", 0, 0, 200, 40, 60);
   auto* f = new DataFieldInteger("%d", "%d", 0, 10, 5, 1, nullptr);
   f->SetDisableSpeedUp(true);
   p->SetDataField(f);
@@ -281,7 +281,7 @@ TEST_F(Controls, PropertyHelpOnTouchWhenReadOnlyAndOnALongReturn) {
   zv::ManualClock clock;
   zvtest::ClockInstalled installed(clock);
   helps = specials = 0;
-  auto* ro = new WndProperty(form.get(), "ro", "RO", 0, 0, 200, 40, 60, nullptr);
+  auto* ro = new WndProperty(form.get(), "ro", "RO", 0, 0, 200, 40, 60);
   ro->SetDataField(new DataFieldBoolean("", "", false, "on", "off", nullptr));
   ro->SetReadOnly(true);
   EXPECT_TRUE(ro->OnLButtonDown({100, 20}));
@@ -290,7 +290,7 @@ TEST_F(Controls, PropertyHelpOnTouchWhenReadOnlyAndOnALongReturn) {
   ro->OnLButtonDown({100, 20});
   EXPECT_EQ(helps, 1);
 
-  auto* s = new WndProperty(form.get(), "s", "S", 0, 50, 200, 40, 60, nullptr);
+  auto* s = new WndProperty(form.get(), "s", "S", 0, 50, 200, 40, 60);
   s->SetDataField(new DataFieldString("", "", "abc", CountSpecial));
   s->SetOnHelpCallback(OnPropertyHelp);
   EXPECT_FALSE(s->OnKeyDown(dlgkey::Return));
