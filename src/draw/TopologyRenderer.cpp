@@ -1,6 +1,8 @@
 // Drawing the topology layers: the screen points of lines and rings, the
 // shapes in the layer's pen, brush or icon, and the labels.
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/Locks.h"
@@ -16,6 +18,8 @@
 #include "platform/screen/Canvas.h"
 #include "platform/screen/Font.h"
 #include "platform/screen/ScreenScale.h"
+#include "platform/screen/TextRecord.h"
+#include "platform/surface/ZVSurface.h"
 
 namespace {
 
@@ -41,6 +45,52 @@ bool OffClip(const rectObj& bounds, const ScreenProjection& projection, const Pi
   if (!projection.BoundRasterBox(bounds.miny, bounds.minx, bounds.maxy, bounds.maxx, box)) return false;
   return box.right < clip.left || box.left > clip.right || box.bottom < clip.top || box.top > clip.bottom;
 }
+
+// A layer's lines in screen order. All of a layer's lines are drawn in its
+// one pen, each pixel set to the pen's grey, so their order changes no
+// pixel; drawn in the order of the file they land all over the screen and
+// most of their pixel writes wait for the image's memory. Sorted into bands
+// of rows, each band's pixels are near at hand while its lines draw.
+class LineBands {
+ public:
+  void Add(const std::vector<RasterPoint>& points, bool within, int band) {
+    lines_.push_back(Line{unsigned(points_.size()), unsigned(points.size()), band, within});
+    points_.insert(points_.end(), points.begin(), points.end());
+  }
+
+  // Draws the lines held, band by band, each band's in the order added.
+  void Draw(ZVSurface& surface, const PixelRect& clip, int bands) {
+    if (lines_.empty()) return;
+    counts_.assign(size_t(bands) + 1, 0);
+    for (const Line& l : lines_) ++counts_[size_t(l.band) + 1];
+    for (int b = 0; b < bands; ++b) counts_[size_t(b) + 1] += counts_[size_t(b)];
+    order_.resize(lines_.size());
+    for (unsigned i = 0; i < lines_.size(); ++i) order_[counts_[size_t(lines_[i].band)]++] = i;
+    for (const unsigned i : order_) {
+      const Line& l = lines_[i];
+      if (l.within)
+        surface.Polyline(points_.data() + l.first, int(l.count));
+      else
+        surface.Polyline(points_.data() + l.first, int(l.count), clip);
+    }
+    lines_.clear();
+    points_.clear();
+  }
+
+ private:
+  struct Line {
+    unsigned first, count;
+    int band;
+    bool within;
+  };
+  std::vector<Line> lines_;
+  std::vector<RasterPoint> points_;
+  std::vector<unsigned> counts_, order_;
+};
+
+// Rows of a band: a band of the largest screens' rows is some tens of
+// kilobytes of the image.
+constexpr int kBandRows = 16;
 
 }  // namespace
 
@@ -120,14 +170,23 @@ void TopologyRenderer::Paint(Topology& layer, ShapeSpecialRenderer& renderer, ZV
   const bool icons = scaleCategory < 90 || scale < 2;
   const rectObj& screenRect = MapWindow::screenbounds_latlon;
 
-  // Only the draw thread draws; the buffer keeps its room from frame to frame.
+  // Only the draw thread draws; the buffers keep their room from frame to frame.
   static std::vector<RasterPoint> points;
+  static LineBands lines;
+  // A recorded frame keeps its order: a line's square of no length is a
+  // fill, which the record follows.
+  const bool sorted = !zv::TextRecording();
+  const int bands = std::max(1, (rc.bottom - rc.top) / kBandRows + 1);
+  const auto band = [&](const RasterPoint& p) {
+    return int(std::clamp<int64_t>((int64_t(p.y) - rc.top) / kBandRows, 0, bands - 1));
+  };
   for (const Topology::Drawn& drawn : layer.DrawList()) {
     if (!msRectOverlap(&drawn.bounds, &screenRect)) continue;
     const XShape* cshape = drawn.shape;
     const shapeObj& shape = cshape->shape;
     switch (shape.type) {
       case MS_SHAPE_POINT:
+        lines.Draw(Surface, rc, bands);
         for (int j = 0; j < shape.numlines; j++) {
           const lineObj& line = shape.line[j];
           for (int k = 0; k < line.numpoints; k++) {
@@ -153,7 +212,10 @@ void TopologyRenderer::Paint(Topology& layer, ShapeSpecialRenderer& renderer, ZV
           const RasterPoint anchor = shape2Screen(shape.line[j], 1, _Proj, points);
           if (points.empty()) continue;
           // Most lines lie wholly inside, where the clip would cut nothing.
-          if (Within(points, rc))
+          const bool within = Within(points, rc);
+          if (sorted)
+            lines.Add(points, within, band(points[0]));
+          else if (within)
             Surface.Polyline(points.data(), int(points.size()));
           else
             Surface.Polyline(points.data(), int(points.size()), rc);
@@ -161,6 +223,8 @@ void TopologyRenderer::Paint(Topology& layer, ShapeSpecialRenderer& renderer, ZV
         }
         break;
       case MS_SHAPE_POLYGON:
+        // A layer of mixed shapes draws its lines before what follows them.
+        lines.Draw(Surface, rc, bands);
         for (int j = 0; j < shape.numlines; j++) {
           const RasterPoint anchor = shape2Screen(shape.line[j], iskip, _Proj, points);
           if (points.empty()) continue;
@@ -171,6 +235,7 @@ void TopologyRenderer::Paint(Topology& layer, ShapeSpecialRenderer& renderer, ZV
       default: break;
     }
   }
+  lines.Draw(Surface, rc, bands);
 }
 
 void ShapeSpecialRenderer::Render(ZVSurface& Surface) const {

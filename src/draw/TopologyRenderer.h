@@ -18,8 +18,9 @@ class ZVSurface;
 namespace TopologyRenderer {
 
 // The layer's cached shapes in view, clipped to rc, their labels queued into
-// labels (under LockTerrainDataGraphics, draw thread: the point buffer is
-// shared between calls).
+// labels in the file's order, its lines drawn in bands of screen rows (under
+// LockTerrainDataGraphics, draw thread: the point buffers are shared between
+// calls).
 void Paint(Topology& layer, ShapeSpecialRenderer& labels, ZVSurface& surface, const PixelRect& rc,
            const ScreenProjection& projection);
 // Queues the shape's label at (x, y) when it may be shown: the map shows

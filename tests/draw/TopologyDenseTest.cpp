@@ -7,6 +7,7 @@
 #include "draw/TopologyTestSupport.h"
 #include "draw/Multimap.h"
 #include "lib/UTF8.h"
+#include "platform/screen/TextRecord.h"
 
 namespace {
 
@@ -84,6 +85,25 @@ TEST_F(DenseTopologyTest, ADenseViewDrawsItsRoadsLakesAndTowns) {
     zvtest::Pixels p(240, 320);
     Draw(p, zvtest::SetMapView(v.lat, v.lon, v.angle, v.km, rc), true);
     zvtest::ExpectMatchesReference(p, v.reference);
+  }
+}
+
+// The roads are drawn in bands of rows, not in the file's order; a recorded
+// frame keeps the file's order. Both set the same pixels, in views whose
+// roads cross every band and the screen's edges.
+TEST_F(DenseTopologyTest, RoadsDrawnInBandsSetThePixelsOfTheFilesOrder) {
+  zvtest::TopologyFontLoaded font;
+  struct View {
+    double angle, km;
+  };
+  for (const View v : {View{0, 4}, View{120, 2}, View{33, 8}, View{271, 12}}) {
+    SCOPED_TRACE(testing::Message() << "angle " << v.angle << ", " << v.km << " km");
+    zvtest::Pixels banded(240, 320), in_order(240, 320);
+    Draw(banded, zvtest::SetMapView(50.9, 6.45, v.angle, v.km, rc), true);
+    zv::StartTextRecording();
+    Draw(in_order, zvtest::SetMapView(50.9, 6.45, v.angle, v.km, rc), true);
+    zv::StopTextRecording();
+    EXPECT_TRUE(banded.px == in_order.px);
   }
 }
 

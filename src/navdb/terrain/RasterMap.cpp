@@ -263,6 +263,14 @@ void RasterMap::GetFields(const double* latitude, const double* longitude, unsig
       f1[j] = upper ? fx : fy;
       f2[j] = upper ? fy : fx;
     }
+    // The grid's lines asked for all at once: a step spans several cells, so
+    // nearly every place reads lines of its own, which would otherwise come
+    // in one or two at a time.
+    for (unsigned j = 0; j < count; ++j) {
+      const int16_t* row = TerrainMem + (cell[j] == UINT32_MAX ? 0 : cell[j]);
+      __builtin_prefetch(row);
+      __builtin_prefetch(row + cols + 1);
+    }
     int16_t* out = heights + first;
     for (unsigned j = 0; j < count; ++j) {
       if (cell[j] == UINT32_MAX) {
@@ -300,6 +308,7 @@ void RasterMap::GetFieldsFine(const double* latitude, const double* longitude, u
   const uint64_t xr = static_cast<uint64_t>(Xrounding), yr = static_cast<uint64_t>(Yrounding);
   const uint64_t cols = TerrainInfo.Columns, rows = TerrainInfo.Rows;
   constexpr unsigned kBatch = 64;
+  constexpr uint64_t kOutside = UINT64_MAX;
   uint64_t lx[kBatch], ly[kBatch];
   for (unsigned first = 0; first < n; first += kBatch) {
     const unsigned count = std::min(kBatch, n - first);
@@ -308,9 +317,13 @@ void RasterMap::GetFieldsFine(const double* latitude, const double* longitude, u
       lx[j] = static_cast<uint64_t>(TruncFineSelect(RoundSelect((longitude[first + j] - left) * fx))) * xr;
       ly[j] = static_cast<uint64_t>(TruncFineSelect(RoundSelect((top - latitude[first + j]) * fy))) * yr;
     }
+    // As GetFields asks for its lines, then reads.
+    for (unsigned j = 0; j < count; ++j) {
+      lx[j] = lx[j] >= cols - 1 || ly[j] >= rows - 1 ? kOutside : lx[j] + cols * ly[j];
+      __builtin_prefetch(TerrainMem + (lx[j] == kOutside ? 0 : lx[j]));
+    }
     int16_t* out = heights + first;
-    for (unsigned j = 0; j < count; ++j)
-      out[j] = lx[j] >= cols - 1 || ly[j] >= rows - 1 ? TERRAIN_INVALID : TerrainMem[lx[j] + cols * ly[j]];
+    for (unsigned j = 0; j < count; ++j) out[j] = lx[j] == kOutside ? TERRAIN_INVALID : TerrainMem[lx[j]];
   }
 }
 
