@@ -288,6 +288,7 @@ public:
   size_t captured_ = 0;
   size_t lostFix_ = 0;  // screens taken without a fix, not checked
   bool warned_ = false;
+  int warningFixes_ = 0;  // fresh fixes until the zone warned
   int chains_ = 0, owner_ = 0;
 
 private:

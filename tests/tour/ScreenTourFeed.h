@@ -133,6 +133,8 @@ public:
   }
   // The replay and the settling at the hold are done.
   std::atomic<bool> holding{false};
+  // Where the fix is held, once holding.
+  Fix HeldFix() const { return hold_; }
 
   // One more second of the hold, and a calculation cycle over it: what the
   // tour changed (the task, a page, a setting) is in the calculation's

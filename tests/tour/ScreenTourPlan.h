@@ -107,6 +107,30 @@ inline bool ZoneWarns() {
   return false;
 }
 
+// Whether an airspace over the place is among the near ones: the draw
+// thread lists them from the map it drew, and only they warn.
+inline bool ZoneNear(double latitude, double longitude) {
+  CAirspaceManager& m = CAirspaceManager::Instance();
+  ScopeLock lock(m.MutexRef());
+  for (const CAirspace* a : m.GetNearAirspacesRef())
+    if (a->IsHorizontalInside(longitude, latitude)) return true;
+  return false;
+}
+
+// The near airspaces that warn at all, with level, acknowledged level and
+// event, for a tour whose warning did not come.
+inline std::string WarningState() {
+  CAirspaceManager& m = CAirspaceManager::Instance();
+  ScopeLock lock(m.MutexRef());
+  std::string out;
+  for (const CAirspace* a : m.GetNearAirspacesRef()) {
+    if (a->WarningLevel() == awNone && a->WarningAckLevel() == awNone) continue;
+    out += std::string(" ") + a->Name() + " level " + std::to_string(int(a->WarningLevel())) + " ack " +
+           std::to_string(int(a->WarningAckLevel())) + " event " + std::to_string(int(a->WarningEvent())) + ";";
+  }
+  return out.empty() ? " none warns" : out;
+}
+
 // The paraglider pass flies a competition task: start gates (the first
 // ten minutes on, the countdown running), the route optimiser, before the
 // start.

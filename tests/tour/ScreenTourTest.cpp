@@ -203,6 +203,15 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
     };
     Later(100, *wait);
   });
+  // The zone among the airspaces near the map: on a loaded machine under the
+  // sanitizers the map's first frame over the hold may come long after its
+  // fix, and fresh fixes before it would not warn.
+  tour.Add([&feeder](std::function<void()> next) {
+    When([&feeder] {
+      const Fix hold = feeder.HeldFix();
+      return ZoneNear(hold.lat, hold.lon);
+    }, next);
+  });
   tour.Then([t, this] {
     SetTask();
     // The warnings from here on: the held fix, let down into the zone,
@@ -211,7 +220,12 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
     // The warning pass takes two cycles, more on a loaded machine under the
     // sanitizers: fixes until the zone warns, bounded only against a zone
     // that never does.
-    for (int i = 0; i < 60 && !ZoneWarns(); ++i) t->feeder_->Fresh();
+    int fixes = 0;
+    while (fixes < 60 && !ZoneWarns()) {
+      t->feeder_->Fresh();
+      ++fixes;
+    }
+    t->warningFixes_ = fixes;
   });
   // The airspace warning: the main timer shows it once the zone warns.
   // Warnings queued behind it for the same airspace are taken off the
@@ -221,6 +235,7 @@ void ScreenTour::Script(Tour& tour, Feeder& feeder) {
     // Bounded only against a warning that never comes (the test says so).
     When([polls] { return !MainWindow.dialogs.empty() || ++*polls > 30000; }, [t, next] {
       if (MainWindow.dialogs.empty()) {
+        std::printf("  no warning after %d fresh fixes; near airspaces:%s\n", t->warningFixes_, WarningState().c_str());
         next();
         return;
       }
