@@ -16,7 +16,7 @@ namespace {
 
 // Copies the rendering into the canvas at (x, y), clipped; a part left of or
 // above the canvas shifts the source.
-void Compose(Canvas& c, int x, int y, const ConstImageBuffer& text, bool opaque) {
+void Compose(Canvas& c, int x, int y, const TextRendering& text, bool opaque) {
   if (text.data == nullptr || !c.IsDefined()) return;
   int sx = 0, sy = 0, w = int(text.width), h = int(text.height);
   if (x < 0) { sx = -x; w += x; x = 0; }
@@ -34,7 +34,14 @@ void Compose(Canvas& c, int x, int y, const ConstImageBuffer& text, bool opaque)
     if (opaque) {
       for (int i = 0; i < w; ++i) d[i] = uint8_t(background + (((ink - background) * int(s[i])) >> 8));
     } else {
-      for (int i = 0; i < w; ++i) d[i] = uint8_t(d[i] + ((int(s[i]) * (ink - int(d[i]))) >> 8));
+      // Only the row's ink, within the part copied.
+      int first = 0, last = w;
+      if (text.ink != nullptr) {
+        const uint32_t* span = text.ink + 2 * size_t(sy + row);
+        first = std::max(int(span[0]) - sx, 0);
+        last = std::min(int(span[1]) - sx, w);
+      }
+      for (int i = first; i < last; ++i) d[i] = uint8_t(d[i] + ((int(s[i]) * (ink - int(d[i]))) >> 8));
     }
   }
 }
@@ -42,7 +49,7 @@ void Compose(Canvas& c, int x, int y, const ConstImageBuffer& text, bool opaque)
 void DrawTextMode(Canvas& c, int x, int y, const char* text, bool opaque) {
   if (c.font == nullptr || text == nullptr || *text == '\0') return;
   TextCacheLock lock;
-  const ConstImageBuffer rendering = TextCache::Get(*c.font, text);
+  const TextRendering rendering = TextCache::Get(*c.font, text);
   Compose(c, x, y, rendering, opaque);
   if (zv::TextRecording()) zv::text_record::Text(c, x, y, rendering, text, opaque);
 }

@@ -17,9 +17,25 @@ Mutex& CacheMutex() {
 
 struct RenderedText {
   std::unique_ptr<uint8_t[]> data;
+  std::unique_ptr<uint32_t[]> ink;
   unsigned width = 0;
   unsigned height = 0;
 };
+
+// Each row's first and one past its last inked column (both 0 when blank).
+std::unique_ptr<uint32_t[]> InkOf(const uint8_t* data, unsigned width, unsigned height) {
+  std::unique_ptr<uint32_t[]> ink(new uint32_t[size_t(height) * 2]);
+  for (unsigned y = 0; y < height; ++y) {
+    const uint8_t* row = data + size_t(y) * width;
+    unsigned first = 0, last = width;
+    while (first < width && row[first] == 0) ++first;
+    while (last > first && row[last - 1] == 0) --last;
+    if (first == last) first = last = 0;
+    ink[2 * y] = first;
+    ink[2 * y + 1] = last;
+  }
+  return ink;
+}
 
 // A fixed set of items in three linked structures by index: a bucket chain
 // (hash index), the chronological list (most recent first) and the free list.
@@ -151,7 +167,7 @@ PixelSize TextCache::LookupSize(const Font& font, const char* text) {
   return {int(r->width), int(r->height)};
 }
 
-ConstImageBuffer TextCache::Get(const Font& font, const char* text) {
+TextRendering TextCache::Get(const Font& font, const char* text) {
   if (text == nullptr || *text == '\0' || !font.IsDefined()) return {};
   ScopeLock lock(CacheMutex());
   const RenderedText* r = TextImageCache().Lookup(&font, text);
@@ -163,9 +179,13 @@ ConstImageBuffer TextCache::Get(const Font& font, const char* text) {
     rendered.height = unsigned(size.cy);
     rendered.data.reset(new uint8_t[Font::BufferSize(size)]);
     font.Render(text, size, rendered.data.get());
+    rendered.ink = InkOf(rendered.data.get(), rendered.width, rendered.height);
     r = TextImageCache().Insert(&font, text, std::move(rendered));
   }
-  return {r->data.get(), r->width, r->width, r->height};
+  TextRendering rendering;
+  static_cast<ConstImageBuffer&>(rendering) = ConstImageBuffer(r->data.get(), r->width, r->width, r->height);
+  rendering.ink = r->ink.get();
+  return rendering;
 }
 
 void TextCache::Flush() {

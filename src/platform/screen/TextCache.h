@@ -4,10 +4,20 @@
 // taken before the FreeType lock.
 #pragma once
 
+#include <cstdint>
+
 #include "lib/PixelTypes.h"
 #include "platform/screen/ImageBuffer.h"
 
 class Font;
+
+// A cached rendering and, for each of its rows, the columns [first, last)
+// that carry ink (first == last on a blank row): a rendering is mostly blank
+// (the line's room above and below the letters) and a blank pixel blended
+// leaves the canvas as it was, so a blend need touch only the ink.
+struct TextRendering : ConstImageBuffer {
+  const uint32_t* ink = nullptr;  // 2 x height entries, or null
+};
 
 class TextCache {
 public:
@@ -22,9 +32,9 @@ public:
   static PixelSize GetSize(const Font& font, const char* text);
   // The size of a cached rendering, (0, 0) when none: never measures.
   static PixelSize LookupSize(const Font& font, const char* text);
-  // The rendering (pitch = width); null data for an empty text or a text of
-  // zero size, which is never stored.
-  static ConstImageBuffer Get(const Font& font, const char* text);
+  // The rendering (pitch = width) and its ink; null data for an empty text
+  // or a text of zero size, which is never stored.
+  static TextRendering Get(const Font& font, const char* text);
   static void Flush();
 
   // The hash of the key: h = h * 5 + (signed) byte over the text, XOR the

@@ -6,6 +6,7 @@
 #include "TextTestSupport.h"
 #include "support/TestSupport.h"
 #include "platform/screen/Canvas.h"
+#include "platform/screen/TextCache.h"
 
 using zvtest::FontTest;
 using zvtest::Request;
@@ -80,6 +81,43 @@ TEST_F(CanvasText, TextPartlyOffTheCanvasShiftsTheSource) {
   for (int y = 0; y + 3 < size.cy; ++y)
     for (int x = 0; x + 5 < size.cx; ++x)
       ASSERT_EQ(canvas.GetPixel(unsigned(x), unsigned(y)), whole.GetPixel(unsigned(x + 5), unsigned(y + 3)));
+}
+
+// Transparent text blends only the rendering's inked columns of each row:
+// the canvas must come out as the blend of the whole box would leave it,
+// also where the text runs off any edge (the rows and columns shift then).
+TEST_F(CanvasText, TransparentTextOverAnyEdgeBlendsAsTheWholeBox) {
+  const char* text = "Wj, 42";
+  const TextRendering r = TextCache::Get(font, text);
+  ASSERT_NE(r.data, nullptr);
+  const int w = int(canvas.GetWidth()), ch = int(canvas.GetHeight());
+  const struct { int x, y; } places[] = {{10, 10}, {-7, 20}, {-int(r.width) + 3, 5}, {w - 9, 30},
+                                          {40, -5}, {60, ch - 4}, {-3, -2}};
+  for (const auto& at : places) {
+    SCOPED_TRACE(testing::Message() << "at " << at.x << ", " << at.y);
+    std::vector<uint8_t> expected(size_t(w) * ch);
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint8_t grey = uint8_t((x * 7 + y * 13) % 256);
+        canvas.buffer.At(unsigned(x), unsigned(y))[0] = grey;
+        expected[size_t(y) * w + x] = grey;
+      }
+    const int ink = 90;
+    for (int y = 0; y < int(r.height); ++y)
+      for (int x = 0; x < int(r.width); ++x) {
+        const int cx = at.x + x, cy = at.y + y;
+        if (cx < 0 || cy < 0 || cx >= w || cy >= ch) continue;
+        uint8_t& d = expected[size_t(cy) * w + cx];
+        d = uint8_t(d + ((int(r.At(unsigned(x), unsigned(y))[0]) * (ink - int(d))) >> 8));
+      }
+    canvas.SetBackgroundTransparent();
+    canvas.SetTextColor(Color(uint8_t(ink), Color::OPAQUE));
+    canvas.DrawText(at.x, at.y, text);
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(int(canvas.GetPixel(unsigned(x), unsigned(y))), int(expected[size_t(y) * w + x]))
+            << "pixel " << x << ", " << y;
+  }
 }
 
 TEST_F(CanvasText, NoFontDrawsAndMeasuresNothing) {

@@ -38,6 +38,36 @@ TEST_F(FontTest, SameTextAndFontGiveTheSameRendering) {
   EXPECT_EQ(c.width, a.width);
 }
 
+// A row's ink span holds every inked pixel of the row and starts and ends
+// on one; blank rows (the line's room above and below) have none.
+TEST_F(FontTest, InkSpansBoundEachRowsInk) {
+  Font font;
+  ASSERT_TRUE(font.Load(Request(20)));
+  for (const char* text : {"Glide 42", "j", "|", " . "}) {
+    SCOPED_TRACE(text);
+    const TextRendering r = TextCache::Get(font, text);
+    ASSERT_NE(r.data, nullptr);
+    ASSERT_NE(r.ink, nullptr);
+    int blank = 0;
+    for (unsigned y = 0; y < r.height; ++y) {
+      const unsigned first = r.ink[2 * y], last = r.ink[2 * y + 1];
+      ASSERT_LE(first, last);
+      ASSERT_LE(last, r.width);
+      for (unsigned x = 0; x < r.width; ++x) {
+        if (x >= first && x < last) continue;
+        ASSERT_EQ(r.At(x, y)[0], 0) << x << ", " << y;
+      }
+      if (first == last) {
+        ++blank;
+        continue;
+      }
+      EXPECT_NE(r.At(first, y)[0], 0);
+      EXPECT_NE(r.At(last - 1, y)[0], 0);
+    }
+    EXPECT_GT(blank, 0) << "a line has room above or below its letters";
+  }
+}
+
 TEST_F(FontTest, EmptyTextIsNeverStored) {
   Font font;
   ASSERT_TRUE(font.Load(Request(16)));
