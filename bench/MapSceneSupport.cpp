@@ -56,11 +56,12 @@ Points ReadIgcTask(const std::string& path) {
   return task;
 }
 
-bool LoadRegion(const std::string& folder) {
+bool LoadRegion(const std::string& folder, unsigned width, unsigned height, int model) {
   Globals_Init();
   ZVProfileResetDefault();
   if (!ZVProfileLoad((folder + "_Configuration/DEFAULT_PROFILE.prf").c_str())) return false;
   ZVProfileInitRuntime();
+  if (width > 0) StartScreen(width, height, model);
   InitSineTable();
   ReadWayPoints();
   SetHome(false);

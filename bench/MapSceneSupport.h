@@ -21,9 +21,11 @@ using Points = std::vector<std::pair<double, double>>;
 Points ReadIgcTask(const std::string& path);
 
 // The profile, waypoints, home, airspace and topology of the user data
-// folder (with its trailing '/'), as at start-up. False when the profile
-// does not load.
-bool LoadRegion(const std::string& folder);
+// folder (with its trailing '/'), as at start-up; with a width, the screen
+// of that size and model made (StartScreen) after the profile and before
+// the data, as start-up makes it: the topology's pens take the screen's
+// scale. False when the profile does not load.
+bool LoadRegion(const std::string& folder, unsigned width = 0, unsigned height = 0, int model = 0);
 // The region's topology, airspace, task and waypoints closed again.
 void CloseRegion();
 

@@ -160,9 +160,9 @@ bool MultiplyDemo(const std::string& folder, int copies) {
 }
 
 // A user data folder holding the demo region (its waypoints and airspaces
-// copies times over), loaded as at start-up. False when the demo or the
-// flight is absent.
-bool LoadDemo(Flight& flight, int copies = 1) {
+// copies times over), loaded as at start-up, with a screen of the size
+// given (none when 0). False when the demo or the flight is absent.
+bool LoadDemo(Flight& flight, int copies = 1, unsigned width = 0, unsigned height = 0) {
   // Removed when the benchmark ends.
   struct Folder {
     std::string path;
@@ -185,7 +185,7 @@ bool LoadDemo(Flight& flight, int copies = 1) {
   setenv("ZEVARO_SHARE", ZV_BUILD_DIR "/share/", 1);
   flight = ReadFlight();
   if (flight.fixes.empty() || flight.task.size() < 3) return false;
-  if (!zvbench::LoadRegion(folder + "/")) return false;
+  if (!zvbench::LoadRegion(folder + "/", width, height, 0)) return false;
   if (!IsRealWaypoint(HomeWaypoint)) return false;
   zvbench::SetTask(flight.task);
   return CAirspaceManager::Instance().NumberofAirspaces() > 0 && TopoStore[0] != nullptr;
@@ -219,9 +219,8 @@ bool LoadTerrainUnderRegion() {
 }
 
 bool SetUpMapPass(Flight& flight, bool terrain) {
-  if (!LoadDemo(flight)) return false;
+  if (!LoadDemo(flight, 1, 600, 800)) return false;
   if (terrain && !LoadTerrainUnderRegion()) return false;
-  zvbench::StartScreen(600, 800, 0);
   zvbench::StartMapWindow(600, 800, terrain);
   zvbench::PlaceAircraft(flight.task);
   return true;

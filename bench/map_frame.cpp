@@ -171,14 +171,14 @@ bool SetUp(unsigned width, unsigned height, int map, Screen& screen, size_t& way
   if (task.size() < 3) return false;
   setenv("ZEVARO_DATA", (folder + "/").c_str(), 1);
   setenv("ZEVARO_SHARE", ZV_BUILD_DIR "/share/", 1);
-  if (!zvbench::LoadRegion(folder + "/")) return false;
+  const int model = width > 800 ? kModelGloHD : kModelTouch;
+  if (!zvbench::LoadRegion(folder + "/", width, height, model)) return false;
   waypoints = WayPointList.size() - NUMRESWP;
   zvbench::SetTask(task);
   {
     ScopeLock lock(CritSec_TerrainDataGraphics);
     if (!RasterTerrain::CreateTerrainMap((folder + "/_Maps/DEMO.DEM").c_str())) return false;
   }
-  zvbench::StartScreen(width, height, width > 800 ? kModelGloHD : kModelTouch);
   zvbench::StartMapWindow(width, height, true);
   zvbench::PlaceAircraft(task);
   MapWindow::zoom.Requested() = 10;  // km
@@ -189,7 +189,7 @@ bool SetUp(unsigned width, unsigned height, int map, Screen& screen, size_t& way
   ScreenSettings s;
   s.width = width;
   s.height = height;
-  s.model = width > 800 ? kModelGloHD : kModelTouch;
+  s.model = model;
   s.output_dir = screen.folder;
   s.video_memory = screen.folder + "/fb0.raw";
   s.write_png = false;
