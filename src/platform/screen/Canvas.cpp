@@ -126,6 +126,123 @@ void Canvas::DrawOutlineRectangle(int left, int top, int right, int bottom, cons
 
 namespace {
 
+// Fills n > 0 bytes; the stores of eight and four may overlap, each writes
+// the same grey.
+inline void FillRun(uint8_t* p, ptrdiff_t n, uint8_t lum) {
+  if (n >= 8) {
+    const uint64_t eight = 0x0101010101010101ULL * lum;
+    for (ptrdiff_t i = 0; i + 8 <= n; i += 8) std::memcpy(p + i, &eight, 8);
+    std::memcpy(p + n - 8, &eight, 8);
+  } else if (n >= 4) {
+    const uint32_t four = 0x01010101U * lum;
+    std::memcpy(p, &four, 4);
+    std::memcpy(p + n - 4, &four, 4);
+  } else {
+    for (ptrdiff_t i = 0; i < n; ++i) p[i] = lum;
+  }
+}
+
+// The longest line (in steps along its major axis) drawn by rows.
+constexpr int64_t kSpanSteps = 1024;
+
+// A solid wide line drawn row by row; the same pixels as its parallels.
+// Every parallel is one digital line moved, with m(k) = floor(k (v + 1) /
+// (u + 1)) the steps across by its k-th pixel (0 to v, by none or one), and
+// the parallels are stepped across the line and back along it by whole
+// pixels. On each row the parallels that reach it are consecutive ones,
+// and each one's pixels there meet or touch the next one's: along a steep
+// line a step across moves the row's pixel by one and a step back along
+// the line by none or one; along a flat line the row's run of the next
+// parallel lies just beside this one's (or one to the side). So a row's
+// pixels are the one run from the first of those parallels to the last.
+// Parallels are counted in groups: along a steep line, those between two
+// steps back; along a flat one, those between two steps across. Which
+// groups reach a row follows from the row alone. False (nothing drawn) when
+// the parallels do not fit the tables.
+bool SolidSpans(const WritableImageBuffer& buf, uint8_t lum, int px, int py, int dy, int u, int v, bool y_major,
+                double thickness) {
+  // The parallels as DrawThickLine steps them; only their columns are kept.
+  const int mx = y_major ? 0 : 1, nx = y_major ? 1 : 0;
+  constexpr int kMaxParallels = 1024;  // a width of 255 makes fewer than 800
+  int xs[kMaxParallels];
+  int first[kMaxParallels + 1], last[kMaxParallels + 1];  // of each group
+  int count = 0, group = 0;
+  first[0] = -1;
+  const auto add = [&](int x) {
+    if (count == kMaxParallels) return false;
+    if (first[group] < 0) first[group] = count;
+    last[group] = count;
+    xs[count++] = x;
+    return true;
+  };
+  const auto next_group = [&] { first[++group] = -1; };
+  int x = px;
+  double dd = 0;
+  int64_t e = 0;
+  while (dd + u < thickness) {
+    if (!add(x)) return false;
+    e += 2 * int64_t(v);
+    x += nx;
+    if (!y_major) next_group();
+    dd += 2.0 * u;
+    if (e > u) {
+      if (dd + v < thickness && !add(x)) return false;
+      x -= mx;
+      if (y_major) next_group();
+      e -= 2 * int64_t(u);
+      dd += 2.0 * v;
+    }
+  }
+  // A step after the last parallel leaves its group empty; none between.
+  const int groups = first[group] < 0 ? group : group + 1;
+  if (groups == 0) return true;
+  for (int g = 0; g < groups; ++g)
+    if (first[g] < 0) return false;
+  const int G = groups - 1;
+
+  // m[k]: the steps across of the line's k-th pixel, as StepLine takes them.
+  int m[kSpanSteps];
+  {
+    int64_t acc = 0;
+    int c = 0;
+    for (int k = 0; k <= u; ++k) {
+      m[k] = c;
+      acc += int64_t(v) + 1;
+      if (acc >= int64_t(u) + 1) {
+        ++c;
+        acc -= int64_t(u) + 1;
+      }
+    }
+  }
+  const int sy = dy < 0 ? -1 : 1;
+  const int cw = int(buf.width), ch = int(buf.height);
+  const auto fill = [&](int y, int xl, int xr) {
+    if (y < 0 || y >= ch) return;
+    xl = std::max(xl, 0);
+    xr = std::min(xr, cw - 1);
+    if (xl <= xr) FillRun(buf.data + ptrdiff_t(y) * ptrdiff_t(buf.pitch) + xl, xr - xl + 1, lum);
+  };
+  if (y_major) {
+    // Parallel j of group b starts b rows back; its pixel k lies on row
+    // t = k - b of the first one's, at column xs[j] + m[k].
+    for (int t = -G; t <= u; ++t) {
+      const int lo = std::max(0, -t), hi = std::min(G, u - t);
+      fill(py + sy * t, xs[first[lo]] + m[t + lo], xs[last[hi]] + m[t + hi]);
+    }
+    return true;
+  }
+  // Parallel j of group h starts h rows across; its pixels on row T of the
+  // first one's are those k with m[k] = T - h, columns xs[j] + k.
+  int kmin[kSpanSteps], kmax[kSpanSteps];
+  for (int k = u; k >= 0; --k) kmin[m[k]] = k;
+  for (int k = 0; k <= u; ++k) kmax[m[k]] = k;
+  for (int T = 0; T <= G + v; ++T) {
+    const int lo = std::max(0, T - v), hi = std::min(G, T);
+    fill(py + sy * T, xs[last[hi]] + kmin[T - hi], xs[first[lo]] + kmax[T - lo]);
+  }
+  return true;
+}
+
 // Murphy's modified Bresenham: parallels of the full length, stepped across
 // the line until they span the pen's width; each cut to the canvas.
 void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
@@ -180,50 +297,14 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // lies inside the width.
   const double thickness = 2.0 * w * length;
   double dd = 0;
-  // Every parallel is the same digital line moved: the offsets of its pixels
-  // from its first are worked out once for the segment, and a parallel wholly
-  // on the canvas (most are) writes through them with no walk of its own.
-  // The walk's error term is a chain of dependent steps per pixel; the
-  // offsets leave the parallels only their writes.
-  constexpr int64_t kTableSteps = 1024;
-  int32_t offsets[kTableSteps];
+  const int64_t steps = int64_t(u) + 1;
+  if (solid && steps <= kSpanSteps && SolidSpans(buf, lum, px, py, dy, u, v, y_major, thickness))
+    return;
   uint8_t* const data = buf.data;
   const ptrdiff_t pitch = ptrdiff_t(buf.pitch);
-  const int64_t steps = int64_t(u) + 1;
-  const bool table = solid && steps <= kTableSteps && steps * (pitch + 1) < INT32_MAX;
-  if (table) {
-    // As InsideRun walks it: x grows (ax <= bx), y follows dy's sign.
-    const ptrdiff_t ystep = dy < 0 ? -pitch : pitch;
-    const ptrdiff_t along = y_major ? ystep : 1, across = y_major ? 1 : ystep;
-    const int64_t major = steps, minor = int64_t(v) + 1;
-    ptrdiff_t at = 0;
-    int64_t acc = 0;
-    for (int64_t k = 0; k < steps; ++k) {
-      offsets[k] = int32_t(at);
-      acc += minor;
-      at += along;
-      if (acc >= major) {
-        at += across;
-        acc -= major;
-      }
-    }
-  }
   const auto parallel = [&](int x, int y) {
     if (!solid) return zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, plot);
-    if (table) {
-      // A digital line stays within the box of its ends.
-      const int ex = x + dx, ey = y + dy;
-      const ptrdiff_t first = ptrdiff_t(y) * pitch + x;
-      if (x >= 0 && ex < cw && std::min(y, ey) >= 0 && std::max(y, ey) < ch) {
-        for (int64_t k = 0; k < steps; ++k) data[first + offsets[k]] = lum;
-        return;
-      }
-      zvscreen::LineRun r;
-      if (!zvscreen::InsideRun(x, y, ex, ey, cw, ch, r)) return;
-      for (int64_t k = r.k0; k <= r.k1; ++k) data[first + offsets[k]] = lum;
-      return;
-    }
-    // Solid, too long for the offsets: a walk through the pixels' offsets.
+    // Solid, too long for the spans: a walk through the pixels' offsets.
     zvscreen::LineRun r;
     if (!zvscreen::InsideRun(x, y, x + dx, y + dy, cw, ch, r)) return;
     const ptrdiff_t along = r.y_major ? r.sy * pitch : r.sx, across = r.y_major ? r.sx : r.sy * pitch;

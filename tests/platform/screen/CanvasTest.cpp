@@ -11,6 +11,7 @@
 
 #include "lib/math/SineTable.h"
 #include "platform/screen/Canvas.h"
+#include "platform/screen/CanvasLine.h"
 #include "platform/screen/PngWriter.h"
 
 namespace {
@@ -201,6 +202,91 @@ TEST(CanvasLine, ThickLinesWhollyOnTheCanvasDrawWhatACanvasOfTheirOwnSizeShows) 
         for (int x = x0; x <= x1; ++x)
           ASSERT_EQ(own.at(x - x0, y - y0), large.at(x, y))
               << "width " << w << " line " << ax << "," << ay << " " << bx << "," << by << " at " << x << "," << y;
+    }
+  }
+}
+
+// Murphy's thick line as plainly as it is described: the offsets from
+// hypot and lround, parallels of the full length drawn by the one-pixel
+// stepping, every pixel cut to the canvas on its own.
+void PlainThickLine(TestCanvas& t, int ax, int ay, int bx, int by, int w, uint8_t lum) {
+  const int cw = int(t.canvas.GetWidth()), ch = int(t.canvas.GetHeight());
+  const auto set = [&](int x, int y) {
+    if (x >= 0 && y >= 0 && x < cw && y < ch) t.pixels[size_t(y) * size_t(cw) + size_t(x)] = lum;
+  };
+  const int margin = w + 2;
+  if (!zvscreen::ClipSegment(ax, ay, bx, by, -margin, -margin, cw - 1 + margin, ch - 1 + margin)) return;
+  if (ax > bx) { std::swap(ax, bx); std::swap(ay, by); }
+  const int dx = bx - ax, dy = by - ay;
+  if (dx == 0 && dy == 0) return;
+  const bool y_major = std::abs(dy) > dx;
+  const int u = y_major ? std::abs(dy) : dx, v = y_major ? dx : std::abs(dy);
+  const int sy = dy < 0 ? -1 : 1;
+  const int mx = y_major ? 0 : 1, my = y_major ? sy : 0, nx = y_major ? 1 : 0, ny = y_major ? 0 : sy;
+  const double length = std::hypot(double(dx), double(dy));
+  const int half = w / 2;
+  const int off_major = int(std::lround(half * v / length)), off_minor = int(std::lround(half * u / length));
+  int px = ax + off_major * mx - off_minor * nx, py = ay + off_major * my - off_minor * ny;
+  const auto parallel = [&](int x, int y) {
+    zvscreen::StepLine(x, y, x + dx, y + dy, [&](int sx, int sy2, unsigned) { set(sx, sy2); });
+  };
+  const double thickness = 2.0 * w * length;
+  double dd = 0;
+  int64_t e = 0;
+  while (dd + u < thickness) {
+    parallel(px, py);
+    e += 2 * int64_t(v);
+    px += nx;
+    py += ny;
+    dd += 2.0 * u;
+    if (e > u) {
+      if (dd + v < thickness) parallel(px, py);
+      px -= mx;
+      py -= my;
+      e -= 2 * int64_t(u);
+      dd += 2.0 * v;
+    }
+  }
+}
+
+TEST(CanvasLine, ThickLinesSetThePixelsOfTheirParallels) {
+  // Random solid lines of every kind the map draws (short steps of airspace
+  // circles, roads, long borders; ends on, near and beyond the edges), on a
+  // small canvas and on a wide one where lines run longer than a thousand
+  // steps: each leaves the canvas as the plain parallels leave it.
+  uint32_t seed = 2026;
+  const auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % unsigned(n));
+  };
+  struct Size { unsigned w, h; int lines; };
+  for (const Size size : {Size{160, 120, 4000}, Size{1300, 48, 300}}) {
+    TestCanvas fast(size.w, size.h), plain(size.w, size.h);
+    for (int i = 0; i < size.lines; ++i) {
+      static constexpr int kWidths[] = {2, 3, 4, 5, 7, 8, 10, 13, 16, 25, 44, 61, 255};
+      const int w = kWidths[next(int(std::size(kWidths)))];
+      const int spread = w + 40;
+      const int ax = next(int(size.w) + 2 * spread) - spread, ay = next(int(size.h) + 2 * spread) - spread;
+      int bx, by;
+      if (i % 3 == 0) {  // a short step
+        bx = ax + next(25) - 12;
+        by = ay + next(25) - 12;
+      } else {
+        bx = next(int(size.w) + 2 * spread) - spread;
+        by = next(int(size.h) + 2 * spread) - spread;
+      }
+      const uint8_t lum = uint8_t(next(256));
+      fast.canvas.pen = Pen(Pen::SOLID, uint8_t(w), Color(lum, Color::OPAQUE));
+      fast.canvas.DrawLine(ax, ay, bx, by);
+      if (ax == bx && ay == by) {
+        const int half = w / 2;
+        plain.canvas.DrawFilledRectangle(ax - half, ay - half, ax + half, ay + half, Color(lum, Color::OPAQUE));
+      } else {
+        PlainThickLine(plain, ax, ay, bx, by, w, lum);
+      }
+      ASSERT_EQ(fast.pixels, plain.pixels)
+          << "width " << w << " line " << ax << "," << ay << " " << bx << "," << by << " on " << size.w << "x"
+          << size.h;
     }
   }
 }
