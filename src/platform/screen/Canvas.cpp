@@ -216,11 +216,21 @@ bool SolidSpans(const WritableImageBuffer& buf, uint8_t lum, int px, int py, int
   }
   const int sy = dy < 0 ? -1 : 1;
   const int cw = int(buf.width), ch = int(buf.height);
+  // The box of every pixel: along a steep line the parallels' columns grow
+  // from the first to the last, along a flat one they shrink.
+  const int end0 = y_major ? py - sy * G : py, end1 = y_major ? py + sy * u : py + sy * (G + v);
+  const int top = std::min(end0, end1), bottom = std::max(end0, end1);
+  const int left = y_major ? xs[0] : xs[count - 1], right = y_major ? xs[count - 1] + v : xs[0] + u;
+  // Most segments lie wholly on the canvas, their rows filled uncut.
+  const bool whole = left >= 0 && right < cw && top >= 0 && bottom < ch;
   const auto fill = [&](int y, int xl, int xr) {
-    if (y < 0 || y >= ch) return;
-    xl = std::max(xl, 0);
-    xr = std::min(xr, cw - 1);
-    if (xl <= xr) FillRun(buf.data + ptrdiff_t(y) * ptrdiff_t(buf.pitch) + xl, xr - xl + 1, lum);
+    if (!whole) {
+      if (y < 0 || y >= ch) return;
+      xl = std::max(xl, 0);
+      xr = std::min(xr, cw - 1);
+      if (xl > xr) return;
+    }
+    FillRun(buf.data + ptrdiff_t(y) * ptrdiff_t(buf.pitch) + xl, xr - xl + 1, lum);
   };
   if (y_major) {
     // Parallel j of group b starts b rows back; its pixel k lies on row
