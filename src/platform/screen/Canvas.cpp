@@ -142,6 +142,11 @@ inline void FillRun(uint8_t* p, ptrdiff_t n, uint8_t lum) {
   }
 }
 
+// A parallel's measure within the line's thickness, both squared: exact,
+// where the measure against the length in floating point waits on the
+// square root.
+inline bool Within(int64_t measure, int64_t thickness2) { return measure * measure < thickness2; }
+
 // The longest line (in steps along its major axis) drawn by rows.
 constexpr int64_t kSpanSteps = 1024;
 
@@ -160,7 +165,7 @@ constexpr int64_t kSpanSteps = 1024;
 // groups reach a row follows from the row alone. False (nothing drawn) when
 // the parallels do not fit the tables.
 bool SolidSpans(const WritableImageBuffer& buf, uint8_t lum, int px, int py, int dy, int u, int v, bool y_major,
-                double thickness) {
+                int64_t thickness2) {
   // The parallels as DrawThickLine steps them; only their columns are kept.
   const int mx = y_major ? 0 : 1, nx = y_major ? 1 : 0;
   constexpr int kMaxParallels = 1024;  // a width of 255 makes fewer than 800
@@ -177,20 +182,19 @@ bool SolidSpans(const WritableImageBuffer& buf, uint8_t lum, int px, int py, int
   };
   const auto next_group = [&] { first[++group] = -1; };
   int x = px;
-  double dd = 0;
-  int64_t e = 0;
-  while (dd + u < thickness) {
+  int64_t dd = 0, e = 0;
+  while (Within(dd + u, thickness2)) {
     if (!add(x)) return false;
     e += 2 * int64_t(v);
     x += nx;
     if (!y_major) next_group();
-    dd += 2.0 * u;
+    dd += 2 * int64_t(u);
     if (e > u) {
-      if (dd + v < thickness && !add(x)) return false;
+      if (Within(dd + v, thickness2) && !add(x)) return false;
       x -= mx;
       if (y_major) next_group();
       e -= 2 * int64_t(u);
-      dd += 2.0 * v;
+      dd += 2 * int64_t(v);
     }
   }
   // A step after the last parallel leaves its group empty; none between.
@@ -295,20 +299,25 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // draws tens of thousands of short segments. The legs' squares are exact
   // in a double and its square root is rounded once, as hypot's is; the
   // offsets are positive, so the half rounds up as lround's does.
+  // Neither offset lies within 1e-10 of a half (the squares' difference is a
+  // whole number, never 0), far beyond the error of either way of working
+  // it out.
   const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
   const int half = w / 2;
-  const int off_major = int(half * (double(v) / length) + 0.5);
-  const int off_minor = int(half * (double(u) / length) + 0.5);
+  const double scale = half / length;
+  const int off_major = int(double(v) * scale + 0.5);
+  const int off_minor = int(double(u) * scale + 0.5);
   int px = ax + off_major * mx - off_minor * nx;
   int py = ay + off_major * my - off_minor * ny;
   // The measure counts twice the length times the distance across the line
   // of each parallel drawn, the square fills included, so a diagonal line
   // is no wider than a straight one. A parallel is drawn while its middle
-  // lies inside the width.
-  const double thickness = 2.0 * w * length;
-  double dd = 0;
+  // lies inside the width. Compared squared, in whole numbers: the
+  // measure is a whole number, the bound twice the width times the length.
+  const int64_t thickness2 = 4 * int64_t(w) * w * (int64_t(dx) * dx + int64_t(dy) * dy);
+  int64_t dd = 0;
   const int64_t steps = int64_t(u) + 1;
-  if (solid && steps <= kSpanSteps && SolidSpans(buf, lum, px, py, dy, u, v, y_major, thickness))
+  if (solid && steps <= kSpanSteps && SolidSpans(buf, lum, px, py, dy, u, v, y_major, thickness2))
     return;
   uint8_t* const data = buf.data;
   const ptrdiff_t pitch = ptrdiff_t(buf.pitch);
@@ -334,20 +343,20 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   int64_t e = 0;
   // Each step moves one pixel along the minor axis, and back one along the
   // major axis when the perpendicular's error says so.
-  while (dd + u < thickness) {
+  while (Within(dd + u, thickness2)) {
     parallel(px, py);
     e += 2 * int64_t(v);
     px += nx;
     py += ny;
-    dd += 2.0 * u;
+    dd += 2 * int64_t(u);
     if (e > u) {
       // A diagonal step would leave holes between the parallels: fill the
       // square position first.
-      if (dd + v < thickness) parallel(px, py);
+      if (Within(dd + v, thickness2)) parallel(px, py);
       px -= mx;
       py -= my;
       e -= 2 * int64_t(u);
-      dd += 2.0 * v;
+      dd += 2 * int64_t(v);
     }
   }
 }

@@ -209,7 +209,9 @@ TEST(CanvasLine, ThickLinesWhollyOnTheCanvasDrawWhatACanvasOfTheirOwnSizeShows) 
 // Murphy's thick line as plainly as it is described: the offsets from
 // hypot and lround, parallels of the full length drawn by the one-pixel
 // stepping, every pixel cut to the canvas on its own.
-void PlainThickLine(TestCanvas& t, int ax, int ay, int bx, int by, int w, uint8_t lum) {
+void PlainThickLine(TestCanvas& t, int ax, int ay, int bx, int by, const Pen& pen) {
+  const int w = pen.width;
+  const uint8_t lum = pen.color.luminosity;
   const int cw = int(t.canvas.GetWidth()), ch = int(t.canvas.GetHeight());
   const auto set = [&](int x, int y) {
     if (x >= 0 && y >= 0 && x < cw && y < ch) t.pixels[size_t(y) * size_t(cw) + size_t(x)] = lum;
@@ -228,7 +230,9 @@ void PlainThickLine(TestCanvas& t, int ax, int ay, int bx, int by, int w, uint8_
   const int off_major = int(std::lround(half * v / length)), off_minor = int(std::lround(half * u / length));
   int px = ax + off_major * mx - off_minor * nx, py = ay + off_major * my - off_minor * ny;
   const auto parallel = [&](int x, int y) {
-    zvscreen::StepLine(x, y, x + dx, y + dy, [&](int sx, int sy2, unsigned) { set(sx, sy2); });
+    zvscreen::StepLine(x, y, x + dx, y + dy, [&](int sx, int sy2, unsigned k) {
+      if (pen.DashDraws(k)) set(sx, sy2);
+    });
   };
   const double thickness = 2.0 * w * length;
   double dd = 0;
@@ -250,10 +254,11 @@ void PlainThickLine(TestCanvas& t, int ax, int ay, int bx, int by, int w, uint8_
 }
 
 TEST(CanvasLine, ThickLinesSetThePixelsOfTheirParallels) {
-  // Random solid lines of every kind the map draws (short steps of airspace
-  // circles, roads, long borders; ends on, near and beyond the edges), on a
-  // small canvas and on a wide one where lines run longer than a thousand
-  // steps: each leaves the canvas as the plain parallels leave it.
+  // Random lines of every kind the map draws (short steps of airspace
+  // circles, roads, long borders; ends on, near and beyond the edges; solid
+  // and a quarter dashed), on a small canvas and on a wide one where lines
+  // run longer than a thousand steps: each leaves the canvas as the plain
+  // parallels leave it.
   uint32_t seed = 2026;
   const auto next = [&seed](int n) {
     seed = seed * 1103515245u + 12345u;
@@ -276,17 +281,18 @@ TEST(CanvasLine, ThickLinesSetThePixelsOfTheirParallels) {
         by = next(int(size.h) + 2 * spread) - spread;
       }
       const uint8_t lum = uint8_t(next(256));
-      fast.canvas.pen = Pen(Pen::SOLID, uint8_t(w), Color(lum, Color::OPAQUE));
+      const Pen pen(i % 4 == 1 ? Pen::DASH : Pen::SOLID, uint8_t(w), Color(lum, Color::OPAQUE));
+      fast.canvas.pen = pen;
       fast.canvas.DrawLine(ax, ay, bx, by);
       if (ax == bx && ay == by) {
         const int half = w / 2;
         plain.canvas.DrawFilledRectangle(ax - half, ay - half, ax + half, ay + half, Color(lum, Color::OPAQUE));
       } else {
-        PlainThickLine(plain, ax, ay, bx, by, w, lum);
+        PlainThickLine(plain, ax, ay, bx, by, pen);
       }
       ASSERT_EQ(fast.pixels, plain.pixels)
-          << "width " << w << " line " << ax << "," << ay << " " << bx << "," << by << " on " << size.w << "x"
-          << size.h;
+          << "width " << w << " style " << int(pen.style) << " line " << ax << "," << ay << " " << bx << "," << by
+          << " on " << size.w << "x" << size.h;
     }
   }
 }
