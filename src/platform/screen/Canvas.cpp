@@ -147,6 +147,38 @@ inline void FillRun(uint8_t* p, ptrdiff_t n, uint8_t lum) {
 // square root.
 inline bool Within(int64_t measure, int64_t thickness2) { return measure * measure < thickness2; }
 
+// Murphy's stepping of the parallels from the first one's start: each
+// start in turn to parallel(x, y), which returns false to stop (and so does
+// this), and each step to step(across): across the line, or back along it.
+// Each step moves one pixel along the minor axis, and back one along the
+// major axis when the perpendicular's error says so.
+template <class Parallel, class Step>
+bool StepParallels(int px, int py, int u, int v, bool y_major, int sy, int64_t thickness2, Parallel&& parallel,
+                   Step&& step) {
+  const int mx = y_major ? 0 : 1, my = y_major ? sy : 0;
+  const int nx = y_major ? 1 : 0, ny = y_major ? 0 : sy;
+  int64_t dd = 0, e = 0;
+  while (Within(dd + u, thickness2)) {
+    if (!parallel(px, py)) return false;
+    e += 2 * int64_t(v);
+    px += nx;
+    py += ny;
+    step(true);
+    dd += 2 * int64_t(u);
+    if (e > u) {
+      // A diagonal step would leave holes between the parallels: fill the
+      // square position first.
+      if (Within(dd + v, thickness2) && !parallel(px, py)) return false;
+      px -= mx;
+      py -= my;
+      step(false);
+      e -= 2 * int64_t(u);
+      dd += 2 * int64_t(v);
+    }
+  }
+  return true;
+}
+
 // The longest line (in steps along its major axis) drawn by rows.
 constexpr int64_t kSpanSteps = 1024;
 
@@ -167,36 +199,25 @@ constexpr int64_t kSpanSteps = 1024;
 bool SolidSpans(const WritableImageBuffer& buf, uint8_t lum, int px, int py, int dy, int u, int v, bool y_major,
                 int64_t thickness2) {
   // The parallels as DrawThickLine steps them; only their columns are kept.
-  const int mx = y_major ? 0 : 1, nx = y_major ? 1 : 0;
+  const int sy = dy < 0 ? -1 : 1;
   constexpr int kMaxParallels = 1024;  // a width of 255 makes fewer than 800
   int xs[kMaxParallels];
   int first[kMaxParallels + 1], last[kMaxParallels + 1];  // of each group
   int count = 0, group = 0;
   first[0] = -1;
-  const auto add = [&](int x) {
+  const auto add = [&](int x, int) {
     if (count == kMaxParallels) return false;
     if (first[group] < 0) first[group] = count;
     last[group] = count;
     xs[count++] = x;
     return true;
   };
-  const auto next_group = [&] { first[++group] = -1; };
-  int x = px;
-  int64_t dd = 0, e = 0;
-  while (Within(dd + u, thickness2)) {
-    if (!add(x)) return false;
-    e += 2 * int64_t(v);
-    x += nx;
-    if (!y_major) next_group();
-    dd += 2 * int64_t(u);
-    if (e > u) {
-      if (Within(dd + v, thickness2) && !add(x)) return false;
-      x -= mx;
-      if (y_major) next_group();
-      e -= 2 * int64_t(u);
-      dd += 2 * int64_t(v);
-    }
-  }
+  // Along a steep line a group ends at a step back, along a flat one at a
+  // step across.
+  const auto next_group = [&](bool across) {
+    if (across != y_major) first[++group] = -1;
+  };
+  if (!StepParallels(px, py, u, v, y_major, sy, thickness2, add, next_group)) return false;
   // A step after the last parallel leaves its group empty; none between.
   const int groups = first[group] < 0 ? group : group + 1;
   if (groups == 0) return true;
@@ -218,7 +239,6 @@ bool SolidSpans(const WritableImageBuffer& buf, uint8_t lum, int px, int py, int
       }
     }
   }
-  const int sy = dy < 0 ? -1 : 1;
   const int cw = int(buf.width), ch = int(buf.height);
   // The box of every pixel: along a steep line the parallels' columns grow
   // from the first to the last, along a flat one they shrink.
@@ -292,9 +312,10 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   const bool y_major = std::abs(dy) > dx;
   const int u = y_major ? std::abs(dy) : dx;
   const int v = y_major ? dx : std::abs(dy);
+  const int sy = dy < 0 ? -1 : 1;
   // Unit steps along the major and the minor axis.
-  const int mx = y_major ? 0 : 1, my = y_major ? (dy < 0 ? -1 : 1) : 0;
-  const int nx = y_major ? 1 : 0, ny = y_major ? 0 : (dy < 0 ? -1 : 1);
+  const int mx = y_major ? 0 : 1, my = y_major ? sy : 0;
+  const int nx = y_major ? 1 : 0, ny = y_major ? 0 : sy;
   // The sine and cosine of the line's angle from its legs: a map frame
   // draws tens of thousands of short segments. The legs' squares are exact
   // in a double and its square root is rounded once, as hypot's is; the
@@ -315,17 +336,19 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // lies inside the width. Compared squared, in whole numbers: the
   // measure is a whole number, the bound twice the width times the length.
   const int64_t thickness2 = 4 * int64_t(w) * w * (int64_t(dx) * dx + int64_t(dy) * dy);
-  int64_t dd = 0;
   const int64_t steps = int64_t(u) + 1;
   if (solid && steps <= kSpanSteps && SolidSpans(buf, lum, px, py, dy, u, v, y_major, thickness2))
     return;
   uint8_t* const data = buf.data;
   const ptrdiff_t pitch = ptrdiff_t(buf.pitch);
   const auto parallel = [&](int x, int y) {
-    if (!solid) return zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, plot);
+    if (!solid) {
+      zvscreen::StepLineInside(x, y, x + dx, y + dy, cw, ch, plot);
+      return true;
+    }
     // Solid, too long for the spans: a walk through the pixels' offsets.
     zvscreen::LineRun r;
-    if (!zvscreen::InsideRun(x, y, x + dx, y + dy, cw, ch, r)) return;
+    if (!zvscreen::InsideRun(x, y, x + dx, y + dy, cw, ch, r)) return true;
     const ptrdiff_t along = r.y_major ? r.sy * pitch : r.sx, across = r.y_major ? r.sx : r.sy * pitch;
     const int64_t major = r.major, minor = r.minor;
     ptrdiff_t at = ptrdiff_t(r.y) * pitch + r.x;
@@ -339,26 +362,9 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
         acc -= major;
       }
     }
+    return true;
   };
-  int64_t e = 0;
-  // Each step moves one pixel along the minor axis, and back one along the
-  // major axis when the perpendicular's error says so.
-  while (Within(dd + u, thickness2)) {
-    parallel(px, py);
-    e += 2 * int64_t(v);
-    px += nx;
-    py += ny;
-    dd += 2 * int64_t(u);
-    if (e > u) {
-      // A diagonal step would leave holes between the parallels: fill the
-      // square position first.
-      if (Within(dd + v, thickness2)) parallel(px, py);
-      px -= mx;
-      py -= my;
-      e -= 2 * int64_t(u);
-      dd += 2 * int64_t(v);
-    }
-  }
+  StepParallels(px, py, u, v, y_major, sy, thickness2, parallel, [](bool) {});
 }
 
 }  // namespace
