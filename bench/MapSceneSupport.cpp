@@ -238,4 +238,15 @@ void DrawThreadFrame(bool first) {
   MapWindow::UpdateCaches(ScreenProjection(), first);
 }
 
+void SettleFrames() {
+  MapWindow::ForceVisibilityScan = true;  // as after a load of the files
+  for (bool first : {true, false}) DrawThreadFrame(first);
+  const auto marked = [] {
+    for (const Topology* layer : TopoStore)
+      if (layer != nullptr && layer->triggerUpdateCache) return true;
+    return false;
+  };
+  for (int frame = 0; frame < 2 * MAXTOPOLOGY && marked(); ++frame) DrawThreadFrame(false);
+}
+
 }  // namespace zvbench

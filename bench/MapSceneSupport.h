@@ -58,4 +58,10 @@ void FillFootprint(DERIVED_INFO& d, double lat, double lon);
 // to the back buffer and the caches brought up to date for the next.
 void DrawThreadFrame(bool first);
 
+// The first frames after a load, as the draw thread's first runs make them:
+// the forced one, then as many as the topology layers still marked for
+// loading take (with no new data coming in, a frame loads one such layer),
+// so that frames timed after them load nothing.
+void SettleFrames();
+
 }  // namespace zvbench

@@ -241,10 +241,9 @@ void BM_DemoMapPass(benchmark::State& state) {
     return;
   }
   MapWindow::zoom.Requested() = double(state.range(0));
-  // The first frame fills the caches (topology, waypoint and airspace
-  // visibility) as the draw thread's first run does.
-  MapWindow::ForceVisibilityScan = true;  // as after a load of the files
-  for (bool first : {true, false}) zvbench::DrawThreadFrame(first);
+  // The first frames fill the caches (topology, waypoint and airspace
+  // visibility) as the draw thread's first runs do.
+  zvbench::SettleFrames();
   // ZV_BENCH_PNG=folder keeps each scale's frame to look at.
   if (const char* png = getenv("ZV_BENCH_PNG")) {
     const Canvas* canvas = MapWindow::DrawSurface.GetCanvas();

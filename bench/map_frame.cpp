@@ -213,13 +213,12 @@ void PaintScreen(TopCanvas& top) {
 }
 
 // The first frames fill the caches (topology, waypoint and airspace
-// visibility) as the draw thread's first run does; ZV_BENCH_PNG=folder keeps
+// visibility) as the draw thread's first runs do; ZV_BENCH_PNG=folder keeps
 // the grey frame to look at. Gives the two positions the frames alternate
 // between, a few pixels apart along the track: a smaller move (a second of
 // flight at this scale) would reuse the terrain image.
 void Settle(unsigned width, unsigned height, int map, TopCanvas& top, double lat[2], double lon[2]) {
-  MapWindow::ForceVisibilityScan = true;
-  for (bool first : {true, false}) zvbench::DrawThreadFrame(first);
+  zvbench::SettleFrames();
   PaintScreen(top);
   if (const char* png = getenv("ZV_BENCH_PNG")) {
     const std::string name = std::string(png) + "/map_frame_" + std::to_string(width) + "x" + std::to_string(height) +
