@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "lib/math/MulDiv.h"
 #include "lib/math/SineTable.h"
 #include "platform/screen/Canvas.h"
 #include "platform/screen/CanvasLine.h"
@@ -402,6 +403,69 @@ TEST(CanvasPolygon, OutlineLeftOutWhenBrushMatchesPen) {
   EXPECT_EQ(other.at(8, 5), 0);
   EXPECT_EQ(other.at(2, 5), 0);
   EXPECT_EQ(other.at(5, 5), 255);
+}
+
+// The even-odd fill row by row as plainly as it can be said: each row from
+// the top vertex to the one above the bottom vertex, every edge crossing it
+// at the x its line stepping (opaque) or its rounded slope (blended) gives,
+// the crossings sorted and filled in pairs.
+void PlainFill(TestCanvas& t, const std::vector<RasterPoint>& ring, Color color) {
+  const int w = int(t.canvas.GetWidth()), h = int(t.canvas.GetHeight());
+  int ymin = ring[0].y, ymax = ring[0].y;
+  for (const RasterPoint& p : ring) ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
+  for (int y = std::max(ymin, 0); y < std::min(ymax, h); ++y) {
+    std::vector<int64_t> xs;
+    for (size_t i = 0; i < ring.size(); ++i) {
+      RasterPoint a = ring[i], b = ring[(i + 1) % ring.size()];
+      if (a.y == b.y) continue;
+      if (a.y > b.y) std::swap(a, b);
+      if (y < a.y || y >= b.y) continue;
+      const int64_t dx = int64_t(b.x) - a.x, adx = std::llabs(dx), ady = int64_t(b.y) - a.y;
+      const uint64_t k = uint64_t(int64_t(y) - a.y);
+      if (color.alpha != Color::OPAQUE) {
+        xs.push_back((int64_t(a.x) * 65536 + MulDivTrunc16(int64_t(y) - a.y, dx, ady) + 0x8000) >> 16);
+        continue;
+      }
+      const int64_t sx = dx < 0 ? -1 : 1;
+      const uint64_t major = uint64_t(std::max(adx, ady)) + 1, minor = uint64_t(std::min(adx, ady)) + 1;
+      const uint64_t step = ady >= adx ? k * minor / major : (k * major + minor - 1) / minor;
+      xs.push_back(a.x + sx * int64_t(step));
+    }
+    std::sort(xs.begin(), xs.end());
+    for (size_t i = 0; i + 1 < xs.size(); i += 2)
+      for (int64_t x = std::max<int64_t>(xs[i], 0); x < std::min<int64_t>(xs[i + 1], w); ++x) {
+        uint8_t& p = t.pixels[size_t(y) * size_t(w) + size_t(x)];
+        p = color.alpha == Color::OPAQUE
+                ? color.luminosity
+                : uint8_t(p + ((int(color.alpha) * (int(color.luminosity) - int(p))) >> 8));
+      }
+  }
+}
+
+TEST(CanvasPolygon, FillsSetThePixelsOfThePlainRowByRowFill) {
+  // Random rings as the map fills them: small lakes, rings round the
+  // canvas, airspace circles of many points reaching far beyond it,
+  // self-crossing ones whose rows cross them dozens of times; opaque and
+  // blended, each held to the plain fill after every ring.
+  uint32_t seed = 1228;
+  const auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 8) % unsigned(n));
+  };
+  TestCanvas fast(90, 70), plain(90, 70);
+  for (int i = 0; i < 3000; ++i) {
+    std::vector<RasterPoint> ring(size_t(3 + next(i % 5 == 0 ? 80 : 12)));
+    const int reach = i % 7 == 0 ? 3000000 : i % 3 == 0 ? 200 : 60;
+    const int cx = next(90), cy = next(70);
+    for (RasterPoint& p : ring) p = {cx + next(2 * reach + 1) - reach, cy + next(2 * reach + 1) - reach};
+    const Color color(uint8_t(next(256)), i % 2 == 0 ? Color::OPAQUE : uint8_t(1 + next(254)));
+    fast.canvas.brush = Brush(color);
+    fast.canvas.pen = Pen(Pen::SOLID, 0, color);
+    fast.canvas.DrawPolygon(ring.data(), unsigned(ring.size()));
+    PlainFill(plain, ring, color);
+    ASSERT_EQ(fast.pixels, plain.pixels) << "ring " << i << " of " << ring.size() << " points, alpha "
+                                         << int(color.alpha);
+  }
 }
 
 TEST(CanvasPolygon, StarLeavesItsCentreUnfilled) {
