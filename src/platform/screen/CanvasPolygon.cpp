@@ -85,12 +85,11 @@ struct EdgeWalk {
     x = e.x1 + sx * int64_t(q);
   }
   void Next(const BresenhamIterator& e) {
-    q += dq;
+    // Without a jump: along a ring's edges the carry comes at random.
     r += dr;
-    if (r >= divisor) {
-      ++q;
-      r -= divisor;
-    }
+    const bool carry = r >= divisor;
+    q += dq + carry;
+    r -= carry ? divisor : 0;
     x = e.x1 + sx * int64_t(q);
   }
 };
@@ -132,39 +131,59 @@ void FillPolygon(Canvas& c, const RasterPoint* points, unsigned count) {
   std::vector<EdgeWalk>& walks = buffers.walks;
   walks.resize(edges.size());
   std::vector<unsigned>& active = buffers.active;
-  active.clear();
   size_t next = 0;
-  std::vector<int64_t>& xs = buffers.xs;
+  // The row loop works on plain arrays (no edge is active twice): the
+  // buffers are the thread's, so each vector's end written through them
+  // would be stored and read back at every step.
+  active.resize(edges.size());
+  buffers.xs.resize(edges.size());
+  const BresenhamIterator* const edge = edges.data();
+  const unsigned* const by_top = order.data();
+  const size_t edge_count = order.size();
+  EdgeWalk* const walk = walks.data();
+  unsigned* const act = active.data();
+  int64_t* const xs = buffers.xs.data();
+  size_t live = 0;
   for (int y = first; y < last; ++y) {
     // Edges ending above this row leave, edges beginning on it (or above the
     // canvas) come in; the crossings are sorted, so their order is free.
     size_t kept = 0;
-    for (const unsigned i : active)
-      if (y < edges[i].y2) active[kept++] = i;
-    active.resize(kept);
-    for (; next < order.size() && edges[order[next]].y1 <= y; ++next) {
-      const unsigned i = order[next];
-      if (y >= edges[i].y2) continue;
-      if (opaque) walks[i].Start(edges[i], y);
-      active.push_back(i);
+    for (size_t k = 0; k < live; ++k)
+      if (y < edge[act[k]].y2) act[kept++] = act[k];
+    live = kept;
+    for (; next < edge_count && edge[by_top[next]].y1 <= y; ++next) {
+      const unsigned i = by_top[next];
+      if (y >= edge[i].y2) continue;
+      if (opaque) walk[i].Start(edge[i], y);
+      act[live++] = i;
     }
-    xs.clear();
-    for (const unsigned i : active) {
-      const BresenhamIterator& e = edges[i];
+    for (size_t k = 0; k < live; ++k) {
+      const unsigned i = act[k];
+      const BresenhamIterator& e = edge[i];
       if (opaque) {
-        EdgeWalk& w = walks[i];
-        xs.push_back(w.x);
+        EdgeWalk& w = walk[i];
+        xs[k] = w.x;
         w.Next(e);  // for the row below
       } else {
         // 16.16 fixed point, exact for any int coordinates, rounded to the
         // nearest pixel.
         const int64_t fp = int64_t(e.x1) * 65536 +
                            MulDivTrunc16(int64_t(y) - e.y1, int64_t(e.x2) - e.x1, int64_t(e.y2) - e.y1);
-        xs.push_back((fp + 0x8000) >> 16);
+        xs[k] = (fp + 0x8000) >> 16;
       }
     }
-    std::sort(xs.begin(), xs.end());
-    for (size_t i = 0; i + 1 < xs.size(); i += 2) FillSpan(c, xs[i], xs[i + 1], y, color);
+    // A row crosses a ring a few times: sorted by insertion, but for many.
+    if (live <= 16) {
+      for (size_t k = 1; k < live; ++k) {
+        const int64_t v = xs[k];
+        size_t j = k;
+        for (; j > 0 && xs[j - 1] > v; --j) xs[j] = xs[j - 1];
+        xs[j] = v;
+      }
+    } else {
+      std::sort(xs, xs + live);
+    }
+    for (size_t k = 0; k + 1 < live; k += 2) FillSpan(c, xs[k], xs[k + 1], y, color);
   }
 }
 
