@@ -126,8 +126,7 @@ void Canvas::DrawOutlineRectangle(int left, int top, int right, int bottom, cons
 
 namespace {
 
-// Fills n > 0 bytes; the stores of eight and four may overlap, each writes
-// the same grey.
+// Fills n > 0 bytes; the stores may overlap, each writes the same grey.
 inline void FillRun(uint8_t* p, ptrdiff_t n, uint8_t lum) {
   if (n >= 8) {
     const uint64_t eight = 0x0101010101010101ULL * lum;
@@ -138,7 +137,10 @@ inline void FillRun(uint8_t* p, ptrdiff_t n, uint8_t lum) {
     std::memcpy(p, &four, 4);
     std::memcpy(p + n - 4, &four, 4);
   } else {
-    for (ptrdiff_t i = 0; i < n; ++i) p[i] = lum;
+    // One to three bytes: the first, the middle and the last.
+    p[0] = lum;
+    p[n >> 1] = lum;
+    p[n - 1] = lum;
   }
 }
 
