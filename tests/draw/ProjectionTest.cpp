@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "draw/ScreenProjection.h"
 #include "lib/math/SineTable.h"
@@ -24,6 +25,41 @@ TEST_F(ProjectionTest, PanCentreIsTheOriginAndOneStepNorthIsOnePixelUp) {
   EXPECT_EQ(p.ToRasterPoint(kLat - 1 / kZoom, kLon), (RasterPoint{300, 401}));
   // East is to the right with north up.
   EXPECT_GT(p.ToRasterPoint(kLat, kLon + 0.01).x, kOrigin.x);
+}
+
+TEST_F(ProjectionTest, OffsetsRoundHalvesAwayFromZeroAsLroundDoes) {
+  // North up, centred on 0,0 at the origin: a place's row is its offset
+  // (0 - latitude) * zoom rounded, as lround rounds it, within the far
+  // bound, and the bound beyond it (a place that is no number too). Zooms of
+  // a power of two make exact halves and their neighbours of every size.
+  uint32_t seed = 73;
+  const auto unit = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return double(seed >> 8) / double(1u << 24);
+  };
+  for (const double zoom : {1.0, 1024.0, 4194304.0, 3000.0, 1e7}) {
+    const ScreenProjection p(0, 0, zoom, 0, RasterPoint{0, 0});
+    std::vector<double> offsets;
+    for (int i = 0; i < 20000; ++i) {
+      const double whole = std::floor(unit() * 90 * std::min(zoom, 4e6));
+      for (const double half : {whole + 0.5, -(whole + 0.5)}) {
+        offsets.push_back(half);
+        offsets.push_back(std::nextafter(half, 0.0));
+        offsets.push_back(std::nextafter(half, half * 2));
+      }
+      offsets.push_back((unit() * 180 - 90) * zoom);
+    }
+    for (const double v : {0.0, -0.0, 0.49999999999999994, -0.49999999999999994, 5e8, -5e8, 4.9999999e8})
+      offsets.push_back(v);
+    for (const double v : offsets) {
+      const double latitude = -v / zoom;
+      const double offset = (0 - latitude) * zoom;  // as the projection forms it
+      const long expected = std::fabs(offset) < 5e8 ? std::lround(offset) : offset < 0 ? -500000000L : 500000000L;
+      ASSERT_EQ(p.ToRasterPoint(latitude, 0).y, expected) << "zoom " << zoom << " offset " << offset;
+    }
+  }
+  const ScreenProjection p(0, 0, 1000, 0, RasterPoint{0, 0});
+  EXPECT_EQ(p.ToRasterPoint(std::nan(""), 0).y, 500000000);
 }
 
 TEST_F(ProjectionTest, RotatedMapTurnsTheTrackUp) {
