@@ -61,15 +61,11 @@ private:
   static int64_t Pixels(double v) {
     constexpr double kFar = 5e8;
     if (!(std::fabs(v) < kFar)) return v < 0 ? int64_t(-kFar) : int64_t(kFar);
-    // lround's rounding (halves away from zero) without its call: the
-    // fraction after the truncation is exact below 2^52.
-    int64_t r = int64_t(v);
-    const double fraction = v - double(r);
-    if (fraction >= 0.5)
-      ++r;
-    else if (fraction <= -0.5)
-      --r;
-    return r;
+    // lround's rounding (halves away from zero) without its call or a jump:
+    // adding the largest double below a half, with v's sign, reaches the
+    // next whole number from a half or more and never from less (0.5's sum
+    // is a tie, which rounds to the even 1).
+    return int64_t(v + std::copysign(0.49999999999999994, v));
   }
 
   double _PanLat;
