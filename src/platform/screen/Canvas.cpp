@@ -198,10 +198,9 @@ constexpr int64_t kSpanSteps = 1024;
 // steps back; along a flat one, those between two steps across. Which
 // groups reach a row follows from the row alone. False (nothing drawn) when
 // the parallels do not fit the tables.
-bool SolidSpans(const WritableImageBuffer& buf, uint8_t lum, int px, int py, int dy, int u, int v, bool y_major,
+bool SolidSpans(const WritableImageBuffer& buf, uint8_t lum, int px, int py, int sy, int u, int v, bool y_major,
                 int64_t thickness2) {
   // The parallels as DrawThickLine steps them; only their columns are kept.
-  const int sy = dy < 0 ? -1 : 1;
   constexpr int kMaxParallels = 1024;  // a width of 255 makes fewer than 800
   int xs[kMaxParallels];
   int first[kMaxParallels + 1], last[kMaxParallels + 1];  // of each group
@@ -339,7 +338,7 @@ void DrawThickLine(Canvas& c, int ax, int ay, int bx, int by) {
   // measure is a whole number, the bound twice the width times the length.
   const int64_t thickness2 = 4 * int64_t(w) * w * (int64_t(dx) * dx + int64_t(dy) * dy);
   const int64_t steps = int64_t(u) + 1;
-  if (solid && steps <= kSpanSteps && SolidSpans(buf, lum, px, py, dy, u, v, y_major, thickness2))
+  if (solid && steps <= kSpanSteps && SolidSpans(buf, lum, px, py, sy, u, v, y_major, thickness2))
     return;
   uint8_t* const data = buf.data;
   const ptrdiff_t pitch = ptrdiff_t(buf.pitch);
